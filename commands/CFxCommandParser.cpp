@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 
+#include <algorithm>
+
 namespace {
 // Whether two names are equal without regard to case (QStringView::compare with
 // Qt::CaseInsensitive): names of different lengths at once, ASCII names in place.
@@ -70,13 +72,22 @@ QString tr(const char* text)
   return QCoreApplication::translate("CFxCommandParser", text);
 }
 
+// The most of a typed name an answer quotes: no command name comes near it, and a name of
+// millions of characters (a program's runaway string) would only flood the command window.
+constexpr qsizetype kMaxShownName = 256;
+
 // A typed name as the answer shows it: control and format characters (which would show as
-// boxes, or as nothing while reordering the line) are written as escapes.
+// boxes, or as nothing while reordering the line) are written as escapes; a name longer than
+// kMaxShownName characters is cut there and marked with an ellipsis.
 QString shownName(const QString& name)
 {
   QString shown;
-  shown.reserve(name.size());
+  shown.reserve(std::min(name.size(), kMaxShownName) + 1);
   for (const QChar c : name) {
+    if (shown.size() >= kMaxShownName) {
+      shown += QChar(0x2026);
+      break;
+    }
     const QChar::Category category = c.category();
     if (category == QChar::Other_Control || category == QChar::Other_Format) {
       const bool small = c.unicode() < 0x100;
@@ -422,7 +433,8 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
             writeLine(local, document);
         }
       } else if (!IsSystemOutputSuppressed() && !IsUserInput()) {
-        write(text, document);
+        // No command of that name: its echo is cut as its answer's quote is.
+        write(text.size() > kMaxShownName ? text.left(kMaxShownName) + QChar(0x2026) : text, document);
       }
 
       OdResBufPtr pushedName;

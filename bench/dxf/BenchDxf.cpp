@@ -1,4 +1,4 @@
-// Benchmarks of the engine's DXF reading and writing.
+// Benchmarks of the engine's DXF reading and writing, and of reading a drawing of many blocks.
 //
 //   bench_dxf [benchmark options]   runs the benchmarks on a drawing of 100,000 entities
 //   bench_dxf FILE                  reads FILE once and prints entities, seconds, peak memory
@@ -113,6 +113,44 @@ void BM_WriteDxf(benchmark::State& state)
   state.counters["peak_memory_MB"] = peakMemoryBytes() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+
+// A drawing of many blocks, each inserting the next one, defined after the block that names
+// it (each block's name is looked up in the block table as it is read).
+const int kBlocks = 20000;
+
+const QByteArray& blockChainBytes()
+{
+  static const QByteArray bytes = [] {
+    QByteArray out = "  0\nSECTION\n  2\nBLOCKS\n";
+    int handle = 0x100;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+      out += QStringLiteral("  0\nBLOCK\n  5\n%1\n  8\n0\n  2\nB%2\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n")
+                 .arg(handle++, 0, 16).arg(i).toLatin1();
+      if (i + 1 < kBlocks)
+        out += QStringLiteral("  0\nINSERT\n  5\n%1\n  8\n0\n  2\nB%2\n 10\n1\n 20\n0\n 30\n0\n")
+                   .arg(handle++, 0, 16).arg(i + 1).toLatin1();
+      out += QStringLiteral("  0\nENDBLK\n  5\n%1\n  8\n0\n").arg(handle++, 0, 16).toLatin1();
+    }
+    out += "  0\nENDSEC\n  0\nEOF\n";
+    return out;
+  }();
+  return bytes;
+}
+
+void BM_ReadManyBlocks(benchmark::State& state)
+{
+  const QByteArray& bytes = blockChainBytes();
+  for (auto _ : state)
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readDxf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.SetItemsProcessed(state.iterations() * kBlocks);
+  state.counters["peak_memory_MB"] = peakMemoryBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ReadManyBlocks)->Unit(benchmark::kMillisecond);
 
 int readOneFile(const char* path)
 {

@@ -253,6 +253,24 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
   EXPECT_EQ(line->runs, 0);
 }
 
+// A name of millions of characters (a LISP program's runaway string given to command) is
+// quoted in its first 256 characters: the whole of it flooded the command window for minutes.
+TEST_F(CommandParserTest, AnEndlessUnknownNameIsQuotedInItsFirstCharacters)
+{
+  services.printed.clear();
+  services.written.clear();
+  const std::u16string endless = std::u16string(1000000, u'X') + u"\n";
+  CFxCommandStringEntry::StartCommandParser(true, nullptr, nullptr, textChain(endless.c_str()));
+  const QStringList answers = services.printed.filter(QStringLiteral("Unrecognized command"));
+  ASSERT_EQ(answers.size(), 1) << services.printed.join('|').left(500).toStdString();
+  EXPECT_TRUE(answers.front().contains(QStringLiteral("Unrecognized command ") + QString(256, QLatin1Char('X'))
+                                         + QChar(0x2026) + QStringLiteral(". ")))
+      << answers.front().left(500).toStdString();
+  EXPECT_LT(answers.front().size(), 400);
+  // Its echo is cut the same way.
+  EXPECT_LT(services.all().size(), 2000);
+}
+
 TEST_F(CommandParserTest, WithoutADocumentAnEmptyLineCancelsNothing)
 {
   services.printed.clear();

@@ -20,7 +20,7 @@ OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) 
   auto it = m_byName.constFind(key(name));
   if (it != m_byName.constEnd() && (getErasedRecord || !it->isErased()))
     return *it;
-  if (getErasedRecord)
+  if (getErasedRecord || (it == m_byName.constEnd() && !m_mayMissNames))
     return OdDbObjectId();
   // An erased record may hide a live one of the same name added later.
   for (const OdDbObjectId& id : m_ids)
@@ -89,7 +89,10 @@ void OdDbSymbolTable::appendRecordId(const OdDbObjectId& id, const OdString& nam
   m_ids.push_back(id);
   QString k = key(name);
   auto it = m_byName.find(k);
-  if (it == m_byName.end() || it->isErased())
+  // The record the name held, or this one, is not found by the name from now on.
+  if (it != m_byName.end() && *it != id)
+    m_mayMissNames = true;
+  if (it == m_byName.end() || (*it != id && it->isErased()))
     m_byName.insert(k, id);
 }
 
@@ -99,7 +102,13 @@ void OdDbSymbolTable::recordRenamed(const OdDbObjectId& id, const OdString& oldN
   if (it != m_byName.end() && *it == id)
     m_byName.erase(it);
   if (!newName.isEmpty())
-    m_byName.insert(key(newName), id);
+  {
+    const QString k = key(newName);
+    auto held = m_byName.constFind(k);
+    if (held != m_byName.constEnd() && *held != id)
+      m_mayMissNames = true;
+    m_byName.insert(k, id);
+  }
 }
 
 void OdDbSymbolTable::removeRecordId(const OdDbObjectId& id)
@@ -142,6 +151,7 @@ OdResult OdDbSymbolTable::dwgInFields(OdDbDwgFiler* f)
     throw OdError(eDwgObjectImproperlyRead);
   m_ids.clear();
   m_byName.clear();
+  m_mayMissNames = false;
   for (OdInt32 i = 0; i < n; ++i)
   {
     OdDbObjectId id = f->rdSoftOwnershipId();
@@ -151,7 +161,12 @@ OdResult OdDbSymbolTable::dwgInFields(OdDbDwgFiler* f)
       // The name index follows the records' present names.
       OdDbSymbolTableRecord* r = static_cast<OdDbSymbolTableRecord*>(id.openObject(OdDb::kForRead, true).get());
       if (r)
-        m_byName.insert(key(r->getName()), id);
+      {
+        const QString k = key(r->getName());
+        if (m_byName.contains(k))
+          m_mayMissNames = true;
+        m_byName.insert(k, id);
+      }
     }
   }
   return eOk;

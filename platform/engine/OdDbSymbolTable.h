@@ -48,6 +48,11 @@ protected:
 private:
   std::vector<OdDbObjectId> m_ids;
   QHash<QString, OdDbObjectId> m_byName;   // upper-case name → id
+  // Some record may not be found under its name in m_byName (two records of one name, one of
+  // them erased or read twice from a file): a name it does not hold is then looked for among
+  // all the records. Until then a name the index lacks is no record's, which keeps reading a
+  // file of many blocks or layers from looking at every record for each new one.
+  bool m_mayMissNames = false;
 };
 
 typedef OdSmartPtr<OdDbSymbolTable> OdDbSymbolTablePtr;

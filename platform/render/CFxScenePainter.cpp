@@ -487,7 +487,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         m_painter.setTransform(toText * toDevice, true);
         m_painter.setFont(font);
         m_painter.setPen(QColor::fromRgb(m_color));
-        m_painter.drawText(QPointF(0, 0), text.text);
+        m_painter.drawText(QPointF(0, 0), CFxTextShapes::Shown(text.text));
         m_painter.setTransform(saved);
         m_color = 0;
         m_width = -1;

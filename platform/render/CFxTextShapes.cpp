@@ -81,6 +81,8 @@ const QString& widthKey(const QString& text, const QString& styleFont, bool tabu
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
+  if (text.size() > kMaxShownCharacters)
+    return Measure(Shown(text), styleFont);
   // The last width this thread looked up, by its key: texts in a row mostly give the same one
   // ("Item 17" and "Item 42" in a font of tabular digits), which is then answered without the
   // instance's lock, whose line every thread measuring at once would otherwise pass between
@@ -143,6 +145,8 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
 
 QPainterPath CFxTextShapes::Outline(const QString& text, const QString& styleFont)
 {
+  if (text.size() > kMaxShownCharacters)
+    return Outline(Shown(text), styleFont);
   std::lock_guard<std::shared_mutex> hold(m_lock);
   const QString key = styleFont + QChar(0) + text;
   auto it = m_shapes.find(key);

@@ -27,6 +27,14 @@ class CFxTextShapes
 public:
   static const int kMaxCachedShapes = 20000;
   static const int kMaxCachedWidths = 65536;
+  // A string is shaped in its first kMaxShownCharacters characters only: a longer one (a text
+  // of a damaged or hostile file) would take gigabytes to lay out, and no view could show it.
+  static const int kMaxShownCharacters = 65536;
+  // The part of a string that is measured, drawn and outlined.
+  static QString Shown(const QString& text)
+  {
+    return text.size() > kMaxShownCharacters ? text.left(kMaxShownCharacters) : text;
+  }
 
   struct Metrics
   {

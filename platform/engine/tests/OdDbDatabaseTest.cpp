@@ -201,6 +201,44 @@ TEST(OdDbDatabaseTest, IdsSurviveEraseAndOpenRespectsErasedFlag)
   EXPECT_EQ(layers->getAt(OdString(u"walls")), id);
 }
 
+// A table finds its records by name however they came to share, lose or change a name: the name
+// index it keeps to find names without looking at every record must not hide one.
+TEST(OdDbDatabaseTest, RecordsAreFoundByNameAfterErasingAddingAndRenaming)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  auto erase = [](const OdDbObjectId& id, bool erasing) {
+    OdDbObjectPtr o = id.openObject(OdDb::kForWrite, true);
+    ASSERT_EQ(o->erase(erasing), eOk);
+  };
+  auto rename = [](const OdDbObjectId& id, const char16_t* name) {
+    OdDbSymbolTableRecordPtr r = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForWrite));
+    r->setName(OdString(name));
+  };
+  const OdDbObjectId first = addLayer(db, "Walls");
+  EXPECT_TRUE(layers->getAt(OdString(u"Doors")).isNull());
+  erase(first, true);
+  const OdDbObjectId second = addLayer(db, "WALLS");
+  EXPECT_EQ(layers->getAt(OdString(u"walls")), second);
+  // The first comes back while the second is erased: found though the index names the second.
+  erase(second, true);
+  erase(first, false);
+  EXPECT_EQ(layers->getAt(OdString(u"Walls")), first);
+  rename(first, u"Doors");
+  EXPECT_EQ(layers->getAt(OdString(u"doors")), first);
+  EXPECT_TRUE(layers->getAt(OdString(u"Walls")).isNull());
+  erase(second, false);
+  EXPECT_EQ(layers->getAt(OdString(u"Walls")), second);
+  // Renamed to the name of an erased record, and that record brought back under another name.
+  erase(first, true);
+  rename(second, u"Doors");
+  erase(first, false);
+  rename(first, u"Windows");
+  EXPECT_EQ(layers->getAt(OdString(u"Doors")), second);
+  EXPECT_EQ(layers->getAt(OdString(u"Windows")), first);
+  EXPECT_TRUE(layers->getAt(OdString(u"Walls")).isNull());
+}
+
 namespace {
 // Hears header changes; may remove or add another reactor when it hears one.
 class HeaderListener : public OdDbDatabaseReactor

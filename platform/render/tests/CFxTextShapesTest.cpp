@@ -98,3 +98,17 @@ TEST(CFxTextShapes, ThreadsMeasuringAtOnceGetTheWidthsOfOneThread)
       ASSERT_DOUBLE_EQ(widths[t][k], measuredAlone(text, font)) << t << " " << text.toStdString() << " " << font.toStdString();
     }
 }
+
+// A string far longer than any view shows (a text of a damaged or hostile file) is measured and
+// outlined in its first characters: laying out all of it took gigabytes.
+TEST(CFxTextShapes, AnEndlessStringIsShapedInItsFirstCharactersOnly)
+{
+  CFxTextShapes& shapes = CFxTextShapes::Instance();
+  const QString endless(1000000, QLatin1Char('W'));
+  const QString shown = endless.left(CFxTextShapes::kMaxShownCharacters);
+  EXPECT_EQ(CFxTextShapes::Shown(endless), shown);
+  EXPECT_DOUBLE_EQ(shapes.Measure(endless, QString()).width, shapes.Measure(shown, QString()).width);
+  EXPECT_EQ(shapes.Outline(endless, QString()).elementCount(), shapes.Outline(shown, QString()).elementCount());
+  // A text of ordinary length is shaped whole.
+  EXPECT_EQ(CFxTextShapes::Shown(QStringLiteral("Item 17")), QStringLiteral("Item 17"));
+}
