@@ -250,9 +250,9 @@ TEST_F(ViewportSwitchProcess, ALineDrawnInTheActiveViewportIsSavedInModelSpace)
         lines = drawnLines(facts);
     }
     ASSERT_EQ(lines.size(), 2u) << facts.join('\n').toStdString() << "\n" << vexil.output().toStdString();
-    EXPECT_EQ(lines[0].first, QStringLiteral("model"));
+    EXPECT_EQ(lines[0].first.toStdString(), "model");
     EXPECT_EQ(lines[0].second, QLineF(10, 20, 30, 40));
-    EXPECT_EQ(lines[1].first, QStringLiteral("model"));
+    EXPECT_EQ(lines[1].first.toStdString(), "model");
     // A pixel of the screen is about a third of a model unit there.
     const double tolerance = 2.0 * 100.0 / std::max(1, left.width());
     EXPECT_NEAR(lines[1].second.p1().x(), 25, tolerance);
