@@ -396,12 +396,26 @@ CFxView* CFxDocumentUserIOSite::View() const
   return device ? device->GetActiveView() : nullptr;
 }
 
+QTransform CFxDocumentUserIOSite::InputToDevice(const CFxView& view) const
+{
+  // A viewport onto the drawing active on a sheet: points are read, and drawn, in model space
+  // through that viewport.
+  QTransform toDevice;
+  if (CFxDisplayDeviceImpl* device = Device())
+    if (device->GetActiveView() == &view && device->ActiveModelToDevice(toDevice))
+      return toDevice;
+  return view.WorldToDevice();
+}
+
 bool CFxDocumentUserIOSite::PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const
 {
   CFxView* view = View();
   if (!view || view->DeviceSize().isEmpty())
     return false;
-  const QPointF p = view->DeviceToWorld().map(QPointF(pixel));
+  const QTransform toDevice = InputToDevice(*view);
+  if (!toDevice.isInvertible())
+    return false;
+  const QPointF p = toDevice.inverted().map(QPointF(pixel));
   if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
     return false;
   out = OdGePoint3d(p.x(), p.y(), 0.0);
@@ -417,7 +431,11 @@ OdGePoint3d CFxDocumentUserIOSite::WorldToEye(const OdGePoint3d& world) const
 double CFxDocumentUserIOSite::WorldPerPixel() const
 {
   CFxView* view = View();
-  const double scale = view ? view->Scale() : 0.0;
+  double scale = view ? view->Scale() : 0.0;
+  QTransform throughViewport;
+  if (CFxDisplayDeviceImpl* device = view ? Device() : nullptr)
+    if (device->ActiveModelToDevice(throughViewport))
+      scale = std::hypot(throughViewport.m11(), throughViewport.m12());
   return scale > 0.0 && std::isfinite(scale) ? 1.0 / scale : 1.0;
 }
 
@@ -460,7 +478,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
   if (!canvas)
     return;
   m_overlayKey = canvas->AddOverlay([this](QPainter& painter, const CFxView& view) {
-    const QTransform toPixel = view.WorldToDevice();
+    const QTransform toPixel = InputToDevice(view);
     if (CFxDisplayDeviceImpl* device = Device())
       device->PaintActiveViewportFrame(painter);
     CFxSelectionHighlight::Draw(painter, toPixel, m_pickfirst.GetIdArray());

@@ -6,6 +6,7 @@
 // the entities a selection prompt has taken and the grips are painted as an overlay of the view's canvas, over
 // the cached picture of the drawing.
 #include <QPointer>
+#include <QTransform>
 #include <array>
 #include <functional>
 #include "CFxInputQueue.h"
@@ -70,6 +71,9 @@ public:
   // The display device and camera of the document's view; null without a view.
   CFxDisplayDeviceImpl* Device() const;
   CFxView* View() const;
+  // From the coordinates points are read in to the view's pixels: model space through the
+  // sheet's active viewport onto the drawing, else the view's own world.
+  QTransform InputToDevice(const CFxView& view) const;
   // The HTML of a prompt as the command window's plain text (line breaks kept).
   static QString PlainText(const QString& html);
 

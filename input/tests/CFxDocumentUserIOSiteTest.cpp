@@ -22,6 +22,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
+#include "OdDbViewport.h"
 
 namespace {
 
@@ -137,6 +138,43 @@ TEST(CFxDocumentUserIOSite, ClicksAreDrawingPointsOfTheViewsCamera)
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(25, 75, 0)));
   EXPECT_TRUE(s.site->LastPoint().isEqualTo(p)) << "the drawing's LASTPOINT is the answer";
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+// On a sheet whose viewport onto the drawing is active, a click is the model point shown under
+// the cursor in that viewport; with the sheet's own view active it stays a sheet point.
+TEST(CFxDocumentUserIOSite, ClicksInTheActiveViewportAreModelPoints)
+{
+  ViewSite s;
+  // Viewport 2 over sheet x 30..70, y 30..70, showing model (0, 0)..(100, 100): a scale of 0.4.
+  OdSmartPtr<OdDbViewport> vp = OdDbViewport::createObject();
+  vp->setCenterPoint(OdGePoint3d(50, 50, 0));
+  vp->setWidth(40);
+  vp->setHeight(40);
+  vp->setNumber(2);
+  vp->setStatus(2);
+  vp->setViewCenter(OdGePoint2d(50, 50));
+  vp->setViewHeight(100);
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(s.db->getPaperSpaceId().openObject(OdDb::kForWrite));
+  sheet->appendOdDbEntity(vp);
+  s.db->setTILEMODE(false);
+  s.device->InitializeLayout(sheet->getLayoutId());
+  s.device->GetActiveView()->zoomExtents(OdGePoint3d(0, 0, 0), OdGePoint3d(100, 100, 0));
+
+  s.db->setCVPORT(2);
+  OdGePoint3d p;
+  ASSERT_TRUE(s.site->PixelToWorld(s.At(40, 50), p));
+  EXPECT_NEAR(p.x, 25, 1e-9);
+  EXPECT_NEAR(p.y, 50, 1e-9);
+  EXPECT_NEAR(s.site->WorldPerPixel(), 1.25, 1e-9) << "model units per pixel in the viewport";
+  Later([&] { s.Click(60, 60); });
+  ASSERT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(75, 75, 0)));
+
+  s.db->setCVPORT(1);
+  ASSERT_TRUE(s.site->PixelToWorld(s.At(40, 50), p));
+  EXPECT_NEAR(p.x, 40, 1e-9);
+  EXPECT_NEAR(p.y, 50, 1e-9);
+  EXPECT_NEAR(s.site->WorldPerPixel(), 0.5, 1e-9);
 }
 
 TEST(CFxDocumentUserIOSite, RubberLineIsPaintedOverThePictureAndGoneAfterwards)

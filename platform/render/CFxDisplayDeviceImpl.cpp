@@ -492,6 +492,47 @@ void CFxDisplayDeviceImpl::PaintActiveViewportFrame(QPainter& painter)
   painter.restore();
 }
 
+bool CFxDisplayDeviceImpl::ActiveModelToDevice(QTransform& out)
+{
+  const int active = m_paper && m_db && !m_db->getTILEMODE() ? m_db->getCVPORT() : 0;
+  if (active <= 1)
+    return false;
+  const CFxEntityGraphics::Viewport* vp =
+    FindViewport([active](const CFxEntityGraphics::Viewport& v) { return v.number == active; });
+  QTransform modelToPaper;
+  if (!vp || !vp->ModelToPaper(modelToPaper))
+    return false;
+  const QTransform t = modelToPaper * m_view.WorldToDevice();
+  if (!t.isInvertible())
+    return false;
+  out = t;
+  return true;
+}
+
+OdDbObjectId CFxDisplayDeviceImpl::GetInputSpaceBlock()
+{
+  QTransform unused;
+  return ActiveModelToDevice(unused) ? m_db->getModelSpaceId() : m_block;
+}
+
+const CFxSpatialIndex* CFxDisplayDeviceImpl::GetInputSpatialIndex()
+{
+  const OdDbObjectId block = GetInputSpaceBlock();
+  if (block.isNull())
+    return nullptr;
+  m_scene->Sync();
+  const CFxScene::Space* space = m_scene->SpaceOf(block);
+  return space ? &space->index : nullptr;
+}
+
+QRectF CFxDisplayDeviceImpl::InputVisibleRect()
+{
+  QTransform toDevice;
+  if (!ActiveModelToDevice(toDevice))
+    return m_view.VisibleWorldRect();
+  return toDevice.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_view.DeviceSize())));
+}
+
 CFxViewHit CFxDisplayDeviceImpl::GetActiveViewHit() const
 {
   if (m_block.isNull() || !m_db)

@@ -57,6 +57,16 @@ public:
   CFxViewHit HitTest(const QPoint& pixel);
   // The view input goes to: the one CVPORT numbers (on a sheet, 1 is its own view).
   CFxViewHit GetActiveViewHit() const;
+  // While a viewport onto the drawing is active on the sheet shown (CVPORT above 1): from model
+  // space to the device's pixels through that viewport, and true. False in model space, on the
+  // sheet's own view, or when the active viewport is off, missing or has no usable view.
+  bool ActiveModelToDevice(QTransform& out);
+  // The space input and selection reach: model space while a viewport onto it is active on the
+  // sheet shown (see ActiveModelToDevice), else the space shown. Its spatial index (null before
+  // InitializeLayout), and the part of it the device shows (in that space's coordinates).
+  OdDbObjectId GetInputSpaceBlock();
+  const CFxSpatialIndex* GetInputSpatialIndex();
+  QRectF InputVisibleRect();
   // Frames the active viewport onto the drawing of the sheet shown (CVPORT above 1) boldly
   // over a painting of the device, so that the user sees where input goes; nothing in model
   // space, on the sheet's own view or for a viewport that is off.

@@ -121,6 +121,23 @@ public:
     bool on = true;
     std::vector<std::uint16_t> frozen;   // layers frozen in this viewport (scene layer indexes)
     std::vector<QPointF> clip;           // its clipping outline on the sheet; empty: its box
+
+    // From model space to the sheet as this viewport shows it (its view centre at its centre,
+    // its view height over its height, turned by its twist); false when its view height or box
+    // gives no usable scale.
+    bool ModelToPaper(QTransform& out) const
+    {
+      const double scale = paperRect.height() / viewHeight;
+      if (!std::isfinite(scale) || !(scale > 0.0) || !std::isfinite(twist))
+        return false;
+      QTransform t;
+      t.translate(paperRect.center().x(), paperRect.center().y());
+      t.rotateRadians(-twist);
+      t.scale(scale, scale);
+      t.translate(-viewCenter.x(), -viewCenter.y());
+      out = t;
+      return true;
+    }
   };
 
   std::vector<Run> runs;

@@ -253,12 +253,9 @@ void CFxScenePainter::PaintViewports(const CFxScene::Space& sheet, const CFxScen
     const CFxEntityGraphics::Viewport& vp = sheet.viewports[viewport];
     if (!vp.on)
       continue;
-    const double scale = vp.paperRect.height() / vp.viewHeight;
     QTransform modelToPaper;
-    modelToPaper.translate(vp.paperRect.center().x(), vp.paperRect.center().y());
-    modelToPaper.rotateRadians(-vp.twist);
-    modelToPaper.scale(scale, scale);
-    modelToPaper.translate(-vp.viewCenter.x(), -vp.viewCenter.y());
+    if (!vp.ModelToPaper(modelToPaper))
+      continue;
     const QTransform modelToDevice = modelToPaper * toDevice;
     const QRect clip = toDevice.mapRect(vp.paperRect).toAlignedRect().intersected(area);
     // A view too small or too large to show anything sensible is left empty.

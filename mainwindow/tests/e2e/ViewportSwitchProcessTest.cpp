@@ -5,7 +5,14 @@
 // current there) and, onto the sheet beside the viewports, back to the sheet's own view.
 #include "VexilOnDisplay.h"
 
+#include <QLineF>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include <memory>
 
@@ -166,4 +173,92 @@ TEST_F(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesid
     EXPECT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
 
     vexil.quit(1);
+}
+
+namespace {
+
+// The lines of the saved drawing as ezdxf reads them, one a line: its space ("model" or the
+// sheet's name), colour and ends.
+QStringList linesOfSavedDrawing(const QString& path)
+{
+    QProcess read;
+    read.start("/usr/bin/python3", { "-c",
+        QStringLiteral("import ezdxf,sys\n"
+                       "d=ezdxf.readfile(sys.argv[1])\n"
+                       "for l in d.layouts:\n"
+                       "  for e in l.query('LINE'):\n"
+                       "    print('model' if l.is_modelspace else l.name,e.dxf.color,"
+                       "'%.6f,%.6f %.6f,%.6f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"), path });
+    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+        return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
+    return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The ends of the lines drawn in the session (colour by layer), in the order saved.
+std::vector<std::pair<QString, QLineF>> drawnLines(const QStringList& facts)
+{
+    std::vector<std::pair<QString, QLineF>> lines;
+    for (const QString& fact : facts) {
+        const QStringList parts = fact.split(' ', Qt::SkipEmptyParts);
+        if (parts.size() != 4 || parts[1] != QLatin1String("256"))
+            continue;
+        const auto point = [](const QString& p) {
+            return QPointF(p.section(',', 0, 0).toDouble(), p.section(',', 1, 1).toDouble());
+        };
+        lines.emplace_back(parts[0], QLineF(point(parts[2]), point(parts[3])));
+    }
+    return lines;
+}
+
+} // namespace
+
+// Stepped into a viewport by a double click, LINE reads typed and clicked points as the model
+// points shown there and draws into model space: the saved drawing has the lines in model space
+// at those points, none on the sheet.
+TEST_F(ViewportSwitchProcess, ALineDrawnInTheActiveViewportIsSavedInModelSpace)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheSheet());
+    Vexil& vexil = *m_vexil;
+    const QRect left = m_left;
+    vexil.type("SHEETMODE");
+    ASSERT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
+    doubleClick(m_display, left.center());
+    ASSERT_EQ(activeViewport(vexil, 2), 2) << vexil.output().toStdString();
+
+    vexil.type("LINE");
+    vexil.type("10,20");
+    vexil.type("30,40");
+    vexil.type("");
+    // The red square spans model 0..100 over the box it shows in: a quarter and three quarters
+    // of the way across are model 25 and 75.
+    const auto screenOf = [&](double x, double y) {
+        return QPoint(left.left() + int(std::lround(left.width() * x / 100.0)),
+                      left.bottom() - int(std::lround(left.height() * y / 100.0)));
+    };
+    vexil.type("LINE");
+    vexil.click(screenOf(25, 75));
+    vexil.click(screenOf(75, 25));
+    vexil.type("");
+
+    const QString path = m_dir.filePath("sheet.dxf");
+    vexil.type("QSAVE");
+    std::vector<std::pair<QString, QLineF>> lines;
+    QStringList facts;
+    for (int i = 0; i < 60 && lines.size() < 2; ++i) {
+        QThread::msleep(i ? 500 : 0);
+        facts = linesOfSavedDrawing(path);
+        lines = drawnLines(facts);
+    }
+    ASSERT_EQ(lines.size(), 2u) << facts.join('\n').toStdString() << "\n" << vexil.output().toStdString();
+    EXPECT_EQ(lines[0].first.toStdString(), "model");
+    EXPECT_EQ(lines[0].second, QLineF(10, 20, 30, 40));
+    EXPECT_EQ(lines[1].first.toStdString(), "model");
+    // A pixel of the screen is about a third of a model unit there.
+    const double tolerance = 2.0 * 100.0 / std::max(1, left.width());
+    EXPECT_NEAR(lines[1].second.p1().x(), 25, tolerance);
+    EXPECT_NEAR(lines[1].second.p1().y(), 75, tolerance);
+    EXPECT_NEAR(lines[1].second.p2().x(), 75, tolerance);
+    EXPECT_NEAR(lines[1].second.p2().y(), 25, tolerance);
+
+    vexil.quit(0);
 }

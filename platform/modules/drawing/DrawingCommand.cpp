@@ -121,7 +121,10 @@ bool DrawingCommand::onLockedLayer(const OdDbEntity* entity)
 OdDbObjectId DrawingCommand::appendEntity(OdDbDatabase* db, OdDbEntity* entity)
 {
   entity->setDatabaseDefaults(db);
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().safeOpenObject(OdDb::kForWrite));
+  // A viewport onto the drawing active on a sheet draws into model space, not onto the sheet.
+  const OdDbObjectId target =
+    !db->getTILEMODE() && db->getCVPORT() > 1 ? db->getModelSpaceId() : db->getActiveLayoutBTRId();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(target.safeOpenObject(OdDb::kForWrite));
   if (space.isNull())
     throw OdError(eNotThatKindOfClass);
   return space->appendOdDbEntity(entity);

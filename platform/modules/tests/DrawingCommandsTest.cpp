@@ -8,6 +8,7 @@
 #include "CFxMainFrame.h"
 #include "CFxSystemServicesFake.h"
 #include "LayerCommand.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
@@ -67,6 +68,47 @@ TEST_F(DrawingCommandsTest, LineChainsTypedAbsoluteRelativeAndPolarPoints)
   // The whole chain is one undo step.
   run("U", {});
   EXPECT_TRUE(entities().empty());
+}
+
+// New entities go where the drafter draws: on a sheet with a viewport onto the drawing active
+// (CVPORT above 1) into model space at the typed model coordinates, on the sheet's own view onto
+// the sheet, and in model space into model space.
+TEST_F(DrawingCommandsTest, LineGoesToTheSpaceOfTheActiveView)
+{
+  auto linesIn = [this](const OdDbObjectId& block) {
+    std::vector<OdDbLinePtr> found;
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject());
+    for (OdDbBlockTableRecordIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      if (OdDbLinePtr line = OdDbLine::cast(it->entity().get()); !line.isNull())
+        found.push_back(line);
+    return found;
+  };
+  struct Case
+  {
+    const char* view;
+    bool tilemode;
+    int cvport;
+    bool inModel;
+  };
+  const Case cases[] = {
+    { "a viewport of the sheet", false, 2, true },
+    { "the sheet's own view", false, 1, false },
+    { "model space", true, 2, true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    db->setTILEMODE(c.tilemode);
+    db->setCVPORT(OdInt16(c.cvport));
+    const std::size_t model = linesIn(db->getModelSpaceId()).size();
+    const std::size_t paper = linesIn(db->getPaperSpaceId()).size();
+    run("LINE", { "3,4", "30,40", "" });
+    const auto there = linesIn(c.inModel ? db->getModelSpaceId() : db->getPaperSpaceId());
+    EXPECT_EQ(linesIn(db->getModelSpaceId()).size(), model + (c.inModel ? 1 : 0));
+    EXPECT_EQ(linesIn(db->getPaperSpaceId()).size(), paper + (c.inModel ? 0 : 1));
+    ASSERT_FALSE(there.empty());
+    expectPoint(there.back()->startPoint(), 3, 4);
+    expectPoint(there.back()->endPoint(), 30, 40);
+  }
 }
 
 TEST_F(DrawingCommandsTest, LineUndoTakesTheLastSegmentBackAndCloseJoinsTheFirstPoint)

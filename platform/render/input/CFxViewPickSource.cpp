@@ -28,10 +28,10 @@ const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
   if (entity.isNull())
     return nullptr;
   CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get(), m_reach);
-  if (shape.IsEmpty() && m_device && m_device->GetScene() && !m_device->GetSpaceBlock().isNull())
+  if (shape.IsEmpty() && m_device && m_device->GetScene() && !m_device->GetInputSpaceBlock().isNull())
   {
     // Kinds the engine gives no extents: what the view draws of them.
-    if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock()))
+    if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetInputSpaceBlock()))
     {
       const std::uint32_t record = space->RecordOf(id.stub());
       if (record < space->records.size())
@@ -46,9 +46,9 @@ const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
 
 const CFxScene::Space* CFxViewPickSource::SpaceOfDevice() const
 {
-  if (!m_device || !m_device->GetScene() || m_device->GetSpaceBlock().isNull())
+  if (!m_device || !m_device->GetScene() || m_device->GetInputSpaceBlock().isNull())
     return nullptr;
-  return m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock());
+  return m_device->GetScene()->SpaceOf(m_device->GetInputSpaceBlock());
 }
 
 std::vector<OdDbStub*> CFxViewPickSource::UnboundedOf(const CFxScene::Space* space)
@@ -74,12 +74,12 @@ bool CFxViewPickSource::UnboundedTouches(const OdDbObjectId& id, const QRectF& b
 std::vector<OdDbObjectId> CFxViewPickSource::Candidates(const QRectF& box) const
 {
   std::vector<OdDbObjectId> ids;
-  const CFxSpatialIndex* index = m_device ? m_device->GetSpatialIndex() : nullptr;
+  const CFxSpatialIndex* index = m_device ? m_device->GetInputSpatialIndex() : nullptr;
   if (!index)
     return ids;
   const QRectF r = box.normalized();
   ids = index->Intersecting(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()));
-  m_reach = m_device->GetActiveView()->VisibleWorldRect().united(r);
+  m_reach = m_device->InputVisibleRect().united(r);
   // The index's answer comes in id order: a ray it gave already is found by halving.
   const std::size_t given = ids.size();
   for (OdDbStub* stub : UnboundedOf(SpaceOfDevice())) {
@@ -105,14 +105,14 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
                                     std::vector<const CFxPickShape*>& others) const
 {
   m_shapes.clear();
-  const CFxSpatialIndex* index = m_device ? m_device->GetSpatialIndex() : nullptr;
+  const CFxSpatialIndex* index = m_device ? m_device->GetInputSpatialIndex() : nullptr;
   if (!index)
     return;
   const QRectF r = box.normalized();
   const CFxSpatialIndex::Box b = CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom());
   std::vector<OdDbObjectId> within, crossing;
   index->Classify(b, within, crossing);
-  m_reach = m_device->GetActiveView()->VisibleWorldRect().united(r);
+  m_reach = m_device->InputVisibleRect().united(r);
   // A ray or construction line is in the index by its base point alone: never wholly inside,
   // it is decided on its piece within reach like a crossing one. A space holds few of them (most
   // none): they are looked up among the answer, not the answer among the space's records.
@@ -156,10 +156,10 @@ void CFxViewPickSource::QueryIds(const QRectF& box, std::vector<OdDbObjectId>& o
 void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const
 {
   m_shapes.clear();
-  if (!m_device || m_device->GetSpaceBlock().isNull())
+  if (!m_device || m_device->GetInputSpaceBlock().isNull())
     return;
-  m_reach = m_device->GetActiveView()->VisibleWorldRect();
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetSpaceBlock().openObject());
+  m_reach = m_device->InputVisibleRect();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetInputSpaceBlock().openObject());
   if (space.isNull())
     return;
   for (const OdDbObjectId& id : space->entityIds())
@@ -170,10 +170,10 @@ void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const
 const CFxPickShape* CFxViewPickSource::Last() const
 {
   m_shapes.clear();
-  if (!m_device || m_device->GetSpaceBlock().isNull())
+  if (!m_device || m_device->GetInputSpaceBlock().isNull())
     return nullptr;
-  m_reach = m_device->GetActiveView()->VisibleWorldRect();
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetSpaceBlock().openObject());
+  m_reach = m_device->InputVisibleRect();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetInputSpaceBlock().openObject());
   if (space.isNull())
     return nullptr;
   const std::vector<OdDbObjectId>& ids = space->entityIds();

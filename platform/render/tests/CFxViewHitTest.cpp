@@ -3,14 +3,19 @@
 // view; in model space its one view. The active view is the one CVPORT numbers.
 #include "ViewFixture.h"
 
+#include "CFxViewPickSource.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
 #include "OdDbViewport.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr double kQuarterTurn = 1.57079632679489661923;
 
 void addViewport(OdDbDatabase* db, int number, double x, double y, double w, double h, bool on = true)
 {
@@ -125,4 +130,77 @@ TEST(CFxViewHitTest, TheActiveViewportIsFramedBoldly)
     EXPECT_EQ(inkAt(image, 65, 50), 0);
     EXPECT_EQ(inkAt(image, 15, 40), 0);
   }
+}
+
+// While a viewport onto the drawing is active, a pixel is the model point that viewport shows
+// there (its centre, view centre, view height and twist), selection looks in model space, and
+// a line added to model space is drawn in the viewport. Elsewhere input stays on the sheet.
+TEST(CFxViewHitTest, TheActiveViewportReadsPixelsAsModelPoints)
+{
+  ViewFixture f;
+  const OdDbObjectId layout = sheetWithViewports(f.db.get());
+  // Viewport 5 over sheet x 40..60, y 10..30, turned a quarter: model (0, 0) at its centre,
+  // 10 model units high.
+  addViewport(f.db.get(), 5, 50, 20, 20, 20);
+  {
+    OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(f.db->getPaperSpaceId().openObject());
+    for (OdDbBlockTableRecordIteratorPtr it = sheet->newIterator(); !it->done(); it->step())
+      if (OdSmartPtr<OdDbViewport> vp = OdDbViewport::cast(it->objectId().openObject(OdDb::kForWrite));
+          !vp.isNull() && vp->number() == 5) {
+        vp->setViewCenter(OdGePoint2d(0, 0));
+        vp->setViewHeight(10);
+        vp->setTwistAngle(kQuarterTurn);
+      }
+  }
+  f.db->setTILEMODE(false);
+  f.Show(layout);
+  struct Case
+  {
+    const char* where;
+    int cvport;
+    double sheetX, sheetY;  // the pixel, as a sheet point
+    double modelX, modelY;  // the model point it reads as
+  };
+  const Case cases[] = {
+    { "viewport 2, left of its centre", 2, 40, 50, 25, 50 },
+    { "viewport 2, up and right", 2, 60, 60, 75, 75 },
+    { "viewport 3, beside its centre", 3, 90, 50, 50 + 10 / 0.3, 50 },
+    { "viewport 5, turned: model +x lies down the sheet", 5, 50, 18, 1, 0 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    f.db->setCVPORT(OdInt16(c.cvport));
+    QTransform toDevice;
+    ASSERT_TRUE(f.device->ActiveModelToDevice(toDevice));
+    const QPointF model = toDevice.inverted().map(QPointF(f.At(c.sheetX, c.sheetY)));
+    EXPECT_NEAR(model.x(), c.modelX, 1e-6);
+    EXPECT_NEAR(model.y(), c.modelY, 1e-6);
+    EXPECT_EQ(f.device->GetInputSpaceBlock(), f.db->getModelSpaceId());
+  }
+  for (int cvport : { 1, 4 }) {
+    SCOPED_TRACE(cvport == 1 ? "the sheet's own view" : "a viewport that is off");
+    f.db->setCVPORT(OdInt16(cvport));
+    QTransform toDevice;
+    EXPECT_FALSE(f.device->ActiveModelToDevice(toDevice));
+    EXPECT_EQ(f.device->GetInputSpaceBlock(), f.db->getPaperSpaceId());
+  }
+
+  // A model line from (20, 50) to (30, 50): on the sheet in viewport 2 at x 38..42, y 50.
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(20, 50, 0));
+  line->setEndPoint(OdGePoint3d(30, 50, 0));
+  const OdDbObjectId id =
+    OdDbBlockTableRecord::cast(f.db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(line);
+  EXPECT_GT(f.Drawn(f.Grab(), 40, 50, 1), 0) << "the new model line shows in the viewport";
+  const auto picked = [&](const QRectF& box) {
+    CFxViewPickSource source(f.device.get());
+    std::vector<OdDbObjectId> ids;
+    source.QueryIds(box, ids);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  f.db->setCVPORT(2);
+  EXPECT_TRUE(picked(QRectF(24, 49, 2, 2))) << "a box around model (25, 50)";
+  EXPECT_FALSE(picked(QRectF(39, 49, 2, 2))) << "the sheet point of the line is no model point of it";
+  f.db->setCVPORT(1);
+  EXPECT_FALSE(picked(QRectF(24, 49, 2, 2))) << "the sheet's own view picks on the sheet";
 }
