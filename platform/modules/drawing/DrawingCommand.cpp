@@ -8,6 +8,7 @@
 #include "CFxDatabase.h"
 #include "CFxLanguageChanges.h"
 #include "CFxTokenUserIO.h"
+#include "CFxUtils.h"
 #include "ChangeWatcher.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
@@ -122,8 +123,7 @@ OdDbObjectId DrawingCommand::appendEntity(OdDbDatabase* db, OdDbEntity* entity)
 {
   entity->setDatabaseDefaults(db);
   // A viewport onto the drawing active on a sheet draws into model space, not onto the sheet.
-  const OdDbObjectId target =
-    !db->getTILEMODE() && db->getCVPORT() > 1 ? db->getModelSpaceId() : db->getActiveLayoutBTRId();
+  const OdDbObjectId target = CFxUtils::IsModelModeActive(db) ? db->getModelSpaceId() : db->getActiveLayoutBTRId();
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(target.safeOpenObject(OdDb::kForWrite));
   if (space.isNull())
     throw OdError(eNotThatKindOfClass);

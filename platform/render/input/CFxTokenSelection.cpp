@@ -13,6 +13,7 @@
 #include "CFxPickShapeBuilder.h"
 #include "CFxSelectionModes.h"
 #include "CFxSpatialIndex.h"
+#include "CFxUtils.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseReactor.h"
@@ -114,7 +115,9 @@ private:
 
   void Refresh()
   {
-    const OdDbObjectId space = m_db->getActiveLayoutBTRId();
+    // With a viewport active on a sheet the prompts work in model space, as picks there do.
+    const OdDbObjectId space =
+      CFxUtils::IsModelModeActive(m_db) ? m_db->getModelSpaceId() : m_db->getActiveLayoutBTRId();
     if (space != m_space || m_whole) {
       m_space = space;
       m_whole = false;

@@ -164,6 +164,22 @@ TEST(CFxTokenSelection, AChangeBetweenTwoSelectionsIsSeenByTheSecond)
   }
 }
 
+// On a sheet a typed window selects on the sheet; with a viewport active there it selects in
+// model space, where the prompts then read points and new entities go.
+TEST(CFxTokenSelection, AWindowTypedInAnActiveViewportSelectsInModelSpace)
+{
+  ScriptDrawing d;
+  const OdDbObjectId onSheet = d.AddLine(d.db->getPaperSpaceId(), { 5, 5 }, { 6, 6 });
+  d.db->setTILEMODE(false);
+  d.db->setCVPORT(1);
+  EXPECT_EQ(d.Select({ "W", "0,0", "10,10", "" }), Ids{ onSheet });
+  d.db->setCVPORT(2);
+  EXPECT_EQ(d.Select({ "W", "0,0", "10,10", "" }), Ids{ d.in });
+  EXPECT_EQ(d.Select({ "ALL", "" }), (Ids{ d.in, d.out, d.ref }));
+  d.db->setCVPORT(1);
+  EXPECT_EQ(d.Select({ "ALL", "" }), Ids{ onSheet });
+}
+
 TEST(CFxTokenSelection, LastAndAllFollowTheDrawing)
 {
   ScriptDrawing d;
