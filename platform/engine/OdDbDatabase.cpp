@@ -1099,7 +1099,7 @@ OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
 namespace {
 bool sameHeaderValue(const OdDbHeaderValue& a, const OdDbHeaderValue& b)
 {
-  return a.i == b.i && a.d[0] == b.d[0] && a.d[1] == b.d[1] && a.d[2] == b.d[2] && a.s.qstr() == b.s.qstr()
+  return a.i == b.i && a.d[0] == b.d[0] && a.d[1] == b.d[1] && a.d[2] == b.d[2] && a.s == b.s
          && a.id == b.id;
 }
 
