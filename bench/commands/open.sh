@@ -63,6 +63,24 @@ awk -v p="$peak_kb" -v r="$read_mb" -v bp="$best_open_peak_kb" -v br="$base_read
 awk -v p="$settled_kb" -v r="$read_mb" -v bp="$settled_base_kb" -v br="$base_read_mb" -v n="$count" 'BEGIN {
   p /= 1024.0; bp /= 1024.0
   printf "once every graphic is built: the program %.1f MB, %.2f x the bare read; at one entity %.1f MB; the drawing itself %.1f MB: %.2f x\n", p, p / r, bp, p - bp, (p - bp) / (r - br) }'
+# The floor of any window program's base: a bare Qt main window shown offscreen (the start-up
+# benchmark's floor), its peak memory once it has run a second. What the program holds at one
+# entity beyond it is the frame's widgets, the engine and the program's own libraries.
+floor="$build/bin/bench_startup_floor"
+if [ -x "$floor" ]; then
+  fhome="$(mktemp -d "$work/floor.XXXX")"
+  mkdir -m 700 "$fhome/run"
+  XDG_RUNTIME_DIR="$fhome/run" QT_QPA_PLATFORM=offscreen "$floor" --stay > /dev/null 2>&1 &
+  fpid=$!
+  sleep 1
+  floor_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$fpid/status" 2> /dev/null || echo 0)
+  kill "$fpid" 2> /dev/null || true
+  wait "$fpid" 2> /dev/null || true
+  awk -v f="$floor_kb" -v bp="$best_open_peak_kb" -v br="$base_read_mb" -v r="$read_mb" 'BEGIN {
+    f /= 1024.0; bp /= 1024.0
+    printf "a bare Qt main window shown: peak memory %.1f MB (the program at one entity %.1f MB, the bare read %.1f MB); ", f, bp, br
+    printf "within 1.3 x the bare read the program could start in at most %.1f MB beside a drawing of the bare read'"'"'s size\n", 1.3 * r - (r - br) }'
+fi
 if [ -f "$work/drawing.smaps" ]; then
   echo "the pages of the program at $count entities once every graphic is built:"
   "$py" "$root/bench/common/peak_pages.py" "$work/drawing.smaps" "$build"
