@@ -35,6 +35,7 @@
 #include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxSystemRegistry.h"
+#include <QPointer>
 #include "OdSysVarInfo.h"
 #include "OdStaticRxObject.h"
 
@@ -344,7 +345,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     const int heightBefore = m_inputHeight;
     // The default prompt's text is read only when it is shown: while no command runs, on an
     // empty command line or after output.
-    const bool idle = !document || !document->IsCommandActive();
+    const bool idle = document ? !document->IsCommandActive() : !m_runningWithoutDocument;
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && scripted)
         return;
@@ -863,9 +864,28 @@ bool CFxCommandWindowImpl::SendInput(const QString& text)
     if (!HasCompleteToken(sent, options))
         return false;
     // With a drawing its next prompt moves the typed line into the history; without one the
-    // line goes there now, so that the next command starts on an empty line.
-    if (!document)
-        owner->OutputText(CFxString(QStringLiteral("\n")), nullptr);
+    // line goes there now, and the prompt comes back once what the line ran has printed.
+    if (document) {
+        CFxCommandChain().Typed(sent).Send(&options);
+        return true;
+    }
+    QPointer<CFxCommandWindowImpl> guard(owner);
+    owner->m_runningWithoutDocument = true;
+    owner->OutputText(CFxString(QStringLiteral("\n")), nullptr);
+    struct Done {
+        QPointer<CFxCommandWindowImpl>& window;
+        ~Done()
+        {
+            if (!window)
+                return;
+            // The prompt ends what the line printed (or stands alone when it printed nothing).
+            if (!window->m_currentDocument && !window->StateOf(nullptr).prompt.isEmpty())
+                window->OutputText(CFxString(window->m_defaultPrompt()), nullptr);
+            window->m_runningWithoutDocument = false;
+            if (!window->m_currentDocument)
+                window->OutputText(CFxString(), nullptr);
+        }
+    } done{ guard };
     CFxCommandChain().Typed(sent).Send(&options);
     return true;
 }

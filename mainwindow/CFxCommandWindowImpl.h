@@ -173,6 +173,8 @@ private:
     bool m_lineGrowthScheduled = false;
     qint64 m_lineShowingCost = 0;   // what the last showing of the line took (ms)
     CFxDocument* m_currentDocument = nullptr;
+    // A line typed without a document is being run: its output comes before the next prompt.
+    bool m_runningWithoutDocument = false;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;
     // The text window's copy of the history it shows: the docked window's pane lays the

@@ -315,6 +315,35 @@ TEST_F(CommandWindow, WithoutADocumentTheLineStillTakesCommands)
     EXPECT_TRUE(line->toPlainText().contains("OPEN")) << line->toPlainText().toStdString();
 }
 
+// Without a document a typed command's answer follows its line, and the prompt comes back after
+// it: no empty "Command:" line between the two.
+TEST_F(CommandWindow, WithoutADocumentWhatALinePrintsFollowsIt)
+{
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(nullptr);
+    window.show();
+    services.onSend = [&](const QString& text) {
+        // As a message line is printed: on a line of its own, the next output ends it.
+        window.OutputText(CFxString(QStringLiteral("\n%1 needs an open drawing.").arg(text.trimmed())), nullptr);
+    };
+    window.OutputText(CFxString(), nullptr);
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    for (const char* typed : { "LINE", "SETVAR" }) {
+        QTest::keyClicks(line, QString::fromLatin1(typed));
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    QStringList shown = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+    while (!shown.isEmpty() && shown.first().trimmed().isEmpty())
+        shown.removeFirst();
+    const QString prompt = line->toPlainText();   // the default prompt, back on the line
+    EXPECT_EQ(shown, QStringList({ prompt + "LINE", "LINE needs an open drawing.", prompt + "SETVAR",
+                                   "SETVAR needs an open drawing." }))
+        << shown.join(QLatin1Char('|')).toStdString();
+}
+
 // Closing the shown document never leaves it shown: while the manager still names the closing
 // document as active, none is shown until the next is activated; a withdrawn new document gives
 // way to the active one.

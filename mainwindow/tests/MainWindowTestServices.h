@@ -8,6 +8,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentManagerReactor.h"
 #include "CFxInputPointManager.h"
+
+#include <functional>
 #include "CFxInputPointManagerImpl.h"
 
 #include "OdGePoint3d.h"
@@ -102,6 +104,8 @@ public:
     FakeDocumentManager documents;
     // One entry per chain sent: its items joined by "|".
     QStringList sent;
+    // Run with each text or chain sent (as recorded in sent), as the command it names would.
+    std::function<void(const QString&)> onSend;
     // The user-input flag of each chain sent.
     QList<bool> userInput;
     // Whether each chain kept blanks inside its values.
@@ -122,6 +126,8 @@ public:
     {
         sent << (typedInput ? QString() : QStringLiteral("macro:")) + text.toQString();
         userInput << typedInput;
+        if (onSend)
+            onSend(text.toQString());
         return OdResBufPtr();
     }
     OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
@@ -143,6 +149,8 @@ public:
         sent << items.join(QLatin1Char('|'));
         userInput << (options && options->m_bUserInput);
         ignoreWhiteSpace << (options && options->m_bIgnoreWhiteSpace);
+        if (onSend)
+            onSend(sent.last());
         return OdResBufPtr();
     }
 };
