@@ -8,6 +8,7 @@
 
 #include "CFxDatabaseImpl.h"
 #include "CFxDlgFontStyle.h"
+#include "CFxTTFDatabase.h"
 #include "CFxMainFrame.h"
 #include "CFxUtils.h"
 #include "CFxUndoControllerImpl.h"
@@ -18,6 +19,7 @@
 #include "OdRxSystemServices.h"
 
 #include "CFxProgressor.h"
+#include "CFxResources.h"
 #include "CFxSettingsImpl.h"
 #include "CFxRefEditHistory.h"
 #include "CFxSysVarChange.h"
@@ -45,6 +47,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QWidget>
+
+#include <unistd.h>
 
 namespace
 {
@@ -316,10 +320,10 @@ void CFxHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* mete
 
 namespace
 {
+// The program's display name, as the resources give it.
 OdString programNamePretty()
 {
-  const QString name = QCoreApplication::applicationName();
-  return OdString(name.isEmpty() ? QStringLiteral("Vexil") : name);
+  return CFxResources().getProgramNamePretty().toOdString();
 }
 } // namespace
 
@@ -328,8 +332,7 @@ const OdString CFxHostAppServicesImpl::product() { return GetProductName(); }
 OdString CFxHostAppServicesImpl::GetProductName() const { return programNamePretty(); }
 const OdString CFxHostAppServicesImpl::companyName()
 {
-  const QString org = QCoreApplication::organizationName();
-  return OdString(org.isEmpty() ? QStringLiteral("Vexil") : org);
+  return CFxResources().getManufacturer().toOdString();
 }
 
 const OdString CFxHostAppServicesImpl::releaseMajorMinorString()
@@ -975,7 +978,8 @@ OdInt32 CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMEMORYSIZE) const
   const QList<QByteArray> fields = statm.readAll().split(' ');
   if (fields.size() < 2)
     return 0;
-  const qlonglong bytes = fields.at(1).toLongLong() * 4096;
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  const qlonglong bytes = fields.at(1).toLongLong() * (pageSize > 0 ? pageSize : 4096);
   return OdInt32(qMin<qlonglong>(bytes, 0x7FFFFFFF));
 }
 
@@ -1014,7 +1018,14 @@ OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagROAMABLEROOTPREFIX) 
 bool CFxHostAppServicesImpl::ttfFileNameByDescriptor(const OdTtfDescriptor& description,
                                                      OdString& fileName)
 {
-  // The TrueType database of the kernel is the engine's own search here.
+  // The installed TrueType styles first: a typeface the table knows needs no file name in the
+  // descriptor. Then the file the descriptor names, searched; else a substitute.
+  if (const CFxTTFDatabase* table = CFxTTFDatabase::instance()) {
+    if (const CFxTTFStyle* style = table->findByDescriptor(description, false)) {
+      fileName = OdString(style->fileName());
+      return true;
+    }
+  }
   OdString found;
   if (OdDbHostAppServices2::ttfFileNameByDescriptor(description, found))
     fileName = found;

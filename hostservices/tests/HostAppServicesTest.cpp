@@ -7,6 +7,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocument.h"
 #include "CFxUI.h"
+#include "CFxResources.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdError.h"
@@ -66,7 +67,12 @@ TEST_F(HostServicesTest, ProgressMeterIsOneObject)
 
 TEST_F(HostServicesTest, NamesAndVersion)
 {
+  // The display name and the maker of the resources, whatever Qt's application is called.
+  const CFxResources resources;
+  EXPECT_EQ(hs().program().qstr(), resources.getProgramNamePretty().toQString());
+  EXPECT_EQ(hs().companyName().qstr(), resources.getManufacturer().toQString());
   EXPECT_EQ(hs().program().qstr(), hs().product().qstr());
+  EXPECT_EQ(hs().getPRODUCT().qstr(), resources.getProgramNamePretty().toQString());
   EXPECT_EQ(hs().getPRODUCT().qstr(), hs().getPROGRAM().qstr());
   EXPECT_EQ(hs().versionString().qstr(), hs().OdDbHostAppServices2::versionString().qstr());
   EXPECT_EQ(hs().releaseMajorVersion(), hs().OdDbHostAppServices2::releaseMajorVersion());

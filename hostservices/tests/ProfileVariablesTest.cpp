@@ -5,6 +5,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+#include "CFxTTFDatabase.h"
 #include "CFxSystemServicesFake.h"
 #include "HostServicesFixture.h"
 #include "VxFakeSystemFiles.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace
@@ -168,6 +170,25 @@ TEST_F(ProfileVariablesTest, FontMapFileIsSearched)
   EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
   files.SetFontFileMap(CFxString());
   EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, TrueTypeFileOfADescriptorComesFromTheInstalledStyles)
+{
+  CFxTTFDatabase table;
+  table.addStyle(CFxTTFStyle(QStringLiteral("office.ttf"), QStringLiteral("Office Sans"),
+                             dir.filePath(QStringLiteral("office.ttf")), 0));
+  CFxTTFDatabase::setInstance(&table);
+  const auto restore = qScopeGuard([] { CFxTTFDatabase::setInstance(nullptr); });
+  hs().setFONTALT(OdString());
+
+  // Named by its typeface alone, in any letter case.
+  OdString file(u"stale");
+  EXPECT_TRUE(hs().ttfFileNameByDescriptor(OdTtfDescriptor(OdString(u"office sans"), OdString()), file));
+  EXPECT_EQ(file.qstr(), QStringLiteral("office.ttf"));
+  EXPECT_TRUE(services.printed.isEmpty());
+  // A typeface nobody has, with no alternate: true with no file.
+  EXPECT_TRUE(hs().ttfFileNameByDescriptor(OdTtfDescriptor(OdString(u"No Such Face 7"), OdString()), file));
+  EXPECT_TRUE(file.isEmpty());
 }
 
 namespace
