@@ -289,6 +289,11 @@ public:
   QString FormatPrompt(const QString& prompt) const override;
   QString FormatPromptWithNote(const QString& prompt, const QString& note) const override;
   QString FormatPointPrompt(const QString& prompt, const OdGePoint3d* defaultValue) const override;
+  QString FormatPoint2dPrompt(const QString& prompt, const OdGePoint2d* defaultValue) const override;
+  QString FormatStringPromptWithNote(const QString& prompt, const QString* defaultValue,
+                                     const QString& note) const override;
+  QString FormatIntegerPromptWithNote(const QString& prompt, const int* defaultValue,
+                                      const QString& note) const override;
   QString FormatStringPrompt(const QString& prompt, const QString* defaultValue) const override;
   QString FormatDistancePrompt(const QString& prompt, const double* defaultValue) const override;
   QString FormatRealPrompt(const QString& prompt, const double* defaultValue) const override;
