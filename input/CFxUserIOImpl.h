@@ -93,7 +93,7 @@ public:
   bool IsOptionSelectionPrompt() const override { return IsSelecting() && m_frames.back()->optionSelecting; }
   bool IsPolygonSelectionPrompt() const override { return IsSelecting() && m_frames.back()->polygonSelecting; }
   int GetPromptInitFlags() const override { return GetInitFlags(); }
-  void SetPrintResults(bool print) { m_printResults = print; }
+  void SetPrintResults(bool print) override { m_printResults = print; }
   const QString& GetPrompt() const { return m_prompt; }
   void SetPrompt(const QString& prompt) { m_prompt = prompt; }
   CFxKeywordsResolver& GetKeywordsResolver() { return m_resolver; }

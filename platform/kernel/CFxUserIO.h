@@ -35,6 +35,9 @@ public:
   virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
   virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;
   virtual bool IsPending() const = 0;
+  // Whether the next entity selection tells how many entities it found (it is on again once
+  // that selection ends).
+  virtual void SetPrintResults(bool print) { (void)print; }
   // A zoom factor typed as a number with an optional "X" (relative to the view) or "XP"
   // (relative to paper space units; sets the viewport's view height) for the view described:
   // 5100 with the factor in out, or -5001 (nothing changed).
