@@ -526,13 +526,15 @@ bool CFxDocumentUserIOSite::SetActiveViewport(int number)
   return db && db->SetCVPORT(number);
 }
 
-bool CFxDocumentUserIOSite::StartCommandParser(const OdResBufPtr& chain)
+bool CFxDocumentUserIOSite::StartCommandParser(const OdResBufPtr& chain, bool keepSelection)
 {
   // Command input runs in the active document: a click in another document's view sends nothing.
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
   if (!manager || !m_document || manager->GetActiveDocument() != m_document)
     return false;
-  services->SendCommand(nullptr, chain);
+  CFxSystemServices::CFxExpressionParserData options;
+  options.m_bProhibitSelectionSetModifications = keepSelection;
+  services->SendCommand(keepSelection ? &options : nullptr, chain);
   return true;
 }

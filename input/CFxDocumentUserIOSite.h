@@ -63,7 +63,7 @@ public:
   void BeginWait() override;
   void EndWait() override;
   void UpdateOverlay() override;
-  bool StartCommandParser(const OdResBufPtr& chain) override;
+  bool StartCommandParser(const OdResBufPtr& chain, bool keepSelection = false) override;
   CFxViewHit ViewportAt(const QPoint& pixel) override;
   CFxViewHit ActiveViewport() const override;
   bool SetActiveViewport(int number) override;

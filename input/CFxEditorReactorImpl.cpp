@@ -5,6 +5,9 @@
 #include "CFxUserIOSite.h"
 
 #include "CFxAPI.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
+#include "CFxExpressionParser.h"
 
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
@@ -137,6 +140,12 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     db->BeginUndoGroup(CFxString(command->localName().qstr()));
   if (command->globalName().qstr().contains(QStringView(u"_MAINSELECT")))
     return;  // the selection at idle keeps the set it fills
+  // Input sent with changes of the selection prohibited (a view change by the mouse) leaves
+  // the set as it is.
+  if (const CFxCommandContext* context = CFxCommandContext::Of(document))
+    if (const CFxCommandToken* token = context->GetTopCommand())
+      if (const CFxExpressionParser* parser = token->GetParser(); parser && parser->IsSelectionSetModificationProhibited())
+        return;
   if (!CFxPickfirstRule::ClearsPickfirst(running.commands, running.lisp > 0, flags & OdEdCommand::kUsePickset))
     return;
   if (CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(document))

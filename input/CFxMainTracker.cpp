@@ -536,7 +536,8 @@ bool CFxMainTracker::SendMouseHook(int button, const QPoint& pixel)
   first->setNext(second.get());
   code->setNext(first.get());
   chain->setNext(code.get());
-  m_site->StartCommandParser(chain);
+  // The add-on hears the click; the selection stays as it is.
+  m_site->StartCommandParser(chain, true);
   return true;
 }
 
@@ -653,7 +654,17 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
       return false;
     case QEvent::MouseButtonDblClick:
       if (mouse->button() == Qt::MiddleButton) {
-        SendTyped(QStringLiteral("'._ZOOM _E "));
+        // A view change only: not echoed, not in the history, the selection kept.
+        if (CFxSystemServices* services = GetFxSystemServices()) {
+          CFxSystemServices::CFxExpressionParserData options;
+          options.m_bSuppressSystemOutput = true;
+          options.m_bSuppressCommandOutput = true;
+          options.m_bSuppressCommandNames = true;
+          options.m_bDisableHistory = true;
+          options.m_bProhibitSelectionSetModifications = true;
+          options.m_bSmartViewModification = true;
+          services->SendCommandString(true, CFxString(QStringLiteral("'._ZOOM _E ")), &options);
+        }
         return true;
       }
       if (mouse->button() == Qt::LeftButton) {

@@ -108,6 +108,16 @@ QString CFxPromptText::PointPrompt(const QString& prompt, const OdGePoint3d* def
   return WithDefault(prompt, text, true);
 }
 
+QString CFxPromptText::Point2dPrompt(const QString& prompt, const OdGePoint2d* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  QString text;
+  if (m_formatter.PointToString(text, *def) != 5100)
+    return QString();
+  return WithDefault(prompt, text);
+}
+
 QString CFxPromptText::StringPrompt(const QString& prompt, const QString* def) const
 {
   if (!def || def->isEmpty())

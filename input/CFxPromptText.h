@@ -4,6 +4,7 @@
 // HTML-escaped, so a default such as "a<b&c" shows as typed.
 #include <QString>
 #include "CFxUnitsFormatter.h"
+#include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 
 class CFxKeywordsResolver;
@@ -17,6 +18,7 @@ public:
   QString Prompt(const QString& prompt) const;
   QString PromptWithNote(const QString& prompt, const QString& note) const;
   QString PointPrompt(const QString& prompt, const OdGePoint3d* def) const;
+  QString Point2dPrompt(const QString& prompt, const OdGePoint2d* def) const;
   QString StringPrompt(const QString& prompt, const QString* def) const;
   QString StringPromptWithNote(const QString& prompt, const QString* def, const QString& note) const;
   QString DistancePrompt(const QString& prompt, const double* def) const;

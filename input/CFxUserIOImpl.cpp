@@ -3,6 +3,7 @@
 #include "CFxPromptInput.h"
 
 #include "CFxActionRecorder.h"
+#include "CFxCommandContext.h"
 #include "CFxHtmlText.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
@@ -354,9 +355,15 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
   });
   CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);
   const CFxInputAnswer answer = loop.Run();
+  CFxDocument* document = m_site->Document();
+  // The user's cancel also ends a menu macro's repetition ("*"): the command it repeats may
+  // take the cancel as its normal end, and would otherwise start again at once.
+  if (answer.type == CFxInputAnswer::kCancel)
+    if (CFxCommandContext* context = CFxCommandContext::Of(document))
+      context->SetRepeatFlag(0);
   // A prompt of a playing macro cancelled by the user stops the playback; while recording, the
   // recorder learns what kind of answer the prompt took.
-  if (CFxDocument* document = m_site->Document())
+  if (document)
     if (CFxActionRecorder* recorder = document->GetActionRecorder()) {
       if (recorder->IsPlaying()) {
         if (answer.type == CFxInputAnswer::kCancel)
@@ -552,6 +559,18 @@ QString CFxUserIOImpl::FormatPromptWithNote(const QString& prompt, const QString
 QString CFxUserIOImpl::FormatPointPrompt(const QString& prompt, const OdGePoint3d* def) const
 {
   return VX_PROMPT_TEXT.PointPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatPoint2dPrompt(const QString& prompt, const OdGePoint2d* def) const
+{
+  return VX_PROMPT_TEXT.Point2dPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatStringPromptWithNote(const QString& prompt, const QString* def, const QString& note) const
+{
+  return VX_PROMPT_TEXT.StringPromptWithNote(prompt, def, note);
+}
+QString CFxUserIOImpl::FormatIntegerPromptWithNote(const QString& prompt, const int* def, const QString& note) const
+{
+  return VX_PROMPT_TEXT.IntegerPromptWithNote(prompt, def, note);
 }
 QString CFxUserIOImpl::FormatStringPrompt(const QString& prompt, const QString* def) const
 {

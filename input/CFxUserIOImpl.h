@@ -93,7 +93,7 @@ public:
   bool IsOptionSelectionPrompt() const override { return IsSelecting() && m_frames.back()->optionSelecting; }
   bool IsPolygonSelectionPrompt() const override { return IsSelecting() && m_frames.back()->polygonSelecting; }
   int GetPromptInitFlags() const override { return GetInitFlags(); }
-  void SetPrintResults(bool print) { m_printResults = print; }
+  void SetPrintResults(bool print) override { m_printResults = print; }
   const QString& GetPrompt() const { return m_prompt; }
   void SetPrompt(const QString& prompt) { m_prompt = prompt; }
   CFxKeywordsResolver& GetKeywordsResolver() { return m_resolver; }
@@ -289,6 +289,11 @@ public:
   QString FormatPrompt(const QString& prompt) const override;
   QString FormatPromptWithNote(const QString& prompt, const QString& note) const override;
   QString FormatPointPrompt(const QString& prompt, const OdGePoint3d* defaultValue) const override;
+  QString FormatPoint2dPrompt(const QString& prompt, const OdGePoint2d* defaultValue) const override;
+  QString FormatStringPromptWithNote(const QString& prompt, const QString* defaultValue,
+                                     const QString& note) const override;
+  QString FormatIntegerPromptWithNote(const QString& prompt, const int* defaultValue,
+                                      const QString& note) const override;
   QString FormatStringPrompt(const QString& prompt, const QString* defaultValue) const override;
   QString FormatDistancePrompt(const QString& prompt, const double* defaultValue) const override;
   QString FormatRealPrompt(const QString& prompt, const double* defaultValue) const override;

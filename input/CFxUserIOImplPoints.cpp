@@ -261,9 +261,17 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
   if (base)
     first = *base;
   m_prompt = prompt;
-  const QString invalid = !invalidMessage.isNull() ? invalidMessage
-      : HasKeywords() ? Tr("\nRequires numeric distance, two points, or option keyword.")
-                      : Tr("\nRequires numeric distance or two points.");
+  // Before the first point the answer may be a distance or two points; after it, a distance or
+  // the second point.
+  const auto invalid = [&] {
+    if (!invalidMessage.isNull())
+      return invalidMessage;
+    if (first)
+      return HasKeywords() ? Tr("\nRequires valid numeric distance or second point, or option keyword.")
+                           : Tr("\nRequires valid numeric distance or second point.");
+    return HasKeywords() ? Tr("\nRequires valid numeric distance or two points, or option keyword.")
+                         : Tr("\nRequires valid numeric distance or two points.");
+  };
   for (;;) {
     if (first)
       m_site->SetLastPointNoUndo(*first);
@@ -284,7 +292,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
         a = CFxInputAnswer::Real(d);
       } else if (formatter.StringToPoint(a.text, first ? &*first : nullptr, m_site->LastPoint(), p) == 5100) {
         a = CFxInputAnswer::Point(p);
-      } else if (a.text.isEmpty() && defaultValue && !(first && !base)) {
+      } else if (a.text.isEmpty() && defaultValue) {
         distance = *defaultValue;
         status = 5100;
         break;
@@ -293,13 +301,16 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
         status = -5005;
         break;
       } else {
-        Refuse(invalid);
+        Refuse(invalid());
         continue;
       }
     }
     m_lastInput = a.ToText();
     if (a.IsNumber()) {
-      const double d = a.Number();
+      double d = a.Number();
+      // Typed after a point the user picked, a distance counts from that point either way.
+      if (d < 0.0 && (flags & 0x04) && first && !base)
+        d = -d;
       if (!valueOk(d))
         continue;
       distance = d;
@@ -307,7 +318,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
       break;
     }
     if (a.type != CFxInputAnswer::kPoint) {
-      Refuse(invalid);
+      Refuse(invalid());
       continue;
     }
     if (!first) {
@@ -342,6 +353,9 @@ int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultV
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kAngle, prompt);
   const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane);
+  // An angle measured from the caller's base point leaves that point as LASTPOINT.
+  if (status == 5100 && base)
+    m_site->SetLastPointNoUndo(*base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
@@ -352,6 +366,8 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kOrientation, prompt);
   const int status = RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage);
+  if (status == 5100 && base)
+    m_site->SetLastPointNoUndo(*base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }

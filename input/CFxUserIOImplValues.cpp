@@ -13,6 +13,30 @@ QString Tr(const char* text)
 {
   return QCoreApplication::translate("CFxUserIOImpl", text);
 }
+// A typed value is no point: while it is asked, no snap marker or tracking path follows the
+// cursor. The prompt that asked before gets its switches back.
+class NoPointAids
+{
+public:
+  explicit NoPointAids(CFxUserIOImpl& io)
+    : m_io(io), m_osnap(io.IsOsnapCalculationEnabled()), m_otrack(io.IsOtrackCalculationEnabled())
+  {
+    io.EnableOsnapCalculation(false);
+    io.EnableOtrackCalculation(false);
+  }
+  ~NoPointAids()
+  {
+    m_io.EnableOtrackCalculation(m_otrack);
+    m_io.EnableOsnapCalculation(m_osnap);
+  }
+  NoPointAids(const NoPointAids&) = delete;
+  NoPointAids& operator=(const NoPointAids&) = delete;
+
+private:
+  CFxUserIOImpl& m_io;
+  bool m_osnap, m_otrack;
+};
+
 bool Echoed(int type)
 {
   return type == CFxInputAnswer::kText || type == CFxInputAnswer::kKeyword || type == CFxInputAnswer::kCancel
@@ -25,6 +49,7 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kString, prompt);
+  const NoPointAids aids(*this);
   m_prompt = prompt;
   int status = -5001;
   Pass pass;
@@ -68,6 +93,7 @@ int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeywo
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kKeyword, prompt);
+  const NoPointAids aids(*this);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   const QString invalid = Tr("\nInvalid option keyword.");
@@ -117,6 +143,7 @@ int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, do
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kReal, prompt);
+  const NoPointAids aids(*this);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   if (&value != defaultValue)
@@ -196,6 +223,7 @@ int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, in
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kInteger, prompt);
+  const NoPointAids aids(*this);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   const CFxUnitsFormatter formatter = GetUnitsFormatter();

@@ -74,8 +74,13 @@ public:
   virtual void BeginWait() {}
   virtual void EndWait() {}
   // Runs a chain of typed input in the document (as typed on its command line). False when it
-  // could not be handed over (no document to run it in).
-  virtual bool StartCommandParser(const OdResBufPtr& chain) { (void)chain; return false; }
+  // could not be handed over (no document to run it in). With keepSelection the commands it
+  // starts leave the pickfirst set as it is.
+  virtual bool StartCommandParser(const OdResBufPtr& chain, bool keepSelection = false)
+  {
+    (void)chain, (void)keepSelection;
+    return false;
+  }
   // The viewport under a pixel of the view, and the one input goes to (CVPORT); none without a
   // view.
   virtual CFxViewHit ViewportAt(const QPoint& pixel) { (void)pixel; return {}; }

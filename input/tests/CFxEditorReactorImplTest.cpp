@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include "CFxCommandContextImpl.h"
 #include "CFxDatabaseImpl.h"
+#include "CFxExpressionParser.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxEditorReactorImpl.h"
@@ -17,13 +19,19 @@ namespace {
 
 using reactortest::Command;
 
-class Document : public CFxDocument
+// A document that is its own command context, as the program's is.
+class Document : public CFxDocument, public CFxCommandContextImpl
 {
 public:
   CFxDatabase* GetFxDatabase() override { return db.get(); }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }
   QWidget* GetViewWidget() override { return nullptr; }
+  CFxCommandContext* GetCommandContext() override { return this; }
+  OdEdUserIO* userIO() override { return nullptr; }
+  OdRxObject* baseDatabase() override { return nullptr; }
+  void addRef() override {}
+  void release() override {}
   CFxDatabaseImplPtr db;
 };
 
@@ -99,6 +107,25 @@ TEST(CFxEditorReactorImpl, CommandsThatDoNotTakeThePickfirstSetEmptyIt)
   f.Run(erase, 1.0, [&] { f.Run(line, 2.0); });
   f.reactor.lispEnded(nullptr);
   EXPECT_TRUE(pickfirst.IsEmpty());
+}
+
+// A view change sent by the mouse (a middle double click's zoom) is sent with changes of the
+// selection prohibited: it keeps the pickfirst set that the same command typed would empty.
+TEST(CFxEditorReactorImpl, InputThatMayNotChangeTheSelectionKeepsThePickfirstSet)
+{
+  Fixture f;
+  CFxDocumentInputImpl input(&f.document);
+  CFxSelectionSet& pickfirst = *input.Site().PickfirstSet();
+  Command zoom("ZOOM", OdEdCommand::kTransparent);
+  pickfirst.SetIdArray({ TestObjectId(1) });
+  for (const bool prohibited : { true, false }) {
+    CFxExpressionParser parser(&f.document, OdResBufPtr());
+    parser.ProhibitSelectionSetModifications(prohibited);
+    f.document.PushCommand(CFxCommandToken(CFxString(QStringLiteral("'._ZOOM")), &parser));
+    f.Run(zoom, 1.0);
+    f.document.PopCommand();
+    EXPECT_EQ(pickfirst.GetLength(), prohibited ? 1 : 0) << prohibited;
+  }
 }
 
 TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsOwn)

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include "CFxAPI.h"
 #include "CFxInputContextReactor.h"
 #include "CFxMainTracker.h"
 #include "CFxSystemServicesFake.h"
@@ -403,4 +404,75 @@ TEST(CFxMainTracker, ATrackerFollowsTheMouseBetweenCommands)
     EXPECT_TRUE(s.io.GetCursorPoint().isEqualTo(at));
   }
   s.io.RemoveTracker(&follower);
+}
+
+namespace {
+// Services that keep the text sent as typed input and the options it was sent with.
+class TypedServices : public CFxSystemServicesFake
+{
+public:
+  TypedServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~TypedServices() override { SetFxSystemServices(m_previous); }
+  OdResBufPtr SendCommandString(bool typedInput, const CFxString& text, const CFxExpressionParserData* options) override
+  {
+    EXPECT_TRUE(typedInput);
+    sent << text.toQString();
+    if (options)
+      this->options = *options;
+    return OdResBufPtr();
+  }
+  QStringList sent;
+  CFxExpressionParserData options;
+
+private:
+  CFxSystemServices* m_previous;
+};
+}  // namespace
+
+// A middle double click zooms to the drawing as a view change only: the command is neither
+// echoed nor kept in the history, and the selection stays.
+TEST(CFxMainTracker, AMiddleDoubleClickZoomsWithoutEchoHistoryOrSelectionChange)
+{
+  TypedServices services;
+  GripsShown s;
+  const QPointF at(s.site.Pixel(5, 5));
+  QMouseEvent e(QEvent::MouseButtonDblClick, at, at, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  EXPECT_TRUE(s.tracker.Buttons(&s.site.view, &e));
+  ASSERT_EQ(services.sent, QStringList{ QStringLiteral("'._ZOOM _E ") });
+  const auto& o = services.options;
+  EXPECT_TRUE(o.m_bSuppressSystemOutput && o.m_bSuppressCommandOutput && o.m_bSuppressCommandNames);
+  EXPECT_TRUE(o.m_bDisableHistory);
+  EXPECT_TRUE(o.m_bProhibitSelectionSetModifications);
+  EXPECT_TRUE(o.m_bSmartViewModification);
+  EXPECT_FALSE(o.m_bIgnoreWhiteSpace || o.m_bUserInput);
+}
+
+namespace {
+// An add-on's mouse hook that hears the middle button.
+class MiddleHook : public CFxAPI
+{
+public:
+  int GetMouseHookButtons() override { return 4; }
+};
+class HookedSite : public FakeUserIOSite
+{
+public:
+  CFxAPI* GetKVTWrapper() override { return &hook; }
+  MiddleHook hook;
+};
+}  // namespace
+
+// An add-on's mouse hook gets the middle click as its command, sent so that the command it
+// starts leaves the user's selection as it is.
+TEST(CFxMainTracker, TheMouseHooksCommandKeepsTheSelection)
+{
+  HookedSite site;
+  CFxUserIOImpl io{ &site };
+  CFxMainTracker tracker{ &site, &io };
+  const QPointF at(site.Pixel(5, 5));
+  QMouseEvent e(QEvent::MouseButtonPress, at, at, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  EXPECT_TRUE(tracker.Buttons(&site.view, &e));
+  ASSERT_EQ(site.sent.size(), 1u);
+  EXPECT_EQ(site.sent.front()->getString().qstr(), QStringLiteral("._MOUSEHOOK "));
+  EXPECT_EQ(site.keptSelection, std::vector<bool>{ true });
 }

@@ -63,6 +63,31 @@ TEST(CFxUserIOAngleDistance, CoincidentPointsAreRefused)
   EXPECT_TRUE(e.site.lastPoint.isEqualTo(OdGePoint3d(9, 9, 0))) << "LASTPOINT given back";
 }
 
+// An angle or orientation measured from the caller's base point leaves that point as LASTPOINT
+// when it is answered; a cancelled one puts back the LASTPOINT from before it.
+TEST(CFxUserIOAngleDistance, AnAnsweredAngleFromABasePointLeavesItAsLastPoint)
+{
+  const OdGePoint3d before(9, 9, 0), base(1, 1, 0);
+  struct Case { const char* answers; bool orientation; int status; OdGePoint3d last; };
+  const Case cases[] = {
+    { "2,2\n", false, 5100, base },
+    { "2,2\n", true, 5100, base },
+    { "30\n", false, 5100, base },
+    { "", false, -5002, before },
+    { "", true, -5002, before },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.lastPoint = before;
+    e.site.Type(QString::fromUtf8(c.answers));
+    double angle = -1;
+    const int status = c.orientation ? e.io.GetOrientation(QStringLiteral("Angle"), nullptr, &base, angle)
+                                     : e.io.GetAngle(QStringLiteral("Angle"), nullptr, &base, angle);
+    EXPECT_EQ(status, c.status) << c.answers;
+    EXPECT_TRUE(e.site.lastPoint.isEqualTo(c.last)) << c.answers << c.orientation;
+  }
+}
+
 TEST(CFxUserIOAngleDistance, Distances)
 {
   struct Case { const char* answers; int flags; bool base; int status; double distance; const char* message; };
@@ -73,8 +98,11 @@ TEST(CFxUserIOAngleDistance, Distances)
     { "0,0,0\n3,4,12\n", 0x40, false, 5100, 5, "" },           // in the XY plane
     { "1,1\n1,1\n1,3\n", 0x02, false, 5100, 2, "Value must be nonzero." },
     { "-4\n4\n", 0x04, false, 5100, 4, "Value must be positive." },
+    { "-4\n4\n", 0x04, true, 5100, 4, "Value must be positive." },  // from the caller's base point
+    { "0,0\n-4\n", 0x04, false, 5100, 4, "" },                    // from a picked point: either way
     { "@0,3\n", 0, true, 5100, 3, "" },                        // from the caller's base point
-    { "abc\n2\n", 0, false, 5100, 2, "Requires numeric distance or two points." },
+    { "abc\n2\n", 0, false, 5100, 2, "Requires valid numeric distance or two points." },
+    { "0,0\nabc\n0,2\n", 0, false, 5100, 2, "Requires valid numeric distance or second point." },
     { "\n", 0, false, -5005, 0, "" },
   };
   for (const Case& c : cases) {
@@ -87,6 +115,15 @@ TEST(CFxUserIOAngleDistance, Distances)
     if (c.status == 5100)
       EXPECT_NEAR(d, c.distance, 1e-9) << c.answers;
     EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
+  }
+  // Enter takes the default distance before and after a picked first point.
+  for (const char* answers : { "\n", "0,0\n\n" }) {
+    Engine e;
+    e.site.Type(QString::fromUtf8(answers));
+    const double def = 7.0;
+    double d = -1;
+    EXPECT_EQ(e.io.GetDistance(QStringLiteral("Distance"), &def, nullptr, d), 5100) << answers;
+    EXPECT_EQ(d, 7.0) << answers;
   }
 }
 

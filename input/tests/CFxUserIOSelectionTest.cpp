@@ -578,3 +578,15 @@ TEST(CFxUserIOSelection, APickIsToldAsItsPointOnTheEntityWhichPicksItAtAnyScale)
     EXPECT_EQ(s.Select(again.toUtf8().constData()), std::vector<int>{ c.taken }) << c.name;
   }
 }
+
+// A caller of the prompt interface may keep the next selection from telling what it found;
+// the selection after it tells again.
+TEST(CFxUserIOSelection, PrintResultsOffKeepsOneSelectionQuiet)
+{
+  Selecting s;
+  static_cast<CFxUserIO&>(s.io).SetPrintResults(false);
+  EXPECT_EQ(s.Select("5,0.2\n\n"), std::vector<int>{ 1 });
+  EXPECT_FALSE(s.site.TakeOutput().contains(QStringLiteral("found")));
+  EXPECT_EQ(s.Select("5,0.2\n\n"), std::vector<int>{ 1 });
+  EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("1 found, 1 total")));
+}

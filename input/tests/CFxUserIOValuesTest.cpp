@@ -557,3 +557,33 @@ TEST(CFxUserIOValues, TheIdleStateBeginsAnewWithoutAPendingUserBreak)
   EXPECT_FALSE(services.broken);
   SetFxSystemServices(previous);
 }
+
+// Commands build their questions through the engine's interface, with the question's keywords
+// in the options line: a 2D point's default, and the notes of string and integer prompts,
+// which are shown only beside a default.
+TEST(CFxUserIOValues, CommandsBuildThePointAndNotePromptsThroughTheEngine)
+{
+  Engine e;
+  e.Prepare(0, "Undo Close");
+  const CFxUserIO& io = e.io;
+  const OdGePoint2d corner(1.5, -2.0);
+  const QString name = QStringLiteral("a<b"), empty;
+  const int count = 3;
+  const QString options = QStringLiteral("Options: [Undo/Close] or<br>");
+  const auto block = [](const char* value) {
+    return QStringLiteral("Default: <font color=\"%1\"><b>%2</b></font><br> ")
+        .arg(CFxUtils::getKwdDefaultColor(), QString::fromUtf8(value));
+  };
+  EXPECT_EQ(io.FormatPoint2dPrompt(QStringLiteral("Corner"), &corner),
+            QStringLiteral("\n") + block("1.5000,-2.0000") + options + QStringLiteral("<b>Corner&raquo;</b> "));
+  EXPECT_EQ(io.FormatPoint2dPrompt(QStringLiteral("Corner"), nullptr),
+            QStringLiteral("\n") + options + QStringLiteral("<b>Corner&raquo;</b> "));
+  EXPECT_EQ(io.FormatStringPromptWithNote(QStringLiteral("Name"), &name, QStringLiteral("new")),
+            QStringLiteral("\n") + block("a&lt;b") + options + QStringLiteral("<b>Name (new)&raquo;</b> "));
+  EXPECT_EQ(io.FormatStringPromptWithNote(QStringLiteral("Name"), &empty, QStringLiteral("new")),
+            QStringLiteral("\n") + options + QStringLiteral("<b>Name&raquo;</b> "));
+  EXPECT_EQ(io.FormatIntegerPromptWithNote(QStringLiteral("N"), &count, QStringLiteral("1-9")),
+            QStringLiteral("\n") + block("3") + options + QStringLiteral("<b>N (1-9)&raquo;</b> "));
+  EXPECT_EQ(io.FormatIntegerPromptWithNote(QStringLiteral("N"), nullptr, QStringLiteral("1-9")),
+            QStringLiteral("\n") + options + QStringLiteral("<b>N&raquo;</b> "));
+}

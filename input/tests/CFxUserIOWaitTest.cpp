@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include "CFxActionRecorder.h"
+#include "CFxCommandContextImpl.h"
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
@@ -467,6 +468,34 @@ TEST(CFxUserIOWait, AWaitTellsThePlayingOrRecordingRecorderWhatItTook)
   EXPECT_EQ(recorder.cancels, 1);
 }
 
+namespace {
+// A document that is its own command context, as the program's is.
+struct ContextSite : FakeUserIOSite, CFxCommandContextImpl
+{
+  CFxCommandContext* GetCommandContext() override { return this; }
+  OdEdUserIO* userIO() override { return nullptr; }
+  OdRxObject* baseDatabase() override { return nullptr; }
+  void addRef() override {}
+  void release() override {}
+};
+}  // namespace
+
+// A menu macro repeating its command ("*") stops at the user's Esc at a waiting prompt, even
+// when the command takes the cancel as its normal end; an answer keeps it repeating.
+TEST(CFxUserIOWait, ACancelAtAWaitingPromptEndsTheMenuMacrosRepetition)
+{
+  ContextSite site;
+  CFxUserIOImpl io{ &site };
+  OdGePoint3d p;
+  site.SetRepeatFlag(1);
+  Later([&] { io.PostInput(QStringLiteral("1,2\n")); });
+  EXPECT_EQ(io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_EQ(site.GetRepeatFlag(), 1);
+  Later([&] { io.PostInput(QString(QChar(27))); });
+  EXPECT_EQ(io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
+  EXPECT_EQ(site.GetRepeatFlag(), 0);
+}
+
 TEST(CFxUserIOWait, APromptWaitingForADrawingThatGoesEndsWithACancel)
 {
   // A prompt asked outside any command (a client's pick) waits; a second prompt of the same
@@ -524,4 +553,38 @@ TEST(CFxUserIOWait, OrthoKeepsALineOnTheAxesButNotAWindowsCorner)
   EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next"), nullptr, &base, p), 5100);
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 8, 0))) << p.x << "," << p.y;
   d.site.database = nullptr;
+}
+
+// While a string, keyword, real or integer is asked, no snap marker or tracking path follows
+// the cursor; the switches are back when the prompt ends.
+TEST(CFxUserIOWait, TypedValuePromptsWaitWithoutSnapsOrTracking)
+{
+  Document d;
+  QString text;
+  double real = 0;
+  int integer = 0;
+  const std::vector<std::pair<const char*, std::function<int()>>> prompts = {
+    { "string", [&] { return d.io.GetString(false, QStringLiteral("Text"), QString(), text); } },
+    { "keyword", [&] { return d.io.GetKeyword(QStringLiteral("Option"), QString(), text); } },
+    { "real", [&] { return d.io.GetReal(QStringLiteral("Number"), nullptr, real); } },
+    { "integer", [&] { return d.io.GetInteger(QStringLiteral("Count"), nullptr, integer); } },
+  };
+  for (const auto& [name, ask] : prompts) {
+    d.io.EnableOsnapCalculation(true);
+    d.io.EnableOtrackCalculation(true);
+    CFxKeywordArray keywords;
+    keywords.push_back(QStringLiteral("_Two"), QStringLiteral("Two"));
+    d.io.SetKeywords(0, keywords);
+    bool osnap = true, otrack = true;
+    Later([&] {
+      osnap = d.io.IsOsnapCalculationEnabled();
+      otrack = d.io.IsOtrackCalculationEnabled();
+      d.io.PostInput(QStringLiteral("t\n"));  // the keyword answers every one of them
+    });
+    EXPECT_NE(ask(), -5002) << name;
+    EXPECT_FALSE(osnap) << name;
+    EXPECT_FALSE(otrack) << name;
+    EXPECT_TRUE(d.io.IsOsnapCalculationEnabled()) << name;
+    EXPECT_TRUE(d.io.IsOtrackCalculationEnabled()) << name;
+  }
 }

@@ -70,9 +70,10 @@ public:
     activeViewport = { number, number == 1 };
     return true;
   }
-  bool StartCommandParser(const OdResBufPtr& chain) override
+  bool StartCommandParser(const OdResBufPtr& chain, bool keepSelection = false) override
   {
     sent.push_back(chain);
+    keptSelection.push_back(keepSelection);
     return true;
   }
 
@@ -112,6 +113,7 @@ public:
   CFxSelectionSet pickfirst{ &index };
   // The chains handed to the document's command input.
   std::vector<OdResBufPtr> sent;
+  std::vector<bool> keptSelection;  // for each chain sent: sent with the selection kept
   CFxActionRecorder* recorder = nullptr;  // none unless a test gives one
   // The viewports of the view: which one lies under a pixel, the active one, and whether the
   // drawing refuses a switch.

@@ -493,6 +493,15 @@ int CFxUnitsFormatter::PointToString(QString& out, const OdGePoint3d& p, QChar s
   return 5100;
 }
 
+int CFxUnitsFormatter::PointToString(QString& out, const OdGePoint2d& p, QChar separator) const
+{
+  QString x, y;
+  if (RealToString(x, p.x) != 5100 || RealToString(y, p.y) != 5100)
+    return -5001;
+  out = x + separator + y;
+  return 5100;
+}
+
 namespace {
 // The unit axes of a coordinate system; false when the axes make none.
 bool UcsAxes(const CFxUnitsSettings& s, OdGeVector3d& x, OdGeVector3d& y, OdGeVector3d& z)

@@ -6,6 +6,7 @@
 // (1 clockwise). Every operation returns 5100 on success and -5001 when the text or value is
 // not acceptable; the output is then left unchanged.
 #include <QString>
+#include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
@@ -72,6 +73,7 @@ public:
   // The world direction (radians counter-clockwise from +X) as the user reads an angle.
   int OrientToString(QString& out, double direction, int aunits = -1, int auprec = -1) const;
   int PointToString(QString& out, const OdGePoint3d& p, QChar separator = QLatin1Char(',')) const;
+  int PointToString(QString& out, const OdGePoint2d& p, QChar separator = QLatin1Char(',')) const;
 
   // A world point in the current coordinate system, and back. Axes that are no coordinate
   // system (zero or parallel) leave the point as it is; the answer is 5100 or -5001 then.

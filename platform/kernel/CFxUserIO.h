@@ -35,6 +35,9 @@ public:
   virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
   virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;
   virtual bool IsPending() const = 0;
+  // Whether the next entity selection tells how many entities it found (it is on again once
+  // that selection ends).
+  virtual void SetPrintResults(bool print) { (void)print; }
   // A zoom factor typed as a number with an optional "X" (relative to the view) or "XP"
   // (relative to paper space units; sets the viewport's view height) for the view described:
   // 5100 with the factor in out, or -5001 (nothing changed).
@@ -202,10 +205,27 @@ public:
   virtual QString FormatPrompt(const QString& prompt) const = 0;
   virtual QString FormatPromptWithNote(const QString& prompt, const QString& note) const = 0;
   virtual QString FormatPointPrompt(const QString& prompt, const OdGePoint3d* defaultValue) const = 0;
+  virtual QString FormatPoint2dPrompt(const QString& prompt, const OdGePoint2d* defaultValue) const
+  {
+    (void)defaultValue;
+    return FormatPrompt(prompt);
+  }
+  // The note follows the prompt in brackets when there is a default; without one it is dropped.
+  virtual QString FormatStringPromptWithNote(const QString& prompt, const QString* defaultValue,
+                                             const QString& note) const
+  {
+    (void)defaultValue, (void)note;
+    return FormatPrompt(prompt);
+  }
   virtual QString FormatStringPrompt(const QString& prompt, const QString* defaultValue) const = 0;
   virtual QString FormatDistancePrompt(const QString& prompt, const double* defaultValue) const = 0;
   virtual QString FormatRealPrompt(const QString& prompt, const double* defaultValue) const = 0;
   virtual QString FormatAnglePrompt(const QString& prompt, const double* defaultValue) const = 0;
+  virtual QString FormatIntegerPromptWithNote(const QString& prompt, const int* defaultValue, const QString& note) const
+  {
+    (void)defaultValue, (void)note;
+    return FormatPrompt(prompt);
+  }
   virtual QString FormatIntegerPrompt(const QString& prompt, const int* defaultValue) const = 0;
   virtual QString FormatKeywordPrompt(const QString* defaultValue, const QString* prompt) const = 0;
   virtual QString FormatConfirmPrompt(const QString& message, const QString* defaultValue) const = 0;
