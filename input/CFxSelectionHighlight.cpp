@@ -5,7 +5,7 @@
 #include "OdDbEntity.h"
 
 void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPixel,
-                                 const std::vector<OdDbObjectId>& ids)
+                                 const std::vector<OdDbObjectId>& ids, const CFxScene::Space* space)
 {
   if (ids.empty())
     return;
@@ -18,7 +18,12 @@ void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPix
     const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
     if (entity.isNull())
       continue;
-    const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+    CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+    if (shape.IsEmpty() && space) {
+      const std::uint32_t record = space->RecordOf(id.stub());
+      if (record < space->records.size())
+        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[record]);
+    }
     for (const QLineF& segment : shape.Segments())
       painter.drawLine(worldToPixel.map(segment));
     for (const CFxPickShape::Circle& circle : shape.Circles()) {
