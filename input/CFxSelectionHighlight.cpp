@@ -18,12 +18,7 @@ void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPix
     const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
     if (entity.isNull())
       continue;
-    CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
-    if (shape.IsEmpty() && space) {
-      const std::uint32_t record = space->RecordOf(id.stub());
-      if (record < space->records.size())
-        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[record]);
-    }
+    const CFxPickShape shape = CFxPickShapeBuilder::Shown(id, entity.get(), space);
     for (const QLineF& segment : shape.Segments())
       painter.drawLine(worldToPixel.map(segment));
     for (const CFxPickShape::Circle& circle : shape.Circles()) {

@@ -22,6 +22,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
+#include "OdDbSpline.h"
 #include "OdDbViewport.h"
 
 namespace {
@@ -396,6 +397,28 @@ TEST(CFxDocumentUserIOSite, ASelectedLeaderIsMarkedAlongItsLines)
   EXPECT_GT(markedAround(50, 40), 0) << "the selected leader is not marked";
   EXPECT_GT(markedAround(30, 30), 0) << "the selected leader is not marked";
   EXPECT_EQ(markedAround(50, 60), 0) << "marked off the leader";
+}
+
+// A spline is picked on its curve, in the middle of its box, not only on the edges of that box.
+TEST(CFxDocumentUserIOSite, ASplineIsPickedOnItsCurve)
+{
+  ViewSite s;
+  s.widget->show();
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setFitData({ { 10, 50, 0 }, { 30, 80, 0 }, { 50, 50, 0 }, { 70, 20, 0 }, { 90, 50, 0 } }, 3, 0.0);
+  const OdDbObjectId id = s.Add(spline);
+  spline.release();
+  s.widget->grab();
+  CFxSelectionSet& pickfirst = *s.site->PickfirstSet();
+  // A click that picks nothing opens a window: a corner to its right closes it, enclosing
+  // nothing (the steps go with the view when the pick takes the spline at once).
+  QTimer::singleShot(0, s.widget.get(), [&] {
+    s.Mouse(QEvent::MouseMove, 52, 49);
+    QTimer::singleShot(0, s.widget.get(), [&] { s.Click(52, 49); });
+  });
+  s.Click(50, 50);
+  s.input->MainTracker().MainSelect(OdGePoint3d(50, 50, 0));
+  EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ id }));
 }
 
 TEST(CFxDocumentUserIOSite, ObjectSnapOverridesTakeTheNextPickFromTheEntity)
