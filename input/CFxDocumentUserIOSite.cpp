@@ -479,9 +479,14 @@ void CFxDocumentUserIOSite::AttachOverlay()
     return;
   m_overlayKey = canvas->AddOverlay([this](QPainter& painter, const CFxView& view) {
     const QTransform toPixel = InputToDevice(view);
-    if (CFxDisplayDeviceImpl* device = Device())
+    // What the view draws of the space input goes to outlines the kinds the engine cannot.
+    const CFxScene::Space* space = nullptr;
+    if (CFxDisplayDeviceImpl* device = Device()) {
       device->PaintActiveViewportFrame(painter);
-    CFxSelectionHighlight::Draw(painter, toPixel, m_pickfirst.GetIdArray());
+      if (device->GetScene() && !device->GetInputSpaceBlock().isNull())
+        space = device->GetScene()->LaidOut(device->GetInputSpaceBlock());
+    }
+    CFxSelectionHighlight::Draw(painter, toPixel, m_pickfirst.GetIdArray(), space);
     // The vertex chosen in the properties palette.
     if (const CFxPLineVertexInfo* marker = CFxPLineVertexInfo::ShownMarker(dynamic_cast<CFxDatabase*>(Database()))) {
       const QPointF at = toPixel.map(QPointF(marker->point.x, marker->point.y));
@@ -494,7 +499,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
     if (!m_engine)
       return;
     if (const CFxSelectionSet* selecting = m_engine->ActiveSelectionSet())
-      CFxSelectionHighlight::Draw(painter, toPixel, selecting->GetIdArray());
+      CFxSelectionHighlight::Draw(painter, toPixel, selecting->GetIdArray(), space);
     m_engine->DrawGrips(painter, toPixel);
     m_engine->DrawTrackers(painter, toPixel);
     m_engine->DrawOsnapMarker(painter, toPixel);

@@ -5,7 +5,7 @@
 #include "OdDbEntity.h"
 
 void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPixel,
-                                 const std::vector<OdDbObjectId>& ids)
+                                 const std::vector<OdDbObjectId>& ids, const CFxScene::Space* space)
 {
   if (ids.empty())
     return;
@@ -18,7 +18,7 @@ void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPix
     const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
     if (entity.isNull())
       continue;
-    const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+    const CFxPickShape shape = CFxPickShapeBuilder::Shown(id, entity.get(), space);
     for (const QLineF& segment : shape.Segments())
       painter.drawLine(worldToPixel.map(segment));
     for (const CFxPickShape::Circle& circle : shape.Circles()) {

@@ -445,8 +445,8 @@ TEST_F(CurvesTest, DistancesAndParametersGoBothWays)
 
 TEST_F(CurvesTest, SplinesAndFittedPolylinesFollowTheCurveDrawn)
 {
-  // A spline given only by fit points is drawn straight through them: the parameter is the
-  // length along them.
+  // A spline given only by fit points is drawn as the cubic through them: each point at the
+  // parameter of its length along the chords.
   kvt_name fitted = {0, 0};
   OdDbSplinePtr s = OdDbSpline::createObject();
   s->setFitData({{0, 0, 0}, {3, 4, 0}, {3, 10, 0}}, 3, 0.0);
@@ -454,7 +454,7 @@ TEST_F(CurvesTest, SplinesAndFittedPolylinesFollowTheCurveDrawn)
   Expect(fitted, {
     {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {11}},
     {"through the middle point", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 5, o); }, {3, 4, 0}},
-    {"on the second stretch", [](auto n, double* o) { return kvt_CurveGetPointAtDistance(n, 8, o); }, {3, 7, 0}},
+    {"end point", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {3, 10, 0}},
   });
 
   // A spline-fitted 2D polyline: through its generated vertices, one parameter each.

@@ -22,6 +22,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
+#include "OdDbSpline.h"
 #include "OdDbViewport.h"
 
 namespace {
@@ -41,10 +42,13 @@ public:
 // A view of 200 x 200 pixels showing world (0,0)..(100,100): world (x, y) is pixel (2x, 200 - 2y).
 struct ViewSite
 {
-  ViewSite()
+  explicit ViewSite(OdDbDatabasePtr drawing = OdDbDatabasePtr())
   {
-    db = OdDbDatabase::createObject();
-    db->initialize(OdDb::kMetric);
+    db = drawing;
+    if (db.isNull()) {
+      db = OdDbDatabase::createObject();
+      db->initialize(OdDb::kMetric);
+    }
     widget = std::make_unique<CFxOverallWindow>(nullptr, &document, false);
     widget->resize(200, 200);
     device = std::make_unique<CFxDisplayDeviceImpl>(db.get());
@@ -363,6 +367,58 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   s.Key(Qt::Key_Escape);
   EXPECT_TRUE(pickfirst.IsEmpty());
   EXPECT_TRUE(s.io->Trackers().empty());
+}
+
+// Kinds whose outline the engine cannot give (a leader here; dimensions, hatches, multiline
+// text alike) are marked as selected along what the view draws of them.
+TEST(CFxDocumentUserIOSite, ASelectedLeaderIsMarkedAlongItsLines)
+{
+  OdDbDatabasePtr drawing = OdDbDatabase::createObject();
+  // A yellow leader (20, 20) (40, 40) (60, 40), written by ezdxf.
+  drawing->readFile(OdString(QStringLiteral(VX_TEST_DATA_DIR "/../../../platform/render/tests/data/kinds/leader.dxf")));
+  ViewSite s(drawing);
+  s.widget->show();
+  s.widget->grab();
+  const QRgb marked = qRgb(255, 200, 0);
+  const auto markedAround = [&](double x, double y) {
+    const QImage image = s.widget->grab().toImage();
+    const QPoint c = s.At(x, y);
+    int n = 0;
+    for (int py = c.y() - 3; py <= c.y() + 3; ++py)
+      for (int px = c.x() - 3; px <= c.x() + 3; ++px)
+        if (image.rect().contains(px, py) && (image.pixel(px, py) & 0xFFFFFF) == (marked & 0xFFFFFF))
+          ++n;
+    return n;
+  };
+  EXPECT_EQ(markedAround(50, 40), 0);
+  s.Click(30, 30);
+  s.input->MainTracker().MainSelect(OdGePoint3d(30, 30, 0));
+  ASSERT_EQ(s.site->PickfirstSet()->GetLength(), 1);
+  EXPECT_GT(markedAround(50, 40), 0) << "the selected leader is not marked";
+  EXPECT_GT(markedAround(30, 30), 0) << "the selected leader is not marked";
+  EXPECT_EQ(markedAround(50, 60), 0) << "marked off the leader";
+}
+
+// A spline is picked on its curve, in the middle of its box, not only on the edges of that box.
+TEST(CFxDocumentUserIOSite, ASplineIsPickedOnItsCurve)
+{
+  ViewSite s;
+  s.widget->show();
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setFitData({ { 10, 50, 0 }, { 30, 80, 0 }, { 50, 50, 0 }, { 70, 20, 0 }, { 90, 50, 0 } }, 3, 0.0);
+  const OdDbObjectId id = s.Add(spline);
+  spline.release();
+  s.widget->grab();
+  CFxSelectionSet& pickfirst = *s.site->PickfirstSet();
+  // A click that picks nothing opens a window: a corner to its right closes it, enclosing
+  // nothing (the steps go with the view when the pick takes the spline at once).
+  QTimer::singleShot(0, s.widget.get(), [&] {
+    s.Mouse(QEvent::MouseMove, 52, 49);
+    QTimer::singleShot(0, s.widget.get(), [&] { s.Click(52, 49); });
+  });
+  s.Click(50, 50);
+  s.input->MainTracker().MainSelect(OdGePoint3d(50, 50, 0));
+  EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ id }));
 }
 
 TEST(CFxDocumentUserIOSite, ObjectSnapOverridesTakeTheNextPickFromTheEntity)

@@ -223,9 +223,13 @@ bool OdDbSpline::dxfInField(OdDbDxfFiler* f, int code)
 
 OdResult OdDbSpline::getGeomExtents(OdGeExtents3d& ext) const
 {
-  // The curve lies inside the hull of its control points.
+  // The curve lies inside the hull of its control points (those of the curve drawn through the
+  // fit points where it has none of its own).
   ext = OdGeExtents3d();
-  for (const OdGePoint3d& p : m_ctrl.empty() ? m_fit : m_ctrl)
+  OdGeNurbs drawn;
+  if (m_ctrl.empty())
+    OdGeNurbs::drawnCurve(m_degree, m_ctrl, m_knots, m_weights, m_fit, drawn, fitData());
+  for (const OdGePoint3d& p : m_ctrl.empty() ? (drawn.isEmpty() ? m_fit : drawn.controlPoints()) : m_ctrl)
     ext.addPoint(p);
   return ext.isValidExtents() ? eOk : eInvalidExtents;
 }
@@ -267,7 +271,7 @@ OdResult OdDbSpline::getFunction(OdDbCurveFunction& function) const
   // The curve drawn: the NURBS over its knot range, else the polyline through the fit points
   // (or the control points), parameter the length along it.
   auto curve = std::make_shared<OdGeNurbs>();
-  if (!OdGeNurbs::drawnCurve(m_degree, m_ctrl, m_knots, m_weights, m_fit, *curve))
+  if (!OdGeNurbs::drawnCurve(m_degree, m_ctrl, m_knots, m_weights, m_fit, *curve, fitData()))
     return eDegenerateGeometry;
   function = OdDbCurveFunction();
   function.startParam = curve->startParam();

@@ -1,6 +1,7 @@
 #pragma once
 // A NURBS curve: degree, knots, control points with weights, or fit points.
 #include "OdDbCurve.h"
+#include "OdGeNurbs.h"
 
 #include <vector>
 
@@ -28,6 +29,18 @@ public:
   int numControlPoints() const { return static_cast<int>(m_ctrl.size()); }
   int numFitPoints() const { return static_cast<int>(m_fit.size()); }
   OdGeVector3d normal() const { return m_normal; }
+  // What shapes the curve through the fit points besides them: the tangents at its ends (of no
+  // length where the drawing gives none) and whether it closes.
+  OdGeNurbs::FitData fitData() const
+  {
+    OdGeNurbs::FitData data;
+    if (m_hasStartTangent)
+      data.startTangent = m_startTangent;
+    if (m_hasEndTangent)
+      data.endTangent = m_endTangent;
+    data.closed = isClosed();
+    return data;
+  }
   // One control or fit point; eInvalidIndex outside the points. Setting a control point keeps
   // the knots and weights; setting a fit point keeps the fit data's degree and tolerance.
   OdResult getControlPointAt(int index, OdGePoint3d& point) const;

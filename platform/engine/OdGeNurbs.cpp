@@ -119,6 +119,115 @@ bool OdGeNurbs::setPolyline(const std::vector<OdGePoint3d>& points)
   return set(1, points, knots, {});
 }
 
+bool OdGeNurbs::setThrough(const std::vector<OdGePoint3d>& points, const OdGeVector3d& startTangent,
+                           const OdGeVector3d& endTangent, bool closed)
+{
+  *this = OdGeNurbs();
+  if (!std::all_of(points.begin(), points.end(), Finite))
+    return false;
+  std::vector<OdGePoint3d> q;
+  q.reserve(points.size() + 1);
+  for (const OdGePoint3d& p : points)
+    if (q.empty() || !(p.distanceTo(q.back()) <= 0.0))
+      q.push_back(p);
+  if (closed && q.size() > 2 && q.back().distanceTo(q.front()) > 0.0)
+    q.push_back(q.front());
+  if (q.size() < 2)
+    return false;
+  const bool seam = q.size() > 3 && !(q.back().distanceTo(q.front()) > 0.0);
+  // Parameters by the chords, 0 to 1.
+  const std::size_t n = q.size() - 1;
+  std::vector<double> u(n + 1, 0.0);
+  double length = 0.0;
+  for (std::size_t k = 1; k <= n; ++k)
+    length += q[k].distanceTo(q[k - 1]);
+  if (!std::isfinite(length) || !(length > 0.0))
+    return false;
+  for (std::size_t k = 1; k < n; ++k)
+    u[k] = u[k - 1] + q[k].distanceTo(q[k - 1]) / length;
+  u[n] = 1.0;
+  for (std::size_t k = 1; k <= n; ++k)
+    if (!(u[k] > u[k - 1]))
+      return false;
+  // The derivatives at the ends (for the parameter over 0..1).
+  auto given = [length](const OdGeVector3d& t, OdGeVector3d& d) {
+    const double l = t.length();
+    if (!(l > 0.0) || !std::isfinite(l))
+      return false;
+    d = t * (length / l);
+    return true;
+  };
+  OdGeVector3d d0, dn;
+  const bool hasStart = given(startTangent, d0), hasEnd = given(endTangent, dn);
+  if (n == 1) {
+    if (!hasStart)
+      d0 = q[1] - q[0];
+    if (!hasEnd)
+      dn = q[1] - q[0];
+  } else if (seam) {
+    const OdGeVector3d across = (q[1] - q[n - 1]) / (u[1] + 1.0 - u[n - 1]);
+    if (!hasStart)
+      d0 = across;
+    if (!hasEnd)
+      dn = across;
+  } else {
+    // The parabola through the three points at each end.
+    if (!hasStart) {
+      const double a = u[1], b = u[2] - u[1];
+      const OdGeVector3d q1 = (q[1] - q[0]) / a, q2 = (q[2] - q[1]) / b;
+      d0 = q1 - (q2 - q1) * (a / (a + b));
+    }
+    if (!hasEnd) {
+      const double a = u[n - 1] - u[n - 2], b = u[n] - u[n - 1];
+      const OdGeVector3d q1 = (q[n - 1] - q[n - 2]) / a, q2 = (q[n] - q[n - 1]) / b;
+      dn = q2 + (q2 - q1) * (b / (a + b));
+    }
+  }
+  // Knots: the ends four times, each inner parameter once; control points: the ends, the two
+  // beside them from the derivatives, and between those the ones that put the curve through each
+  // inner point (a tridiagonal system).
+  std::vector<double> knots(4, 0.0);
+  for (std::size_t k = 1; k < n; ++k)
+    knots.push_back(u[k]);
+  knots.insert(knots.end(), 4, 1.0);
+  std::vector<OdGePoint3d> p(n + 3);
+  p[0] = q[0];
+  p[1] = q[0] + d0 * (u[1] / 3.0);
+  p[n + 1] = q[n] - dn * ((1.0 - u[n - 1]) / 3.0);
+  p[n + 2] = q[n];
+  if (n > 1) {
+    // Row k (1..n-1): a P[k] + b P[k+1] + c P[k+2] = Q[k], the basis at u[k] (span k + 3).
+    std::vector<double> sub(n), diag(n), super(n);
+    std::vector<OdGeVector3d> rhs(n);
+    for (std::size_t k = 1; k < n; ++k) {
+      double ders[kDerivatives + 1][kOrder];
+      BasisDerivatives(knots, int(k + 3), 3, u[k], 0, ders);
+      sub[k] = ders[0][0];
+      diag[k] = ders[0][1];
+      super[k] = ders[0][2];
+      rhs[k] = q[k].asVector();
+    }
+    rhs[1] -= p[1].asVector() * sub[1];
+    rhs[n - 1] -= p[n + 1].asVector() * super[n - 1];
+    // Forward sweep and back substitution; the system is diagonally dominant.
+    for (std::size_t k = 2; k < n; ++k) {
+      const double m = sub[k] / diag[k - 1];
+      diag[k] -= m * super[k - 1];
+      rhs[k] -= rhs[k - 1] * m;
+    }
+    OdGeVector3d next = rhs[n - 1] / diag[n - 1];
+    p[n] = OdGePoint3d::kOrigin + next;
+    for (std::size_t k = n - 1; k-- > 1;) {
+      next = (rhs[k] - next * super[k]) / diag[k];
+      p[k + 1] = OdGePoint3d::kOrigin + next;
+    }
+  }
+  // The parameter is kept as the length along the chords, as a spline's knots are given.
+  for (double& k : knots)
+    k *= length;
+  return set(3, p, knots, {});
+}
+
 std::vector<double> OdGeNurbs::innerKnots() const
 {
   std::vector<double> inner;
@@ -207,20 +316,24 @@ std::vector<OdGePoint3d> DrawnPolyline(const std::vector<OdGePoint3d>& controlPo
 
 bool OdGeNurbs::drawnCurve(int degree, const std::vector<OdGePoint3d>& controlPoints, const std::vector<double>& knots,
                            const std::vector<double>& weights, const std::vector<OdGePoint3d>& fitPoints,
-                           OdGeNurbs& curve)
+                           OdGeNurbs& curve, const FitData& fit)
 {
   return curve.set(degree, controlPoints, knots, weights) ||
+         (degree >= 2 && degree <= kMaxDegree && fitPoints.size() >= 2 &&
+          curve.setThrough(fitPoints, fit.startTangent, fit.endTangent, fit.closed)) ||
          curve.setPolyline(DrawnPolyline(controlPoints, fitPoints));
 }
 
 std::vector<OdGePoint3d> OdGeNurbs::drawnPoints(int degree, const std::vector<OdGePoint3d>& controlPoints,
                                                 const std::vector<double>& knots, const std::vector<double>& weights,
-                                                const std::vector<OdGePoint3d>& fitPoints)
+                                                const std::vector<OdGePoint3d>& fitPoints, const FitData& fit)
 {
   OdGeNurbs curve;
-  if (!curve.set(degree, controlPoints, knots, weights))
+  if (!curve.set(degree, controlPoints, knots, weights) &&
+      !(degree >= 2 && degree <= kMaxDegree && fitPoints.size() >= 2 &&
+        curve.setThrough(fitPoints, fit.startTangent, fit.endTangent, fit.closed)))
     return DrawnPolyline(controlPoints, fitPoints);
-  const int n = int(controlPoints.size());
+  const int n = int(curve.controlPoints().size());
   const int samples = std::clamp(n * 8, 16, 2048);
   const double u0 = curve.startParam(), u1 = curve.endParam();
   std::vector<OdGePoint3d> out;

@@ -5,12 +5,21 @@
 // function as a rational curve asks.
 //
 // The same choice of curve serves drawing a spline and asking it questions (drawnPoints and
-// drawnCurve): its NURBS when the data make one, else the polyline through its fit points (two
-// at least), else the polyline through its control points.
+// drawnCurve): its NURBS when the data make one, else the cubic through its fit points (for a
+// degree from 2 to kMaxDegree), else the polyline through its fit points (two at least), else
+// the polyline through its control points.
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
 #include <vector>
+
+// What shapes a curve through fit points besides them (see OdGeNurbs::setThrough).
+struct OdGeNurbsFitData
+{
+  OdGeVector3d startTangent{0, 0, 0};
+  OdGeVector3d endTangent{0, 0, 0};
+  bool closed = false;
+};
 
 class OdGeNurbs
 {
@@ -28,6 +37,15 @@ public:
   // The polyline through the points as a curve of degree 1 whose parameter is the length along
   // it; false, the curve left empty, for points that are not finite or lie all in one.
   bool setPolyline(const std::vector<OdGePoint3d>& points);
+  // The cubic through the points, each at the parameter of its length along the chords, that
+  // leaves the first point along startTangent and reaches the last along endTangent. A
+  // tangent of no length is estimated: for a closed curve (closed, or its last point its first)
+  // both from the points on either side of the seam, else from the parabola through the three
+  // points at that end. Closed, the curve returns to its first point. Points that repeat the one
+  // before are passed over. False, the curve left empty, for points that are not finite, fewer
+  // than two distinct ones, or chords too long to add up.
+  bool setThrough(const std::vector<OdGePoint3d>& points, const OdGeVector3d& startTangent,
+                  const OdGeVector3d& endTangent, bool closed = false);
 
   bool isEmpty() const { return m_ctrl.empty(); }
   int degree() const { return m_degree; }
@@ -43,15 +61,17 @@ public:
   OdGePoint3d pointAt(double u) const;
 
   // The curve a spline's data is drawn as (see above); false when they make none.
+  // The fit data's tangents and closing are those of setThrough.
+  using FitData = OdGeNurbsFitData;
   static bool drawnCurve(int degree, const std::vector<OdGePoint3d>& controlPoints, const std::vector<double>& knots,
                          const std::vector<double>& weights, const std::vector<OdGePoint3d>& fitPoints,
-                         OdGeNurbs& curve);
-  // The points a spline's data is drawn through: its NURBS sampled evenly over the knot range
-  // (eight samples a control point, 16 to 2048), else the finite fit points (two at least), else
-  // the finite control points.
+                         OdGeNurbs& curve, const FitData& fit = FitData());
+  // The points a spline's data is drawn through: its curve (see above) sampled evenly over its
+  // parameter range (eight samples a control point, 16 to 2048), else the finite fit points (two
+  // at least), else the finite control points.
   static std::vector<OdGePoint3d> drawnPoints(int degree, const std::vector<OdGePoint3d>& controlPoints,
                                               const std::vector<double>& knots, const std::vector<double>& weights,
-                                              const std::vector<OdGePoint3d>& fitPoints);
+                                              const std::vector<OdGePoint3d>& fitPoints, const FitData& fit = FitData());
 
 private:
   int span(double u) const;

@@ -186,14 +186,15 @@ QString internedFont(const QString& name)
 // The points a spline's data is drawn through: its NURBS, else its fit points, else its control
 // points (the choice the spline's curve queries make too).
 std::vector<OdGePoint3d> splineCurve(int p, const std::vector<OdGePoint3d>& ctrl, const std::vector<double>& knots,
-                                     const std::vector<double>& weights, const std::vector<OdGePoint3d>& fit)
+                                     const std::vector<double>& weights, const std::vector<OdGePoint3d>& fit,
+                                     const OdGeNurbs::FitData& fitData = OdGeNurbs::FitData())
 {
-  return OdGeNurbs::drawnPoints(p, ctrl, knots, weights, fit);
+  return OdGeNurbs::drawnPoints(p, ctrl, knots, weights, fit, fitData);
 }
 
 std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)
 {
-  return splineCurve(s->degree(), s->controlPoints(), s->knots(), s->weights(), s->fitPoints());
+  return splineCurve(s->degree(), s->controlPoints(), s->knots(), s->weights(), s->fitPoints(), s->fitData());
 }
 
 // A smooth curve through the points (Catmull-Rom), for splined leaders.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const std::size_t kBatch = 4096;
@@ -18,11 +19,20 @@ const double kGreekPixels = 4.0;
 const int kMaxArcSegments = 720;
 // The most points of one filled area's boundary that a paint goes through.
 const std::uint32_t kMaxFillPoints = 100000;
+// Segments reaching farther than this many pixels from the device's origin are cut to the
+// painted area before they are drawn: the paint engines keep coordinates in fixed point or in
+// single precision, which moves far ends and turns the segment's slope.
+const double kFarPixels = 1e5;
 
 // Whether two boxes meet (boxes of no width or height included, unlike QRectF::intersects).
 bool meets(const QRectF& a, const QRectF& b)
 {
   return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+bool far(const QPointF& p)
+{
+  return std::fabs(p.x()) > kFarPixels || std::fabs(p.y()) > kFarPixels;
 }
 
 // The part of the line base + t * dir (t in [t0, t1]) inside the box; false when none.
@@ -131,9 +141,83 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
 
 void CFxScenePainter::Line(const QPointF& a, const QPointF& b)
 {
-  m_lines.emplace_back(a, b);
+  if (far(a) || far(b))
+  {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+      return;
+    // From the end nearer the origin, so that the part that shows keeps that end's precision;
+    // halved where the difference of the ends would overflow.
+    const bool fromA = std::fabs(a.x()) + std::fabs(a.y()) <= std::fabs(b.x()) + std::fabs(b.y());
+    const QPointF& base = fromA ? a : b;
+    const QPointF& end = fromA ? b : a;
+    QPointF dir = end - base;
+    double t1 = 1.0;
+    if (!std::isfinite(dir.x()) || !std::isfinite(dir.y()))
+    {
+      dir = end * 0.5 - base * 0.5;
+      t1 = 2.0;
+    }
+    // Past the area's edges by more than the pen's width, so that no cut end shows.
+    const double margin = std::max(m_width, 1) + 2.0;
+    QPointF from, to;
+    if (!clipLine(base, dir, 0.0, t1, m_area.adjusted(-margin, -margin, margin, margin), from, to))
+      return;
+    m_lines.emplace_back(from, to);
+  }
+  else
+    m_lines.emplace_back(a, b);
   if (m_lines.size() >= kBatch)
     Flush();
+}
+
+void CFxScenePainter::Segment(const QPointF& w0, const QPointF& w1, const QPointF& a, const QPointF& b)
+{
+  if (!far(a) || !far(b))
+  {
+    Line(a, b);
+    return;
+  }
+  // Both ends far outside: their device points have lost the few pixels that say where the
+  // segment crosses the area. It is cut from the point of its line nearest the area's middle,
+  // found in world coordinates from whichever of its ends and its middle lies nearest (the
+  // halves are measured, so that no difference overflows).
+  const QPointF half = w1 * 0.5 - w0 * 0.5;
+  const double halfLength = std::hypot(half.x(), half.y());
+  if (!std::isfinite(halfLength) || !(halfLength > 0.0))
+    return;
+  const QTransform& toDevice = *m_toDevice;
+  const QPointF centre = CFxAffineInverse(toDevice).map(m_area.center());
+  const QPointF mid = w0 * 0.5 + w1 * 0.5;
+  const QPointF* bases[3] = { &w0, &mid, &w1 };
+  const double at[3] = { -halfLength, 0.0, halfLength };   // where each lies along u from the middle
+  int nearest = 1;
+  double best = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 3; ++i)
+  {
+    const QPointF d = centre - *bases[i];
+    const double distance = std::fabs(d.x()) + std::fabs(d.y());
+    if (distance < best)
+    {
+      best = distance;
+      nearest = i;
+    }
+  }
+  const QPointF u = half / halfLength;
+  const double s = QPointF::dotProduct(centre - *bases[nearest], u);
+  const QPointF foot = *bases[nearest] + u * s;
+  // The ends along u from the foot.
+  const double from = -halfLength - at[nearest] - s, to = halfLength - at[nearest] - s;
+  const QPointF base = toDevice.map(foot);
+  const QPointF dir(toDevice.m11() * u.x() + toDevice.m21() * u.y(), toDevice.m12() * u.x() + toDevice.m22() * u.y());
+  const double margin = std::max(m_width, 1) + 2.0;
+  QPointF p, q;
+  if (std::isfinite(base.x()) && std::isfinite(base.y()) && std::isfinite(s)
+      && clipLine(base, dir, from, to, m_area.adjusted(-margin, -margin, margin, margin), p, q))
+  {
+    m_lines.emplace_back(p, q);
+    if (m_lines.size() >= kBatch)
+      Flush();
+  }
 }
 
 void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush)
@@ -301,6 +385,8 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
   const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
   ++m_stats.entities;
+  m_area = deviceArea;
+  m_toDevice = &t;
   m_fade = m_options.fadeOutsideWorkingSet && !r.InWorkingSet();
   if (t != m_scaleOf)
   {
@@ -352,16 +438,16 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       for (std::uint32_t i = 1; i < run.count; ++i)
       {
         const QPointF p = map(pts[i]);
-        Line(prev, p);
+        Segment(pts[i - 1], pts[i], prev, p);
         prev = p;
       }
       if (run.kind == CFxEntityGraphics::kClosed && run.count > 2)
-        Line(prev, map(pts[0]));
+        Segment(pts[run.count - 1], pts[0], prev, map(pts[0]));
       break;
     }
     case CFxEntityGraphics::kSegments:
       for (std::uint32_t i = 0; i + 1 < run.count; i += 2)
-        Line(map(pts[i]), map(pts[i + 1]));
+        Segment(pts[i], pts[i + 1], map(pts[i]), map(pts[i + 1]));
       break;
     case CFxEntityGraphics::kPoints:
       for (std::uint32_t i = 0; i < run.count; ++i)

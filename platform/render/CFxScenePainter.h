@@ -3,7 +3,7 @@
 // transformation. Curves are turned into device segments here (arcs flattened for their size
 // in pixels) and drawn in batches of one pen; entities smaller than a pixel are drawn as one
 // dot; text smaller than a few pixels is drawn as a bar; rays and construction lines are cut
-// at the edges of the painted area. Layers that are off or frozen are skipped.
+// at the edges of the painted area, as are segments whose ends lie far outside it. Layers that are off or frozen are skipped.
 #include "CFxScene.h"
 
 #include <QColor>
@@ -66,6 +66,8 @@ private:
   void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
   bool SetPen(const CFxEntityGraphics::Run& run);
   void Line(const QPointF& a, const QPointF& b);
+  // The segment of world points w0, w1 whose device points are a, b.
+  void Segment(const QPointF& w0, const QPointF& w1, const QPointF& a, const QPointF& b);
   // Loops of points (ended by NaN points) through t, filled by the even-odd rule with brush.
   void FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush);
   void PointMark(const QPointF& at);
@@ -86,4 +88,6 @@ private:
   const std::vector<std::uint16_t>* m_hidden = nullptr;
   QTransform m_scaleOf { 0, 0, 0, 0, 0, 0 };   // the transformation m_scale was worked out for
   double m_scale = 1.0;
+  QRectF m_area;                 // the device area of the record painted now
+  const QTransform* m_toDevice = nullptr;   // its world-to-device transformation
 };

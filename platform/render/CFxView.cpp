@@ -92,10 +92,15 @@ void CFxView::zoomExtents(const OdGePoint3d& minPt, const OdGePoint3d& maxPt)
   box.addPoint(maxPt);
   if (!finite(minPt) || !finite(maxPt))
     throw OdError(eInvalidInput);
-  box.transformBy(viewingMatrix());
+  // Turned to the eye's axes without moving the target to the origin: a target far away (a view
+  // of a drawing that reaches to 1e300) would swallow the box's own coordinates.
+  OdGeMatrix3d turn = viewingMatrix();
+  const double depth = -turn(2, 3);
+  for (unsigned r = 0; r < 3; ++r)
+    turn(r, 3) = 0.0;
+  box.transformBy(turn);
   const OdGePoint3d c = box.center();
-  const OdGeMatrix3d toWorld = viewingMatrix().inverse();
-  const OdGePoint3d newTarget = toWorld * OdGePoint3d(c.x, c.y, 0.0);
+  const OdGePoint3d newTarget = turn.inverse() * OdGePoint3d(c.x, c.y, depth);
   const OdGeVector3d dir = m_position - m_target;
   const double deviceAspect = double(m_device.width()) / double(m_device.height());
   double w = std::max(box.maxPoint().x - box.minPoint().x, 1e-9);

@@ -654,3 +654,43 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     EXPECT_TRUE(titled("NONAME_3")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
 }
+
+// QUIT with two changed drawings asks about each, the active one first: the answer No leaves
+// that one as it was on the disk, Yes saves the other, and only then does the program end.
+TEST(VexilWindowProcess, QuitAsksAboutEveryChangedDrawing)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.dxf"), second = dir.filePath("second.dxf");
+    makeDrawing(first, "");
+    makeDrawing(second, "");
+    Vexil vexil(display.name(), dir.filePath("home"), first);
+    ASSERT_TRUE(vexil.started("first"));
+    // Questions on the command line, where the test can answer them.
+    vexil.type("FILEDIA");
+    vexil.type("0");
+    vexil.type("LINE");
+    vexil.type("20,50");
+    vexil.type("80,50");
+    vexil.type("");
+    vexil.type("OPEN");
+    vexil.type(second);
+    ASSERT_FALSE(vexil.waitForTitle("second").isEmpty()) << vexil.output().toStdString();
+    vexil.type("LINE");
+    vexil.type("20,30");
+    vexil.type("80,30");
+    vexil.type("");
+    vexil.type("QUIT");
+    ASSERT_TRUE(vexil.waitForOutput("Save changes to second.dxf?")) << vexil.output().toStdString();
+    vexil.type("N");
+    ASSERT_TRUE(vexil.waitForOutput("Save changes to first.dxf?")) << vexil.output().toStdString();
+    vexil.type("Y");
+    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(vexil.process().exitCode(), 0);
+    QStringList saved = entitiesOf(first);
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (QStringList{ "LINE 0,0 100,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100",
+                                   "LINE 20,50 80,50" }));
+    EXPECT_FALSE(entitiesOf(second).contains("LINE 20,30 80,30"));
+}

@@ -2,6 +2,7 @@
 #include "OdError.h"
 #include "OdGeArcSpan.h"
 #include "OdGeExtents3d.h"
+#include "OdGeNurbs.h"
 #include "OdGePlane.h"
 
 #include <cmath>
@@ -101,5 +102,86 @@ TEST(OdGeTest, ArcSpansOfAnyAnglesAreWithinOneTurn)
     EXPECT_NEAR(span.start(), c.wantStart, 1e-9);
     if (c.wantSweep >= 0)
       EXPECT_NEAR(span.sweep(), c.wantSweep, 1e-9);
+  }
+}
+
+// A spline given by fit points alone is drawn as the cubic through them: it passes through each
+// point at the parameter of its length along the chords, bends smoothly between them rather than
+// along the chords, and follows the tangents the drawing gives.
+TEST(OdGeNurbsTest, TheCurveThroughFitPointsPassesThroughThemSmoothly)
+{
+  const double kPi = 3.14159265358979323846;
+  struct Case
+  {
+    const char* what;
+    std::vector<OdGePoint3d> points;
+    OdGeVector3d start, end;
+    bool closed;
+  } cases[] = {
+    { "on a line", { { 0, 0, 0 }, { 1, 0, 0 }, { 3, 0, 0 }, { 6, 0, 0 } }, {}, {}, false },
+    { "a quarter circle",
+      { { 10, 0, 0 }, { 10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6), 0 }, { 10 * std::cos(kPi / 3), 10 * std::sin(kPi / 3), 0 },
+        { 0, 10, 0 } },
+      {}, {}, false },
+    { "zigzag", { { 10, 60, 0 }, { 20, 70, 0 }, { 30, 60, 0 }, { 40, 70, 0 }, { 50, 60, 2 } }, {}, {}, false },
+    { "two points", { { 0, 0, 0 }, { 4, 3, 0 } }, {}, {}, false },
+    { "three points with tangents", { { 0, 0, 0 }, { 5, 5, 0 }, { 10, 0, 0 } }, { 0, 1, 0 }, { 0, -2, 0 }, false },
+    { "closed", { { 10, 0, 0 }, { 0, 10, 0 }, { -10, 0, 0 }, { 0, -10, 0 } }, {}, {}, true },
+    { "repeated point passed over", { { 0, 0, 0 }, { 2, 2, 0 }, { 2, 2, 0 }, { 4, 0, 0 } }, {}, {}, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGeNurbs curve;
+    ASSERT_TRUE(curve.setThrough(c.points, c.start, c.end, c.closed));
+    EXPECT_EQ(curve.degree(), 3);
+    double along = 0.0;
+    std::vector<OdGePoint3d> through = c.points;
+    if (c.closed)
+      through.push_back(c.points.front());
+    for (std::size_t i = 0; i < through.size(); ++i) {
+      if (i > 0)
+        along += through[i].distanceTo(through[i - 1]);
+      EXPECT_LT(curve.pointAt(along).distanceTo(through[i]), 1e-9) << "point " << i;
+    }
+    EXPECT_NEAR(curve.endParam(), along, 1e-9);
+    OdGeVector3d first, last;
+    curve.evaluate(curve.startParam(), nullptr, &first);
+    curve.evaluate(curve.endParam(), nullptr, &last);
+    if (c.start.length() > 0)
+      EXPECT_LT((first.normal() - c.start.normal()).length(), 1e-9);
+    if (c.end.length() > 0)
+      EXPECT_LT((last.normal() - c.end.normal()).length(), 1e-9);
+    if (c.closed)
+      EXPECT_LT((first.normal() - last.normal()).length(), 1e-9) << "the seam has a kink";
+  }
+
+  // A spline of fit points alone is drawn as that curve: between the points of the line it
+  // stays on the line; on the quarter circle it bends with the circle, far closer to it than the
+  // chords are.
+  OdGeNurbs line, arc;
+  ASSERT_TRUE(OdGeNurbs::drawnCurve(3, {}, {}, {}, cases[0].points, line));
+  ASSERT_TRUE(OdGeNurbs::drawnCurve(3, {}, {}, {}, cases[1].points, arc));
+  for (int i = 0; i <= 60; ++i) {
+    const OdGePoint3d p = line.pointAt(6.0 * i / 60);
+    EXPECT_NEAR(p.y, 0.0, 1e-9);
+    const OdGePoint3d q = arc.pointAt(arc.endParam() * i / 60);
+    EXPECT_NEAR(q.asVector().length(), 10.0, 0.05) << "at " << i;
+  }
+}
+
+TEST(OdGeNurbsTest, FitPointsThatMakeNoCurveAreRefused)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN(), huge = std::numeric_limits<double>::max();
+  const std::vector<std::vector<OdGePoint3d>> refused = {
+    {},
+    { { 1, 1, 0 } },
+    { { 1, 1, 0 }, { 1, 1, 0 }, { 1, 1, 0 } },
+    { { 0, 0, 0 }, { nan, 1, 0 }, { 2, 0, 0 } },
+    { { -huge, 0, 0 }, { huge, 0, 0 }, { -huge, 0, 0 } },
+  };
+  for (const std::vector<OdGePoint3d>& points : refused) {
+    OdGeNurbs curve;
+    EXPECT_FALSE(curve.setThrough(points, {}, {}, false)) << points.size();
+    EXPECT_TRUE(curve.isEmpty());
   }
 }

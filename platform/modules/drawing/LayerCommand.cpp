@@ -107,8 +107,8 @@ void LayerCommand::run(OdEdCommandContext* context)
 {
   database(context);
   OdEdUserIO* io = userIO(context);
-  const OdString prompt(tr("Enter an option [Make/Set/New/Color/Freeze/Thaw/ON/OFF]:"));
-  const OdString keywords(u"Make Set New Color Freeze Thaw ON OFF");
+  const OdString prompt(tr("Enter an option [Make/Set/New/Color/Freeze/Thaw/ON/OFF/LOck/Unlock]:"));
+  const OdString keywords(u"Make Set New Color Freeze Thaw ON OFF LOck Unlock");
   for (;;) {
     int option = -1;
     try {
@@ -121,7 +121,7 @@ void LayerCommand::run(OdEdCommandContext* context)
     case 1: setCurrent(context); break;
     case 2: makeNew(context); break;
     case 3: color(context); break;
-    case 4: case 5: case 6: case 7: changeState(context, option - 4); break;
+    case 4: case 5: case 6: case 7: case 8: case 9: changeState(context, option - 4); break;
     default: return; // an empty answer
     }
   }
@@ -219,6 +219,8 @@ void LayerCommand::changeState(OdEdCommandContext* context, int change)
     QT_TRANSLATE_NOOP("LayerCommand", "Enter name list of layer(s) to thaw:"),
     QT_TRANSLATE_NOOP("LayerCommand", "Enter name list of layer(s) to turn on:"),
     QT_TRANSLATE_NOOP("LayerCommand", "Enter name list of layer(s) to turn off:"),
+    QT_TRANSLATE_NOOP("LayerCommand", "Enter name list of layer(s) to lock:"),
+    QT_TRANSLATE_NOOP("LayerCommand", "Enter name list of layer(s) to unlock:"),
   };
   OdDbDatabase* db = database(context);
   const QString list = askList(context, userIO(context), tr(prompts[change]));
@@ -233,7 +235,9 @@ void LayerCommand::changeState(OdEdCommandContext* context, int change)
       break;
     case 1: layer->setIsFrozen(false); break;
     case 2: layer->setIsOff(false); break;
-    default: layer->setIsOff(true); break;
+    case 3: layer->setIsOff(true); break;
+    case 4: layer->setIsLocked(true); break;
+    default: layer->setIsLocked(false); break;
     }
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // -LAYER: the command-line form of the layer command. It asks for options until an empty
 // answer: Make (make or take a layer and set it current), Set (make an existing layer
-// current), New (make layers from a comma-separated list), Color, Freeze, Thaw, ON and OFF
-// (applied to a comma-separated list of names, which may hold the wildcards * and ?).
+// current), New (make layers from a comma-separated list), Color, Freeze, Thaw, ON, OFF, LOck
+// and Unlock (applied to a comma-separated list of names, which may hold the wildcards * and ?).
 #include "DrawingCommand.h"
 
 #include <QStringList>
@@ -28,7 +28,7 @@ private:
   void makeNew(OdEdCommandContext* context);
   void color(OdEdCommandContext* context);
   static int askColor(OdEdCommandContext* context, OdEdUserIO* io);
-  // Freeze (0), Thaw (1), ON (2), OFF (3).
+  // Freeze (0), Thaw (1), ON (2), OFF (3), LOck (4), Unlock (5).
   void changeState(OdEdCommandContext* context, int change);
 
   // The layers that a comma-separated list names (each name or pattern reported when it

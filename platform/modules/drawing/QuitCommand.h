@@ -1,6 +1,6 @@
 #pragma once
-// QUIT and EXIT: end the program. A changed drawing is offered for saving first; a cancel
-// (or a save that failed) keeps the program running.
+// QUIT and EXIT: end the program. Every changed drawing is offered for saving first, the
+// command's own first; a cancel (or a save that failed) keeps the program running.
 #include "DrawingCommand.h"
 
 class QuitCommand : public DrawingCommand

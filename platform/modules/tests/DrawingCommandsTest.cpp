@@ -238,14 +238,17 @@ TEST_F(DrawingCommandsTest, EraseLeavesLockedLayersAndAllSkipsFrozenOnes)
   run("LINE", {"0,1", "1,1", ""});
   run("-LAYER", {"S", "0", "F", "FROZEN", ""});
   run("LINE", {"0,2", "1,2", ""});
-  {
-    OdDbLayerTableRecordPtr locked = OdDbLayerTableRecord::cast(layer("LOCKED")->objectId().openObject(OdDb::kForWrite));
-    locked->setIsLocked(true);
-  }
+  run("-LAYER", {"LO", "LOCK*", ""});
+  EXPECT_TRUE(layer("LOCKED")->isLocked());
   run("ERASE", {"ALL", ""});
   EXPECT_TRUE(printed("2 found"));
   EXPECT_TRUE(printed("1 object(s) on a locked layer."));
   EXPECT_EQ(entities().size(), 2u);
+  // Unlocked, its line goes too.
+  run("-LAYER", {"U", "LOCKED", ""});
+  EXPECT_FALSE(layer("LOCKED")->isLocked());
+  run("ERASE", {"ALL", ""});
+  EXPECT_EQ(entities().size(), 1u);
 }
 
 TEST_F(DrawingCommandsTest, UndoCountsStepsAndRedoBringsTheLastBack)

@@ -133,6 +133,31 @@ CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbE
   return shape;
 }
 
+bool CFxPickShapeBuilder::IsExact(const OdDbEntity* entity)
+{
+  return dynamic_cast<const OdDbRay*>(entity) || dynamic_cast<const OdDbXline*>(entity)
+         || dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbCircle*>(entity)
+         || dynamic_cast<const OdDbArc*>(entity) || dynamic_cast<const OdDbPolyline*>(entity);
+}
+
+CFxPickShape CFxPickShapeBuilder::Shown(const OdDbObjectId& id, const OdDbEntity* entity, const CFxScene::Space* space,
+                                        const QRectF& reach)
+{
+  if (!entity)
+    return CFxPickShape(id);
+  if (space && !IsExact(entity))
+  {
+    const std::uint32_t record = space->RecordOf(id.stub());
+    if (record < space->records.size() && !space->records[record].IsEmpty() && !space->records[record].IsPending())
+    {
+      CFxPickShape shape = FromGraphics(id, *space, space->records[record]);
+      if (!shape.IsEmpty())
+        return shape;
+    }
+  }
+  return FromEntity(id, entity, reach);
+}
+
 CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFxScene::Space& space,
                                                const CFxScene::Record& record)
 {

@@ -27,17 +27,14 @@ const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
   const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
   if (entity.isNull())
     return nullptr;
-  CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get(), m_reach);
-  if (shape.IsEmpty() && m_device && m_device->GetScene() && !m_device->GetInputSpaceBlock().isNull())
-  {
-    // Kinds the engine gives no extents: what the view draws of them.
-    if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetInputSpaceBlock()))
-    {
-      const std::uint32_t record = space->RecordOf(id.stub());
-      if (record < space->records.size())
-        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[record]);
-    }
-  }
+  // Kinds whose shape the engine gives only as their box, or not at all: what the view draws of
+  // them (for the latter built now when the view has not drawn them yet).
+  CFxScene* scene = m_device ? m_device->GetScene() : nullptr;
+  const OdDbObjectId block = scene ? m_device->GetInputSpaceBlock() : OdDbObjectId();
+  const bool viewed = scene && !block.isNull() && !CFxPickShapeBuilder::IsExact(entity.get());
+  CFxPickShape shape = CFxPickShapeBuilder::Shown(id, entity.get(), viewed ? scene->LaidOut(block) : nullptr, m_reach);
+  if (shape.IsEmpty() && viewed)
+    shape = CFxPickShapeBuilder::Shown(id, entity.get(), scene->SpaceOf(block), m_reach);
   if (shape.IsEmpty())
     return nullptr;
   m_shapes.push_back(std::move(shape));

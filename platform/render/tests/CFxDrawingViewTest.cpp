@@ -343,3 +343,32 @@ TEST(CFxDrawingViewTest, WidePolylinesAreFilled)
   EXPECT_GT(f.Count(image, 50, 47, 2, kGreen), 20);
   EXPECT_EQ(f.Drawn(image, 50, 58, 2), 0);
 }
+
+TEST(CFxDrawingViewTest, LinesRunningFarOutOfTheViewKeepTheirSlope)
+{
+  // Each line starts in the view and runs out of it to a point far away; inside the view it
+  // goes through the two points named, and not through the third.
+  struct Case
+  {
+    double x1, y1, x2, y2;
+    double onX, onY, on2X, on2Y, offX, offY;
+  } cases[] = {
+    { 0, 0, 1e300, 1e300, 30, 30, 80, 80, 60, 30 },
+    { 0, 0, 1e20, 1e20, 30, 30, 80, 80, 60, 30 },
+    { 100, 0, -1e300, 1e300, 70, 30, 20, 80, 30, 30 },
+    { 0, 50, 1e300, 50, 20, 50, 90, 50, 50, 70 },
+    { 50, 0, 50, 1e300, 50, 20, 50, 90, 70, 50 },
+    { -1e300, -1e300, 1e300, 1e300, 10, 10, 90, 90, 10, 90 },
+  };
+  for (const Case& c : cases)
+  {
+    ViewFixture f;
+    addLineOn(f.db, c.x1, c.y1, c.x2, c.y2, OdDbObjectId(), 1);
+    f.Show();
+    const QImage image = f.Grab();
+    SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
+    EXPECT_GT(f.Count(image, c.onX, c.onY, 1, kRed), 0);
+    EXPECT_GT(f.Count(image, c.on2X, c.on2Y, 1, kRed), 0);
+    EXPECT_EQ(f.Count(image, c.offX, c.offY, 3, kRed), 0);
+  }
+}

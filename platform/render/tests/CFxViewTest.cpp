@@ -90,6 +90,25 @@ TEST(CFxViewTest, ZoomExtentsFitsTheBoxIntoTheDeviceKeepingItsProportions)
   EXPECT_NEAR(eye.maxPoint().y, 20, 1e-12);
 }
 
+// A view of a drawing that reaches far (its target at 1e300 or 1e20, as ZOOM Extents leaves it)
+// zooms to a small box where that box is.
+TEST(CFxViewTest, ZoomExtentsFromAFarViewLandsOnTheBox)
+{
+  for (const double far : { 1e20, 5e299, -3e300 }) {
+    OdStaticRxObject<CFxView> view;
+    view.SetDeviceSize(QSize(200, 200));
+    view.setView(OdGePoint3d(far, far, 1), OdGePoint3d(far, far, 0), OdGeVector3d(0, 1, 0), std::fabs(far) * 2,
+                 std::fabs(far) * 2);
+    view.zoomExtents(OdGePoint3d(0, 0, 0), OdGePoint3d(100, 100, 0));
+    EXPECT_NEAR(view.target().x, 50, 1e-9) << far;
+    EXPECT_NEAR(view.target().y, 50, 1e-9) << far;
+    EXPECT_DOUBLE_EQ(view.fieldHeight(), 100) << far;
+    const QPointF corner = view.WorldToDevice().map(QPointF(0, 100));
+    EXPECT_NEAR(corner.x(), 0, 1e-9) << far;
+    EXPECT_NEAR(corner.y(), 0, 1e-9) << far;
+  }
+}
+
 TEST(CFxViewTest, WheelZoomKeepsThePointUnderTheCursorAndPanFollowsTheMouse)
 {
   OdStaticRxObject<CFxView> view;
