@@ -568,3 +568,24 @@ TEST_F(RealisationTest, AReloadForgetsTheToolbarsShownBeforeAndShowsTheNewOnes)
   m_documents->Open();
   EXPECT_FALSE(draw->isHidden());
 }
+
+// The VSTA tool bar (its UID in any letter case) needs the VSTA integration's component, which
+// this platform does not have: it is no root tool bar, while its reference is kept for the file.
+TEST_F(RealisationTest, TheVSTAToolbarIsNoRootToolbarWithoutItsComponent)
+{
+  QTemporaryDir dir;
+  const QString path = WriteExtraGroup(dir, "<toolbars><toolbar UID=\"id_tbvsta\" name=\"VSTA\">"
+                                            "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
+                                            "<toolbar UID=\"TB_X\" name=\"Other\">"
+                                            "<toolbar UID=\"B2\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
+                                            "</toolbars>");
+  CFxUIGroupImpl* group = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &group));
+  CFxUIWorkspaceImpl* ws = m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("W"), QString()));
+  ws->GetRootToolbarReferences() = { { QStringLiteral("EXTRA"), QStringLiteral("id_tbvsta") },
+                                      { QStringLiteral("EXTRA"), QStringLiteral("TB_X") } };
+  const std::vector<CFxUIToolbarItemImpl*> roots = ws->GetRootToolbars(*m_ui);
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->GetUID(), QStringLiteral("TB_X"));
+  EXPECT_EQ(ws->GetRootToolbarReferences().size(), 2u);
+}
