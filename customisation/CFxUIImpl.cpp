@@ -531,6 +531,10 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
     for (int i = 0; i < menus.GetCount(); ++i)
       m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.GetAt(i)->GetUID());
+    // Its tool bars are what the frame shows while no drawing is open.
+    CFxUIToolbarItemCollectionImpl& toolbars = m_startup->GetToolbars();
+    for (int i = 0; i < toolbars.GetCount(); ++i)
+      m_startupWorkspace->GetRootToolbarReferences().emplace_back(m_startup->GetId(), toolbars.GetAt(i)->GetUID());
   }
   if (!mainFile.isEmpty()) {
     LoadMainGroup(mainFile);
@@ -640,6 +644,8 @@ void CFxUIImpl::StartupSteps()
   showStatusBarToggles(window, false);
   if (!m_cleanScreen)
     m_layout.StoreDockLayout(window);
+  // The start-up menu's tool bars take the place of the workspace's.
+  ShowRootToolbars();
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
     frame->ShowTextWindow(false);
   // The command window stays: with no drawing open its line still takes NEW, OPEN and QUIT.

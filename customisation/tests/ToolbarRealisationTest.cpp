@@ -589,3 +589,28 @@ TEST_F(RealisationTest, TheVSTAToolbarIsNoRootToolbarWithoutItsComponent)
   EXPECT_EQ(roots[0]->GetUID(), QStringLiteral("TB_X"));
   EXPECT_EQ(ws->GetRootToolbarReferences().size(), 2u);
 }
+
+// The start-up menu's tool bars are shown while no drawing is open and give way to the
+// workspace's with a drawing.
+TEST_F(RealisationTest, TheStartupMenusToolbarsShowWhileNoDrawingIsOpen)
+{
+  QTemporaryDir dir;
+  const QString startup = dir.filePath(QStringLiteral("menu.xml"));
+  QFile file(startup);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Start\" id=\"START\">"
+             "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\"/></definitions>"
+             "<menus><menu UID=\"MN_F\" name=\"&amp;File\" type=\"1\"><menu UID=\"MN_N\" name=\"&amp;New\" definition_ref=\"ID_NEW\"/></menu></menus>"
+             "<toolbars><toolbar UID=\"TB_S\" name=\"Start\"><toolbar UID=\"B_N\" name=\"New\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
+             "</group></ui>");
+  file.close();
+  m_ui->LoadCustomization(startup, QString(), {}, QString());
+  ASSERT_TRUE(m_ui->GetStartupGroup());
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_ui->SwitchStartupMode(true);
+  CFxUIToolbarItemImpl* item = m_ui->GetStartupGroup()->GetToolbars().FindByUID(QStringLiteral("TB_S"));
+  ASSERT_NE(item, nullptr);
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(item->GetObjectName());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+}
