@@ -4,7 +4,7 @@
 class CFxVSTA
 {
 public:
-  bool IsLoaded() const { return false; }
+  bool IsComponentLoaded() const { return false; }
 };
 
 // Creates the integration singleton once; a second call does nothing.

@@ -17,6 +17,7 @@
 #include "CFxLanguage.h"
 
 #include "CFxDocumentManager.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -106,7 +107,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
           partialPath = found;
       }
     if (QFileInfo(partialPath) == QFileInfo(path)) {
-      m_report << Tr("The partial file %1 is the main file itself; skipped").arg(QDir::toNativeSeparators(partialPath));
+      m_report << SameAsMainReport(partialPath);
       continue;
     }
     auto partial = std::make_unique<CFxUIGroupImpl>();
@@ -115,6 +116,10 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
     if (partial->GetFileName().isEmpty())
       continue;
     CFxUIGroupImpl* partialPtr = partial.get();
+    if (IsMainGroupAgain(*partialPtr)) {
+      m_report << SameAsMainReport(partialPath);
+      continue;
+    }
     if (!AddGroup(partial, true)) {
       m_report << Tr("The partial group %1 has the name of a loaded group or the id of the main group; skipped")
                       .arg(QDir::toNativeSeparators(partialPath));
@@ -526,6 +531,10 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
     for (int i = 0; i < menus.GetCount(); ++i)
       m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.GetAt(i)->GetUID());
+    // Its tool bars are what the frame shows while no drawing is open.
+    CFxUIToolbarItemCollectionImpl& toolbars = m_startup->GetToolbars();
+    for (int i = 0; i < toolbars.GetCount(); ++i)
+      m_startupWorkspace->GetRootToolbarReferences().emplace_back(m_startup->GetId(), toolbars.GetAt(i)->GetUID());
   }
   if (!mainFile.isEmpty()) {
     LoadMainGroup(mainFile);
@@ -603,6 +612,10 @@ void CFxUIImpl::RebuildMenuBar()
     return;
   CFxUIMenuBar::Clear(bar);
   FillMenuBar(bar);
+  // With drawings in frames of their own the bar keeps the size its menus give it.
+  CFxDocumentWindowManager* windows = frame->GetDocumentWindowManager();
+  if (windows && windows->IsTopLevelMode())
+    bar->setMinimumSize(bar->size());
 }
 
 void CFxUIImpl::SwitchStartupMode(bool startup)
@@ -631,6 +644,8 @@ void CFxUIImpl::StartupSteps()
   showStatusBarToggles(window, false);
   if (!m_cleanScreen)
     m_layout.StoreDockLayout(window);
+  // The start-up menu's tool bars take the place of the workspace's.
+  ShowRootToolbars();
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
     frame->ShowTextWindow(false);
   // The command window stays: with no drawing open its line still takes NEW, OPEN and QUIT.
@@ -688,6 +703,15 @@ void CFxUIImpl::ApplyCustomization(bool reload)
     else
       LoadCustomization(startupMenu, mainFile, folders, workspace);
   }
+  // Icons are read again from their files: an icon changed on disk shows.
+  auto forgetIcons = [](CFxUIGroupImpl* group) {
+    for (CFxUIItemDefinitionImpl* definition : group->GetDefinitions().Items())
+      definition->ForgetIcons();
+  };
+  if (m_startup)
+    forgetIcons(m_startup.get());
+  for (const auto& g : m_groups)
+    forgetIcons(g.get());
   RealiseShortcuts();
   RebuildMenuBar();
   RefreshToolbars();
@@ -903,19 +927,59 @@ std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateTransientGroup(const QString& n
   return group;
 }
 
+QString CFxUIImpl::ResolveGroupFile(const QString& path) const
+{
+  // As given; else where the support-file search finds it; else beside the main file. A file
+  // found nowhere is taken as given, so that its reader says that it is missing.
+  if (path.isEmpty() || QFileInfo::exists(path))
+    return path;
+  if (CFxSystemServices* services = GetFxSystemServices()) {
+    const QString found = services->FindSupportFile(CFxString(path), false, nullptr, 0).toQString();
+    if (!found.isEmpty() && QFileInfo::exists(found))
+      return QDir::toNativeSeparators(found);
+  }
+  CFxProfile* profile = CurrentProfile();
+  const QString mainFile = !m_mainFile.isEmpty() ? m_mainFile : profile ? MenuFileOf(profile) : QString();
+  if (!mainFile.isEmpty() && !QDir::isAbsolutePath(path)) {
+    const QString beside = QDir::cleanPath(QFileInfo(mainFile).absolutePath() + QLatin1Char('/') + path);
+    if (QFileInfo::exists(beside))
+      return QDir::toNativeSeparators(beside);
+  }
+  return path;
+}
+
+bool CFxUIImpl::IsMainGroupAgain(const CFxUIGroupImpl& group) const
+{
+  const CFxUIGroupImpl* main = GetMainGroup();
+  return main && &group != main
+         && ((!group.GetName().isEmpty() && group.GetName() == main->GetName())
+             || (!group.GetId().isEmpty() && group.GetId() == main->GetId()));
+}
+
+QString CFxUIImpl::SameAsMainReport(const QString& path)
+{
+  return Tr("%1: %2").arg(QDir::toNativeSeparators(path),
+                          Tr("Partial customization file cannot be the same as the main customization file"));
+}
+
 bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
 {
   if (loaded)
     *loaded = nullptr;
   auto group = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = group->LoadFile(path, this);
+  const QString found = ResolveGroupFile(path);
+  const bool ok = group->LoadFile(found, this);
   m_report << group->GetReport();
   if (group->GetFileName().isEmpty())
     return false; // nothing could be parsed or imported
   CFxUIGroupImpl* added = group.get();
+  if (IsMainGroupAgain(*added)) {
+    m_report << SameAsMainReport(found);
+    return false;
+  }
   if (!AddGroup(group)) {
     m_report << Tr("%1: a group named \"%2\" is loaded already; skipped")
-                    .arg(QDir::toNativeSeparators(path), added->GetName());
+                    .arg(QDir::toNativeSeparators(found), added->GetName());
     return false;
   }
   if (!ok)

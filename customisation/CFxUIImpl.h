@@ -135,6 +135,11 @@ public:
   // Reports each shortcut of the group whose key an accelerator of another registered group
   // has: the group's shortcut takes it.
   void ReportTakenKeys(CFxUIGroupImpl& group);
+  // A group file named as given, found by the support-file search or beside the main file.
+  QString ResolveGroupFile(const QString& path) const;
+  // A group other than the main group that has the main group's name or id.
+  bool IsMainGroupAgain(const CFxUIGroupImpl& group) const;
+  static QString SameAsMainReport(const QString& path);
   // The entry of the main group's partial-file list that names the group's file.
   QString PartialFileEntry(const CFxUIGroupImpl& group) const;
   // Takes the group out; the caller gets it back.

@@ -1,7 +1,7 @@
 #pragma once
 #include "CFxProfile.h"
 
-// A profile of the test's making: name, file locations and option groups as given.
+// A profile of the test's making: name, file locations, option groups and recent files as given.
 class VxFakeProfile : public CFxProfile
 {
 public:
@@ -10,7 +10,7 @@ public:
   CFxSettings* GetSettings() override { return nullptr; }
   CFxProfileStorage* GetStorage(bool) override { return nullptr; }
   CFxSystemFiles* GetSystemFiles() override { return files; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
+  CFxRecentFiles* GetRecentFiles() override { return recent; }
   CFxString GetAliasCommand(const CFxString& text) const override { return text; }
   void LoadAliases() override {}
   CFxPreferences* GetPreferences() override { return preferences; }
@@ -18,4 +18,5 @@ public:
   CFxString name;
   CFxSystemFiles* files = nullptr;
   CFxPreferences* preferences = nullptr;
+  CFxRecentFiles* recent = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "CFxProfileManager.h"
 
-// A profile manager that only knows its current profile.
+// A profile manager that only knows its current profile and, when a test gives one, its fixed profile.
 class VxFakeProfileManager : public CFxProfileManager
 {
 public:
@@ -12,7 +12,7 @@ public:
   int ResetProfile(const CFxString&) override { return 0; }
   int SetCurrentProfileByName(const CFxString&) override { return 0; }
   CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
+  CFxProfile* GetFixedProfile() const override { return fixed; }
   CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
   int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
   int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
@@ -28,4 +28,5 @@ public:
   void SaveAll() override {}
 
   CFxProfile* current = nullptr;
+  CFxProfile* fixed = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "CFxUIGroupImpl.h"
 #include "../files/CFxUIChangeRecords.h"
+#include "CFxUIImpl.h"
 
 #include "CFxDeferredIcon.h"
 #include "CFxProfile.h"
@@ -21,14 +22,14 @@ void CFxUIItemDefinitionImpl::SetMacro(const QString& command)
   m_command = command.left(end);
 }
 
-void CFxUIItemDefinitionImpl::SetLargeImage(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetLargeIcon(const QString& name, const QString& resource)
 {
   m_largeIconName = name;
   m_iconResource = resource;
   m_largeIcon = QIcon();
 }
 
-void CFxUIItemDefinitionImpl::SetSmallImage(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetSmallIcon(const QString& name, const QString& resource)
 {
   m_smallIconName = name;
   m_iconResource = resource;
@@ -51,8 +52,8 @@ void CFxUIItemDefinitionImpl::ReadXml(const QDomElement& e)
   m_name = e.attribute(QStringLiteral("name"));
   SetMacro(e.attribute(QStringLiteral("command")));
   const QString resource = e.attribute(QStringLiteral("iconRecource"));
-  SetLargeImage(e.attribute(QStringLiteral("iconName")), resource);
-  SetSmallImage(e.attribute(QStringLiteral("smallIconName")), resource);
+  SetLargeIcon(e.attribute(QStringLiteral("iconName")), resource);
+  SetSmallIcon(e.attribute(QStringLiteral("smallIconName")), resource);
   m_description = e.attribute(QStringLiteral("description"));
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -91,16 +92,22 @@ QIcon CFxUIItemDefinitionImpl::GetLargeIcon()
   return m_largeIcon.isNull() ? m_smallIcon : m_largeIcon;
 }
 
-void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString&) const
+void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, const QString& name, const QString& resource) const
 {
+  CFxSystemServices* services = GetFxSystemServices();
+  // Icons packed in a Qt resource file are reachable once the manager registered it.
+  if (!resource.isEmpty())
+    if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr)
+      manager->RegisterResourceFile(resource);
   if (name.isEmpty())
     return;
   if (QFileInfo(name).isFile() || (name.startsWith(QLatin1Char(':')) && QFileInfo::exists(name))) {
     icon = CFxDeferredIcon::FromFile(name);
     return;
   }
+  // The name stays as the file gives it: the place where it was found is this computer's
+  // (profile folders), and the file is shared.
   QStringList folders;
-  CFxSystemServices* services = GetFxSystemServices();
   CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
   CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
   if (CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr) {
@@ -109,10 +116,11 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
       folders << folder.toQString();
   }
   for (const QString& folder : folders) {
+    if (folder.isEmpty())
+      continue; // no folder: never the root folder
     const QString candidate = QDir::cleanPath(folder + QLatin1Char('/') + name);
     if (QFileInfo(candidate).isFile()) {
       icon = CFxDeferredIcon::FromFile(candidate);
-      name = candidate;
       return;
     }
   }
@@ -123,10 +131,8 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
     bare.remove(QLatin1Char('~'));
     bare = QDir::cleanPath(QFileInfo(m_group->GetFileName()).absolutePath() + QLatin1Char('/') + bare);
   }
-  if (bare != name && QFileInfo(bare).isFile()) {
+  if (bare != name && QFileInfo(bare).isFile())
     icon = CFxDeferredIcon::FromFile(bare);
-    name = bare;
-  }
 }
 
 namespace {
@@ -161,9 +167,9 @@ void CFxUIItemDefinitionImpl::ApplyChanges(const QDomElement& r)
   if (has("iconRecource"))
     m_iconResource = value("iconRecource");
   if (has("iconName"))
-    SetLargeImage(value("iconName"), m_iconResource);
+    SetLargeIcon(value("iconName"), m_iconResource);
   if (has("smallIconName"))
-    SetSmallImage(value("smallIconName"), m_iconResource);
+    SetSmallIcon(value("smallIconName"), m_iconResource);
   if (has("description"))
     m_description = value("description");
 }
@@ -173,8 +179,8 @@ void CFxUIItemDefinitionImpl::TakeFieldsOf(const CFxUIItemDefinitionImpl& other)
   m_name = other.m_name;
   m_command = other.m_command;
   m_description = other.m_description;
-  SetLargeImage(other.m_largeIconName, other.m_iconResource);
-  SetSmallImage(other.m_smallIconName, other.m_iconResource);
+  SetLargeIcon(other.m_largeIconName, other.m_iconResource);
+  SetSmallIcon(other.m_smallIconName, other.m_iconResource);
 }
 
 bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
@@ -190,9 +196,9 @@ bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
   SetMacro(first(macro, "Command").text());
   const QString small = first(macro, "SmallImage").attribute(QStringLiteral("Name"));
   if (!small.isEmpty())
-    SetSmallImage(small, QString());
+    SetSmallIcon(small, QString());
   const QString large = first(macro, "LargeImage").attribute(QStringLiteral("Name"));
   if (!large.isEmpty())
-    SetLargeImage(large, QString());
+    SetLargeIcon(large, QString());
   return true;
 }

@@ -38,16 +38,22 @@ public:
   const QString& GetLargeImage(QString& resource) const { resource = m_iconResource; return m_largeIconName; }
   // Stores the icon name and the (shared) icon resource and drops the cached icon, which loads
   // again from the new name at its next use.
-  void SetLargeImage(const QString& name, const QString& resource);
-  void SetSmallImage(const QString& name, const QString& resource);
+  void SetLargeIcon(const QString& name, const QString& resource);
+  void SetSmallIcon(const QString& name, const QString& resource);
   // The icons, looked up on first use (LoadIcon). The small one falls back to the large one in
   // its present state, and the other way round.
   QIcon GetSmallIcon();
   QIcon GetLargeIcon();
+  // Drops both cached icons: they load again from their files at their next use.
+  void ForgetIcons()
+  {
+    m_smallIcon = QIcon();
+    m_largeIcon = QIcon();
+  }
   // Fills the icon from a file of that name: as it stands, below the current profile's custom
   // icon folder, below each support folder, and, for a name beginning with "~", relative to the
-  // folder of the group's file. A name found below a folder is replaced with the path found.
-  void LoadIcon(QIcon& icon, QString& name, const QString& resource) const;
+  // folder of the group's file. The name is kept as it is. A resource file is registered first.
+  void LoadIcon(QIcon& icon, const QString& name, const QString& resource) const;
 
   bool IsObsolete() const { return m_obsolete; }
   void SetObsolete(bool on) { m_obsolete = on; }

@@ -4,6 +4,7 @@
 #include "CFxUIImpl.h"
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
+#include "realisation/CFxUIContextImpl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +120,10 @@ std::vector<CFxUIToolbarItemImpl*> CFxUIWorkspaceImpl::GetRootToolbars(const CFx
   for (const auto& [groupId, uid] : m_rootToolbars) {
     CFxUIGroupImpl* group = manager.FindGroupById(groupId);
     CFxUIToolbarItemImpl* item = group ? group->GetToolbars().FindByUID(uid) : nullptr;
+    // The VSTA tool bar needs the VSTA integration's component; its reference stays.
+    if (item && uid.compare(QLatin1String("ID_TbVSTA"), Qt::CaseInsensitive) == 0
+        && !CFxUIContextImpl::IsVSTAComponentLoaded())
+      continue;
     if (item && std::find(out.begin(), out.end(), item) == out.end())
       out.push_back(item);
   }

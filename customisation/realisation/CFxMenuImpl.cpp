@@ -13,6 +13,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentRequest.h"
 #include "CFxFileData.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
@@ -172,8 +173,9 @@ bool CFxUIMenuItemImpl::AddToMenu(CFxMenuImpl& menu)
   if (IsObsolete())
     return false;
   CFxUIItemDefinitionImpl* definition = GetDefinition();
-  // The VSTA manager needs a component this program does not have.
-  if (definition && definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) == 0)
+  // The VSTA manager is offered only while the VSTA integration's component is loaded.
+  if (definition && definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) == 0
+      && !CFxUIContextImpl::IsVSTAComponentLoaded())
     return false;
   if (!HasNoItems()) {
     if (!CFxMenuImpl::IsOffered(this))
@@ -270,6 +272,8 @@ void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)
 void CFxMenuImpl::AddPopup(CFxUIMenuItemImpl* item)
 {
   auto* popup = Made(new CFxMenuImpl(m_manager, item, this));
+  if (CFxUIItemDefinitionImpl* definition = item->GetDefinition())
+    popup->setIcon(definition->GetSmallIcon());
   bool disabled = false;
   popup->setTitle(Label(item, &disabled, nullptr));
   addMenu(popup);
@@ -332,7 +336,7 @@ void CFxMenuImpl::AddRecentFiles()
       action->setToolTip(QCoreApplication::translate("CFxRecentFileAction", "Open this drawing"));
       connect(action, &QAction::triggered, action, [path] {
         if (CFxDocumentManager* documents = Documents())
-          documents->OpenDocument(CFxString(path), nullptr, 0, OdString());
+          documents->OpenDocument(CFxString(path), nullptr, CFxDocumentRequest::InteractiveOpen(), OdString());
       });
       addAction(action);
     }
@@ -398,7 +402,7 @@ void CFxMenuImpl::ShowStatus(const QString& text)
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
   if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
-    bar->SetText(CFxString(text), true);
+    bar->ShowMessage(CFxString(text), true);
 }
 
 void CFxMenuImpl::OnHide() { ShowStatus(QString()); }

@@ -3,8 +3,22 @@
 #include "CFxMenuImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
+#include "CFxCurrentProfile.h"
+#include "CFxPreferences.h"
+
 #include <QMenuBar>
 #include <QSet>
+
+namespace {
+// The 3D mouse's menu is offered unless the current profile's system options say that no 3D
+// mouse is plugged in; without a profile or its options it is offered.
+bool IsThreeDMouseMenuOffered()
+{
+  CFxPreferences* preferences = CFxCurrentProfile::Preferences();
+  const CFxPreferencesSystem* system = preferences ? preferences->GetSystem() : nullptr;
+  return !system || system->Get3DMousePlugged();
+}
+} // namespace
 
 bool CFxUIMenuBar::Fill(CFxUIImpl* manager, QMenuBar* bar, const std::vector<CFxUIMenuItemImpl*>& roots)
 {
@@ -15,6 +29,9 @@ bool CFxUIMenuBar::Fill(CFxUIImpl* manager, QMenuBar* bar, const std::vector<CFx
     if (action->menu())
       names.insert(action->menu()->objectName());
   for (CFxUIMenuItemImpl* root : roots) {
+    if (root && root->GetUID().compare(QLatin1String("ID_MN3DMOUSE"), Qt::CaseInsensitive) == 0
+        && !IsThreeDMouseMenuOffered())
+      continue;
     if (!root || root->IsObsolete() || names.contains(root->GetName()) || !CFxMenuImpl::IsOffered(root))
       continue;
     names.insert(root->GetName());

@@ -7,6 +7,7 @@
 
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentRequest.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServicesFake.h"
 #include "VxFakeProfile.h"
@@ -75,6 +76,15 @@ public:
   CFxDocument* GetDocument(unsigned short i) override { return i < m_documents.size() ? m_documents[i].get() : nullptr; }
   void Open();
   void CloseActive();
+  // Opens nothing: records the file and the request it was asked to open with.
+  using CFxDocumentManager::OpenDocument;
+  CFxDocument* OpenDocument(const CFxString& fileName, const OdCodePageId*, const CFxDocumentRequest& request,
+                            const OdString&) override
+  {
+    opened.emplace_back(fileName.toQString(), request);
+    return nullptr;
+  }
+  std::vector<std::pair<QString, CFxDocumentRequest>> opened;
 
 private:
   CFxUIImpl& m_ui;

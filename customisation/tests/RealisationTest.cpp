@@ -4,6 +4,8 @@
 #include "TestFiles.h"
 
 #include "CFxNoteEditorTracker.h"
+#include "CFxPreferences.h"
+#include "CFxRecentFiles.h"
 #include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "OdGePlane.h"
 
@@ -28,6 +30,9 @@
 #include <algorithm>
 #include <functional>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTest>
@@ -1038,4 +1043,217 @@ TEST_F(RealisationTest, AListenerTakenOutWhileANoticeGoesRoundHearsNoMore)
   m_frame->Entries(QStringLiteral("&File"));
   EXPECT_EQ(leaving.told, QStringList{ QStringLiteral("showing &File") });
   EXPECT_TRUE(after.told.isEmpty());
+}
+
+namespace {
+// System options that hold every option as it was last set.
+#define VX_FAKE_OPTION(Key, Type, Default, Written, Acts)                                                              \
+  FX_PREF_GET_##Type m_##Key{};                                                                                        \
+  FX_PREF_GET_##Type Get##Key() const override { return m_##Key; }                                                     \
+  void Set##Key(const FX_PREF_GET_##Type& value) override { m_##Key = value; }
+class FakeSystemOptions : public CFxPreferencesSystem
+{
+public:
+  FX_PREFS_SYSTEM(VX_FAKE_OPTION)
+};
+#undef VX_FAKE_OPTION
+
+class SystemOnlyPreferences : public CFxPreferences
+{
+public:
+  CFxPreferencesDisplay* GetDisplay() override { return nullptr; }
+  CFxPreferencesDrafting* GetDrafting() override { return nullptr; }
+  CFxPreferencesOpenSave* GetOpenSave() override { return nullptr; }
+  CFxPreferencesOutput* GetOutput() override { return nullptr; }
+  CFxPreferencesPlotSettings* GetPlotSettings() override { return nullptr; }
+  CFxPreferencesSelection* GetSelection() override { return nullptr; }
+  CFxPreferencesSystem* GetSystem() override { return system; }
+  CFxPreferencesUser* GetUser() override { return nullptr; }
+  CFxPreferencesEnterpoint* GetEnterpoint() override { return nullptr; }
+  CFxPreferencesMatrixToolbar* GetMatrixToolbar() override { return nullptr; }
+  CFxPreferencesHatch* GetHatch() override { return nullptr; }
+  CFxPreferencesPackAndGo* GetPackAndGo() override { return nullptr; }
+  CFxPreferencesSystem* system = nullptr;
+};
+} // namespace
+
+// The 3D mouse's menu is on the menu bar only while the profile says a 3D mouse is plugged in,
+// or when no profile options say otherwise.
+TEST_F(RealisationTest, TheThreeDMouseMenuFollowsTheProfilesOption)
+{
+  const QString path = m_dir.filePath(QStringLiteral("mouse.xml"));
+  WriteAll(path, "<ui><group name=\"Mouse\" id=\"MOUSE\">"
+                 "<definitions><definition id=\"ID_L\" name=\"Line\" command=\"_LINE\"/></definitions><menus>"
+                 "<menu UID=\"MN_D\" name=\"&amp;Draw\" type=\"1\"><menu UID=\"MN_L\" name=\"Line\" definition_ref=\"ID_L\"/></menu>"
+                 "<menu UID=\"id_Mn3dMouse\" name=\"&amp;3D Mouse\" type=\"1\"><menu UID=\"MN_M\" name=\"Line\" definition_ref=\"ID_L\"/></menu>"
+                 "</menus></group></ui>");
+  CFxUIGroupImpl* group = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &group)) << m_ui->GetReport().join('\n').toStdString();
+  m_ui->FillWorkspace(group, m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("W"), QString())));
+  ASSERT_TRUE(m_ui->SetCurrentWorkspace(QStringLiteral("W")));
+
+  FakeSystemOptions system;
+  SystemOnlyPreferences preferences;
+  const QStringList both = { QStringLiteral("&Draw"), QStringLiteral("&3D Mouse") };
+  const QStringList drawOnly = { QStringLiteral("&Draw") };
+  const struct
+  {
+    const char* what;
+    CFxPreferences* preferences;
+    CFxPreferencesSystem* system;
+    bool plugged;
+    QStringList titles;
+  } cases[] = {
+    { "no options", nullptr, nullptr, false, both },
+    { "no system options", &preferences, nullptr, false, both },
+    { "not plugged", &preferences, &system, false, drawOnly },
+    { "plugged", &preferences, &system, true, both },
+  };
+  for (const auto& c : cases) {
+    m_profile.preferences = c.preferences;
+    preferences.system = c.system;
+    system.Set3DMousePlugged(c.plugged);
+    m_ui->RebuildMenuBar();
+    EXPECT_EQ(m_frame->MenuTitles(), c.titles) << c.what;
+  }
+  m_profile.preferences = nullptr;
+}
+
+namespace {
+class ListedRecentFiles : public CFxRecentFiles
+{
+public:
+  void Clear() override { files.clear(); }
+  void AddFile(const CFxString& path) override { files.insert(files.begin(), path); }
+  std::vector<CFxString> GetFiles() const override { return files; }
+  std::vector<CFxString> files;
+};
+} // namespace
+
+// The recent-files entry lists the fixed profile's files between two separators, numbered, and
+// a chosen one is opened as the user's own open is, with the path as stored.
+TEST_F(RealisationTest, TheRecentFilesEntryListsAndOpensTheFixedProfilesFiles)
+{
+  CFxUIGroupImpl group(QStringLiteral("G"), QString());
+  auto* root = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("ROOT"));
+  ASSERT_TRUE(group.GetMenus().Add(root));
+  ASSERT_TRUE(root->GetItems().Add(EntryOf(group, QStringLiteral("Recent"), QStringLiteral("menu_MRU"), QString())));
+  ListedRecentFiles recent;
+  TestProfile fixed;
+  fixed.recent = &recent;
+  m_profiles.fixed = &fixed;
+  const auto restore = qScopeGuard([this] { m_profiles.fixed = nullptr; });
+  CFxMenuImpl menu(m_ui.get(), root, nullptr);
+  auto texts = [&menu] {
+    QStringList out;
+    for (const QAction* action : menu.actions())
+      out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+  };
+
+  menu.Fill();
+  EXPECT_EQ(texts(), (QStringList{ QStringLiteral("-"), QStringLiteral("-") })) << "an empty list";
+
+  recent.files = { CFxString("/d/one.dxf"), CFxString("/d/two.dxf") };
+  menu.Fill();
+  EXPECT_EQ(texts(), (QStringList{ QStringLiteral("-"), QStringLiteral("&1 ") + QDir::toNativeSeparators("/d/one.dxf"),
+                                   QStringLiteral("&2 ") + QDir::toNativeSeparators("/d/two.dxf"), QStringLiteral("-") }));
+  menu.actions()[2]->trigger();
+  ASSERT_EQ(m_documents->opened.size(), 1u);
+  EXPECT_EQ(m_documents->opened[0].first, QStringLiteral("/d/two.dxf"));
+  const CFxDocumentRequest& request = m_documents->opened[0].second;
+  EXPECT_EQ(request.kind, CFxDocumentRequest::kOpenInteractive);
+  EXPECT_EQ(request.flags, 0);
+  EXPECT_EQ(request.document, nullptr);
+  EXPECT_EQ(request.previousNumber, -1);
+  EXPECT_EQ(request.extra, 0);
+}
+
+// A partial file is found as named, by the support-file search or beside the main file; the
+// main file itself is refused with the reason, loaded as a partial file or listed as one.
+TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPartialFile)
+{
+  LoadShipped();
+  const QString main = m_dir.filePath(QStringLiteral("main.xml"));
+  const QString sameAsMain = QStringLiteral("Partial customization file cannot be the same as the main customization file");
+  const qsizetype before = m_ui->GetReport().size();
+  EXPECT_FALSE(m_ui->LoadGroup(main));
+  EXPECT_EQ(m_ui->GetReport().mid(before).filter(sameAsMain).size(), 1) << m_ui->GetReport().join('|').toStdString();
+
+  // A copy of the main group under another file name is the main group all the same.
+  const QString copy = m_dir.filePath(QStringLiteral("copy.xml"));
+  ASSERT_TRUE(QFile::copy(main, copy));
+  EXPECT_FALSE(m_ui->LoadGroup(copy));
+  EXPECT_EQ(m_ui->GetReport().mid(before).filter(sameAsMain).size(), 2);
+
+  // Named relative to the main file's folder, which is not the working folder.
+  WriteAll(m_dir.filePath(QStringLiteral("extra.xml")),
+           "<ui><group name=\"Extra\" id=\"EXTRA\"><definitions/><menus/></group></ui>");
+  ASSERT_NE(QDir::currentPath(), QDir(m_dir.path()).absolutePath());
+  CFxUIGroupImpl* extra = nullptr;
+  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("extra.xml"), &extra)) << m_ui->GetReport().join('|').toStdString();
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(QFileInfo(extra->GetFileName()), QFileInfo(m_dir.filePath(QStringLiteral("extra.xml"))))
+      << "written back where it was read";
+
+  // The support folders come before the main file's folder.
+  QTemporaryDir support;
+  m_services.supportFolder = support.path();
+  WriteAll(support.filePath(QStringLiteral("more.xml")),
+           "<ui><group name=\"More\" id=\"MORE\"><definitions/><menus/></group></ui>");
+  WriteAll(m_dir.filePath(QStringLiteral("more.xml")),
+           "<ui><group name=\"Beside\" id=\"BESIDE\"><definitions/><menus/></group></ui>");
+  CFxUIGroupImpl* more = nullptr;
+  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("more.xml"), &more));
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->GetName(), QStringLiteral("More"));
+  m_services.supportFolder.clear();
+}
+
+// A definition's icon packed in a Qt resource file shows once its file is named: the manager
+// registers it. Applying the customisation again reads every icon afresh from its file.
+TEST_F(RealisationTest, IconsComeFromTheirResourceFilesAndAreReadAgainWhenTheCustomisationIsApplied)
+{
+  QTemporaryDir dir;
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("line.png"))));
+  const QString qrc = dir.filePath(QStringLiteral("icons.qrc"));
+  const QString rcc = dir.filePath(QStringLiteral("icons.rcc"));
+  WriteAll(qrc, "<RCC><qresource prefix=\"/vxdefinitions\"><file>line.png</file></qresource></RCC>");
+  QProcess make;
+  make.start(QStringLiteral("/usr/lib/qt6/libexec/rcc"), { QStringLiteral("-binary"), qrc, QStringLiteral("-o"), rcc });
+  ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
+
+  LoadShipped();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_NE(main, nullptr);
+  auto* packed = new CFxUIItemDefinitionImpl(QStringLiteral("ID_PACKED"));
+  packed->SetLargeIcon(QStringLiteral(":/vxdefinitions/line.png"), rcc);
+  ASSERT_TRUE(main->GetDefinitions().Add(packed));
+  EXPECT_FALSE(packed->GetLargeIcon().isNull());
+  EXPECT_EQ(m_ui->GetResourceFiles().size(), 1u);
+
+  auto* loose = new CFxUIItemDefinitionImpl(QStringLiteral("ID_LOOSE"));
+  loose->SetSmallIcon(dir.filePath(QStringLiteral("line.png")), QString());
+  ASSERT_TRUE(main->GetDefinitions().Add(loose));
+  const qint64 before = loose->GetSmallIcon().cacheKey();
+  EXPECT_EQ(loose->GetSmallIcon().cacheKey(), before) << "kept between uses";
+  m_ui->ApplyCustomization(false);
+  EXPECT_NE(loose->GetSmallIcon().cacheKey(), before);
+  EXPECT_FALSE(loose->GetSmallIcon().isNull());
+
+  // A nested popup whose item has a definition shows the definition's small icon.
+  auto* root = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("ICONS"));
+  ASSERT_TRUE(main->GetMenus().Add(root));
+  auto* popup = new CFxUIMenuItemImpl();
+  popup->SetName(QStringLiteral("&Lines"));
+  popup->SetDefinition(loose);
+  ASSERT_TRUE(root->GetItems().Add(popup));
+  ASSERT_TRUE(popup->GetItems().Add(EntryOf(*main, QStringLiteral("&Line"), QStringLiteral("ID_LINE"), QStringLiteral("^C^C_LINE"))));
+  CFxMenuImpl menu(m_ui.get(), root, nullptr);
+  menu.Fill();
+  ASSERT_EQ(menu.actions().size(), 1);
+  ASSERT_TRUE(menu.actions()[0]->menu());
+  EXPECT_FALSE(menu.actions()[0]->menu()->icon().isNull());
 }

@@ -568,3 +568,49 @@ TEST_F(RealisationTest, AReloadForgetsTheToolbarsShownBeforeAndShowsTheNewOnes)
   m_documents->Open();
   EXPECT_FALSE(draw->isHidden());
 }
+
+// The VSTA tool bar (its UID in any letter case) needs the VSTA integration's component, which
+// this platform does not have: it is no root tool bar, while its reference is kept for the file.
+TEST_F(RealisationTest, TheVSTAToolbarIsNoRootToolbarWithoutItsComponent)
+{
+  QTemporaryDir dir;
+  const QString path = WriteExtraGroup(dir, "<toolbars><toolbar UID=\"id_tbvsta\" name=\"VSTA\">"
+                                            "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
+                                            "<toolbar UID=\"TB_X\" name=\"Other\">"
+                                            "<toolbar UID=\"B2\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
+                                            "</toolbars>");
+  CFxUIGroupImpl* group = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &group));
+  CFxUIWorkspaceImpl* ws = m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("W"), QString()));
+  ws->GetRootToolbarReferences() = { { QStringLiteral("EXTRA"), QStringLiteral("id_tbvsta") },
+                                      { QStringLiteral("EXTRA"), QStringLiteral("TB_X") } };
+  const std::vector<CFxUIToolbarItemImpl*> roots = ws->GetRootToolbars(*m_ui);
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->GetUID(), QStringLiteral("TB_X"));
+  EXPECT_EQ(ws->GetRootToolbarReferences().size(), 2u);
+}
+
+// The start-up menu's tool bars are shown while no drawing is open and give way to the
+// workspace's with a drawing.
+TEST_F(RealisationTest, TheStartupMenusToolbarsShowWhileNoDrawingIsOpen)
+{
+  QTemporaryDir dir;
+  const QString startup = dir.filePath(QStringLiteral("menu.xml"));
+  QFile file(startup);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Start\" id=\"START\">"
+             "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\"/></definitions>"
+             "<menus><menu UID=\"MN_F\" name=\"&amp;File\" type=\"1\"><menu UID=\"MN_N\" name=\"&amp;New\" definition_ref=\"ID_NEW\"/></menu></menus>"
+             "<toolbars><toolbar UID=\"TB_S\" name=\"Start\"><toolbar UID=\"B_N\" name=\"New\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
+             "</group></ui>");
+  file.close();
+  m_ui->LoadCustomization(startup, QString(), {}, QString());
+  ASSERT_TRUE(m_ui->GetStartupGroup());
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_ui->SwitchStartupMode(true);
+  CFxUIToolbarItemImpl* item = m_ui->GetStartupGroup()->GetToolbars().FindByUID(QStringLiteral("TB_S"));
+  ASSERT_NE(item, nullptr);
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(item->GetObjectName());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+}

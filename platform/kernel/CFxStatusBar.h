@@ -29,6 +29,9 @@ public:
   // The same two, by the names the module loader's message uses (left: the message label).
   CFxString GetMessageText(bool left) const { return GetText(left); }
   void SetMessageText(const CFxString& text, bool left) { SetText(text, left); }
+  // The help text of what the pointer is over (left: the message label); an empty text lets the
+  // label fall back to its standing text.
+  void ShowMessage(const CFxString& text, bool left) { SetText(text, left); }
   // Shows a point of the active drawing (the cursor's) in the coordinate label, in the
   // drawing's units. With relative true, a base point given and COORDS 2, the point's offset
   // from the base (cursor minus base) is shown instead. Nothing without an active drawing.

@@ -208,7 +208,7 @@ void LegacyPaletteImporter::ReadBitmapButton(CFxUIToolbarItemImpl* button, const
       if (made) {
         d->SetName(text);
         d->SetDescription(text);
-        d->SetLargeImage(field, QString());
+        d->SetLargeIcon(field, QString());
       }
       button->SetDefinition(d);
     }
