@@ -173,6 +173,9 @@ const ClientCase kClients[] = {
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
+  // A drawing closed while a command it was sent waits at a prompt: the command ends, its
+  // SendCommand answers, and the program serves on.
+  { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
 };
 
 INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),
