@@ -175,6 +175,8 @@ const ClientCase kClients[] = {
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
   // A drawing closed while a command it was sent waits at a prompt: the command ends, its
   // SendCommand answers, and the program serves on.
+  // A drawing saved with SaveAs or Save counts as saved, and quitting asks nothing.
+  { "saved_after_save.py", "ADrawingSavedByAClientHasNoUnsavedChanges" },
   { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
 };
 
