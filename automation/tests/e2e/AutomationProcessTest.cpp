@@ -177,6 +177,9 @@ const ClientCase kClients[] = {
   // SendCommand answers, and the program serves on.
   // A drawing saved with SaveAs or Save counts as saved, and quitting asks nothing.
   { "saved_after_save.py", "ADrawingSavedByAClientHasNoUnsavedChanges" },
+  // A drawing closed while the user has its SAVEAS dialog open: Save then writes nothing and
+  // the program serves on.
+  { "close_during_save_dialog.py", "ADrawingClosedWhileItsSaveDialogIsOpenIsNotSaved" },
   { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
 };
 
