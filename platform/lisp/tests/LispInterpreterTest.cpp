@@ -143,6 +143,11 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(substr \"ABCDEF\" 4)", "\"DEF\""},
     {"(substr \"ABC\" 9)", "\"\""},
     {"(strlen \"abc\" \"de\")", "5"},
+    // A character outside the first 65,536 is one character, and is never cut in two.
+    {"(strlen \"日本\U0001D11Ex\")", "4"},
+    {"(substr \"日本\U0001D11Ex\" 3 1)", "\"\U0001D11E\""},
+    {"(substr \"\U0001D11E\U0001D11Ey\" 2)", "\"\U0001D11Ey\""},
+    {"(substr \"\U0001D11E\U0001D11Ey\" 4)", "\"\""},
     {"(strcase \"aBc\")", "\"ABC\""},
     {"(strcase \"aBc\" T)", "\"abc\""},
     {"(itoa -45)", "\"-45\""},
