@@ -71,6 +71,8 @@ void CFxAcadDocument::DefineFiles()
                                 tr("The drawing %1 was not saved; its command line tells why.")
                                     .arg(data ? data->GetPath().toQString() : QString()));
     }
+    // A saved drawing has no unsaved changes: it is Saved, and closing or quitting asks nothing.
+    db->setDBMOD(0);
   });
 
   // Saves under the name in the type; the save events frame the save.
@@ -90,6 +92,7 @@ void CFxAcadDocument::DefineFiles()
     if (!db->Save(target.get(), true))
       CFxAutomationError::Throw(CFxAutomationError::kFailed,
                                 tr("The drawing was not saved as %1; its command line tells why.").arg(fileName));
+    db->setDBMOD(0);
     m_events.Proxy().Fire_EndSave(fileName);
   };
 

@@ -102,6 +102,12 @@ OdResBufPtr CFxAcadDocument::VariantToVariable(VARIANT& value, int currentType, 
     if (value.vt != VT_I4)
       CFxAutomationValues::Change(value, VT_I4, "Value");
     break;
+  case OdResBuf::kRtString:
+    // A text variable takes a number as its text (the layer "5" for CLAYER), as number
+    // variables take texts that hold numbers.
+    if (value.vt != VT_BSTR)
+      CFxAutomationValues::Change(value, VT_BSTR, "Value");
+    break;
   default:
     break;
   }

@@ -305,3 +305,43 @@ TEST_F(LispCommandProcess, AnIntegerTooLargeForTheVariableIsRefusedNotCut)
   EXPECT_TRUE(all.contains("Requires an integer between -32768 and 32767.")) << printed();
   EXPECT_TRUE(all.contains("second=2")) << printed();
 }
+
+// A command with an error handler of its own, as users write them: the handler puts back the
+// variable the command changed and says what went wrong in its own words, and the program shows
+// no error message of its own (the command is called as a function: a command that fails would
+// end the script). A run-time error in a loaded file says in which file and on which line.
+TEST_F(LispCommandProcess, ErrorHandlersPutBackWhatACommandChangedAndLoadedFilesSayWhere)
+{
+  const QString lsp = work.filePath(QStringLiteral("safe.lsp"));
+  ASSERT_TRUE(writeTextFile(lsp, QStringLiteral(
+    "(defun c:safe (/ *error* oldmode)\n"
+    "  (defun *error* (msg)\n"
+    "    (setvar \"OSMODE\" oldmode)\n"
+    "    (princ (strcat \"\\nSAFE stopped: \" msg)))\n"
+    "  (setq oldmode (getvar \"OSMODE\"))\n"
+    "  (setvar \"OSMODE\" 0)\n"
+    "  (command \"_LINE\" '(0 0) '(10 0) \"\")\n"
+    "  (/ 1 0))\n")));
+  QString broken;
+  for (int i = 1; i < 12; ++i)
+    broken += QStringLiteral("(setq v%1 %1)\n").arg(i);
+  broken += QStringLiteral("(strcat \"a\" 12)\n");
+  const QString brokenFile = work.filePath(QStringLiteral("broken.lsp"));
+  ASSERT_TRUE(writeTextFile(brokenFile, broken));
+  const QString script = work.filePath(QStringLiteral("safe.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(load \"%1\")\n"
+    "(setvar \"OSMODE\" 37)\n"
+    "(c:safe)\n"
+    "(princ (strcat \"OSMODE=\" (itoa (getvar \"OSMODE\"))))\n"
+    "(load \"%2\")\n"
+    "QUIT\n"
+    "N\n").arg(lsp, brokenFile)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains("SAFE stopped: divide by zero")) << printed();
+  EXPECT_FALSE(all.contains("; error: divide by zero")) << printed();
+  EXPECT_TRUE(all.contains("OSMODE=37")) << printed();
+  EXPECT_TRUE(all.contains("; error: bad argument type: stringp: 12 (broken.lsp, line 12)")) << printed();
+}

@@ -56,7 +56,10 @@ TEST(CFxAcadDocumentVariables, ValuesReachTheVariableInTheSmallestTypeThatHoldsT
     { "four doubles", [](VARIANT& v) { setDoubles(v, 4); }, OdResBuf::kRtPoint3d, 0, "org.vexil.Vexil.Error.Failed", 0 },
     { "text that is no number", [](VARIANT& v) { setText(v, u"x"); }, OdResBuf::kRtDouble, 0, "org.vexil.Vexil.Error.TypeMismatch", 0 },
     { "I4 70000 on a 16-bit variable", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 70000; }, OdResBuf::kRtInt16, 0, "org.vexil.Vexil.Error.Overflow", 0 },
-    { "UI1 has no variable form", [](VARIANT& v) { v.vt = VT_UI1; v.bVal = 1; }, OdResBuf::kRtString, 0, "org.vexil.Vexil.Error.Failed", 0 },
+    { "UI1 has no variable form", [](VARIANT& v) { v.vt = VT_UI1; v.bVal = 1; }, OdResBuf::kRtPoint3d, 0, "org.vexil.Vexil.Error.Failed", 0 },
+    // A text variable takes a number as its text; a point has none.
+    { "I4 42 on a text variable", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 42; }, OdResBuf::kRtString, OdResBuf::kRtString, nullptr, 0 },
+    { "a point on a text variable", [](VARIANT& v) { setDoubles(v, 2); }, OdResBuf::kRtString, 0, "org.vexil.Vexil.Error.TypeMismatch", 0 },
     // What a drawing's file cannot hold is refused.
     { "R8 NaN", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = std::nan(""); }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
     { "R8 infinity", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = -HUGE_VAL; }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },

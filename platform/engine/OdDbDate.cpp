@@ -6,8 +6,9 @@
 #include <cmath>
 
 namespace {
-// Julian date of 1970-01-01 00:00 UTC.
-const double kUnixEpochJulian = 2440587.5;
+// 1970-01-01 00:00: the day number of 1 January 1970 and no fraction. (Not the astronomers'
+// Julian date, whose days begin at noon: a drawing's dates would read 12 hours early elsewhere.)
+const double kUnixEpochJulian = 2440588.0;
 }  // namespace
 
 OdDbDate::OdDbDate(InitialValue init)

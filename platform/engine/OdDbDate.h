@@ -1,7 +1,8 @@
 #pragma once
 // A date and time, or a span of time, as drawings keep them: days as a real number. Dates
-// count from the Julian day epoch (2451545.0 is 1 January 2000, 12:00); spans (TDINDWG,
-// TDUSRTIMER) count days from zero.
+// are the Julian day number of their calendar day and the fraction of the day past midnight
+// (2451545.0 is 1 January 2000, 00:00), as DXF files hold them; spans (TDINDWG, TDUSRTIMER)
+// count days from zero.
 #include "OdTypes.h"
 
 class QDateTime;

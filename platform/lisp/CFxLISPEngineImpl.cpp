@@ -63,9 +63,24 @@ bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancell
     if (show && !m_lisp.IsSilent(value) && Services())
       Services()->PrintLine(CFxString(LispPrinter::Shown(value, true)));
     return true;
-  } catch (const LispError& e) {
+  } catch (LispError& e) {
     cancelled = e.cancelled;
-    ReportError(e.message);
+    // The program's own *error* function, when it has one, is told first; an error of the
+    // handler is shown in place of the one it handled.
+    QString message = e.where.isEmpty() ? e.message : QStringLiteral("%1 (%2)").arg(e.message, e.where);
+    bool quiet = false;
+    try {
+      m_lisp.RunErrorHandler(e);
+      quiet = e.quiet;
+    } catch (const LispError& failed) {
+      message = failed.message;
+    } catch (const OdError& failed) {
+      message = failed.description().qstr();
+    } catch (const std::bad_alloc&) {
+      message = QCoreApplication::translate("CFxLISPEngineImpl", "insufficient memory");
+    }
+    if (!quiet)
+      ReportError(message);
   } catch (const OdError& e) {
     ReportError(e.description().qstr());
   } catch (const std::bad_alloc&) {

@@ -307,11 +307,36 @@ LispValue Strcat(LispInterpreter& l, Args a, int n)
   return MakeString(out);
 }
 
+// Strings count characters as their reader sees them: a character beyond the first 65,536
+// (an emoji, a rare ideograph) is one, not the two halves it is kept as, and is never cut in two.
+bool PairAt(const QString& s, qsizetype i)
+{
+  return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+}
+
+long long CharacterCount(const QString& s)
+{
+  long long count = s.size();
+  for (qsizetype i = 0; i + 1 < s.size(); ++i)
+    if (PairAt(s, i))
+      --count;
+  return count;
+}
+
+// The position, in the string's units, that lies the given number of characters after from.
+qsizetype CharactersFrom(const QString& s, qsizetype from, long long characters)
+{
+  qsizetype i = from;
+  for (; i < s.size() && characters > 0; --characters)
+    i += PairAt(s, i) ? 2 : 1;
+  return i;
+}
+
 LispValue Strlen(LispInterpreter& l, Args a, int n)
 {
   long long length = 0;
   for (int i = 0; i < n; ++i)
-    length += Str(l, a[i]).size();
+    length += CharacterCount(Str(l, a[i]));
   return LispValue::Int(length);
 }
 
@@ -327,9 +352,12 @@ LispValue Substr(LispInterpreter& l, Args a, int n)
     if (length < 0)
       l.Error(QCoreApplication::translate("Lisp", "bad argument value: non-negative integer: %1").arg(length));
   }
-  if (start > s.size())
+  const qsizetype begin = CharactersFrom(s, 0, start - 1);
+  if (begin >= s.size())
     return MakeString(QString());
-  return MakeString(s.mid(qsizetype(start - 1), length < 0 ? -1 : qsizetype(std::min<long long>(length, s.size()))));
+  if (length < 0)
+    return MakeString(s.mid(begin));
+  return MakeString(s.mid(begin, CharactersFrom(s, begin, length) - begin));
 }
 
 LispValue Strcase(LispInterpreter& l, Args a, int n)

@@ -184,6 +184,7 @@ LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
   m_t->constant = true;
   m_lambda = Intern(QStringLiteral("LAMBDA"));
   m_slash = Intern(QStringLiteral("/"));
+  m_errorHandler = Intern(QStringLiteral("*ERROR*"));
   m_silent = new LispSymbol(QString());
   ++m_silent->refs;
   m_silent->constant = true;
@@ -252,6 +253,36 @@ void LispInterpreter::Error(const QString& message) const
   throw LispError{message, false};
 }
 
+void LispInterpreter::RunErrorHandler(LispError& error)
+{
+  if (error.handled || m_inErrorHandler)
+    return;
+  const LispValue handler = m_errorHandler->value;
+  if (handler.type() != LispType::Function && handler.type() != LispType::Cons)
+    return;
+  // An error of nesting too deep is handled further out, where the handler has room to run.
+  constexpr int kHandlerDepth = 500;
+  const char probe = 0;
+  if (m_depth > kMaxDepth - kHandlerDepth || (m_stackBase && m_stackBase - &probe > kMaxStackBytes / 2))
+    return;
+  error.handled = true;
+  struct Inside
+  {
+    bool& flag;
+    ~Inside() { flag = false; }
+  } inside{m_inErrorHandler};
+  m_inErrorHandler = true;
+  m_breakCountdown = kBreakInterval;
+  const LispValue message = MakeString(error.message);
+  try {
+    Apply(handler, &message, 1);
+    error.quiet = true;
+  } catch (LispError& failed) {
+    failed.handled = true;
+    throw;
+  }
+}
+
 void LispInterpreter::BadArgument(const char* predicate, const LispValue& value) const
 {
   Error(QCoreApplication::translate("Lisp", "bad argument type: %1: %2").arg(QString::fromLatin1(predicate), LispPrinter::Shown(value, true)));
@@ -299,8 +330,15 @@ LispValue LispInterpreter::EvaluateText(const QString& text, const QString& sour
   LispReader reader(*this, text, source);
   LispValue form;
   LispValue result;
-  while (reader.Next(form))
-    result = Eval(form);
+  while (reader.Next(form)) {
+    try {
+      result = Eval(form);
+    } catch (LispError& error) {
+      if (!source.isEmpty() && error.where.isEmpty())
+        error.where = QCoreApplication::translate("Lisp", "%1, line %2").arg(source).arg(reader.FormLine());
+      throw;
+    }
+  }
   return result;
 }
 
@@ -423,7 +461,13 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
       binding.Bind(function->params[size_t(i)], args[i]);
     for (LispSymbol* local : function->locals)
       binding.Bind(local, LispValue());
-    return function->code ? function->code->Run(*this) : Progn(function->body);
+    try {
+      return function->code ? function->code->Run(*this) : Progn(function->body);
+    } catch (LispError& error) {
+      // Before this call's variables get their old values back.
+      RunErrorHandler(error);
+      throw;
+    }
   };
   if (function->params.size() + function->locals.size() <= LocalBindings::kCapacity) {
     LocalBindings binding;

@@ -88,6 +88,11 @@ public:
   void RemoveNative(const QString& name, const LispNativeFunc* which = nullptr);
 
   [[noreturn]] void Error(const QString& message) const;
+  // Calls the program's error handler, the function *error* (when it is one), with the
+  // error's message, once for each error: from the innermost function call the error leaves,
+  // so that the handler sees that call's local variables, or at the outermost evaluation.
+  // An error of the handler itself takes the place of the one it handled.
+  void RunErrorHandler(LispError& error);
   [[noreturn]] void BadArgument(const char* predicate, const LispValue& value) const;
   QString Print(const LispValue& value, bool quoted) const;
 
@@ -134,6 +139,8 @@ private:
   LispSymbol* m_lambda = nullptr;
   LispSymbol* m_slash = nullptr;
   LispSymbol* m_silent = nullptr;
+  LispSymbol* m_errorHandler = nullptr; // *ERROR*
+  bool m_inErrorHandler = false;
   std::vector<std::pair<LispSymbol*, LispValue>> m_saved;  // values hidden by dynamic bindings
   int m_depth = 0;
   const char* m_stackBase = nullptr; // stack address of the outermost evaluation

@@ -74,6 +74,7 @@ bool LispReader::Next(LispValue& form)
     return false;
   if (Peek() == QLatin1Char(')'))
     Fail(QCoreApplication::translate("Lisp", "extra right paren on input"), m_line, m_column);
+  m_formLine = m_line;
   form = Read(0);
   return true;
 }

@@ -13,6 +13,8 @@ public:
   LispReader(LispInterpreter& lisp, const QString& text, const QString& source = QString());
   // The next form; false at the end of the text.
   bool Next(LispValue& form);
+  // The line on which the last form read begins.
+  int FormLine() const { return m_formLine; }
 
 private:
   LispValue Read(int depth);
@@ -30,4 +32,5 @@ private:
   int m_pos = 0;
   int m_line = 1;
   int m_column = 1;
+  int m_formLine = 0;
 };

@@ -24,6 +24,12 @@ struct LispError
   // The file that LOAD was asked for could not be read (a missing file, say): LOAD with a
   // second argument answers that argument instead.
   bool fileNotLoaded = false;
+  // The program's *error* function was called for this error (and is not called again); when
+  // it returned, it has told the user what it wanted to, and the error shows no message.
+  bool handled = false;
+  bool quiet = false;
+  // Where in a loaded file the form that failed begins ("file, line N"), when it was loaded.
+  QString where;
 };
 
 // The memory held by the strings and list cells of the LISP programs of the process.

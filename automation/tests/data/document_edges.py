@@ -15,8 +15,8 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import (APP, APP_PATH, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, get, pump,
-                          hear_commands, quit_and_report, refused, start_client, wait_until)
+from vexil_on_bus import (APP, APP_PATH, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, TYPE_MISMATCH, check, get,
+                          pump, hear_commands, quit_and_report, refused, start_client, wait_until)
 
 vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
@@ -73,6 +73,12 @@ check(doc.GetVariable('OSMODE') == 37 and props.Get(DOC, 'ObjectSnapMode'), 'Obj
 props.Set(DOC, 'ObjectSnapMode', False)
 check(doc.GetVariable('OSMODE') == 36 and not props.Get(DOC, 'ObjectSnapMode'), 'ObjectSnapMode off: %s'
       % doc.GetVariable('OSMODE'))
+
+# A text variable given a number takes the number's text (it was refused in the engine's words);
+# a point is no text.
+doc.SetVariable('USERS1', dbus.Int32(42))
+check(doc.GetVariable('USERS1') == '42', 'USERS1 set to 42 reads %s' % doc.GetVariable('USERS1'))
+refused(lambda: doc.SetVariable('USERS1', dbus.Array([1.0, 2.0], signature='d')), TYPE_MISMATCH, 'USERS1 set to a point')
 
 # A read-only variable.
 name = doc.GetVariable('DWGNAME')

@@ -173,6 +173,14 @@ const ClientCase kClients[] = {
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
+  // A drawing closed while a command it was sent waits at a prompt: the command ends, its
+  // SendCommand answers, and the program serves on.
+  // A drawing saved with SaveAs or Save counts as saved, and quitting asks nothing.
+  { "saved_after_save.py", "ADrawingSavedByAClientHasNoUnsavedChanges" },
+  // A drawing closed while the user has its SAVEAS dialog open: Save then writes nothing and
+  // the program serves on.
+  { "close_during_save_dialog.py", "ADrawingClosedWhileItsSaveDialogIsOpenIsNotSaved" },
+  { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
 };
 
 INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include "OdDbDate.h"
 #include "OdTimeStamp.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 TEST(OdTimeStampTest, DateAndTimeFields)
 {
@@ -48,4 +52,28 @@ TEST(OdTimeStampTest, ArithmeticAndQtConversion)
 
   OdTimeStamp now(OdTimeStamp::kInitUniversalTime);
   EXPECT_FALSE(now.isZero());
+}
+
+// A drawing's date (TDUPDATE, DATE) is the day number of its calendar day and the fraction past
+// midnight, as DXF files hold dates and as a time stamp and EDTIME read them: the same moment
+// either way, not 12 hours apart.
+TEST(OdTimeStampTest, ADrawingsDateIsTheDayNumberAndTheFractionPastMidnight)
+{
+  const struct
+  {
+    QDateTime when;
+    double julian;
+  } cases[] = {
+    {QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()), 2451545.0},
+    {QDateTime(QDate(1970, 1, 1), QTime(18, 0), QTimeZone::utc()), 2440588.75},
+    {QDateTime(QDate(2026, 12, 15), QTime(8, 30), QTimeZone::utc()), 2461390.0 + 8.5 / 24},
+  };
+  for (const auto& c : cases) {
+    const OdDbDate date = OdDbDate::fromQDateTime(c.when);
+    EXPECT_NEAR(date.julianDate(), c.julian, 1e-9) << c.when.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(date.toQDateTime(), c.when);
+    OdTimeStamp stamp;
+    stamp.setJulianFraction(date.julianDate());
+    EXPECT_EQ(stamp.toQDateTime(Qt::UTC), c.when);
+  }
 }

@@ -143,6 +143,11 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(substr \"ABCDEF\" 4)", "\"DEF\""},
     {"(substr \"ABC\" 9)", "\"\""},
     {"(strlen \"abc\" \"de\")", "5"},
+    // A character outside the first 65,536 is one character, and is never cut in two.
+    {"(strlen \"日本\U0001D11Ex\")", "4"},
+    {"(substr \"日本\U0001D11Ex\" 3 1)", "\"\U0001D11E\""},
+    {"(substr \"\U0001D11E\U0001D11Ey\" 2)", "\"\U0001D11Ey\""},
+    {"(substr \"\U0001D11E\U0001D11Ey\" 4)", "\"\""},
     {"(strcase \"aBc\")", "\"ABC\""},
     {"(strcase \"aBc\" T)", "\"abc\""},
     {"(itoa -45)", "\"-45\""},
@@ -395,6 +400,100 @@ TEST(LispInterpreter, LoadsFilesFromThePathOrTheSupportFolders)
   self.write("(load \"self.lsp\")");
   self.close();
   EXPECT_TRUE(run(lisp, "(load \"self.lsp\")").startsWith("error: LOAD failed: files loaded by files nested more than 16 deep"));
+}
+
+// A run-time error in a loaded file says in which file and on which line the failing
+// expression begins, also when it fails in a function defined further up or in a file that
+// file loads; the message itself stays as it was, for error handlers that compare it.
+TEST(LispInterpreter, RunTimeErrorsInALoadedFileSayWhere)
+{
+  QTemporaryDir dir;
+  RecordingHost host;
+  host.supportDir = dir.path();
+  LispInterpreter lisp(&host);
+  auto write = [&](const char* name, const QByteArray& text) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  QByteArray forty;
+  for (int i = 1; i < 40; ++i)
+    forty += "(setq v" + QByteArray::number(i) + " " + QByteArray::number(i) + ")\n";
+  write("forty.lsp", forty + "(setq bad (car 5))\n(setq after 1)\n");
+  write("called.lsp", "(defun half (x)\n  (/ x 0))\n\n;; a comment\n  (half\n 4)\n");
+  write("outer.lsp", "(setq o 1)\n(load \"called.lsp\")\n");
+  const struct
+  {
+    const char* load;
+    const char* message;
+    const char* where;
+  } cases[] = {
+    {"(load \"forty.lsp\")", "bad argument type: listp: 5", "forty.lsp, line 40"},
+    {"(load \"called.lsp\")", "divide by zero", "called.lsp, line 5"},
+    {"(load \"outer.lsp\")", "divide by zero", "called.lsp, line 5"},
+    {"(/ 1 0)", "divide by zero", ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      lisp.EvaluateText(QString::fromUtf8(c.load));
+      ADD_FAILURE() << c.load << " did not fail";
+    } catch (const LispError& e) {
+      EXPECT_EQ(e.message, QString::fromUtf8(c.message)) << c.load;
+      EXPECT_EQ(e.where, QString::fromUtf8(c.where)) << c.load;
+    }
+  }
+  EXPECT_EQ(run(lisp, "after"), "nil");
+}
+
+namespace {
+// Runs the text as the program does: an error goes to *error* first; the text of what is shown.
+QString runHandled(LispInterpreter& lisp, RecordingHost& host, const QString& text)
+{
+  host.printed.clear();
+  try {
+    lisp.EvaluateText(text);
+  } catch (LispError& e) {
+    try {
+      lisp.RunErrorHandler(e);
+      if (!e.quiet)
+        host.printed += "[error: " + e.message + "]";
+    } catch (const LispError& failed) {
+      host.printed += "[error: " + failed.message + "]";
+    }
+  }
+  return host.printed;
+}
+} // namespace
+
+// *error*, once defined, is called with the message of an error in place of its message: a
+// global one, and one that a command defines among its local variables, which sees the
+// command's variables as they were when the error came (to put back what it changed) and is
+// gone afterwards. It is called once per error; an error of its own is shown instead.
+TEST(LispInterpreter, ErrorHandlersAreCalledWithTheMessage)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  EXPECT_EQ(runHandled(lisp, host, "(/ 1 0)"), "[error: divide by zero]");
+  run(lisp, "(defun *error* (msg) (princ (strcat \"<global \" msg \">\")))");
+  EXPECT_EQ(runHandled(lisp, host, "(/ 1 0)"), "<global divide by zero>");
+  run(lisp, "(defun c:job (/ *error* kept)\n"
+            "  (defun *error* (msg) (princ (strcat \"<local \" msg \" \" kept \">\")))\n"
+            "  (setq kept \"old\")\n"
+            "  (deeper 3))\n"
+            "(defun deeper (n / kept) (setq kept \"inner\") (if (= n 0) (car n) (deeper (1- n))))");
+  EXPECT_EQ(runHandled(lisp, host, "(c:job)"), "<local bad argument type: listp: 0 inner>");
+  EXPECT_EQ(runHandled(lisp, host, "(car 1)"), "<global bad argument type: listp: 1>");
+  // Escape reaches the handler too, with its message.
+  host.breakAfter = 0;
+  EXPECT_EQ(runHandled(lisp, host, "(repeat 100000 (+ 1 2))"), "<global Function cancelled>");
+  // Nesting too deep: the handler runs where it has room.
+  EXPECT_TRUE(runHandled(lisp, host, "(progn (defun down (n) (down (1+ n))) (down 0))").startsWith("<global stack overflow"))
+    << host.printed.toStdString();
+  // A handler that fails is not called for its own error.
+  run(lisp, "(defun *error* (msg) (princ \"<failing>\") (strcat msg 1))");
+  EXPECT_EQ(runHandled(lisp, host, "(/ 1 0)"), "<failing>[error: bad argument type: stringp: 1]");
+  run(lisp, "(setq *error* nil)");
+  EXPECT_EQ(runHandled(lisp, host, "(/ 1 0)"), "[error: divide by zero]");
 }
 
 // A function's body is compiled when it is defined: inside a function every form answers as it

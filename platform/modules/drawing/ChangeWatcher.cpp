@@ -11,8 +11,14 @@ ChangeWatcher::ChangeWatcher(OdDbDatabase* db) : m_db(db)
 
 ChangeWatcher::~ChangeWatcher()
 {
-  if (m_db)
+  if (m_db && !m_reactor.gone)
     m_db->removeReactor(&m_reactor);
+}
+
+void ChangeWatcher::markIfChanged() const
+{
+  if (m_db && m_reactor.changed && !m_reactor.gone)
+    markChanged(m_db);
 }
 
 void ChangeWatcher::markChanged(OdDbDatabase* db)

@@ -16,6 +16,11 @@ public:
   ChangeWatcher& operator=(const ChangeWatcher&) = delete;
 
   bool changed() const { return m_reactor.changed; }
+  // The drawing was destroyed meanwhile (its document closed while the command waited at a
+  // prompt): nothing may touch it any more.
+  bool gone() const { return m_reactor.gone; }
+  // Marks the drawing changed when it changed and is still there.
+  void markIfChanged() const;
 
   // Sets bit 1 of DBMOD (the drawing's objects changed) of a program drawing.
   static void markChanged(OdDbDatabase* db);
@@ -27,6 +32,8 @@ private:
   {
   public:
     bool changed = false;
+    bool gone = false;
+    void goodbye(const OdDbDatabase*) override { gone = true; }
     void objectAppended(const OdDbDatabase*, const OdDbObject*) override { changed = true; }
     void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override { changed = true; }
     void objectReAppended(const OdDbDatabase*, const OdDbObject*) override { changed = true; }

@@ -53,16 +53,13 @@ void DrawingCommand::execute(OdEdCommandContext* context)
   } catch (const OdEdEmptyInput&) {
     // Enter at a prompt that needs an answer ends the command as Escape does, quietly: it is
     // no failure to report (its engine text, "Empty input", is no message for a drafter).
-    if (watcher.changed())
-      ChangeWatcher::markChanged(db);
+    watcher.markIfChanged();
     throw OdEdCancel();
   } catch (...) {
-    if (watcher.changed())
-      ChangeWatcher::markChanged(db);
+    watcher.markIfChanged();
     throw;
   }
-  if (watcher.changed())
-    ChangeWatcher::markChanged(db);
+  watcher.markIfChanged();
 }
 
 OdDbDatabase* DrawingCommand::database(OdEdCommandContext* context)

@@ -159,14 +159,21 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
   } else {
     folder = QFileInfo(current).absolutePath();
   }
+  // The drawing may be closed while the save dialog is open (by a client of the automation
+  // server): then there is nothing left to save.
+  const ChangeWatcher life(db);
   const QString path = io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
                                        OdString(u"dxf"), OdString(suggested),
                                        OdString(tr("DXF drawing (*.dxf)|*.dxf")))
                          .qstr();
+  if (life.gone())
+    throw OdEdCancel();
   const QFileInfo target(folder.isEmpty() ? QFileInfo(path) : QFileInfo(QDir(folder), path));
   if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
     const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
                                       OdString(u"Yes No"), 1);
+    if (life.gone())
+      throw OdEdCancel();
     if (answer != 0)
       return false;
   }
