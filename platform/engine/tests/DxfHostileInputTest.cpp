@@ -341,6 +341,41 @@ TEST(DxfHostileInput, RecordsNamedPastTheLimitFailThePlainReadAndRecoveryLeavesT
   }
 }
 
+// A layout whose block reference names no block (here the layout itself, a loop of the file's
+// handles) is bound to the block that names it as its layout: quietly by a plain read, with a
+// report by a recovery. Written back as read, other programs could not read the drawing.
+TEST(DxfHostileInput, ALayoutNamingItselfAsItsBlockIsBoundToItsBlock)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 BLOCK_RECORD|5 1|"
+      "0 BLOCK_RECORD|5 1F|330 1|100 AcDbSymbolTableRecord|100 AcDbBlockTableRecord|2 *Model_Space|340 30|"
+      "0 BLOCK_RECORD|5 20|330 1|100 AcDbSymbolTableRecord|100 AcDbBlockTableRecord|2 *Paper_Space|340 31|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|330 0|100 AcDbDictionary|3 ACAD_LAYOUT|350 D|"
+      "0 DICTIONARY|5 D|330 C|100 AcDbDictionary|3 Model|350 30|3 Layout1|350 31|"
+      "0 LAYOUT|5 30|330 D|100 AcDbPlotSettings|100 AcDbLayout|1 Model|70 1|71 0|330 30|"
+      "0 LAYOUT|5 31|330 D|100 AcDbPlotSettings|100 AcDbLayout|1 Layout1|70 1|71 1|330 31|%1")
+                                  .arg(QLatin1String(kEnd)));
+  const auto blockOf = [](OdDbDatabase* db, OdUInt64 layout) {
+    OdDbLayoutPtr l = OdDbLayout::cast(db->getOdDbObjectId(OdDbHandle(layout)).openObject());
+    return l.isNull() ? OdUInt64(0) : OdUInt64(l->getBlockTableRecordId().getHandle());
+  };
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_EQ(blockOf(db.get(), 0x30), 0x1Fu);
+  EXPECT_EQ(blockOf(db.get(), 0x31), 0x20u);
+
+  KeepingAudit audit;
+  db = recover(bytes, audit);
+  const QString report = audit.errors.join(QLatin1Char('\n'));
+  EXPECT_TRUE(report.contains(QLatin1String("layout \"Model\": 30 is no block"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QLatin1String("bound to block 1F"))) << report.toStdString();
+  EXPECT_EQ(blockOf(db.get(), 0x31), 0x20u);
+  // Written and read back, each layout still has its block.
+  OdDbDatabasePtr back = read(written(db.get()));
+  EXPECT_EQ(blockOf(back.get(), 0x30), 0x1Fu);
+  EXPECT_EQ(blockOf(back.get(), 0x31), 0x20u);
+}
+
 TEST(DxfHostileInput, PaperSpaceEntityWithoutPaperSpaceBlock)
 {
   // Tables name only model space; the entity says it belongs to paper space (67 = 1).
