@@ -844,10 +844,21 @@ int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& ti
     const QCursor saved = view ? view->cursor() : QCursor();
     if (view)
         view->setCursor(Qt::ArrowCursor);
+    // With no one at a screen to answer, the box is closed as Escape closes it: what it said is
+    // told in the command window, so that a script or the log shows why what it asked for failed.
+    const bool unattended = CFxMessageBox::Unattended::Active();
     const int pressed = box.exec();
     documents = GetDocumentManager();
     if (view && documents && documents->GetActiveDocument())
         view->setCursor(saved);
+    if (unattended) {
+        const QString told = QCoreApplication::translate("CFxSystemServicesImpl", "%1: %2").arg(caption, text.toQString());
+        // Before the main window is there, the log alone can tell it.
+        if (frame && frame->GetMainWindow() && frame->GetCommandWindow())
+            PrintLine(CFxString(told), nullptr);
+        else
+            CFxErrorStream::WriteLine(told);
+    }
     return CFxMessageBoxMapping::ResultOf(pressed);
 }
 

@@ -15,6 +15,7 @@
 #include "CFxCommandLanguages.h"
 #include "CFxLISPModule.h"
 #include "CFxMFCUIImpl.h"
+#include "CFxMessageBox.h"
 #include "CFxArgumentLine.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
@@ -55,6 +56,7 @@
 #include <QSplashScreen>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -128,6 +130,13 @@ int main(int argc, char** argv)
     auto settingsPrefetch = std::make_unique<CFxSettingsPrefetch>(
         QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath());
     auto app = std::make_unique<CFxApplication>(argc, argv);
+    // Without a screen (the offscreen or minimal platform: a script run in batch, a service)
+    // no one can answer a message box: each is closed as Escape closes it, and what the
+    // services' boxes said is told in the command window, so that a script goes on.
+    std::optional<CFxMessageBox::Unattended> noOneToAnswer;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")
+        || QGuiApplication::platformName() == QLatin1String("minimal"))
+        noOneToAnswer.emplace();
     // The style's standard icons (buttons of docks and tool bars) are made when first drawn.
     if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
         QApplication::setStyle(new CFxDeferredIconStyle(base));

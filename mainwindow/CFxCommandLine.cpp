@@ -6,6 +6,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxTranscriptText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -18,6 +19,72 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <utility>
+
+namespace {
+
+// The entity of the command window's rich text that starts at the text's start, and the
+// character it stands for; false for a text that starts with none of them.
+bool entityAt(QStringView text, qsizetype& length, QChar& character)
+{
+    static const std::pair<QLatin1StringView, QChar> entities[] = {
+        { QLatin1StringView("&lt;"), QLatin1Char('<') },   { QLatin1StringView("&gt;"), QLatin1Char('>') },
+        { QLatin1StringView("&amp;"), QLatin1Char('&') },  { QLatin1StringView("&quot;"), QLatin1Char('"') },
+        { QLatin1StringView("&#39;"), QLatin1Char('\'') },
+    };
+    for (const auto& [entity, c] : entities) {
+        if (text.startsWith(entity)) {
+            length = entity.size();
+            character = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A long prompt or suffix as the line shows it: its first characters and, as the history
+// tells of a folded line, how many more there are. Only the characters shown are copied.
+QString foldedRichText(const QString& rich)
+{
+    const QStringView text(rich);
+    QString shown;
+    shown.reserve(CFxCommandLine::kShownCharacters + 64);
+    qsizetype i = 0;
+    for (; i < text.size() && shown.size() < CFxCommandLine::kShownCharacters; ++i) {
+        QChar c = text[i];
+        qsizetype length = 1;
+        if (c == QLatin1Char('&') && entityAt(text.mid(i), length, c))
+            i += length - 1;
+        if (!CFxTranscriptText::IsBidiControl(c.unicode()))
+            shown += c;
+    }
+    if (i >= text.size())
+        return shown;
+    // The characters not shown, an entity counting as the one it stands for.
+    qsizetype more = text.size() - i;
+    for (qsizetype at = text.indexOf(QLatin1Char('&'), i); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        qsizetype length = 1;
+        QChar c;
+        if (entityAt(text.mid(at), length, c)) {
+            more -= length - 1;
+            at += length - 1;
+        }
+    }
+    return shown + QCoreApplication::translate("CFxTranscriptText", " \u2026 (%1 more characters)").arg(more);
+}
+
+// Inserts the rich text of a prompt or suffix at the cursor, folded when it is long.
+void insertRichText(QTextCursor& cursor, const QString& rich)
+{
+    if (rich.size() > CFxCommandLine::kShownCharacters) {
+        cursor.insertText(foldedRichText(rich), QTextCharFormat());
+        return;
+    }
+    cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + rich + QStringLiteral("</span>"));
+}
+
+}  // namespace
 
 CFxCommandLine::CFxCommandLine(QWidget* parent) : QTextEdit(parent)
 {
@@ -72,8 +139,7 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
         doc->clear();
         cursor = QTextCursor(doc);
         if (!state->prompt.isEmpty())
-            cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->prompt
-                              + QStringLiteral("</span>"));
+            insertRichText(cursor, state->prompt);
         P().promptEnd = cursor.position();
         doc->blockSignals(wasBlocked);
     }
@@ -85,8 +151,7 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
     cursor.insertText(state->input);
     P().inputEnd = cursor.position();
     if (!state->suffix.isEmpty())
-        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->suffix
-                          + QStringLiteral("</span>"));
+        insertRichText(cursor, state->suffix);
     P().inputCached = true;
     P().characterCount = doc->characterCount();
     QTextCursor at(doc);

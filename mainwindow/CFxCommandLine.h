@@ -13,6 +13,10 @@ class CFxCommandLine : public QTextEdit
     Q_OBJECT
 public:
     explicit CFxCommandLine(QWidget* parent = nullptr);
+    // A prompt or suffix longer than this (an answer of millions of characters echoed after
+    // its prompt) shows its first characters this many and how many more there are, so that
+    // laying the line out costs what shows; the history gets the whole line once it ends.
+    static constexpr int kShownCharacters = 1 << 16;
     ~CFxCommandLine() override;
 
     // The command window whose document states the line shows (the docked one also for the

@@ -1,6 +1,7 @@
 // The whole program against hostile input that used to end it or lose data: a script that runs
 // itself, a script with a LISP line longer than any read buffer, LISP programs that grow a
-// string or a list for ever, a damaged proxy file and a proxy password kept from run to run.
+// string or a list for ever, a damaged drawing opened with no screen, a damaged proxy file and
+// a proxy password kept from run to run.
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
 
@@ -72,6 +73,33 @@ TEST_F(HostileInputProcess, RunawayLispProgramsStopWithAnErrorAndTheSessionGoesO
   EXPECT_EQ(vxprocess::entitiesOf(vxprocess::drawingSummary(drawing)),
             (QStringList{"CIRCLE 0 1,1 2", "CIRCLE 0 5,5 1"}))
       << printed();
+}
+
+// With no screen no one can answer a message box: a damaged drawing opened by a script or named
+// on the command line is told, with its name and why it was not opened, and the script goes on.
+TEST_F(HostileInputProcess, ADamagedDrawingOpenedWithNoScreenIsToldAndTheScriptGoesOn)
+{
+  const QString damaged = work.filePath(QStringLiteral("damaged.dxf"));
+  ASSERT_TRUE(writeTextFile(damaged, QStringLiteral("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\nnot a group code\n8\n"
+                                                    "  0\nENDSEC\n  0\nEOF\n")));
+  const QByteArray notOpened = QStringLiteral("The drawing \"%1\" was not opened.").arg(damaged).toUtf8();
+  const QByteArray why = "bad group code at line 7";
+  const QString script = work.filePath(QStringLiteral("open.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("FILEDIA 0\nOPEN \"%1\"\n(princ \"AFTER-OPEN\")\nQUIT\n").arg(damaged)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(notOpened)) << printed();
+  EXPECT_TRUE((out + err).contains(why)) << printed();
+  EXPECT_TRUE((out + err).contains("AFTER-OPEN")) << printed();
+
+  out.clear();
+  err.clear();
+  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), damaged});
+  ASSERT_TRUE(process.waitForStarted());
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, notOpened, 30000)) << printed();
+  EXPECT_TRUE(err.contains(why)) << printed();
+  ASSERT_TRUE(vxprocess::sendQuit()) << printed();
+  EXPECT_EQ(finish(), 0) << printed();
 }
 
 TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRunToRun)

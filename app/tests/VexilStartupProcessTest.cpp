@@ -126,8 +126,8 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
     run.process.start(install.filePath(QStringLiteral("bin/vexil")), { QStringLiteral("-nologo") });
     ASSERT_TRUE(run.process.waitForStarted());
     if (c.counted) {
-      // The message waits for its answer; QUIT answers it like the user's OK, and the
-      // start-up then ends the program without its main window.
+      // With no screen no one can answer the message: it is closed as its OK closes it, and
+      // the start-up then ends the program without its main window.
       ASSERT_TRUE(waitForOutput(run.process, run.err, kModuleFailure)) << run.err.toStdString();
       if (!c.quitKnown) {
         EXPECT_FALSE(run.process.waitForFinished(1000));
@@ -138,12 +138,12 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
         EXPECT_FALSE(run.err.contains("Current drawing:")) << run.err.toStdString();
         continue;
       }
-      ASSERT_TRUE(sendQuit());
     } else {
       ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());
     }
-    ASSERT_TRUE(run.process.waitForFinished(15000));
+    // (A program that has ended already is no longer waited for.)
+    ASSERT_TRUE(run.process.state() == QProcess::NotRunning || run.process.waitForFinished(15000));
     run.err += run.process.readAllStandardError();
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();

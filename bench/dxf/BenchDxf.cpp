@@ -1,4 +1,5 @@
-// Benchmarks of the engine's DXF reading and writing, and of reading a drawing of many blocks.
+// Benchmarks of the engine's DXF reading and writing, of reading a drawing of many blocks and
+// of adding many layers to a drawing.
 //
 //   bench_dxf [benchmark options]   runs the benchmarks on a drawing of 100,000 entities
 //   bench_dxf FILE                  reads FILE once and prints entities, seconds, peak memory
@@ -10,6 +11,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbSymbolTable.h"
@@ -151,6 +153,35 @@ void BM_ReadManyBlocks(benchmark::State& state)
   state.counters["peak_memory_MB"] = peakMemoryBytes() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ReadManyBlocks)->Unit(benchmark::kMillisecond);
+
+// Layers added one by one to a drawing's layer table, as a program or a script makes them:
+// each is looked for among the table's names and ids. The time per layer should not grow
+// with the number of layers (the complexity reported should be linear).
+void BM_AddLayers(benchmark::State& state)
+{
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i)
+    {
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+      layer->setName(OdString(QStringLiteral("Layer %1").arg(i)));
+      layers->add(layer);
+    }
+    state.PauseTiming();
+    layers.release();
+    db.release();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_AddLayers)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity();
 
 int readOneFile(const char* path)
 {

@@ -181,6 +181,36 @@ TEST_F(CommandWindow, AVeryLongLineShowsFoldedAndIsKeptWhole)
     EXPECT_TRUE(output->toPlainText().endsWith(QStringLiteral("namefdp.exe\nnext"))) << output->toPlainText().right(40).toStdString();
 }
 
+// An answer of four million characters echoed after its prompt shows cut on the command line,
+// with how many characters more there are, so that laying the line out costs what shows; what
+// is typed after it is read back alone, and the history gets the whole line once it ends.
+TEST_F(CommandWindow, AnAnswerOfMillionsOfCharactersShowsFoldedOnTheLine)
+{
+    CFxCommandWindowImpl window(false);
+    window.resize(600, 200);
+    ShowPrompt(window, QStringLiteral("Enter text: "));
+    QString huge(1 << 22, QLatin1Char('y'));
+    huge[3] = QLatin1Char('<');   // escaped in the prompt's rich text, one character shown
+    window.OutputText(CFxString(huge), &first);
+    QCoreApplication::processEvents();
+    CFxCommandLine* line = window.GetCommandLine();
+    const QString shown = line->toPlainText();
+    EXPECT_LT(shown.size(), CFxCommandLine::kShownCharacters + 64);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Enter text: yyy<yyy"))) << shown.left(40).toStdString();
+    const int whole = 12 + (1 << 22);
+    EXPECT_TRUE(shown.contains(QString::number(whole - CFxCommandLine::kShownCharacters)))
+        << shown.right(60).toStdString();
+
+    line->SetInputText(QStringLiteral("abc"), true);
+    EXPECT_EQ(line->GetInputText(), QStringLiteral("abc"));
+    EXPECT_TRUE(line->toPlainText().endsWith(QStringLiteral("abc")));
+
+    window.OutputText(CFxString(QStringLiteral("\n")), &first);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(CFxTranscriptText::PlainText(window.GetOutputWindow()->document())
+                    .contains(QStringLiteral("Enter text: ") + huge + QStringLiteral("abc")));
+}
+
 // Printed text shows as typed on every way into a history: printed in the shown document, by a
 // running script (batched), in a document not shown, and held while a drawing loads.
 TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)

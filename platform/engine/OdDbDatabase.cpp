@@ -431,8 +431,8 @@ OdString handleText(const OdDbObjectId& id)
 // Every reference of a read drawing made to resolve: a reactor naming a missing object is
 // dropped, an object whose owner is missing gets the container that lists it (the block of an
 // entity, the table of a record, the dictionary of an entry, else the named-objects dictionary),
-// a dictionary entry naming a missing object is dropped, and a layout whose block is missing is
-// bound to the block that names it as its layout (or dropped when there is none). Each repair is
+// a dictionary entry naming a missing object is dropped, and a layout whose block is missing (or
+// is no block) is bound to the block that names it as its layout (or dropped when there is none). Each repair is
 // reported to the audit. Returns the number of faults found.
 int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
 {
@@ -539,16 +539,20 @@ int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
   for (const OdDbObjectId& id : layouts)
   {
     auto* layout = static_cast<OdDbLayout*>(id.stub()->object);
-    if (!missing(layout->getBlockTableRecordId()) && !layout->getBlockTableRecordId().isNull())
+    // A block reference that names another kind of object (the layout itself, a loop of the
+    // file's handles) leaves the layout without a block as much as a missing one.
+    const OdDbObjectId named = layout->getBlockTableRecordId();
+    if (!named.isNull() && !missing(named) && named.stub()->object->isKindOf(OdDbBlockTableRecord::desc()))
       continue;
+    const bool wrongKind = !named.isNull() && !missing(named);
     // The block that names this layout as its own, when one does.
     OdDbObjectId block;
     if (auto* blocks = dynamic_cast<OdDbSymbolTable*>(liveObject(impl->blockTable)))
       for (const OdDbObjectId& record : blocks->recordIds())
         if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(liveObject(record)); btr && btr->getLayoutId() == id)
           block = record;
-    const OdString name(QStringLiteral("layout \"%1\": block %2 missing")
-                            .arg(layout->getLayoutName().qstr(), handleText(layout->getBlockTableRecordId()).qstr()));
+    const OdString name(QString::fromLatin1(wrongKind ? "layout \"%1\": %2 is no block" : "layout \"%1\": block %2 missing")
+                            .arg(layout->getLayoutName().qstr(), handleText(named).qstr()));
     if (!block.isNull())
     {
       report(layout, name, OdString(QStringLiteral("bound to block %1").arg(handleText(block).qstr())));

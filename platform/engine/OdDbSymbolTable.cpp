@@ -42,10 +42,7 @@ OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::Open
 
 bool OdDbSymbolTable::has(const OdDbObjectId& id) const
 {
-  for (const OdDbObjectId& i : m_ids)
-    if (i == id)
-      return !id.isErased();
-  return false;
+  return m_idSet.contains(id) && !id.isErased();
 }
 
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
@@ -55,6 +52,8 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
   OdString name = record->getName();
   if (name.isEmpty())
     throw OdError(eInvalidSymbolTableName);
+  if (name.getLength() > OdDbSymbolTableRecord::kMaxNameLength)
+    throw OdDbSymbolTableRecord::nameTooLong(name);
   if (has(name))
     throw OdError(eDuplicateRecordName);
   assertWriteEnabled();
@@ -83,10 +82,10 @@ int OdDbSymbolTable::numRecords(bool skipDeleted) const
 
 void OdDbSymbolTable::appendRecordId(const OdDbObjectId& id, const OdString& name)
 {
-  for (const OdDbObjectId& i : m_ids)
-    if (i == id)
-      return;
+  if (m_idSet.contains(id))
+    return;
   m_ids.push_back(id);
+  m_idSet.insert(id);
   QString k = key(name);
   auto it = m_byName.find(k);
   // The record the name held, or this one, is not found by the name from now on.
@@ -113,6 +112,7 @@ void OdDbSymbolTable::recordRenamed(const OdDbObjectId& id, const OdString& oldN
 
 void OdDbSymbolTable::removeRecordId(const OdDbObjectId& id)
 {
+  m_idSet.remove(id);
   for (auto it = m_ids.begin(); it != m_ids.end(); ++it)
     if (*it == id)
     {
@@ -150,12 +150,14 @@ OdResult OdDbSymbolTable::dwgInFields(OdDbDwgFiler* f)
   if (n < 0)
     throw OdError(eDwgObjectImproperlyRead);
   m_ids.clear();
+  m_idSet.clear();
   m_byName.clear();
   m_mayMissNames = false;
   for (OdInt32 i = 0; i < n; ++i)
   {
     OdDbObjectId id = f->rdSoftOwnershipId();
     m_ids.push_back(id);
+    m_idSet.insert(id);
     if (id.isValid())
     {
       // The name index follows the records' present names.

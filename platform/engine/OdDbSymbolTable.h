@@ -5,6 +5,7 @@
 #include "OdDbSymbolTableRecord.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
   bool has(const OdString& name) const { return !getAt(name).isNull(); }
   bool has(const OdDbObjectId& id) const;
   // Adds a record (appended to the database when it is not in it yet); OdError
-  // eInvalidSymbolTableName for an empty name, eDuplicateRecordName for a name in use.
+  // eInvalidSymbolTableName for an empty name, eInvalidSymTableRecName for one longer than
+  // OdDbSymbolTableRecord::kMaxNameLength, eDuplicateRecordName for a name in use.
   OdDbObjectId add(OdDbSymbolTableRecord* record);
   OdDbSymbolTableIteratorPtr newIterator(bool atBeginning = true, bool skipDeleted = true) const;
   // Record ids in order, erased ones included.
@@ -47,6 +49,7 @@ protected:
 
 private:
   std::vector<OdDbObjectId> m_ids;
+  QSet<OdDbObjectId> m_idSet;   // the ids of m_ids, looked up when a record joins
   QHash<QString, OdDbObjectId> m_byName;   // upper-case name → id
   // Some record may not be found under its name in m_byName (two records of one name, one of
   // them erased or read twice from a file): a name it does not hold is then looked for among

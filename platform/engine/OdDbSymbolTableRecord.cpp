@@ -4,15 +4,29 @@
 #include "OdDbDxfFiler.h"
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
 
 OdDbSymbolTableRecord::OdDbSymbolTableRecord() = default;
 
+OdError OdDbSymbolTableRecord::nameTooLong(const OdString& name)
+{
+  return OdError(eInvalidSymTableRecName,
+                 OdString(QCoreApplication::translate("OdDbSymbolTableRecord",
+                                                      "A name of %1 characters is too long (at most %2).")
+                            .arg(name.getLength())
+                            .arg(kMaxNameLength)));
+}
+
 void OdDbSymbolTableRecord::setName(const OdString& name)
 {
   if (name == m_name)
     return;
+  if (name.getLength() > kMaxNameLength)
+    throw nameTooLong(name);
   assertWriteEnabled();
   OdString old = m_name;
   m_name = name;

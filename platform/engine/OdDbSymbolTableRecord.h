@@ -1,6 +1,7 @@
 #pragma once
 // A named record of a symbol table.
 #include "OdDbObject.h"
+#include "OdError.h"
 
 class OdDbSymbolTableRecord : public OdDbObject
 {
@@ -8,8 +9,15 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbSymbolTableRecord);
 
   OdString getName() const { return m_name; }
-  // Renames the record (the table's index follows).
+  // Renames the record (the table's index follows); OdError eInvalidSymTableRecName, saying
+  // so, for a name longer than kMaxNameLength.
   void setName(const OdString& name);
+  // The longest name a record may have: many times what any drawing holds (the drawing
+  // format's own names end at 255 characters), short enough that a name cannot cost memory
+  // out of proportion to a drawing.
+  static constexpr int kMaxNameLength = 2048;
+  // The error a name longer than kMaxNameLength is refused with.
+  static OdError nameTooLong(const OdString& name);
   bool isDependent() const { return (m_flags & 16) != 0; }
   bool isResolved() const { return (m_flags & 32) != 0; }
   OdInt16 flags() const { return m_flags; }

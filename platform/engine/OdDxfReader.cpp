@@ -287,6 +287,8 @@ public:
   // A fault of the file's structure: the plain read fails naming it and its place; recovery
   // leaves the record out and reports it.
   void structureFault(const QString& what);
+  // What structureFault tells of a record (or block) whose name is too long to keep.
+  QString tooLongName(const OdString& name) const;
 
   bool nextRecord();
   void noteDamage(bool inRecord);
@@ -340,6 +342,14 @@ void OdDxfReader::Impl::noteDamage(bool inRecord)
     m_damageLine = line;
     reportDamage(OdString(u"DXF data"), true);
   }
+}
+
+QString OdDxfReader::Impl::tooLongName(const OdString& name) const
+{
+  return QCoreApplication::translate("OdDxfReader", "a %1 named with %2 characters (at most %3)")
+    .arg(QString::fromLatin1(m_name.data(), static_cast<qsizetype>(m_name.size())))
+    .arg(name.getLength())
+    .arg(OdDbSymbolTableRecord::kMaxNameLength);
 }
 
 void OdDxfReader::Impl::structureFault(const QString& what)
@@ -618,6 +628,12 @@ void OdDxfReader::Impl::tableRecord()
   }
   OdDbObjectId id = bind(rec);
   readFields(rec);
+  if (rec->getName().getLength() > OdDbSymbolTableRecord::kMaxNameLength)
+  {
+    // Left out of the table, as a record of another kind is.
+    structureFault(tooLongName(rec->getName()));
+    return;
+  }
   if (rec->ownerId().isNull() || rec->ownerId() != m_curTable->objectId())
     rec->bindOwner(m_curTable->objectId());
   // Text styles without a name stand for the shape files of complex linetypes: kept, though
@@ -648,6 +664,14 @@ void OdDxfReader::Impl::blockRecord()
     OdDbBlockBeginPtr begin(new OdDbBlockBegin(), kOdRxObjAttach);
     OdDbObjectId beginId = bind(begin);
     readFields(begin);
+    if (begin->m_name.getLength() > OdDbSymbolTableRecord::kMaxNameLength)
+    {
+      // Its entities are left out up to its end, as those of no block are.
+      structureFault(tooLongName(begin->m_name));
+      m_curBlock = nullptr;
+      m_complex = nullptr;
+      return;
+    }
     OdString name = begin->m_name;
     if (name.iCompare(OdString(u"$MODEL_SPACE")) == 0)
       name = OdDbBlockTableRecord::modelSpaceStr();

@@ -112,6 +112,8 @@ CFxMessageBox::Unattended::Unattended() : m_outer(InnermostUnattended()) { Inner
 
 CFxMessageBox::Unattended::~Unattended() { InnermostUnattended() = m_outer; }
 
+bool CFxMessageBox::Unattended::Active() { return InnermostUnattended() && !InstalledAnswerHook(); }
+
 int CFxMessageBox::exec()
 {
   const AnswerHook& hook = InstalledAnswerHook();

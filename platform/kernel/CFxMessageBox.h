@@ -53,6 +53,8 @@ public:
     // most kMaxKept of them.
     const QStringList& Texts() const { return m_texts; }
     static constexpr int kMaxKept = 8;
+    // Whether a box shown now would be closed so (a scope is open and no test hook answers).
+    static bool Active();
 
   private:
     friend class CFxMessageBox;

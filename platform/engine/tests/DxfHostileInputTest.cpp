@@ -298,6 +298,84 @@ TEST(DxfHostileInput, RecordOfAnotherKindInATableIsLeftOutInRecovery)
   EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
 }
 
+// A layer or block named with more characters than a record's name may have fails the plain
+// read with its cause and place; recovery leaves it out (the block with its entities) and
+// keeps the rest.
+TEST(DxfHostileInput, RecordsNamedPastTheLimitFailThePlainReadAndRecoveryLeavesThemOut)
+{
+  const QString name(OdDbSymbolTableRecord::kMaxNameLength + 1, QLatin1Char('N'));
+  const QString layer = QStringLiteral("0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|5 20|2 %1|70 0|62 7|6 CONTINUOUS|"
+                                       "0 LAYER|5 21|2 Kept|70 0|62 7|6 CONTINUOUS|0 ENDTAB|0 ENDSEC|"
+                                       "0 SECTION|2 ENTITIES|0 LINE|8 Kept|10 0|20 0|11 1|21 1|%2")
+                            .arg(name, QLatin1String(kEnd));
+  const QString block = QStringLiteral("0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 %1|70 0|10 0|20 0|30 0|0 LINE|8 0|10 0|20 0|"
+                                       "11 1|21 1|0 ENDBLK|8 0|0 ENDSEC|"
+                                       "0 SECTION|2 ENTITIES|0 LINE|8 0|10 0|20 0|11 1|21 1|%2")
+                            .arg(name, QLatin1String(kEnd));
+  const struct
+  {
+    QString file;
+    const char* record;
+    const char* line;
+  } cases[] = {{layer, "LAYER", "line 9"}, {block, "BLOCK", "line 5"}};
+  for (const auto& c : cases)
+  {
+    const QString expected = QStringLiteral("a %1 named with %2 characters (at most %3) at %4")
+                                 .arg(QLatin1String(c.record))
+                                 .arg(name.size())
+                                 .arg(OdDbSymbolTableRecord::kMaxNameLength)
+                                 .arg(QLatin1String(c.line));
+    const QString error = readError(tags(c.file));
+    EXPECT_TRUE(error.contains(expected)) << error.toStdString();
+    KeepingAudit audit;
+    OdDbDatabasePtr db = recover(tags(c.file), audit);
+    ASSERT_EQ(audit.errors.size(), 1) << audit.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(audit.errors[0].contains(expected)) << audit.errors[0].toStdString();
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+    EXPECT_TRUE(layers->getAt(OdString(name)).isNull());
+    EXPECT_TRUE(blocks->getAt(OdString(name)).isNull());
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+    // What was kept is written and read back.
+    EXPECT_FALSE(read(written(db.get())).isNull());
+  }
+}
+
+// A layout whose block reference names no block (here the layout itself, a loop of the file's
+// handles) is bound to the block that names it as its layout: quietly by a plain read, with a
+// report by a recovery. Written back as read, other programs could not read the drawing.
+TEST(DxfHostileInput, ALayoutNamingItselfAsItsBlockIsBoundToItsBlock)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 BLOCK_RECORD|5 1|"
+      "0 BLOCK_RECORD|5 1F|330 1|100 AcDbSymbolTableRecord|100 AcDbBlockTableRecord|2 *Model_Space|340 30|"
+      "0 BLOCK_RECORD|5 20|330 1|100 AcDbSymbolTableRecord|100 AcDbBlockTableRecord|2 *Paper_Space|340 31|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|330 0|100 AcDbDictionary|3 ACAD_LAYOUT|350 D|"
+      "0 DICTIONARY|5 D|330 C|100 AcDbDictionary|3 Model|350 30|3 Layout1|350 31|"
+      "0 LAYOUT|5 30|330 D|100 AcDbPlotSettings|100 AcDbLayout|1 Model|70 1|71 0|330 30|"
+      "0 LAYOUT|5 31|330 D|100 AcDbPlotSettings|100 AcDbLayout|1 Layout1|70 1|71 1|330 31|%1")
+                                  .arg(QLatin1String(kEnd)));
+  const auto blockOf = [](OdDbDatabase* db, OdUInt64 layout) {
+    OdDbLayoutPtr l = OdDbLayout::cast(db->getOdDbObjectId(OdDbHandle(layout)).openObject());
+    return l.isNull() ? OdUInt64(0) : OdUInt64(l->getBlockTableRecordId().getHandle());
+  };
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_EQ(blockOf(db.get(), 0x30), 0x1Fu);
+  EXPECT_EQ(blockOf(db.get(), 0x31), 0x20u);
+
+  KeepingAudit audit;
+  db = recover(bytes, audit);
+  const QString report = audit.errors.join(QLatin1Char('\n'));
+  EXPECT_TRUE(report.contains(QLatin1String("layout \"Model\": 30 is no block"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QLatin1String("bound to block 1F"))) << report.toStdString();
+  EXPECT_EQ(blockOf(db.get(), 0x31), 0x20u);
+  // Written and read back, each layout still has its block.
+  OdDbDatabasePtr back = read(written(db.get()));
+  EXPECT_EQ(blockOf(back.get(), 0x30), 0x1Fu);
+  EXPECT_EQ(blockOf(back.get(), 0x31), 0x20u);
+}
+
 TEST(DxfHostileInput, PaperSpaceEntityWithoutPaperSpaceBlock)
 {
   // Tables name only model space; the entity says it belongs to paper space (67 = 1).

@@ -2,6 +2,8 @@
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <limits>
 
@@ -237,6 +239,41 @@ TEST(OdDbDatabaseTest, RecordsAreFoundByNameAfterErasingAddingAndRenaming)
   EXPECT_EQ(layers->getAt(OdString(u"Doors")), second);
   EXPECT_EQ(layers->getAt(OdString(u"Windows")), first);
   EXPECT_TRUE(layers->getAt(OdString(u"Walls")).isNull());
+}
+
+// A name of the longest length is kept; one character more is refused, whether the record is
+// added or renamed, with an error that says how long the name was, and the table is unchanged.
+TEST(OdDbDatabaseTest, RecordNamesLongerThanTheLimitAreRefusedWithTheirLength)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  const int before = layers->numRecords();
+  const QString longest(OdDbSymbolTableRecord::kMaxNameLength, QLatin1Char('L'));
+  const QString tooLong = longest + QLatin1Char('L');
+  const OdDbObjectId kept = addLayer(db, longest.toUtf8().constData());
+  EXPECT_EQ(layers->getAt(OdString(longest)), kept);
+
+  const auto refused = [&](const std::function<void()>& step) {
+    try
+    {
+      step();
+      ADD_FAILURE() << "a name of " << tooLong.size() << " characters was taken";
+    }
+    catch (const OdError& e)
+    {
+      EXPECT_EQ(e.code(), eInvalidSymTableRecName);
+      EXPECT_TRUE(e.description().qstr().contains(QString::number(tooLong.size()))) << e.description().qstr().toStdString();
+    }
+  };
+  // Named so before it is added, and renamed so in the table.
+  refused([&] { addLayer(db, tooLong.toUtf8().constData()); });
+  refused([&] {
+    OdDbSymbolTableRecordPtr r = OdDbSymbolTableRecord::cast(kept.openObject(OdDb::kForWrite));
+    r->setName(OdString(tooLong));
+  });
+  EXPECT_EQ(layers->numRecords(), before + 1);
+  EXPECT_EQ(OdDbSymbolTableRecord::nameOf(kept).qstr(), longest);
+  EXPECT_TRUE(layers->getAt(OdString(tooLong)).isNull());
 }
 
 namespace {

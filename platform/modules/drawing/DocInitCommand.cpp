@@ -46,6 +46,7 @@ void DocInitCommand::run(OdEdCommandContext* context)
   request.document = document;
   request.previousNumber = intArgument(io);
   CFxDocument* loaded = nullptr;
+  QString wanted;   // the drawing file asked for, when one was
   switch (kind) {
   case CFxDocumentRequest::kOpenPlain: {
     request.extra = intArgument(io);
@@ -56,6 +57,7 @@ void DocInitCommand::run(OdEdCommandContext* context)
     const CFxString file(textArgument(io).qstr());
     const OdCodePageId cp = OdCodePageId(codePage);
     request.kind = CFxDocumentRequest::kLoadDrawing;
+    wanted = file.toQString();
     loaded = manager->OpenDocument(file, codePage >= 0 ? &cp : nullptr, request, manager->TakeOpenPassword(document));
     break;
   }
@@ -68,6 +70,7 @@ void DocInitCommand::run(OdEdCommandContext* context)
                                          OdString(tr("DXF drawing (*.dxf)|*.dxf|DWG drawing (*.dwg)|*.dwg")))
                            .qstr());
     request.kind = CFxDocumentRequest::kLoadDrawing;
+    wanted = file.toQString();
     loaded = manager->OpenDocument(file, nullptr, request, manager->TakeOpenPassword(document));
     break;
   }
@@ -92,6 +95,9 @@ void DocInitCommand::run(OdEdCommandContext* context)
   default:
     fail(tr("Unknown document request %1.").arg(kind));
   }
+  // A drawing that could not be read was told why as it was read: the line after names it.
   if (!loaded)
-    fail(tr("No drawing was loaded into the document."), eNotApplicable);
+    fail(wanted.isEmpty() ? tr("No drawing was loaded into the document.")
+                          : tr("The drawing \"%1\" was not opened.").arg(wanted),
+         eNotApplicable);
 }
