@@ -137,7 +137,8 @@ bool CFxPickShapeBuilder::IsExact(const OdDbEntity* entity)
 {
   return dynamic_cast<const OdDbRay*>(entity) || dynamic_cast<const OdDbXline*>(entity)
          || dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbCircle*>(entity)
-         || dynamic_cast<const OdDbArc*>(entity) || dynamic_cast<const OdDbPolyline*>(entity);
+         || dynamic_cast<const OdDbArc*>(entity) || dynamic_cast<const OdDbPolyline*>(entity)
+         || dynamic_cast<const OdDbText*>(entity);
 }
 
 CFxPickShape CFxPickShapeBuilder::Shown(const OdDbObjectId& id, const OdDbEntity* entity, const CFxScene::Space* space,

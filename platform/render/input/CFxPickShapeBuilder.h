@@ -18,7 +18,8 @@ class CFxPickShapeBuilder
 public:
   static CFxPickShape FromEntity(const OdDbObjectId& id, const OdDbEntity* entity, const QRectF& reach = QRectF());
   // Whether FromEntity gives the entity's own shape (lines, arcs, circles, lightweight
-  // polylines, rays and construction lines) rather than the outline of its extents.
+  // polylines, rays and construction lines, and a text's filled box, where it is picked)
+  // rather than the outline of its extents.
   static bool IsExact(const OdDbEntity* entity);
   // The shape of the entity as a view shows it: FromEntity's where that is exact, else what
   // the view draws of it in the space (null: none) when its graphics are built, else
