@@ -4,6 +4,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxHtmlText.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTranscriptText.h"
@@ -20,28 +21,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <utility>
-
 namespace {
-
-// The entity of the command window's rich text that starts at the text's start, and the
-// character it stands for; false for a text that starts with none of them.
-bool entityAt(QStringView text, qsizetype& length, QChar& character)
-{
-    static const std::pair<QLatin1StringView, QChar> entities[] = {
-        { QLatin1StringView("&lt;"), QLatin1Char('<') },   { QLatin1StringView("&gt;"), QLatin1Char('>') },
-        { QLatin1StringView("&amp;"), QLatin1Char('&') },  { QLatin1StringView("&quot;"), QLatin1Char('"') },
-        { QLatin1StringView("&#39;"), QLatin1Char('\'') },
-    };
-    for (const auto& [entity, c] : entities) {
-        if (text.startsWith(entity)) {
-            length = entity.size();
-            character = c;
-            return true;
-        }
-    }
-    return false;
-}
 
 // A long prompt or suffix as the line shows it: its first characters and, as the history
 // tells of a folded line, how many more there are. Only the characters shown are copied.
@@ -54,7 +34,7 @@ QString foldedRichText(const QString& rich)
     for (; i < text.size() && shown.size() < CFxCommandLine::kShownCharacters; ++i) {
         QChar c = text[i];
         qsizetype length = 1;
-        if (c == QLatin1Char('&') && entityAt(text.mid(i), length, c))
+        if (c == QLatin1Char('&') && CFxHtmlText::EntityAt(text.mid(i), length, c))
             i += length - 1;
         if (!CFxTranscriptText::IsBidiControl(c.unicode()))
             shown += c;
@@ -66,7 +46,7 @@ QString foldedRichText(const QString& rich)
     for (qsizetype at = text.indexOf(QLatin1Char('&'), i); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
         qsizetype length = 1;
         QChar c;
-        if (entityAt(text.mid(at), length, c)) {
+        if (CFxHtmlText::EntityAt(text.mid(at), length, c)) {
             more -= length - 1;
             at += length - 1;
         }

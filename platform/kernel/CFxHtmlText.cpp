@@ -26,13 +26,25 @@ bool isSimplified(const QString& text)
 
 } // namespace
 
-bool CFxHtmlText::Unescaped(const QString& line, QString& text)
+bool CFxHtmlText::EntityAt(QStringView text, qsizetype& length, QChar& character)
 {
   static const std::pair<QLatin1String, QChar> entities[] = {
     { QLatin1String("&lt;"), QLatin1Char('<') },     { QLatin1String("&gt;"), QLatin1Char('>') },
     { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
     { QLatin1String("&#39;"), QLatin1Char('\'') },
   };
+  for (const auto& [entity, c] : entities) {
+    if (text.startsWith(entity)) {
+      length = entity.size();
+      character = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CFxHtmlText::Unescaped(const QString& line, QString& text)
+{
   const QChar* const data = line.constData();
   const qsizetype size = line.size();
   // Most lines hold neither markup nor an entity: they are their own text, shared.
@@ -56,20 +68,14 @@ bool CFxHtmlText::Unescaped(const QString& line, QString& text)
       return false;
     if (u != u'&')
       continue;
-    const QStringView rest = QStringView(line).mid(i);
-    bool known = false;
-    for (const auto& [entity, character] : entities) {
-      if (rest.startsWith(entity)) {
-        text.append(data + run, i - run);
-        text += character;
-        i += entity.size() - 1;
-        run = i + 1;
-        known = true;
-        break;
-      }
-    }
-    if (!known)
+    qsizetype length = 0;
+    QChar character;
+    if (!EntityAt(QStringView(line).mid(i), length, character))
       return false;
+    text.append(data + run, i - run);
+    text += character;
+    i += length - 1;
+    run = i + 1;
   }
   text.append(data + run, size - run);
   return true;

@@ -109,6 +109,10 @@ inline void AppendEscaped(QString& to, QStringView plain)
 // shared.
 bool Unescaped(const QString& line, QString& text);
 
+// Whether the text starts with one of the window's entities (the four Escaped() writes, and
+// "&#39;"); if so its length and the character it stands for.
+bool EntityAt(QStringView text, qsizetype& length, QChar& character);
+
 // A line as the command window shows it: escapes read, markup taken as HTML takes it, white
 // space simplified. Nearly every line (printable ASCII without markup, entities or doubled
 // blanks) is its own text, found in one look at each character and handed back shared.
