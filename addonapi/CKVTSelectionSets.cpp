@@ -114,12 +114,15 @@ int CKVTSelectionSets::RemoveEntityFromAll(const std::uint32_t* entityName)
   OdDbObjectId id;
   if (!entityName || CFxAPI::GetObjectId(entityName, id) != kOk)
     return kFailed;
+  // Every set must hold the entity before any loses it: a failure changes no set.
   for (auto& [set, count] : m_sets) {
     if (!set->IsMember(id)) {
       if (CFxDatabase* db = dynamic_cast<CFxDatabase*>(id.database()))
         db->setERRNO(2);
       return kFailed;
     }
+  }
+  for (auto& [set, count] : m_sets) {
     std::vector<OdDbObjectId> ids = set->GetIdArray();
     ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
     set->SetIdArray(ids);

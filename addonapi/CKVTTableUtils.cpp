@@ -301,8 +301,8 @@ int CKVTTableUtils::RenameEntry(const OdDbObjectId& dictionaryId, const OdString
   OdDbDictionaryPtr dictionary = OdDbDictionary::cast(OpenSafely(dictionaryId, OdDb::kForWrite));
   if (dictionary.isNull())
     return kFailed;
-  dictionary->setName(oldName, newName);
-  return kOk;
+  // A missing entry, or a new name that is empty or names another entry, renames nothing.
+  return dictionary->setName(oldName, newName) ? kOk : kFailed;
 }
 
 int CKVTTableUtils::GetNamedObjectsDictionaryId(OdDbObjectId& id)

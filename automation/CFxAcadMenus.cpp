@@ -100,9 +100,10 @@ CFxAcadPopupMenuItem::CFxAcadPopupMenuItem(CFxDBusServer* server, CFxAcadPopupMe
   for (const char* name : { "Enable", "Check" })
     Property(
         name, [this] { Info(m_entry); return QVariant(false); }, [this](const QVariant&) { Info(m_entry); });
+  // A separator says so, whatever it holds; an entry with entries of its own is a sub-menu.
   Property("Type", [this] {
     const CFxUIItemInfo info = Info(m_entry);
-    return QVariant(!info.hasItems ? kMenuItem : info.separator ? kMenuSeparator : kMenuSubMenu);
+    return QVariant(info.separator ? kMenuSeparator : info.hasItems ? kMenuSubMenu : kMenuItem);
   });
   Property("SubMenu", [this] {
     const CFxUIItemInfo info = Info(m_entry);

@@ -236,6 +236,10 @@ HRESULT CFxAcadPlot::Plot(bool toFile, const QString& file, const VARIANT& plotC
     CFxDatabase* db = m_document->GetFxDatabase();
     if (!db)
       return Fail(E_FAIL, tr("The document has no drawing."));
+    // A name given by plotConfig serves this call alone; names of the list that went out are
+    // taken off it, so that a call after a failure goes on with the layouts not yet plotted
+    // rather than plotting the first ones again.
+    bool fromArgument = false;
     if (m_layouts.empty()) {
       if (plotConfig.vt == VT_EMPTY || plotConfig.vt == VT_NULL) {
         OdDbLayoutPtr current = openLayout(db->currentLayoutId());
@@ -248,8 +252,19 @@ HRESULT CFxAcadPlot::Plot(bool toFile, const QString& file, const VARIANT& plotC
       } else {
         return Fail(E_INVALIDARG, tr("plotConfig must name a layout, or be empty for the current one."));
       }
+      fromArgument = true;
     }
-    for (const CFxString& name : m_layouts) {
+    struct ArgumentName {
+      std::vector<CFxString>& layouts;
+      bool given;
+      ~ArgumentName()
+      {
+        if (given)
+          layouts.clear();
+      }
+    } argumentName{ m_layouts, fromArgument };
+    while (!m_layouts.empty()) {
+      const CFxString name = m_layouts.front();
       OdDbLayoutPtr layout = openLayout(db->findLayoutNamed(OdString(name.toQString())));
       if (layout.isNull())
         return Fail(E_FAIL, tr("The drawing has no layout \"%1\".").arg(name.toQString()));
@@ -262,6 +277,7 @@ HRESULT CFxAcadPlot::Plot(bool toFile, const QString& file, const VARIANT& plotC
       }
       if (!Run(engine, *layout, toFile ? m_copies : 1, toFile, file))
         return E_FAIL;
+      m_layouts.erase(m_layouts.begin());
     }
   } catch (const OdError& error) {
     return Fail(E_FAIL, error.description().qstr());

@@ -66,7 +66,13 @@ CFxAcadToolbarItem::CFxAcadToolbarItem(CFxDBusServer* server, CFxAcadToolbar* pa
   // to its tool bar and holds none).
   Property("Type", [this] {
     const CFxUIItemInfo i = info(m_button);
-    return QVariant(!i.hasItems ? kButton : i.separator ? kSeparator : i.type == 1 ? kControl : kFlyout);
+    // Its kind as the model keeps it: a separator, a control, a flyout (which shows another tool
+    // bar's buttons by reference, or holds buttons of its own), else a button.
+    if (i.separator)
+      return QVariant(kSeparator);
+    if (i.type == 1)
+      return QVariant(kControl);
+    return QVariant(i.type == 2 || i.hasItems ? kFlyout : kButton);
   });
   // The position in its tool bar; the number of the tool bar's buttons when it is not among them.
   Property("Index", [this] {

@@ -7,6 +7,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr int kOk = 5100;
@@ -105,9 +108,14 @@ TEST_F(SelectionSetsTest, AnEntityIsRemovedFromEverySetThatHoldsIt)
   EXPECT_FALSE(second->IsMember(a));
   EXPECT_TRUE(first->IsMember(b));
 
-  // b is not in the second set: the removal stops there with ERRNO 2.
+  // b is in the set visited first (the registry goes by address) and not in the other: the
+  // removal fails with ERRNO 2, and the set that holds b keeps it.
+  CFxSelectionSet* holder = std::min(first, second, std::less<CFxSelectionSet*>());
+  holder->SetIdArray({b});
+  std::max(first, second, std::less<CFxSelectionSet*>())->SetIdArray({});
   EXPECT_EQ(sets().RemoveEntityFromAll(entityName(b).words), kFailed);
   EXPECT_EQ(document.database->getERRNO(), 2);
+  EXPECT_TRUE(holder->IsMember(b));
 
   const std::uint32_t nothing[2] = {0, 0};
   EXPECT_EQ(sets().RemoveEntityFromAll(nothing), kFailed);

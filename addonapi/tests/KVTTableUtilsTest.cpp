@@ -218,6 +218,10 @@ TEST_F(TableUtilsTest, DictionaryEntriesAreAddedWalkedRenamedAndRemoved)
 
   EXPECT_EQ(tables().RenameEntry(appData, OdString(u"FIRST"), OdString(u"ONE")), kOk);
   EXPECT_EQ(walk(appData, true), (QStringList{"ONE", "SECOND"}));
+  // A rename that changes nothing says so.
+  EXPECT_EQ(tables().RenameEntry(appData, OdString(u"MISSING"), OdString(u"OTHER")), kFailed);
+  EXPECT_EQ(tables().RenameEntry(appData, OdString(u"ONE"), OdString(u"second")), kFailed);
+  EXPECT_EQ(walk(appData, true), (QStringList{"ONE", "SECOND"}));
 
   OdDbObjectId removed;
   EXPECT_EQ(tables().RemoveEntry(appData, OdString(u"ONE"), removed), kOk);

@@ -114,14 +114,18 @@ void setVariable(const char* name, const OdResBuf* value)
   }
 }
 
-// A number for a number variable: its low 16 bits for a 16-bit variable.
+// A number for a number variable. A 16-bit variable takes a number that fits in 16 bits, signed
+// or not; a wider one is refused rather than cut to its low bits (65541 would become 5).
 void setVariableNumber(const char* name, int number)
 {
   const OdResBufPtr current = variableValue(name);
-  if (current->restype() == OdResBuf::kRtInt32)
+  if (current->restype() == OdResBuf::kRtInt32) {
     setVariable(name, OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(number)).get());
-  else
-    setVariable(name, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(qint16(quint16(number & 0xFFFF)))).get());
+    return;
+  }
+  if (number < -32768 || number > 65535)
+    fail(tr("%1 cannot be set to %2: it holds 16-bit values.").arg(QString::fromLatin1(name)).arg(number));
+  setVariable(name, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(qint16(quint16(number & 0xFFFF)))).get());
 }
 
 void setVariableBit(const char* name, int bit, bool on)
@@ -275,6 +279,22 @@ CFxAcadPreferencesUser::CFxAcadPreferencesUser(CFxDBusServer* server)
   Property(
       "ShortCutMenuDisplay", [] { return QVariant(variableNumber("SHORTCUTMENU") != 0); },
       [](const QVariant& value) { setVariableNumber("SHORTCUTMENU", value.toBool() ? 11 : 0); });
+  // The command-mode menu has three states, two bits of SHORTCUTMENU: 0 Enter (neither), 1 the
+  // menu when the prompt offers options (8), 2 the menu always (4). The other bits are kept.
+  constexpr int kAlways = 4, kWithOptions = 8;
+  Property(
+      "SCMCommandMode",
+      [] {
+        const int value = variableNumber("SHORTCUTMENU");
+        return QVariant(qint32((value & kAlways) ? 2 : (value & kWithOptions) ? 1 : 0));
+      },
+      [](const QVariant& value) {
+        const int mode = value.toInt();
+        if (mode < 0 || mode > 2)
+          fail(tr("SCMCommandMode is 0, 1 or 2; %1 is none of them.").arg(mode));
+        const int kept = variableNumber("SHORTCUTMENU") & ~(kAlways | kWithOptions);
+        setVariableNumber("SHORTCUTMENU", kept | (mode == 2 ? kAlways : mode == 1 ? kWithOptions : 0));
+      });
 }
 
 CFxAcadPreferencesDrafting::CFxAcadPreferencesDrafting(CFxDBusServer* server)

@@ -9,7 +9,8 @@
 //                                       GetKey and SetKey on CFxPreferences::GetGroup()
 //   VARIABLE(Member, Type, "NAME")      an application variable: a Boolean writes true or
 //                                       false (1 or 0 to a number), a number reaches a 16-bit
-//                                       variable as its low 16 bits and is read sign-extended
+//                                       variable as its low 16 bits (one that does not fit in
+//                                       16 bits is refused) and is read sign-extended
 //   BIT(Member, Type, "NAME", bit)      one bit of an application variable, the others kept:
 //                                       BOOL sets it for true, INT sets it to the value's
 //                                       lowest bit and reads it as 0 or 1
@@ -126,7 +127,7 @@
   SPECIAL(ShortCutMenuDisplay) \
   BIT(SCMDefaultMode, INT, "SHORTCUTMENU", 0) \
   BIT(SCMEditMode, INT, "SHORTCUTMENU", 1) \
-  BIT(SCMCommandMode, INT, "SHORTCUTMENU", 2) \
+  SPECIAL(SCMCommandMode) \
   BIT(SCMTimeMode, BOOL, "SHORTCUTMENU", 4) \
   OPTION(SCMTimeValue, INT, User, SCMTimeValue)
 

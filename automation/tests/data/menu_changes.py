@@ -65,6 +65,7 @@ sub = call(zed, 'PopupMenu', 'AddSubMenu', dbus.Int32(99), 'More')
 check([get(e, 'PopupMenuItem', 'Index') for e in (first, gap, last)] == [0, 1, 2], 'the entries\' places')
 check(get(first, 'PopupMenuItem', 'Macro') == '^C^C_SETVAR LUPREC 6;', 'the new entry\'s macro')
 check(get(gap, 'PopupMenuItem', 'Label') == '' and get(gap, 'PopupMenuItem', 'TagString') == '', 'the separator')
+check([get(e, 'PopupMenuItem', 'Type') for e in (first, gap)] == [0, 1], 'the kinds of an entry and a separator')
 check(get(sub, 'PopupMenu', 'Name') == 'More' and get(sub, 'PopupMenu', 'Count') == 0, 'the sub-menu')
 check(get(sub, 'PopupMenu', 'Parent') == zed, 'the sub-menu\'s parent')
 check(get(zed, 'PopupMenu', 'Count') == 4, 'the menu has %s entries' % get(zed, 'PopupMenu', 'Count'))
@@ -112,6 +113,7 @@ a = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'Line', 'Draws lin
 c = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(5), 'Circle', 'Draws circles', '^C^C_CIRCLE', {})
 b = call(tools, 'Toolbar', 'AddSeparator', dbus.Int32(0))
 check([get(x, 'ToolbarItem', 'Index') for x in (a, b, c)] == [0, 1, 2], 'the buttons\' places')
+check([get(x, 'ToolbarItem', 'Type') for x in (a, b, c)] == [0, 1, 0], 'the kinds of a button and a separator')
 check(get(a, 'ToolbarItem', 'Macro') == '^C^C_LINE' and get(a, 'ToolbarItem', 'HelpString') == 'Draws lines',
       'the new button\'s macro or help')
 refused(lambda: call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'X', '', '', {'Nonsense': True}),

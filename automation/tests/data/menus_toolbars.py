@@ -47,7 +47,7 @@ check(get(new, 'PopupMenuItem', 'Parent') == file_menu, 'the entry\'s parent')
 separator = call(file_menu, 'PopupMenu', 'Item', dbus.Int32(2))
 check(get(separator, 'PopupMenuItem', 'Label') == '' and get(separator, 'PopupMenuItem', 'Macro') == '',
       'the separator has a label or a macro')
-check(get(separator, 'PopupMenuItem', 'Type') == 0 and get(separator, 'PopupMenuItem', 'Index') == 2,
+check(get(separator, 'PopupMenuItem', 'Type') == 1 and get(separator, 'PopupMenuItem', 'Index') == 2,
       'the separator: type or index')
 check(call(file_menu, 'PopupMenu', 'Item', dbus.Int32(entries)) == '/', 'an entry past the end is an object')
 check(call(file_menu, 'PopupMenu', 'List') == [new, separator], 'the entries handed out, in order')

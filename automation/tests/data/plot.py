@@ -87,7 +87,7 @@ check(bool(plot.PlotToFile(fresh(sheet), {'plotConfig': 'Layout1'}, timeout=120)
 check(is_pdf(sheet), 'Layout1 was not plotted')
 
 # The list: refused shapes leave it empty; one missing name fails the call after the first
-# layout went out, and the list stays for the next call.
+# layout went out; the next call goes on from the missing name without plotting the first again.
 refused(lambda: plot.SetLayoutsToPlot('Model'), INVALID_ARGS, 'a single text as the list')
 refused(lambda: plot.SetLayoutsToPlot(dbus.Array(['Model'], signature='v')), INVALID_ARGS, 'an array of variants')
 listed = os.path.join(folder, 'listed.pdf')
@@ -96,6 +96,7 @@ refused(lambda: plot.PlotToFile(fresh(listed), {'plotConfig': 'Layout1'}, timeou
         'a list with a layout that is not there')
 check(is_pdf(listed), 'the first layout of the list did not go out before the failure')
 refused(lambda: plot.PlotToFile(fresh(listed), {}, timeout=120), FAILED, 'the kept list plotted again')
+check(not os.path.exists(listed), 'the layout plotted before the failure was plotted again')
 plot.SetLayoutsToPlot(dbus.Array([], signature='s'))
 
 # A device the system does not have is named in the failure.

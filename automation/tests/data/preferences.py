@@ -60,9 +60,11 @@ for group, member, value in [('Display', 'GraphicsWinModelBackgrndColor', dbus.I
     check(get(group, member) == value, '%s.%s reads %r after %r' % (group, member, get(group, member), value))
 refused(lambda: put('Display', 'TextFontSize', 'big'), 'org.freedesktop.DBus.Error.InvalidArgs', 'a text for a number')
 
-# Application variables: 16-bit variables take the low 16 bits; refused values change nothing.
-put('Display', 'CursorSize', dbus.Int32(65541))
-check(variable('CURSORSIZE') == 5 and get('Display', 'CursorSize') == 5, 'CursorSize 65541 gave %s' % variable('CURSORSIZE'))
+# Application variables: a number that does not fit a 16-bit variable is refused, not cut to its
+# low bits (65541 is not 5); refused values change nothing.
+put('Display', 'CursorSize', dbus.Int32(5))
+refused(lambda: put('Display', 'CursorSize', dbus.Int32(65546)), FAILED, 'CursorSize 65546')
+check(variable('CURSORSIZE') == 5 and get('Display', 'CursorSize') == 5, 'CursorSize 65546 gave %s' % variable('CURSORSIZE'))
 refused(lambda: put('Display', 'CursorSize', dbus.Int32(0)), FAILED, 'CursorSize 0')
 check(variable('CURSORSIZE') == 5, 'a refused CursorSize changed CURSORSIZE to %s' % variable('CURSORSIZE'))
 put('OpenSave', 'AutoSaveInterval', dbus.Int32(600))
@@ -72,8 +74,9 @@ put('OpenSave', 'LogFileOn', True)
 check(variable('LOGFILEMODE') == 1, 'LogFileOn true gave LOGFILEMODE %s' % variable('LOGFILEMODE'))
 put('OpenSave', 'LogFileOn', False)
 check(variable('LOGFILEMODE') == 0 and get('OpenSave', 'LogFileOn') is not True, 'LogFileOn false')
-put('Selection', 'PickBoxSize', dbus.Int32(65539))
-check(variable('PICKBOX') == 3, 'PickBoxSize 65539 gave PICKBOX %s' % variable('PICKBOX'))
+put('Selection', 'PickBoxSize', dbus.Int32(3))
+refused(lambda: put('Selection', 'PickBoxSize', dbus.Int32(65540)), FAILED, 'PickBoxSize 65540')
+check(variable('PICKBOX') == 3, 'PickBoxSize 65540 gave PICKBOX %s' % variable('PICKBOX'))
 grips = variable('GRIPHOT')
 refused(lambda: put('Selection', 'GripColorSelected', dbus.Int32(256)), FAILED, 'GripColorSelected 256')
 check(variable('GRIPHOT') == grips, 'a refused GripColorSelected changed GRIPHOT')
@@ -96,8 +99,14 @@ put('User', 'ShortCutMenuDisplay', True)
 check(variable('SHORTCUTMENU') == 11, 'ShortCutMenuDisplay true on 16 gave %s' % variable('SHORTCUTMENU'))
 put('User', 'SCMEditMode', dbus.Int32(0))
 check(variable('SHORTCUTMENU') == 9, 'SCMEditMode 0 on 11 gave %s' % variable('SHORTCUTMENU'))
-put('User', 'SCMCommandMode', dbus.Int32(2))
-check(get('User', 'SCMCommandMode') == 0, 'SCMCommandMode 2 reads %s' % get('User', 'SCMCommandMode'))
+# The command-mode menu: options only (8, as ShortCutMenuDisplay sets it), always (4) or Enter.
+check(get('User', 'SCMCommandMode') == 1, 'SCMCommandMode on 9 reads %s' % get('User', 'SCMCommandMode'))
+for mode, expected in ((2, 5), (0, 1), (1, 9)):
+    put('User', 'SCMCommandMode', dbus.Int32(mode))
+    check(variable('SHORTCUTMENU') == expected and get('User', 'SCMCommandMode') == mode,
+          'SCMCommandMode %d gave SHORTCUTMENU %s' % (mode, variable('SHORTCUTMENU')))
+refused(lambda: put('User', 'SCMCommandMode', dbus.Int32(3)), FAILED, 'SCMCommandMode 3')
+check(variable('SHORTCUTMENU') == 9, 'a refused SCMCommandMode changed SHORTCUTMENU')
 set_variable('SHORTCUTMENU', dbus.Int16(0))
 put('User', 'SCMTimeMode', True)
 check(variable('SHORTCUTMENU') == 16 and get('User', 'SCMTimeMode') == True, 'SCMTimeMode true on 0')
