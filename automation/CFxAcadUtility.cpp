@@ -332,8 +332,8 @@ HRESULT CFxAcadUtility::RealToString(double value, int unit, int precision, QStr
 HRESULT CFxAcadUtility::ToWorld(int system, const VARIANT& normal, OdGeMatrix3d& matrix) const
 {
   matrix.setToIdentity();
-  CFxDocument* active = ACTIVE_DOCUMENT();
-  CFxDatabase* db = active ? active->GetFxDatabase() : nullptr;
+  // The systems of this utility's own drawing, whichever drawing is active; read only.
+  CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
   if (!db)
     return E_FAIL;
   switch (system) {

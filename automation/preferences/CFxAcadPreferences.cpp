@@ -114,6 +114,10 @@ void setVariable(const char* name, const OdResBuf* value)
   }
 }
 
+// SHORTCUTMENU's command-mode bits: the menu always, or only when the prompt offers options.
+constexpr int kCommandMenuAlways = 4;
+constexpr int kCommandMenuWithOptions = 8;
+
 // A number for a number variable. A 16-bit variable takes a number that fits in 16 bits, signed
 // or not; a wider one is refused rather than cut to its low bits (65541 would become 5).
 void setVariableNumber(const char* name, int number)
@@ -281,19 +285,19 @@ CFxAcadPreferencesUser::CFxAcadPreferencesUser(CFxDBusServer* server)
       [](const QVariant& value) { setVariableNumber("SHORTCUTMENU", value.toBool() ? 11 : 0); });
   // The command-mode menu has three states, two bits of SHORTCUTMENU: 0 Enter (neither), 1 the
   // menu when the prompt offers options (8), 2 the menu always (4). The other bits are kept.
-  constexpr int kAlways = 4, kWithOptions = 8;
   Property(
       "SCMCommandMode",
       [] {
         const int value = variableNumber("SHORTCUTMENU");
-        return QVariant(qint32((value & kAlways) ? 2 : (value & kWithOptions) ? 1 : 0));
+        return QVariant(qint32((value & kCommandMenuAlways) ? 2 : (value & kCommandMenuWithOptions) ? 1 : 0));
       },
       [](const QVariant& value) {
         const int mode = value.toInt();
         if (mode < 0 || mode > 2)
           fail(tr("SCMCommandMode is 0, 1 or 2; %1 is none of them.").arg(mode));
-        const int kept = variableNumber("SHORTCUTMENU") & ~(kAlways | kWithOptions);
-        setVariableNumber("SHORTCUTMENU", kept | (mode == 2 ? kAlways : mode == 1 ? kWithOptions : 0));
+        const int kept = variableNumber("SHORTCUTMENU") & ~(kCommandMenuAlways | kCommandMenuWithOptions);
+        const int bits = mode == 2 ? kCommandMenuAlways : mode == 1 ? kCommandMenuWithOptions : 0;
+        setVariableNumber("SHORTCUTMENU", kept | bits);
       });
 }
 

@@ -4,9 +4,11 @@ coordinate systems, typed arrays, and the prompts it asks the user (answered by 
 while they wait, cancelled, answered with a keyword or left empty). Usage: utility.py <vexil>
 <folder>. Exits 0 when everything held, else prints what did not and exits 1."""
 import math
+import os
 import sys
 
 import dbus
+import ezdxf
 from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, refused,
                           start_client, wait_until)
 
@@ -81,6 +83,22 @@ refused(lambda: utility.TranslateCoordinates(point(0, 0, 0), dbus.Int32(0), dbus
         'coordinate system 5')
 refused(lambda: utility.TranslateCoordinates(point(0, 0, 0), dbus.Int32(3), dbus.Int32(0), dbus.Int32(0), {}), FAILED,
         'the sheet\'s system in model space')
+
+# The utility's own drawing decides, also while another drawing is active: that other drawing's
+# UCS is moved by (10, 0, 0), this one's is the world.
+moved = os.path.join(folder, 'moved_ucs.dxf')
+other_drawing = ezdxf.new('R2007')
+other_drawing.header['$UCSORG'] = (10, 0, 0)
+other_drawing.saveas(moved)
+other = dbus.Interface(bus.get_object(NAME, docs.Open(moved, {}, timeout=120)), DOC)
+other.Activate()
+check(close(utility.TranslateCoordinates(point(1, 2, 3), dbus.Int32(0), dbus.Int32(1), dbus.Int32(0), {}), (1, 2, 3)),
+      'the active drawing\'s UCS was used for the utility\'s own drawing')
+other_utility = dbus.Interface(bus.get_object(NAME, dbus.Interface(other, PROPS).Get(DOC, 'Utility')), UTILITY)
+check(close(other_utility.TranslateCoordinates(point(1, 2, 3), dbus.Int32(0), dbus.Int32(1), dbus.Int32(0), {}),
+            (-9, 2, 3)), 'world to a moved UCS did not move the point')
+other.Close({'SaveChanges': False}, timeout=120)
+doc.Activate()
 dcs = utility.TranslateCoordinates(point(0, 0, 0), dbus.Int32(2), dbus.Int32(0), dbus.Int32(0), {})
 check(len(dcs) == 3, 'the display system gave %s' % dcs)
 
