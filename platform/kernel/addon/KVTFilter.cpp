@@ -90,17 +90,19 @@ QString TextOf(const kvt_resbufW* node)
 }
 
 // A node's integer as the filter compares it: a signed 16-bit value.
-std::int16_t IntegerOf(const kvt_resbufW* node)
+// An integer at the width its code holds: 32 bits for the long codes (90-99, 420-427, 440-459,
+// 1071 ...), so that a value above 32767 is not taken for its low 16 bits.
+std::int32_t IntegerOf(const kvt_resbufW* node)
 {
-  return KVTChain::ValueClass(node->restype) == 5010 ? std::int16_t(node->value.int32) : node->value.int16;
+  return KVTChain::ValueClass(node->restype) == 5010 ? node->value.int32 : node->value.int16;
 }
 
-void SetIntegerOf(kvt_resbufW* node, std::int16_t value)
+void SetIntegerOf(kvt_resbufW* node, std::int32_t value)
 {
   if (KVTChain::ValueClass(node->restype) == 5010)
     node->value.int32 = value;
   else
-    node->value.int16 = value;
+    node->value.int16 = std::int16_t(value);
 }
 
 bool CompareReal(const QString& op, double e, double f)
@@ -195,12 +197,12 @@ bool CompareNode(const QString& op, kvt_resbufW* entity, const kvt_resbufW* filt
   case Class::Real:
     return CompareReal(op, entity->value.real, filter->value.real);
   case Class::Integer: {
-    const std::int16_t e = IntegerOf(entity);
-    const std::int16_t f = IntegerOf(filter);
+    const std::int32_t e = IntegerOf(entity);
+    const std::int32_t f = IntegerOf(filter);
     if (op == QLatin1String("&") || op == QLatin1String("|"))
       return (e & f) != 0;
     if (op == QLatin1String("&=") || op == QLatin1String("^=")) {
-      const std::int16_t masked = std::int16_t(e & f);
+      const std::int32_t masked = e & f;
       SetIntegerOf(entity, masked);
       return masked != 0;
     }

@@ -4,8 +4,8 @@
 // of DXF-style items that an entity's data chain must satisfy:
 //  - a test: an item of a group code, compared with the entity's first node of that code (and
 //    the later ones of the code while the comparison fails), by the value class of the code:
-//    texts by wildcard pattern (without case, except codes 1 and 3), reals, integers (as
-//    signed 16-bit values, with the bit tests "&" and "&="), points (per coordinate, or with a
+//    texts by wildcard pattern (without case, except codes 1 and 3), reals, integers (at the
+//    width of their code, 16 or 32 bits, with the bit tests "&" and "&="), points (per coordinate, or with a
 //    triple of operators "x,y,z");
 //  - a relational operator: a -4 item (" * = != /= <> > < <= =< => >= & &= | ^= ") for the
 //    next test only;

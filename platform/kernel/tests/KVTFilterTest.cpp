@@ -72,6 +72,8 @@ std::vector<Item> PolylineData()
 {
   return {T(0, "LWPOLYLINE"), T(8, "0"), N(70, 1), P(10, 0, 0, 0), P(10, 3, 0, 0), P(10, 3, 4, 0)};
 }
+// A polyline of 70,000 vertices in true colour 0xFF0000 (red): both values need 32 bits.
+std::vector<Item> WideData() { return {T(0, "LWPOLYLINE"), N(90, 70000), N(420, 0xFF0000)}; }
 // An entity that files out nothing but its type.
 std::vector<Item> BareData() { return {T(0, "CIRCLE")}; }
 
@@ -133,6 +135,12 @@ TEST(KVTFilter, EachTestAndOperatorAnswersAsTheLanguageSays)
     {"bit set", {Op("&"), N(70, 1)}, PolylineData(), true},
     {"bit not set", {Op("&"), N(70, 2)}, PolylineData(), false},
     {"masked bits", {Op("&="), N(70, 1)}, PolylineData(), true},
+    {"32-bit value equal", {N(90, 70000)}, WideData(), true},
+    {"32-bit value not its low 16 bits", {N(90, 70000 - 65536)}, WideData(), false},
+    {"32-bit value greater", {Op(">"), N(90, 40000)}, WideData(), true},
+    {"true colour not black", {N(420, 0)}, WideData(), false},
+    {"true colour red", {N(420, 0xFF0000)}, WideData(), true},
+    {"32-bit bit test", {Op("&"), N(420, 0x10000)}, WideData(), true},
     {"layer 0 by default", {T(8, "0")}, BareData(), true},
     {"linetype BYLAYER by default", {T(6, "BYLAYER")}, BareData(), true},
     {"thickness 0 by default", {N(39, 0.0)}, BareData(), true},
