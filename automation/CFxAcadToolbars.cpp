@@ -62,12 +62,10 @@ CFxAcadToolbarItem::CFxAcadToolbarItem(CFxDBusServer* server, CFxAcadToolbar* pa
   Property(
       "HelpString", [this] { return QVariant(info(m_button).helpString); },
       [this](const QVariant& v) { setText(m_button, CFxUIItemText::HelpString, v); });
-  // A button without buttons of its own is a plain button whatever its kind (a flyout refers
-  // to its tool bar and holds none).
+  // Its kind as the model keeps it: a separator, a control, a flyout (which shows another tool
+  // bar's buttons by reference, or holds buttons of its own), else a button.
   Property("Type", [this] {
     const CFxUIItemInfo i = info(m_button);
-    // Its kind as the model keeps it: a separator, a control, a flyout (which shows another tool
-    // bar's buttons by reference, or holds buttons of its own), else a button.
     if (i.separator)
       return QVariant(kSeparator);
     if (i.type == 1)
