@@ -327,7 +327,7 @@ TEST(CFxViewChangesTest, APinchZoomsAboutTheFingersAndATwoFingerPanMovesTheDrawi
   const auto gesture = [&](Qt::NativeGestureType type, double value, QPointF delta) {
     QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, f.widget->mapToGlobal(at),
                               value, delta);
-    return QCoreApplication::sendEvent(f.widget, &event) && event.isAccepted();
+    return QCoreApplication::sendEvent(f.widget.get(), &event) && event.isAccepted();
   };
   const double scale = view->Scale();
   const QPointF under = view->DeviceToWorld().map(at);
