@@ -249,6 +249,7 @@ public:
   void ClearCustomization();
   // The same two, by the names the shutdown sequence uses.
   bool SaveGroupsAndWorkspaces() { return SaveCustomization(); }
+  bool SaveAll() override { return SaveCustomization(); }
   void ReleaseGroups() { ClearCustomization(); }
 
   const QStringList& GetReport() const { return m_report; }

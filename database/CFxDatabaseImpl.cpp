@@ -867,6 +867,10 @@ CFxUnitsFormatter* CFxDatabaseImpl::GetUnitsFormatter()
   units.auprec = getAUPREC();
   units.angbase = getANGBASE();
   units.angdir = getANGDIR();
+  // Points are read and shown in the drawing's current coordinate system.
+  units.ucsOrigin = getUCSORG();
+  units.ucsXAxis = getUCSXDIR();
+  units.ucsYAxis = getUCSYDIR();
   m_unitsFormatter.SetSettings(units);
   return &m_unitsFormatter;
 }

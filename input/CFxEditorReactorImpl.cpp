@@ -17,7 +17,10 @@
 #include "CFxDocumentManager.h"
 #include "CFxInferencePointManager.h"
 #include "CFxMainFrame.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
 #include "CFxPropertiesPalette.h"
+#include "CFxSystemFiles.h"
 #include "CFxUI.h"
 #include "CFxPickfirstRule.h"
 #include "CFxSelectionSet.h"
@@ -99,10 +102,19 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (!named(name, QLatin1String("LANGUAGE")))
     return;
   // The language switches only during start-up: once the main window exists its texts stay.
+  // The customisation is written back, and the next start reads the new language's own
+  // customisation file (an empty menu file location takes the language's default).
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  if (frame && frame->GetMainWindow())
+  if (frame && frame->GetMainWindow()) {
+    if (CFxUI* ui = services->GetUI())
+      ui->SaveAll();
+    CFxProfileManager* profiles = services->GetProfileManager();
+    if (CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr)
+      if (CFxSystemFiles* files = profile->GetSystemFiles())
+        files->SetMenuFile(CFxString());
     return;
+  }
   ++m_translationLoads;
   LoadTranslations(CFxUtils::GetAppVariableInt("LANGUAGE", 0));
 }

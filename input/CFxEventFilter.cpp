@@ -90,6 +90,14 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
           return tracker->Wheel(watched, event);
     return false;
   }
+  // A gesture in a view: the main tracker opens its undo step; the view zooms or pans.
+  if (event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture) {
+    if (watched->isWidgetType())
+      for (CFxMainTracker* tracker : m_idle)
+        if (tracker->Site()->ViewWidget() == watched)
+          return tracker->Gesture(watched, event);
+    return false;
+  }
   // Geometry dragged over a view: its input point follows, so that a drop lands there.
   if (event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
     if (watched->isWidgetType())

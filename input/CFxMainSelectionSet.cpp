@@ -1,6 +1,7 @@
 #include "CFxMainSelectionSet.h"
 
 #include "CFxDocument.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "CFxInputPointManagerImpl.h"
 #include "OdEditorImpl.h"
 
@@ -15,9 +16,14 @@ void TellPickfirstModified()
 
 void CFxMainSelectionSet::OnSelectionEnded()
 {
+  // Timed (when timing is on) as a whole, from the highlighting on, and the grips alone.
+  CFxIncrementalTimerHelper whole(CFxString(u"Selection Ended"), true, true, false);
+  CFxIncrementalTimerHelper redraw(CFxString(u"Selection Ended: Redraw"), true, true, false);
   CFxSelectionSet::OnSelectionEnded();
-  if (m_manager)
+  if (m_manager) {
+    CFxIncrementalTimerHelper grips(CFxString(u"Selection Ended: Grips"), true, true, false);
     m_manager->UpdateOnMainSelectionChanged(GetIdArray());
+  }
   TellPickfirstModified();
 }
 

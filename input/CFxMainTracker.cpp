@@ -6,7 +6,9 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QTemporaryFile>
+#include <QGestureEvent>
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <algorithm>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -601,6 +603,31 @@ bool CFxMainTracker::Wheel(QObject* watched, QEvent* event)
   if (document && !document->IsCommandActive())
     if (auto* db = dynamic_cast<CFxDatabase*>(m_site->Database()))
       db->BeginUndoGroup(CFxString(QStringLiteral("INTELLIZOOM")));
+  return false;
+}
+
+bool CFxMainTracker::Gesture(QObject* watched, QEvent* event)
+{
+  if (watched != m_site->ViewWidget())
+    return false;
+  QString step;
+  if (event->type() == QEvent::NativeGesture) {
+    const auto* native = static_cast<QNativeGestureEvent*>(event);
+    if (native->gestureType() == Qt::ZoomNativeGesture && native->value() != 0.0)
+      step = QStringLiteral("INTELLIZOOM");
+    else if (native->gestureType() == Qt::PanNativeGesture && !native->delta().isNull())
+      step = QStringLiteral("PAN");
+  } else if (event->type() == QEvent::Gesture) {
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    if (gestures->gesture(Qt::PinchGesture))
+      step = QStringLiteral("INTELLIZOOM");
+    else if (gestures->gesture(Qt::PanGesture))
+      step = QStringLiteral("PAN");
+  }
+  CFxDocument* document = m_site->Document();
+  if (!step.isEmpty() && document && !document->IsCommandActive())
+    if (auto* db = dynamic_cast<CFxDatabase*>(m_site->Database()))
+      db->BeginUndoGroup(CFxString(step));
   return false;
 }
 

@@ -8,8 +8,9 @@
 // tracker does nothing but the cancel key (its prompts take the view's input). A click on a
 // grip of the pickfirst set makes it hot and starts grip editing ("._SNAPGRIP " with the
 // grip's point) on the entities that may be edited; Shift+click on a grip only makes it hot.
-// Wheel and middle-button view changes are the view's own; while no command runs, a run of
-// wheel turns is one undo step ("INTELLIZOOM").
+// Wheel, gesture and middle-button view changes are the view's own; while no command runs, a
+// run of wheel turns or pinches is one undo step ("INTELLIZOOM"), a run of pan gestures one
+// step "PAN".
 // The right and middle buttons and double clicks are the tracker's while a prompt waits too:
 // the right button opens the customisation's context menu (or runs its assignment; Shift and
 // Ctrl run the assignments of those modifiers); with SHORTCUTMENU bit 16 a quick click is Enter
@@ -58,6 +59,9 @@ public:
   // A wheel turn in the view: while no command runs it begins the view step "INTELLIZOOM" of
   // the drawing (a run of turns is one step that U undoes), then leaves the zoom to the view.
   bool Wheel(QObject* watched, QEvent* event);
+  // A touchpad or touch-screen gesture in the view: while no command runs a pinch begins the
+  // view step "INTELLIZOOM" and a pan the step "PAN", then the view zooms or pans.
+  bool Gesture(QObject* watched, QEvent* event);
   // How long the right button is held before a click counts as held (SHORTCUTMENU bit 16).
   static constexpr int kRightHoldMs = 250;
   // The buttons of an add-on's mouse hook: a press of a button whose bit the hook's mask holds

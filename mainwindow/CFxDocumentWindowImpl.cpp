@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowImpl.h"
+#include "CFxStatusBarImpl.h"
 #include "CFxCurrentProfile.h"
 
 #include "CFxCommandChain.h"
@@ -209,8 +210,7 @@ bool CFxDocumentWindowImpl::eventFilter(QObject* watched, QEvent* e)
         return QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::Wheel)
         CFxViewFactory::FollowWheelVariables(m_view);
-    else if (e->type() == QEvent::MouseMove && m_document && activeDocument() == m_document
-             && CFxVariables::GetInt(u"COORDS", 1) != 0) {
+    else if (e->type() == QEvent::MouseMove && m_document && activeDocument() == m_document) {
         CFxSystemServices* services = GetFxSystemServices();
         CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
         CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
@@ -220,7 +220,8 @@ bool CFxDocumentWindowImpl::eventFilter(QObject* watched, QEvent* e)
             auto* input = dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager());
             const bool based = input && input->IsPending() && input->GetBasePoint().has_value();
             const OdGePoint3d base = based ? *input->GetBasePoint() : OdGePoint3d();
-            bar->SetCoordinates(point, based, based ? &base : nullptr);
+            const bool leftDown = static_cast<QMouseEvent*>(e)->buttons().testFlag(Qt::LeftButton);
+            CFxStatusBarImpl::ShowCursorPoint(bar, point, leftDown, based ? &base : nullptr);
         }
     }
     return false;

@@ -321,6 +321,24 @@ void CFxStatusBarImpl::SetCoordinates(const OdGePoint3d& point, bool relative, c
     ShowRightText(text, false);
 }
 
+void CFxStatusBarImpl::ShowCursorPoint(CFxStatusBar* bar, const OdGePoint3d& world, bool leftButtonDown,
+                                       const OdGePoint3d* base)
+{
+    const int coords = CFxVariables::GetInt(u"COORDS", 1);
+    if (!bar || coords < 0 || coords > 2 || (coords == 0 && !leftButtonDown))
+        return;
+    CFxDatabase* database = activeDatabase();
+    CFxUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+    if (!formatter)
+        return;
+    // A coordinate system without axes leaves the world point as it is.
+    OdGePoint3d point, from;
+    formatter->PointToUCS(world, point);
+    if (base)
+        formatter->PointToUCS(*base, from);
+    bar->SetCoordinates(point, base != nullptr, base ? &from : nullptr);
+}
+
 // ---- Following the drawing ---------------------------------------------------------------------
 
 void CFxStatusBarImpl::ShowToggleButtons(bool show)

@@ -42,6 +42,12 @@ public:
     void SetText(const CFxString& text, bool left) override;
     void SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base) override;
     QWidget* GetWidget() override { return this; }
+    // Shows the cursor's point (world coordinates) on a status bar as COORDS asks: 0 only while
+    // the left button is held, 1 always, 2 as the offset from the base point when one is given
+    // (else as 1), any other value not at all. Point and base are shown in the active drawing's
+    // current coordinate system.
+    static void ShowCursorPoint(CFxStatusBar* bar, const OdGePoint3d& world, bool leftButtonDown,
+                                const OdGePoint3d* base);
 
     // The toggles for drawings (true) or the state without drawings (false).
     Q_INVOKABLE void ShowToggleButtons(bool show);

@@ -1,10 +1,14 @@
 #include "CFxAppDataManager.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 CFxAppDataManager* g_instance = nullptr;
@@ -28,7 +32,6 @@ void CFxAppDataManager::destroyInstance()
 CFxAppDataManager::CFxAppDataManager()
 {
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(tr("Preparing your files"));
 }
 
 void CFxAppDataManager::MakeWidgets()
@@ -36,12 +39,11 @@ void CFxAppDataManager::MakeWidgets()
     if (m_progress)
         return;
     auto* layout = new QVBoxLayout(this);
-    m_label = new QLabel(tr("Copying the default files into your user folder..."), this);
+    m_label = new QLabel(tr("Application data is being updated. This can take some time."), this);
     m_progress = new QProgressBar(this);
+    m_progress->setMinimumWidth(400);
     layout->addWidget(m_label);
     layout->addWidget(m_progress);
-    m_progress->setRange(0, m_stepCount);
-    m_progress->setValue(m_step);
 }
 
 void CFxAppDataManager::SetSplashScreen(QSplashScreen* splash)
@@ -56,36 +58,45 @@ void CFxAppDataManager::SetEnabled(bool enabled)
 
 void CFxAppDataManager::SetStepCount(int count)
 {
+    // A count below one would divide the bar by zero.
     m_stepCount = count < 1 ? 1 : count;
 }
 
 void CFxAppDataManager::Start()
 {
-    m_step = 1;
     if (!m_enabled)
         return;
     MakeWidgets();
-    m_progress->setRange(0, m_stepCount);
+    m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    // Shown like the splash screen it accompanies, in the middle of the default screen's free area.
+    setWindowFlags(Qt::SplashScreen);
+    resize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        const QSize hint = sizeHint();
+        move((free.width() - hint.width()) / 2, (free.height() - hint.height()) / 2);
+    }
     show();
-    raise();
 }
 
 void CFxAppDataManager::Step()
 {
-    if (m_step < m_stepCount)
-        ++m_step;
-    if (m_progress)
-        m_progress->setValue(m_step);
-    if (m_enabled && isVisible())
+    if (!m_enabled || !m_progress)
+        return;
+    m_progress->setValue(std::min(100 / m_stepCount * m_step, 100));
+    ++m_step;
+    if (isVisible())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CFxAppDataManager::Finish()
 {
-    if (m_progress)
-        m_progress->setValue(m_stepCount);
-    hide();
-    if (m_splash && m_splash->isVisible())
+    close();
+    if (m_splash)
         m_splash->repaint();
+    m_splash = nullptr;
+    m_step = 1;
+    m_stepCount = 1;
+    m_enabled = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The progress of completing a profile's file locations. One hidden dialog for the whole process;
 // while it stays disabled only the splash screen's repaint at the end has an effect, and its
-// label and progress bar are not made at all (they come with the first showing).
+// label and progress bar are not made at all (they come with the first showing). The bar runs
+// from 0 to 100 in equal whole steps; the end of a run switches the dialog off again.
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>

@@ -8,12 +8,19 @@
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxEditorReactorImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxUI.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUtils.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
 #include "ReactorTestDoubles.h"
 #include "TestObjectIds.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
+#include "VxFakeSystemFiles.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -197,4 +204,58 @@ TEST(CFxEditorReactorImpl, AFailedCommandPrintsTheKernelsFailureLine)
   EXPECT_EQ(f.services.printed.first(), QStringLiteral("\n") + CFxUtils::getBaseString(CFxUtils::kCommandFailedText));
   EXPECT_FALSE(CFxUtils::getBaseString(CFxUtils::kCommandFailedText).isEmpty());
   EXPECT_TRUE(CFxUtils::getBaseString(0).isEmpty()) << "no text of that kind";
+}
+
+namespace {
+class WindowFrame : public CFxMainFrame
+{
+public:
+  QWidget* GetMainWindow() override { return window; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  QWidget* window = nullptr;
+};
+
+class SavingUI : public CFxUI
+{
+public:
+  bool IsWindowGeometryEmpty() const override { return false; }
+  bool SaveAll() override
+  {
+    ++saves;
+    return true;
+  }
+  int saves = 0;
+};
+}  // namespace
+
+// With the window up, a new LANGUAGE leaves the texts as they are: the customisation is written
+// back and the profile's menu file goes back to the new language's default for the next start.
+TEST(CFxEditorReactorImpl, ANewLanguageWhileTheWindowIsUpTakesEffectAtTheNextStart)
+{
+  Fixture f;
+  VxFakeSystemFiles files;
+  files.SetMenuFile(CFxString(u"/home/drafter/my.cuix"));
+  VxFakeProfile profile;
+  profile.files = &files;
+  VxFakeProfileManager profiles;
+  profiles.current = &profile;
+  SavingUI ui;
+  WindowFrame frame;
+  f.services.profiles = &profiles;
+  f.services.ui = &ui;
+  f.services.frame = &frame;
+
+  // Before the window exists the change is the start-up's own: nothing is written.
+  f.reactor.sysVarChanged(nullptr, OdString(u"LANGUAGE"));
+  EXPECT_EQ(ui.saves, 0);
+  EXPECT_EQ(files.GetMenuFile().toQString(), QStringLiteral("/home/drafter/my.cuix"));
+
+  QWidget window;
+  frame.window = &window;
+  f.reactor.sysVarChanged(nullptr, OdString(u"LANGUAGE"));
+  EXPECT_EQ(ui.saves, 1);
+  EXPECT_TRUE(files.GetMenuFile().isEmpty());
+  f.services.frame = nullptr;
+  f.services.ui = nullptr;
+  f.services.profiles = nullptr;
 }

@@ -1,6 +1,7 @@
 // The pickfirst set's grips on a real drawing: the main selection set keeps them in step with
 // the set and with erased and changed entities; the grip reactor recomputes them after a grip
 // command and empties the set after a command that took it.
+#include "CFxIncrementalTimerManager.h"
 #include <gtest/gtest.h>
 
 #include "CFxCommandContextImpl.h"
@@ -112,10 +113,19 @@ TEST(CFxMainSelectionSet, GripsFollowTheSetAndItsErasedAndChangedEntities)
   EXPECT_EQ(f.Pickfirst().GetLength(), 1) << "the erased entity left the set";
   EXPECT_EQ(f.Manager().GetGripPointsImpl().Grips().size(), 3u);
 
-  // Emptying the set takes the grips away.
+  // Emptying the set takes the grips away; with timing on, the end of the selection is timed
+  // as a whole, from its highlighting on and for its grips.
+  CFxIncrementalTimerManager::clear();
+  CFxIncrementalTimerManager::enable(true);
   f.Pickfirst().Clear();
   f.Pickfirst().OnSelectionEnded();
+  CFxIncrementalTimerManager::enable(false);
   EXPECT_TRUE(f.Manager().GetGripPointsImpl().IsEmpty());
+  QStringList timed;
+  for (const CFxIncrementalTimerManager::Entry& e : CFxIncrementalTimerManager::entries())
+    timed << e.label.toQString() + QLatin1Char(':') + QString::number(e.runs);
+  CFxIncrementalTimerManager::clear();
+  EXPECT_EQ(timed, QStringList({ "Selection Ended:1", "Selection Ended: Redraw:1", "Selection Ended: Grips:1" }));
 }
 
 TEST(CFxGripUpdateReactorImpl, CommandsThatTookThePickfirstSetEmptyItWhenTheyEnd)

@@ -329,6 +329,42 @@ TEST_F(StatusBarToggles, TheCoordinatesShowTheOffsetFromTheBasePointOnlyWithCOOR
     }
 }
 
+// The cursor as the drawing window reports it: COORDS decides whether it shows at all, and the
+// point is read in the drawing's coordinate system, not the world's.
+TEST_F(StatusBarToggles, TheCursorShowsInTheCurrentCoordinateSystemAsCOORDSAsks)
+{
+    // A coordinate system at (10,20) turned a quarter turn: world (10,25) is (5,0) in it.
+    db()->setUCSORG(OdGePoint3d(10, 20, 0));
+    db()->setUCSXDIR(OdGeVector3d(0, 1, 0));
+    db()->setUCSYDIR(OdGeVector3d(-1, 0, 0));
+    CFxUnitsFormatter* formatter = db()->GetUnitsFormatter();
+    const auto format = [&](const OdGePoint3d& p) {
+        QString text;
+        formatter->PointToString(text, p, QLatin1Char(','));
+        return text;
+    };
+    const OdGePoint3d cursor(10, 25, 0), base(10, 20, 0);
+    const QString absolute = format(OdGePoint3d(5, 0, 0)), none = QStringLiteral("-");
+    struct Case
+    {
+        int coords;
+        bool leftDown;
+        const OdGePoint3d* base;
+        QString shown;
+    };
+    const Case cases[] = {
+        { 0, false, nullptr, none },  { 0, true, nullptr, absolute },
+        { 1, false, nullptr, absolute }, { 1, false, &base, absolute },
+        { 2, false, nullptr, absolute }, { 2, false, &base, QLatin1Char('@') + format(OdGePoint3d(5, 0, 0)) },
+    };
+    for (const Case& c : cases) {
+        CFxVariables::SetInt(u"COORDS", c.coords);
+        bar->SetText(CFxString(u"-"), false);
+        CFxStatusBarImpl::ShowCursorPoint(bar.get(), cursor, c.leftDown, c.base);
+        EXPECT_EQ(bar->GetText(false).toQString(), c.shown) << c.coords << c.leftDown << (c.base != nullptr);
+    }
+}
+
 // The cursor's point changes at every mouse move: the label shows each point with its next
 // paint, as a plain label would show it, and the status bar is laid out again only when a longer
 // point makes the label grow.

@@ -111,6 +111,9 @@ public:
   }
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
+  // Writes every customisation group and workspace back to its file; false when one could not
+  // be written (or there is no customisation to write).
+  virtual bool SaveAll() { return false; }
   // Clears and refills every realised tool bar, making the missing ones, with the icon size of
   // the display preferences (after it changed, or another profile became current).
   virtual void RebuildToolbars() {}

@@ -18,6 +18,7 @@ CFxOverallWindow::CFxOverallWindow(QWidget* parent, CFxDocument* document, bool 
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(1, 1);
+  CFxViewCanvas::GrabGestures(this);
 }
 
 CFxOverallWindow::~CFxOverallWindow()
@@ -38,6 +39,15 @@ void CFxOverallWindow::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   m_canvas.Resized(event->size());
+}
+
+bool CFxOverallWindow::event(QEvent* event)
+{
+  if ((event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture) && m_canvas.Gesture(event)) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void CFxOverallWindow::wheelEvent(QWheelEvent* event)

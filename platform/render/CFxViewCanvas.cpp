@@ -5,7 +5,9 @@
 
 #include "CFxDisplayDeviceImpl.h"
 
+#include <QGestureEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -221,10 +223,16 @@ bool CFxViewCanvas::Wheel(QWheelEvent* event)
     return false;
   if (m_wheelHandler && m_wheelHandler(event))
     return true;
-  const double notches = (m_wheelReversed ? -1 : 1) * event->angleDelta().y() / 120.0;
-  if (notches == 0.0)
+  const int delta = event->angleDelta().y();
+  if (delta == 0)
     return false;
-  m_device->GetActiveView()->ZoomAt(std::pow(m_wheelFactor, notches), event->position());
+  // Whole notches zoom; what is short of one waits for the next turn of the wheel.
+  long long total = static_cast<long long>(m_wheelRest) + (m_wheelReversed ? -1LL : 1LL) * delta;
+  const long long notches = total / 120;
+  m_wheelRest = static_cast<int>(total - notches * 120);
+  if (notches == 0)
+    return true;
+  m_device->GetActiveView()->ZoomAt(std::pow(m_wheelFactor, double(notches)), event->position());
   m_moving = true;
   m_settle.start();
   if (m_widget)
@@ -263,6 +271,62 @@ bool CFxViewCanvas::MouseRelease(QMouseEvent* event)
   if (event->button() != Qt::MiddleButton || !m_panning)
     return false;
   m_panning = false;
+  return true;
+}
+
+void CFxViewCanvas::GrabGestures(QWidget* widget)
+{
+  widget->grabGesture(Qt::PinchGesture);
+  widget->grabGesture(Qt::PanGesture);
+}
+
+bool CFxViewCanvas::Gesture(QEvent* event)
+{
+  if (!m_device)
+    return false;
+  // Below these a gesture step changes nothing (the drawing library's point tolerance).
+  constexpr double kTolerance = 1e-10;
+  double scale = 1.0;  // the pinch's scale since its last step
+  QPointF offset;      // the fingers' movement since the last step, in pixels
+  QPointF at;          // where the pinch is, in the widget
+  if (event->type() == QEvent::NativeGesture) {
+    const auto* native = static_cast<QNativeGestureEvent*>(event);
+    at = native->position();
+    if (native->gestureType() == Qt::ZoomNativeGesture)
+      scale = 1.0 + native->value();
+    else if (native->gestureType() == Qt::PanNativeGesture)
+      offset = native->delta();
+    else
+      return false;
+  } else if (event->type() == QEvent::Gesture) {
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+      scale = pinch->scaleFactor();
+      at = m_widget ? QPointF(m_widget->mapFromGlobal(pinch->centerPoint().toPoint())) : pinch->centerPoint();
+      gestures->accept(pinch);
+    } else if (auto* pan = static_cast<QPanGesture*>(gestures->gesture(Qt::PanGesture))) {
+      offset = pan->delta();
+      gestures->accept(pan);
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  const double share = 1.0 - 1.0 / m_wheelFactor;
+  const double factor = 1.0 + share * (scale - 1.0);
+  const bool zoom = std::isfinite(factor) && factor > 0.0 && std::abs(factor - 1.0) > kTolerance;
+  const bool pan = std::isfinite(offset.x()) && std::isfinite(offset.y()) && std::hypot(offset.x(), offset.y()) > kTolerance;
+  if (!zoom && !pan)
+    return true;  // the gesture is the view's, but this step moves nothing
+  if (zoom)
+    m_device->GetActiveView()->ZoomAt(factor, at);
+  if (pan)
+    m_device->GetActiveView()->PanByPixels(offset);
+  m_moving = true;
+  m_settle.start();
+  if (m_widget)
+    m_widget->update();
   return true;
 }
 

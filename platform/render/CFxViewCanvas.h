@@ -6,8 +6,10 @@
 // rests. Overlays (trackers, rubber bands, grips) are painted over the picture at every paint,
 // so that they never cost a redraw of the drawing.
 //
-// Input it handles itself: the wheel zooms around the cursor (by WheelFactor per notch), the
-// middle button pans. Everything else is left to the widget's owners (event filters).
+// Input it handles itself: the wheel zooms around the cursor (by WheelFactor per whole notch of
+// 120; a fine wheel's smaller steps add up until they make one), the
+// middle button pans, a pinch of a touchpad or touch screen zooms and a two-finger pan pans.
+// Everything else is left to the widget's owners (event filters).
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
@@ -19,6 +21,7 @@
 
 class CFxDisplayDeviceImpl;
 class CFxView;
+class QEvent;
 class QMouseEvent;
 class QPainter;
 class QWheelEvent;
@@ -72,6 +75,12 @@ public:
   bool MousePress(QMouseEvent* event);
   bool MouseMove(QMouseEvent* event);
   bool MouseRelease(QMouseEvent* event);
+  // A touchpad's native gesture (zoom, pan) or a touch screen's pinch or pan gesture. A pinch
+  // of scale s zooms by 1 + f (s - 1), f being the share of the drawing a wheel notch zooms
+  // out (1 - 1 / WheelFactor); a pan moves the drawing with the fingers. True when used.
+  bool Gesture(QEvent* event);
+  // The gesture widgets take: a view widget grabs them in its constructor.
+  static void GrabGestures(QWidget* widget);
   void Resized(const QSize& size);
 
   // What the last paint did (for tests and measurements).
@@ -99,6 +108,7 @@ private:
   int m_nextKey = 1;
   double m_wheelFactor = 1.25;
   bool m_wheelReversed = false;
+  int m_wheelRest = 0;              // wheel delta short of a whole notch, kept for the next turn
   std::function<bool(QWheelEvent*)> m_wheelHandler;
   bool m_panning = false;
   QPoint m_panLast;

@@ -1,4 +1,5 @@
 // File locations, the per-user folder and its filling, recent files, aliases.
+#include "CFxAppDataManager.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxRecentFilesImpl.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSplashScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +263,50 @@ TEST(Aliases, LookupOfTheCurrentProfile)
     EXPECT_EQ(profile.GetAliasCommand(QStringLiteral("  ln\n")).toQString(), QStringLiteral("XLINE"));
     EXPECT_EQ(profile.GetAliasCommand(QStringLiteral("q")).toQString(), QStringLiteral("QSAVE"));
     EXPECT_EQ(profile.GetAliasCommand(QStringLiteral(" Zz ")).toQString(), QStringLiteral(" Zz "));
+}
+
+TEST(AppDataProgress, RunsInWholeHundredthsAndSwitchesItselfOffAtTheEnd)
+{
+    CFxAppDataManager* progress = CFxAppDataManager::instance();
+    ASSERT_NE(progress, nullptr);
+    // Disabled (as every run of the program leaves it), nothing is made or shown.
+    progress->SetStepCount(28);
+    progress->Start();
+    progress->Step();
+    EXPECT_EQ(progress->findChild<QProgressBar*>(), nullptr);
+    EXPECT_FALSE(progress->isVisible());
+
+    QSplashScreen splash;
+    progress->SetSplashScreen(&splash);
+    progress->SetEnabled(true);
+    progress->Start();
+    auto* bar = progress->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GE(bar->minimumWidth(), 400);
+    EXPECT_EQ(progress->findChild<QLabel*>()->text(),
+              QStringLiteral("Application data is being updated. This can take some time."));
+    EXPECT_TRUE(progress->windowFlags().testFlag(Qt::SplashScreen));
+    EXPECT_TRUE(progress->isVisible());
+    for (int expected : { 3, 6, 9 }) { // 100 / 28 = 3 a step
+        progress->Step();
+        EXPECT_EQ(bar->value(), expected);
+    }
+    progress->Finish();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(progress->isEnabled());
+    EXPECT_EQ(progress->stepCount(), 1);
+    EXPECT_EQ(progress->currentStep(), 1);
+
+    // A single-step run fills the bar and never goes past its end.
+    progress->SetEnabled(true);
+    progress->Start();
+    progress->Step();
+    progress->Step();
+    EXPECT_EQ(bar->value(), 100);
+    progress->Finish();
+    CFxAppDataManager::destroyInstance();
 }
 
 } // namespace

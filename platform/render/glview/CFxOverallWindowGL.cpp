@@ -21,6 +21,7 @@ CFxOverallWindowGL::CFxOverallWindowGL(QWidget* parent, CFxDocument* document)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(1, 1);
+  CFxViewCanvas::GrabGestures(this);
 }
 
 CFxOverallWindowGL::~CFxOverallWindowGL()
@@ -56,6 +57,15 @@ void CFxOverallWindowGL::paintGL()
 void CFxOverallWindowGL::resizeGL(int width, int height)
 {
   m_canvas.Resized(QSize(width, height));
+}
+
+bool CFxOverallWindowGL::event(QEvent* event)
+{
+  if ((event->type() == QEvent::NativeGesture || event->type() == QEvent::Gesture) && m_canvas.Gesture(event)) {
+    event->accept();
+    return true;
+  }
+  return QOpenGLWidget::event(event);
 }
 
 void CFxOverallWindowGL::wheelEvent(QWheelEvent* event)

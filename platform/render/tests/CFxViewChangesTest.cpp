@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <cmath>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 
 namespace {
@@ -311,4 +312,70 @@ TEST(CFxViewChangesTest, PaintsAskedForBetweenPaintsComeAsOneAndNoneIsLost)
   EXPECT_EQ(paintsAfter([] {}), 1) << "an added entity";
   EXPECT_EQ(canvas.GetLastPaint().entities, 1u);
   EXPECT_EQ(paintsAfter([&] { canvas.UpdateOverlays(); }), 1) << "overlays after the entity's paint";
+}
+
+// A touchpad's pinch zooms about the fingers by 1 + f (s - 1) (f = 0.2 for the wheel's 1.25 a
+// notch), its pan moves the drawing with them; a step too small to change the view changes nothing.
+TEST(CFxViewChangesTest, APinchZoomsAboutTheFingersAndATwoFingerPanMovesTheDrawing)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  CFxView* view = f.device->GetActiveView();
+  const QPointF at(60, 40);
+  const auto gesture = [&](Qt::NativeGestureType type, double value, QPointF delta) {
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, f.widget->mapToGlobal(at),
+                              value, delta);
+    return QCoreApplication::sendEvent(f.widget.get(), &event) && event.isAccepted();
+  };
+  const double scale = view->Scale();
+  const QPointF under = view->DeviceToWorld().map(at);
+  EXPECT_TRUE(gesture(Qt::ZoomNativeGesture, 1.0, QPointF()));  // s = 2
+  EXPECT_NEAR(view->Scale(), scale * 1.2, 1e-9);
+  const QPointF still = view->WorldToDevice().map(under);
+  EXPECT_NEAR(still.x(), at.x(), 1e-6);
+  EXPECT_NEAR(still.y(), at.y(), 1e-6);
+
+  const unsigned long long revision = view->Revision();
+  EXPECT_TRUE(gesture(Qt::ZoomNativeGesture, 1e-13, QPointF()));
+  EXPECT_EQ(view->Revision(), revision);
+
+  const QPointF before = view->WorldToDevice().map(under);
+  EXPECT_TRUE(gesture(Qt::PanNativeGesture, 0, QPointF(15, -5)));
+  const QPointF after = view->WorldToDevice().map(under);
+  EXPECT_NEAR(after.x() - before.x(), 15, 1e-6);
+  EXPECT_NEAR(after.y() - before.y(), -5, 1e-6);
+
+  // Other gestures are not the view's.
+  EXPECT_FALSE(gesture(Qt::RotateNativeGesture, 10, QPointF()));
+}
+
+// A fine wheel's steps below a notch zoom nothing until they add up to one; three notches in
+// one turn zoom three times.
+TEST(CFxViewChangesTest, TheWheelZoomsByWholeNotches)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  CFxView* view = f.device->GetActiveView();
+  const auto turn = [&](int delta) {
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    return f.widget->Canvas().Wheel(&wheel);
+  };
+  const double scale = view->Scale();
+  EXPECT_TRUE(turn(40));
+  EXPECT_TRUE(turn(40));
+  EXPECT_DOUBLE_EQ(view->Scale(), scale);
+  EXPECT_TRUE(turn(40));
+  EXPECT_NEAR(view->Scale(), scale * 1.25, 1e-9);
+  EXPECT_TRUE(turn(360));
+  EXPECT_NEAR(view->Scale(), scale * std::pow(1.25, 4), 1e-9);
+  // Backwards a notch and a half: one notch out, the half waits.
+  EXPECT_TRUE(turn(-180));
+  EXPECT_NEAR(view->Scale(), scale * std::pow(1.25, 3), 1e-9);
+  EXPECT_TRUE(turn(-60));
+  EXPECT_NEAR(view->Scale(), scale * std::pow(1.25, 2), 1e-9);
 }
