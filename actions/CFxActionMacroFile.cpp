@@ -418,8 +418,26 @@ bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QStri
     if (reader.hasError())
       return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), path));
   } else if (!*closed) {
-    return fail(Tr("The macro file \"%1\" is cut short: it ends before its root element \"%2\" is closed.")
-                    .arg(QDir::toNativeSeparators(path), rootTag));
+    // Where it ends, told as other damaged files tell where: the line and column of its end.
+    qint64 line = 1, column = 1;
+    QFile bytes(path);
+    if (bytes.open(QIODevice::ReadOnly)) {
+      char buffer[64 * 1024];
+      for (qint64 n; (n = bytes.read(buffer, sizeof buffer)) > 0;)
+        for (qint64 i = 0; i < n; ++i) {
+          if (buffer[i] == '\n') {
+            ++line;
+            column = 1;
+          } else if ((buffer[i] & 0xC0) != 0x80) {
+            ++column;   // a character, not a continuation byte of one
+          }
+        }
+    }
+    return fail(Tr("The macro file \"%1\" is cut short: it ends at line %3, column %4, before its root element "
+                   "\"%2\" is closed.")
+                    .arg(QDir::toNativeSeparators(path), rootTag)
+                    .arg(line)
+                    .arg(column));
   }
   if (name)
     *name = rootName;

@@ -195,6 +195,8 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   const QString savePath = saveData->GetPath().toQString();
   if (savePath.isEmpty())
     return refuse(tr("The drawing has no file name to be saved under."));
+  if (QFileInfo(savePath).isDir())
+    return refuse(tr("%1 is a folder: the drawing cannot be saved under its name.").arg(savePath));
 
   // 3. Our own lock would keep us from replacing the file.
   const bool hadLock = own->IsLocked();
@@ -287,6 +289,10 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
 
 bool CFxDrawingSaver::writeCopy(const QString& path)
 {
+  if (QFileInfo(path).isDir()) {
+    m_error = tr("%1 is a folder: the drawing cannot be saved under its name.").arg(path);
+    return false;
+  }
   const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(path);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);

@@ -14,7 +14,9 @@
 #include "OdDbStub.h"
 #include "OdDbXline.h"
 #include "OdGeArcSpan.h"
+#include "OdGeNurbs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,20 +65,79 @@ bool measureEllipse(const OdDbObject* object, OdGeExtents3d& extents, bool)
   return true;
 }
 
+// The extreme of one coordinate of the curve between two parameters that bracket it (golden
+// section search), for the highest value when upward, else the lowest.
+OdGePoint3d refineExtreme(const OdGeNurbs& curve, unsigned axis, bool upward, double a, double b)
+{
+  const double ratio = 0.6180339887498948482;
+  const auto value = [&](double u) {
+    const OdGePoint3d p = curve.pointAt(u);
+    const double v = p[axis];
+    return upward ? v : -v;
+  };
+  double c = b - ratio * (b - a), d = a + ratio * (b - a);
+  double fc = value(c), fd = value(d);
+  for (int i = 0; i < 80 && b - a > 1e-14 * (1 + std::fabs(a) + std::fabs(b)); ++i) {
+    if (fc > fd) {
+      b = d;
+      d = c;
+      fd = fc;
+      c = b - ratio * (b - a);
+      fc = value(c);
+    } else {
+      a = c;
+      c = d;
+      fc = fd;
+      d = a + ratio * (b - a);
+      fd = value(d);
+    }
+  }
+  return curve.pointAt(fc > fd ? c : d);
+}
+
 bool measureSpline(const OdDbObject* object, OdGeExtents3d& extents, bool)
 {
-  // A spline lies inside the hull of its control points (of its fit points when it has no
-  // control points yet).
+  // The box of the curve the view draws (see OdGeNurbs::drawnCurve): its points at even steps
+  // and at its inner knots, each extreme between them found on the curve itself. Data that make
+  // no curve (a single point) are measured by their points.
   const OdDbSpline* spline = dynamic_cast<const OdDbSpline*>(object);
   if (!spline)
     return false;
-  const std::vector<OdGePoint3d>& points = spline->controlPoints().empty() ? spline->fitPoints() : spline->controlPoints();
-  for (const OdGePoint3d& p : points) {
-    if (!finitePoint(p))
-      return false;
-    extents.addPoint(p);
+  OdGeNurbs curve;
+  if (!OdGeNurbs::drawnCurve(spline->degree(), spline->controlPoints(), spline->knots(), spline->weights(),
+                             spline->fitPoints(), curve, spline->fitData())) {
+    const std::vector<OdGePoint3d>& points =
+      spline->controlPoints().empty() ? spline->fitPoints() : spline->controlPoints();
+    for (const OdGePoint3d& p : points) {
+      if (!finitePoint(p))
+        return false;
+      extents.addPoint(p);
+    }
+    return !points.empty();
   }
-  return !points.empty();
+  std::vector<double> params = curve.innerKnots();
+  const int steps = std::clamp(int(curve.controlPoints().size()) * 16, 64, 4096);
+  const double u0 = curve.startParam(), u1 = curve.endParam();
+  for (int i = 0; i <= steps; ++i)
+    params.push_back(u0 + (u1 - u0) * i / steps);
+  std::sort(params.begin(), params.end());
+  std::vector<OdGePoint3d> points;
+  points.reserve(params.size());
+  for (double u : params) {
+    points.push_back(curve.pointAt(u));
+    if (!finitePoint(points.back()))
+      return false;
+    extents.addPoint(points.back());
+  }
+  for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      const double before = points[i - 1][axis], here = points[i][axis], after = points[i + 1][axis];
+      if (here > before && here >= after)
+        extents.addPoint(refineExtreme(curve, axis, true, params[i - 1], params[i + 1]));
+      else if (here < before && here <= after)
+        extents.addPoint(refineExtreme(curve, axis, false, params[i - 1], params[i + 1]));
+    }
+  return true;
 }
 
 // A vertex of a polyline in its plane, with the bulge of the segment that starts there.

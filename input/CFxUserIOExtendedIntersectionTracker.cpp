@@ -69,7 +69,8 @@ void CFxUserIOExtendedIntersectionTracker::Search()
     return;  // found and the result keep what they were
   m_secondPath = second;
   const std::vector<OdGePoint3d> points =
-      CFxOsnapFinder::ExtendedIntersections(m_firstPath, QPointF(m_firstPick.x, m_firstPick.y), second, pick);
+      CFxOsnapFinder::ExtendedIntersections(m_firstPath, QPointF(m_firstPick.x, m_firstPick.y), second, pick,
+                                            m_mode == CFxOsnapFinder::kIntersection);
   if (points.empty())
     return;
   // The crossing nearest the cursor (the first of equal ones).

@@ -483,6 +483,34 @@ TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
   }
 }
 
+// A file cut short is refused when start-up reads its name, saying where it ends: the line and
+// column after its last character (characters, not bytes, of a UTF-8 file).
+TEST(MacroFile, AFileCutShortIsRefusedWithWhereItEnds)
+{
+  const struct
+  {
+    QByteArray bytes;
+    const char* place;
+  } cases[] = {
+    {"<macro name='x'><action type='command' name='LINE'/>", "line 1, column 53"},
+    {"<macro name='x'>\n<action type='command' name='LINE'/>\n", "line 3, column 1"},
+    {"<macro name='\xc3\xa9t\xc3\xa9'>\r\n  <action type='command' name='L", "line 2, column 33"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.am"));
+  for (const auto& c : cases) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    QString name, error;
+    EXPECT_FALSE(CFxActionMacroImpl::ReadMacroName(path, &name, &error)) << c.place;
+    EXPECT_TRUE(error.contains(QStringLiteral("cut short")) && error.contains(QStringLiteral("cut.am")) &&
+                error.contains(QLatin1String(c.place)))
+        << error.toStdString();
+  }
+}
+
 TEST(MacroFile, FailedWritesSaySoAndLeaveWhatWasThere)
 {
   QTemporaryDir dir;

@@ -247,6 +247,31 @@ TEST_F(DrawingScript, AFileNameWithoutExtensionIsSavedAsADrawingFile)
   EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("notes.txt"))));
 }
 
+// SAVEAS onto the name of a folder is refused
+// before anything is asked, naming the folder; nothing is written beside it or in it.
+TEST_F(DrawingScript, SaveAsOntoAFolderIsRefusedBeforeItAsks)
+{
+  ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("plans.dxf")));
+  const QString folder = work.filePath(QStringLiteral("plans.dxf"));
+  const QString script = work.filePath(QStringLiteral("folder.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "Yes\n"
+    "QUIT\n"
+    "No\n").arg(folder)));
+  start(script);
+  EXPECT_TRUE(waitForOutput(process, err, QString(folder + QStringLiteral(" is a folder")).toUtf8())) << err.toStdString();
+  if (!process.waitForFinished(5000))
+    ASSERT_TRUE(sendQuit());
+  finish();
+  EXPECT_FALSE(err.contains("Replace it?")) << err.toStdString();
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_EQ(leftovers(work.path()), QStringList()) << err.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 // Point filters, the middle of two points and FROm typed in a start-up script: ".X" of (1,2,3)
 // with (4,5,6) is (1,5,6); ".XY" of (1,2,3) with 7 is (1,2,7); MTP of (0,0,0) and (2,4,6) is
 // (1,2,3); FROm base 0,0 with the offset @5,7 is (5,7,0). ezdxf reads the lines back to 1e-9.

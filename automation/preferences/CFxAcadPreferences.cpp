@@ -71,6 +71,26 @@ QString folder(QString text)
   return text;
 }
 
+// A list of folders as one text, each folder as folder() gives it, joined by ";": what a client
+// reads, changes and writes back is the whole list.
+QString joinedFolders(const std::vector<CFxString>& list)
+{
+  QStringList out;
+  for (const CFxString& entry : list)
+    out << folder(entry.toQString());
+  return out.join(QLatin1Char(';'));
+}
+
+// The folders of a text joined by ";" (empty parts dropped), as the list stores them: a folder
+// whose name holds a blank is one folder.
+std::vector<CFxString> splitFolders(const QString& text)
+{
+  std::vector<CFxString> out;
+  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    out.emplace_back(part);
+  return out;
+}
+
 // ---- Application variables ----------------------------------------------------------------
 
 OdSysVarInfoPtr variable(const char* name)
@@ -207,9 +227,9 @@ CFxAcadPreferencesGroup::CFxAcadPreferencesGroup(CFxDBusServer* server, const ch
         const std::vector<CFxString> list = files()->Get##Stem();                                    \
         if (list.empty())                                                                            \
           fail(tr("The list of folders %1 is empty.").arg(QLatin1String(#Member)));                  \
-        return QVariant(folder(list.front().toQString()));                                           \
+        return QVariant(joinedFolders(list));                                                        \
       },                                                                                             \
-      [](const QVariant& value) { files()->Set##Stem({ CFxString(value.toString()) }); });
+      [](const QVariant& value) { files()->Set##Stem(splitFolders(value.toString())); });
 #define VX_PREF_FILE_TEXT(Member, Stem)                                                              \
   Property(                                                                                          \
       #Member, [] { return QVariant(files()->Get##Stem().toQString()); },                            \

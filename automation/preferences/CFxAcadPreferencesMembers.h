@@ -15,7 +15,8 @@
 //                                       BOOL sets it for true, INT sets it to the value's
 //                                       lowest bit and reads it as 0 or 1
 //   FILE(Member, Kind, Stem)            a file location of the current profile: LIST (the
-//                                       first folder read, a one-entry list written), TEXT, or
+//                                       folders joined by ";", each with one "/", read; split
+//                                       at ";" written), TEXT, or
 //                                       READ (no setter)
 //   SPECIAL(Member)                     hand-written
 

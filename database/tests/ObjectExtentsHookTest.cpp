@@ -11,9 +11,11 @@
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbText.h"
 #include "OdDbXline.h"
 #include "OdGeExtents3d.h"
+#include "OdGeNurbs.h"
 
 #include <cmath>
 #include <limits>
@@ -244,4 +246,45 @@ TEST_F(ObjectExtentsHook, DrawingExtentsComeFromTheHook)
   EXPECT_NEAR(db->getEXTMIN().x, -6, kTol);
   EXPECT_NEAR(db->getEXTMAX().x, -4, kTol);
   EXPECT_NEAR(db->getEXTMAX().y, 1, kTol);
+}
+
+// A spline's extents are those of the curve the view draws, not of the hull of its points: the
+// curve through (0,0) (1,1) (2,1) (3,0) rises above 1 between the middle points, and the curve of
+// the control points (0,0) (1,2) (2,0) stays at half their height.
+TEST_F(ObjectExtentsHook, SplinesHaveTheExtentsOfTheirCurve)
+{
+  // The box of the drawn curve sampled densely, which the hook's box must match.
+  const auto sampled = [](const OdDbSpline* spline) {
+    OdGeNurbs curve;
+    EXPECT_TRUE(OdGeNurbs::drawnCurve(spline->degree(), spline->controlPoints(), spline->knots(), spline->weights(),
+                                      spline->fitPoints(), curve, spline->fitData()));
+    OdGeExtents3d box;
+    const int n = 400000;
+    for (int i = 0; i <= n; ++i)
+      box.addPoint(curve.pointAt(curve.startParam() + (curve.endParam() - curve.startParam()) * i / n));
+    return box;
+  };
+  OdSmartPtr<OdDbSpline> fit = OdDbSpline::createObject();
+  fit->setFitData({ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 1, 0 }, { 3, 0, 0 } }, 3, 0.0);
+  OdSmartPtr<OdDbSpline> byFit = add(fit);
+  ASSERT_EQ(hook.getObjectExtents(byFit.get(), e, true, false), eOk);
+  EXPECT_GT(e.maxPoint().y, 1.07);
+  EXPECT_LT(e.maxPoint().y, 1.08);
+  const OdGeExtents3d fitCurve = sampled(byFit.get());
+  for (const auto& [got, want] : { std::pair{ e.minPoint(), fitCurve.minPoint() }, std::pair{ e.maxPoint(), fitCurve.maxPoint() } }) {
+    EXPECT_NEAR(got.x, want.x, 1e-8);
+    EXPECT_NEAR(got.y, want.y, 1e-8);
+    EXPECT_NEAR(got.z, want.z, 1e-8);
+  }
+
+  OdSmartPtr<OdDbSpline> control = OdDbSpline::createObject();
+  control->setNurbsData(2, false, false, false, { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 0, 0 } }, { 0, 0, 0, 1, 1, 1 }, {});
+  OdSmartPtr<OdDbSpline> byControl = add(control);
+  ASSERT_EQ(hook.getObjectExtents(byControl.get(), e, true, false), eOk);
+  expectBox(e, { 0, 0, 0 }, { 2, 1, 0 });
+
+  // The drawing's extents, which EXTMAX shows, follow the curve.
+  space.release();
+  db->updateExt();
+  EXPECT_NEAR(db->getEXTMAX().y, fitCurve.maxPoint().y, 1e-8);
 }

@@ -9,6 +9,7 @@ std::uint32_t SafeArrayElementSize(VARTYPE vt)
   switch (vt) {
   case VT_I2: return sizeof(std::int16_t);
   case VT_I4: return sizeof(std::int32_t);
+  case VT_R4: return sizeof(float);
   case VT_R8: return sizeof(double);
   case VT_BSTR: return sizeof(BSTR);
   case VT_BOOL: return sizeof(VARIANT_BOOL);

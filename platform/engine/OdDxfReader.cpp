@@ -940,6 +940,15 @@ void OdDxfReader::Impl::finish()
     }
     if (OdDbObject* xdict = ownerless(obj->extensionDictionary()); xdict && xdict != obj)
       xdict->bindOwner(OdDbObjectId(&s));
+    // So do those that an object of a kind kept as read owns by a tag (a dictionary with a
+    // default names its entries and its default so, 350 to 369), as a dictionary's entries do.
+    if (const OdDbDxfExtraTags* tags = obj->dxfExtraTags())
+      for (const OdDbDxfExtraTag& tag : *tags)
+        if (tag.code >= 350 && tag.code <= 369)
+          if (OdDbStub* target = m_impl->stubFor(OdDbHandle(tag.value).value(), false);
+              target && target != m_impl->nod.stub())
+            if (OdDbObject* owned = ownerless(OdDbObjectId(target)); owned && owned != obj)
+              owned->bindOwner(OdDbObjectId(&s));
   }
   adoptFileRoot();
   OdDbStandardContents::ensure(m_db);

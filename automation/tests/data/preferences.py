@@ -113,7 +113,7 @@ check(variable('SHORTCUTMENU') == 16 and get('User', 'SCMTimeMode') == True, 'SC
 
 # File locations.
 put('Files', 'SupportPath', '/one;/two')
-check(get('Files', 'SupportPath') == '/one;/two/', 'SupportPath of two joined folders reads %r' % get('Files', 'SupportPath'))
+check(get('Files', 'SupportPath') == '/one/;/two/', 'SupportPath of two joined folders reads %r' % get('Files', 'SupportPath'))
 put('Files', 'TempFilePath', folder + '\\\\')
 check(get('Files', 'TempFilePath') == folder + '/', 'TempFilePath reads %r' % get('Files', 'TempFilePath'))
 put('Files', 'TempFilePath', '')

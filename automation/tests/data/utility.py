@@ -107,6 +107,9 @@ made = utility.CreateTypedArray(dbus.Int32(5), dbus.Array([dbus.Int32(1), 2.5, '
 check(list(made) == [1.0, 2.5, 3.0], 'CreateTypedArray of reals gave %s' % made)
 made = utility.CreateTypedArray(dbus.Int32(2), dbus.Array([dbus.Int32(7)], signature='v'))
 check(list(made) == [7], 'CreateTypedArray of 16-bit integers gave %s' % made)
+# Single-precision reals are made like the others (they travel as doubles).
+made = utility.CreateTypedArray(dbus.Int32(4), dbus.Array([dbus.Int32(1), 2.5, '-0.25'], signature='v'))
+check(list(made) == [1.0, 2.5, -0.25], 'CreateTypedArray of single-precision reals gave %s' % made)
 refused(lambda: utility.CreateTypedArray(dbus.Int32(8), dbus.Array([dbus.Int32(1)], signature='v')), INVALID_ARGS,
         'an array of texts')
 

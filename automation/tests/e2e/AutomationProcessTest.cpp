@@ -160,6 +160,9 @@ const ClientCase kClients[] = {
   // What a client changed in the menus, seen by the next run of the program: what the client
   // made is gone without a trace, a shipped menu it took off the menu bar stays off until put back.
   { "menu_restart.py", "TheNextRunHasNothingAClientMadeAndKeepsWhatItChangedInTheShippedMenus" },
+  // A support path a client set, the old list and a folder whose name holds a blank, is the
+  // list of the next run.
+  { "support_path_restart.py", "ASupportPathSetByAClientOutlivesARestart" },
   // The preferences' nine groups: members of every kind with their conversions, refused values
   // that change nothing, and profiles copied, switched (the groups held read the new profile),
   // renamed, exported and imported.

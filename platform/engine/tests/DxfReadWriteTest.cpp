@@ -578,3 +578,49 @@ TEST(DxfReadWriteTest, TextWithoutAStyleOfTheFilesIsInTheStandardStyle)
   EXPECT_NE(styles["own"], db->getTextStyleStandardId());
   EXPECT_EQ(OdDbSymbolTableRecord::nameOf(styles["own"]).toQString(), QStringLiteral("Notes"));
 }
+
+// A drawing whose dictionary with a default (kept as read) and whose placeholder entry of it came
+// without owners, as some writers leave them: the dictionary belongs to the root that lists it,
+// the placeholder to the dictionary that lists it, and ezdxf audits the copy written clean.
+TEST(DxfReadWriteTest, APlaceholderWithoutAnOwnerBelongsToTheDictionaryThatListsIt)
+{
+  QFile source(vxtest::dataPath(QStringLiteral("ezdxf_r2000.dxf")));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  QByteArray text = source.readAll();
+  // The plot-style dictionary (handle 12, owner A) and its placeholder "Normal" (13, owner 12).
+  for (const char* owned : {"ACDBDICTIONARYWDFLT\n  5\n12\n", "ACDBPLACEHOLDER\n  5\n13\n"}) {
+    const QByteArray record(owned);
+    const qsizetype at = text.indexOf(record);
+    ASSERT_GE(at, 0) << owned;
+    const qsizetype owner = at + record.size();
+    ASSERT_TRUE(text.mid(owner, 4) == "330\n") << owned;
+    text.remove(owner, text.indexOf('\n', owner + 4) + 1 - owner);
+  }
+  ASSERT_FALSE(text.contains("ACDBPLACEHOLDER\n  5\n13\n330\n"));
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readDxf(text.constData(), std::size_t(text.size()));
+  const OdDbObjectId dictionary = db->getOdDbObjectId(OdDbHandle("12"));
+  const OdDbObjectId placeholder = db->getOdDbObjectId(OdDbHandle("13"));
+  ASSERT_TRUE(dictionary.isValid() && placeholder.isValid());
+  EXPECT_EQ(dictionary.openObject()->ownerId(), db->getNamedObjectsDictionaryId());
+  EXPECT_EQ(placeholder.openObject()->ownerId(), dictionary);
+
+  QTemporaryDir dir;
+  const QString saved = writeDxf(db, dir.filePath(QStringLiteral("saved.dxf")), OdDb::vAC24);
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QJsonObject view = ezdxfView(saved);
+  EXPECT_TRUE(view.value(QStringLiteral("audit_errors")).toArray().isEmpty())
+      << QJsonDocument(view.value(QStringLiteral("audit_errors")).toArray()).toJson().constData();
+  QProcess p;
+  p.start(QString::fromLatin1(kPython),
+          {QStringLiteral("-c"),
+           QStringLiteral("import ezdxf, sys\n"
+                          "d = ezdxf.readfile(sys.argv[1])\n"
+                          "e = d.entitydb['13']\n"
+                          "print(e.dxftype(), e.dxf.owner)\n"),
+           saved});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("ACDBPLACEHOLDER 12"));
+}

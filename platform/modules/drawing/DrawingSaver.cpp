@@ -111,14 +111,30 @@ int DrawingSaver::dxfVersion(CFxDatabase* db)
   return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
 }
 
-bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath,
-                          const QString& folder)
+QString DrawingSaver::savedPath(const QString& typedPath, const QString& folder)
 {
   QString path = folder.isEmpty() ? QFileInfo(typedPath).absoluteFilePath()
                                   : QFileInfo(QDir(folder), typedPath).absoluteFilePath();
   // A name typed without an extension is saved in the format the program writes.
   if (!typedPath.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
     path += QStringLiteral(".dxf");
+  return path;
+}
+
+bool DrawingSaver::refusedFolder(OdEdCommandContext* context, const QString& path)
+{
+  if (!QFileInfo(path).isDir())
+    return false;
+  print(context, tr("%1 is a folder: the drawing cannot be saved under its name.").arg(path));
+  return true;
+}
+
+bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath,
+                          const QString& folder)
+{
+  const QString path = savedPath(typedPath, folder);
+  if (refusedFolder(context, path))
+    return false;
   const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
   // The engine of this build writes DXF files only: a DWG name is refused before anything is
   // written, with the reason.
@@ -168,7 +184,10 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
                          .qstr();
   if (life.gone())
     throw OdEdCancel();
-  const QFileInfo target(folder.isEmpty() ? QFileInfo(path) : QFileInfo(QDir(folder), path));
+  // A folder's name is refused before anything is asked or written.
+  const QFileInfo target(savedPath(path, folder));
+  if (refusedFolder(context, target.absoluteFilePath()))
+    return false;
   if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
     const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
                                       OdString(u"Yes No"), 1);

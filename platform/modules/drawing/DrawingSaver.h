@@ -28,6 +28,11 @@ public:
   static bool quickSave(OdEdCommandContext* context, CFxDatabase* db);
   // SAVEAS: asks "File name:" and saves there.
   static bool saveAs(OdEdCommandContext* context, CFxDatabase* db);
+  // The file a typed name is saved as: taken in the folder (when one is given), with ".dxf"
+  // added to a name without an extension.
+  static QString savedPath(const QString& typedPath, const QString& folder);
+  // True, the user told, when the path names a folder.
+  static bool refusedFolder(OdEdCommandContext* context, const QString& path);
   // Saves to that path in the format of its extension.
   // A relative path is taken in the folder given (the process's working folder when none).
   static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path,

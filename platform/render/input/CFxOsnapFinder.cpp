@@ -49,9 +49,12 @@ struct Line
 {
   enum Kind { kSegment, kRay, kInfinite };
   QPointF a, b;
+  double za = 0.0, zb = 0.0;  // the heights at a and b
   Kind kind = kSegment;
   bool hasMid = true;  // a piece of its own (not a sample of a spline)
   OdDbObjectId id;
+  // The height over a point of the line as seen from above.
+  double HeightAt(const QPointF& p) const { return za + (zb - za) * ParamOf(p); }
   bool Holds(double s) const
   {
     constexpr double e = 1e-12;
@@ -82,11 +85,17 @@ struct Line
 struct Curve
 {
   QPointF c, u, v;
+  double zc = 0.0, zu = 0.0, zv = 0.0;  // the heights of c, u and v
   double start = 0.0;
   double sweep = kTwoPi;
   OdDbObjectId id;
   bool Full() const { return sweep >= kTwoPi - 1e-12; }
   QPointF At(double t) const { return c + u * std::cos(t) + v * std::sin(t); }
+  double HeightAt(const QPointF& p) const
+  {
+    const double t = ParamOf(p);
+    return zc + zu * std::cos(t) + zv * std::sin(t);
+  }
   QPointF Tangent(double t) const { return -u * std::sin(t) + v * std::cos(t); }
   bool Holds(double t) const
   {
@@ -249,7 +258,7 @@ public:
       return;
     m_m = m;
     if (const auto* line = OdDbLine::cast(e).get()) {
-      AddLine(P(line->startPoint()), P(line->endPoint()), Line::kSegment, id, true);
+      AddLine(line->startPoint(), line->endPoint(), Line::kSegment, id, true);
       End(line->startPoint(), id);
       End(line->endPoint(), id);
     } else if (const auto* arc = OdDbArc::cast(e).get()) {
@@ -298,7 +307,7 @@ public:
     } else if (const auto* spline = OdDbSpline::cast(e).get()) {
       const std::vector<OdGePoint3d> points = CFxGraphicsBuilder::SplinePoints(spline);
       for (size_t i = 0; i + 1 < points.size(); ++i)
-        AddLine(P(points[i]), P(points[i + 1]), Line::kSegment, id, false);
+        AddLine(points[i], points[i + 1], Line::kSegment, id, false);
       if (points.size() >= 2 && !spline->isClosed()) {
         End(points.front(), id);
         End(points.back(), id);
@@ -310,10 +319,10 @@ public:
     } else if (const auto* mtext = OdDbMText::cast(e).get()) {
       Add(m_g.inserts, P(mtext->location()), id);
     } else if (const auto* ray = OdDbRay::cast(e).get()) {
-      AddLine(P(ray->basePoint()), P(ray->basePoint() + ray->unitDir()), Line::kRay, id, false);
+      AddLine(ray->basePoint(), ray->basePoint() + ray->unitDir(), Line::kRay, id, false);
       End(ray->basePoint(), id);
     } else if (const auto* xline = OdDbXline::cast(e).get()) {
-      AddLine(P(xline->basePoint()), P(xline->basePoint() + xline->unitDir()), Line::kInfinite, id, false);
+      AddLine(xline->basePoint(), xline->basePoint() + xline->unitDir(), Line::kInfinite, id, false);
       Add(m_g.nodes, P(xline->basePoint()), id);
     } else if (const auto* ref = OdDbBlockReference::cast(e).get()) {
       const OdGeMatrix3d outer = m;
@@ -353,8 +362,11 @@ private:
       to.emplace_back(p, id);
   }
   void End(const OdGePoint3d& p, const OdDbObjectId& id) { Add(m_g.ends, P(p), id); }
-  void AddLine(const QPointF& a, const QPointF& b, Line::Kind kind, const OdDbObjectId& id, bool hasMid)
+  double Z(const OdGePoint3d& p) const { return (m_m * p).z; }
+  double ZV(const OdGeVector3d& v) const { return Z(OdGePoint3d(v.x, v.y, v.z)) - Z(OdGePoint3d(0, 0, 0)); }
+  void AddLine(const OdGePoint3d& pa, const OdGePoint3d& pb, Line::Kind kind, const OdDbObjectId& id, bool hasMid)
   {
+    const QPointF a = P(pa), b = P(pb);
     if (!Finite(a) || !Finite(b))
       return;
     if (kind == Line::kSegment && !InBox(QRectF(a, b).normalized()))
@@ -362,6 +374,8 @@ private:
     Line l;
     l.a = a;
     l.b = b;
+    l.za = Z(pa);
+    l.zb = Z(pb);
     l.kind = kind;
     l.hasMid = hasMid;
     l.id = id;
@@ -375,6 +389,9 @@ private:
     k.c = P(centre);
     k.u = V(u);
     k.v = V(v);
+    k.zc = Z(centre);
+    k.zu = ZV(u);
+    k.zv = ZV(v);
     k.start = start;
     k.sweep = sweep;
     k.id = id;
@@ -407,7 +424,7 @@ private:
       const OdGePoint3d pb = pointAt(j);
       const double bulge = bulgeAt(i);
       if (std::fabs(bulge) < 1e-12 || pa.isEqualTo(pb) || !std::isfinite(bulge)) {
-        AddLine(a, P(pb), Line::kSegment, id, true);
+        AddLine(pa, pb, Line::kSegment, id, true);
         continue;
       }
       // The arc of a bulged segment, in the polyline's own plane, then placed.
@@ -423,6 +440,9 @@ private:
       k.c = P(centre);
       k.u = V(OdGeVector3d(radius, 0, 0));
       k.v = V(OdGeVector3d(0, radius, 0));
+      k.zc = Z(centre);
+      k.zu = ZV(OdGeVector3d(radius, 0, 0));
+      k.zv = ZV(OdGeVector3d(0, radius, 0));
       k.start = std::atan2(from.y - centre.y, from.x - centre.x);
       k.sweep = std::fabs(sweep);
       k.id = id;
@@ -820,7 +840,8 @@ bool NearestPiece(const OdDbObjectId& id, const QPointF& pick, std::optional<Lin
 }  // namespace
 
 std::vector<OdGePoint3d> CFxOsnapFinder::ExtendedIntersections(const OdDbObjectId& first, const QPointF& firstPick,
-                                                               const OdDbObjectId& second, const QPointF& secondPick)
+                                                               const OdDbObjectId& second, const QPointF& secondPick,
+                                                               bool inSpace)
 {
   std::optional<Line> l1, l2;
   std::optional<Curve> k1, k2;
@@ -836,10 +857,22 @@ std::vector<OdGePoint3d> CFxOsnapFinder::ExtendedIntersections(const OdDbObjectI
     Intersect(l2->Extended(), k1->Extended(), points);
   else if (k1 && k2)
     Intersect(k1->Extended(), k2->Extended(), points);
+  // The heights of both pieces over each crossing seen from above: in space they meet only where
+  // the two are equal.
+  const auto height = [](const std::optional<Line>& l, const std::optional<Curve>& k, const QPointF& p) {
+    return l ? l->HeightAt(p) : k->HeightAt(p);
+  };
   std::vector<OdGePoint3d> out;
-  for (const QPointF& p : points)
-    if (Finite(p))
-      out.emplace_back(p.x(), p.y(), 0.0);
+  for (const QPointF& p : points) {
+    if (!Finite(p))
+      continue;
+    const double z1 = height(l1, k1, p), z2 = height(l2, k2, p);
+    if (!std::isfinite(z1) || !std::isfinite(z2))
+      continue;
+    if (inSpace && std::fabs(z1 - z2) > 1e-9 * (1.0 + std::fabs(z1) + std::fabs(z2) + Length(p)))
+      continue;
+    out.emplace_back(p.x(), p.y(), z1);
+  }
   return out;
 }
 

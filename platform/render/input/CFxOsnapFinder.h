@@ -68,9 +68,12 @@ public:
   static OdDbObjectId SingleCurveAt(const CFxPickSource& source, const QPointF& pick, double aperture);
   // Where the piece of the first entity nearest its pick and the piece of the second nearest its
   // pick meet once both are extended (lines without end, arcs as their whole circles or
-  // ellipses), in the XY plane; empty when they do not meet or an entity cannot be opened.
+  // ellipses), at the first piece's height there. In space (inSpace) they meet only where
+  // their heights are the same; else where they seem to meet seen from above. Empty when they
+  // do not meet or an entity cannot be opened.
   static std::vector<OdGePoint3d> ExtendedIntersections(const OdDbObjectId& first, const QPointF& firstPick,
-                                                        const OdDbObjectId& second, const QPointF& secondPick);
+                                                        const OdDbObjectId& second, const QPointF& secondPick,
+                                                        bool inSpace = true);
 
   // The points by which an entity is edited (its grips): end points and vertices, midpoints,
   // centres, the quadrants of full circles and nodes, each once, in that order.

@@ -437,3 +437,63 @@ TEST(CFxGripPoints, AHotGripLeavesWithItsEntitysSelection)
   manager.UpdateOnMainSelectionChanged(many);
   EXPECT_TRUE(manager.GetGripPointsImpl().IsEmpty());
 }
+
+// The extended intersection keeps the heights of the curves where they meet: two lines at the
+// same height meet at that height; at different heights they meet in space nowhere, though seen
+// from above they still seem to; a line meets a circle raised to its height there, and a sloping
+// line is met at its height over the crossing.
+TEST(CFxOsnapFinder, ExtendedIntersectionsKeepTheHeightsWhereTheCurvesMeet)
+{
+  Drawing d;
+  const auto line3d = [&](OdGePoint3d a, OdGePoint3d b) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(a);
+    line->setEndPoint(b);
+    d.Add(line);
+    return d.ids.back();
+  };
+  const OdDbObjectId low = line3d({ 100, 0, 5 }, { 104, 0, 5 });       // y = 0 at z 5, stops short of x 110
+  const OdDbObjectId high = line3d({ 110, 2, 5 }, { 110, 6, 5 });      // x = 110 at z 5, stops short of y 0
+  const OdDbObjectId higher = line3d({ 120, 2, 8 }, { 120, 6, 8 });    // x = 120 at z 8
+  const OdDbObjectId slope = line3d({ 130, 2, 0 }, { 130, 6, 4 });     // x = 130, z rises 1 a unit of y
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(150, 0, 5));
+  circle->setRadius(4);
+  d.Add(circle);
+  const OdDbObjectId ring = d.ids.back();
+
+  struct Case
+  {
+    const char* what;
+    OdDbObjectId second;
+    QPointF secondPick;
+    bool inSpace;
+    std::vector<OdGePoint3d> expected;
+  };
+  const Case cases[] = {
+    { "same height", high, { 110, 4 }, true, { { 110, 0, 5 } } },
+    { "different heights, in space", higher, { 120, 4 }, true, {} },
+    { "different heights, seen from above", higher, { 120, 4 }, false, { { 120, 0, 5 } } },
+    { "a sloping line, in space", slope, { 130, 4 }, true, {} },
+    { "a sloping line, seen from above", slope, { 130, 4 }, false, { { 130, 0, 5 } } },
+    { "a circle at the same height", ring, { 150, 4 }, true, { { 146, 0, 5 }, { 154, 0, 5 } } },
+  };
+  for (const Case& c : cases) {
+    const std::vector<OdGePoint3d> points =
+        CFxOsnapFinder::ExtendedIntersections(low, QPointF(102, 0), c.second, c.secondPick, c.inSpace);
+    ASSERT_EQ(points.size(), c.expected.size()) << c.what;
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-9) << c.what;
+      EXPECT_NEAR(points[i].y, c.expected[i].y, 1e-9) << c.what;
+      EXPECT_NEAR(points[i].z, c.expected[i].z, 1e-9) << c.what;
+    }
+  }
+  // The sloping line extended reaches y = 0 at z -2, where a flat line at -2 meets it.
+  const OdDbObjectId flatAtMinusTwo = line3d({ 125, 0, -2 }, { 128, 0, -2 });
+  const std::vector<OdGePoint3d> met =
+      CFxOsnapFinder::ExtendedIntersections(slope, QPointF(130, 4), flatAtMinusTwo, QPointF(126, 0), true);
+  ASSERT_EQ(met.size(), 1u);
+  EXPECT_NEAR(met[0].x, 130, 1e-9);
+  EXPECT_NEAR(met[0].y, 0, 1e-9);
+  EXPECT_NEAR(met[0].z, -2, 1e-9);
+}
