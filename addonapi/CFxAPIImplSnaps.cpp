@@ -11,6 +11,7 @@
 #include "CFxOsnapFinder.h"
 #include "CFxSelectionSet.h"
 #include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 #include "CFxUserIO.h"
 #include "CFxViewPickSource.h"
 #include "CKVTWrapper.h"
@@ -240,7 +241,7 @@ int CFxAPIImpl::SnapPointByBits(const double* point, int bits, double* result)
   if (candidates.empty())
     return KVT_RESULT_ERROR;
   CFxOsnapFinder::Context context;
-  context.base = drawing->getLASTPOINT();
+  context.base = CFxUserCoordinates::UcsToWorld(drawing, drawing->getLASTPOINT());
   const std::optional<CFxOsnapFinder::Snap> snap = CFxOsnapFinder::FindAmong(candidates, osmode, pick, aperture, context);
   if (!snap)
     return KVT_RESULT_ERROR;
@@ -382,13 +383,10 @@ int CFxAPIImpl::DragSelectionW(const uint32_t* set, const char16_t* prompt, int 
   case KVT_RESULT_ERROR:
   case KVT_RESULT_CANCEL:
     return status;
-  case KVT_RESULT_KEYWORD: {
-    const QString answer = AnswerText(io->GetLastInputText());
-    for (const QString& keyword : m_keywordGlobals)
-      if (answer.compare(keyword.startsWith(QLatin1Char('_')) ? keyword.mid(1) : keyword, Qt::CaseInsensitive) == 0)
-        return KVT_RESULT_KEYWORD;
-    return -KVT_RESULT_KEYWORD;
-  }
+  case KVT_RESULT_KEYWORD:
+    // A keyword of the add-on's, or any other text the prompt took (arbitrary input): the
+    // add-on reads which with its input call. A status in both cases, never a value type.
+    return KVT_RESULT_KEYWORD;
   default:
     return KVT_RESULT_ERROR;
   }

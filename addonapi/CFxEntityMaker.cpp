@@ -6,10 +6,13 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
+#include "OdDbBlockEnd.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbDimension.h"
 #include "OdDbLayout.h"
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
@@ -614,6 +617,7 @@ int CFxEntityMaker::CommitBlock()
   if (table.isNull())
     return kFailed;
   std::vector<OdDbObjectId> former;
+  bool added = false;
   OdDbObjectId block = table->getAt(m_pendingBlock->getName());
   try {
     if (!block.isNull()) {
@@ -625,18 +629,48 @@ int CFxEntityMaker::CommitBlock()
         former.push_back(it->objectId());
     } else {
       block = table->add(m_pendingBlock.get());
+      added = true;
     }
   } catch (const OdError&) {
     return kFailed;
   }
   table.release();
   m_pendingBlock.release();
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
-  if (record.isNull())
+  // A new definition that cannot be completed leaves no empty block behind.
+  const auto refuse = [&]() {
+    if (added)
+      if (OdDbObjectPtr fresh = block.openObject(OdDb::kForWrite); !fresh.isNull())
+        fresh->erase(true);
     return kFailed;
-  if (const kvt_resbufW* base = Find(m_blockHeader, 10))
-    record->setOrigin(OdGePoint3d(base->value.point[0], base->value.point[1], base->value.point[2]));
-  record.release();
+  };
+  // The BLOCK item's data (layer, flags, description, base point) goes into the block's BLOCK
+  // entity and from there to the block; the ENDBLK item's into its ENDBLK entity.
+  OdDbObjectId beginId, endId;
+  {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+    if (record.isNull())
+      return refuse();
+    record->ensureBeginEnd();
+    beginId = record->blockBeginId();
+    endId = record->blockEndId();
+  }
+  OdDbBlockBeginPtr begin = OdDbBlockBegin::cast(beginId.openObject(OdDb::kForWrite));
+  if (begin.isNull())
+    return refuse();
+  const kvt_resbufW* header = m_blockHeader && m_blockHeader->restype == 0 ? m_blockHeader->next : m_blockHeader;
+  if (ApplyList(header, begin, false) != kOk)
+    return refuse();
+  {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+    if (record.isNull())
+      return refuse();
+    record->setOrigin(begin->m_origin);
+    record->setComments(begin->m_description);
+    // Anonymous (1) and holding attribute definitions (2); the flags of external references
+    // name a file that an add-on's definition does not have.
+    record->setBlockFlags(OdInt16(begin->m_flags & 3));
+  }
+  begin.release();
 
   for (const PendingRecord& piece : m_blockQueue) {
     OdDbObjectId made;
@@ -649,6 +683,11 @@ int CFxEntityMaker::CommitBlock()
       BuildInsert(piece.list, piece.subLists, block, made);
     }
   }
+  OdDbBlockEndPtr end = OdDbBlockEnd::cast(endId.openObject(OdDb::kForWrite));
+  if (end.isNull() || ApplyList(m_currentList && m_currentList->restype == 0 ? m_currentList->next : m_currentList,
+                                end, false) != kOk)
+    return kFailed;
+  end.release();
   for (const OdDbObjectId& id : former)
     if (OdDbObjectPtr stale = id.openObject(OdDb::kForWrite); !stale.isNull())
       stale->erase(true);
@@ -683,7 +722,9 @@ int CFxEntityMaker::ClassForTypeName(const QString& upperName, OdRxClassPtr& cls
       found = nullptr;
   }
   cls = found;
-  m_classes.insert(upperName, cls);
+  // Only a class found is remembered: a module loaded later may register the one not found.
+  if (!cls.isNull())
+    m_classes.insert(upperName, cls);
   return cls.isNull() ? kFailed : kOk;
 }
 
@@ -735,17 +776,12 @@ int CFxEntityMaker::MakeDimension(const kvt_resbufW* list, OdDbObjectId& id)
     return status;
   if (name != QLatin1String("DIMENSION"))
     return kFailed;
-  static const char16_t* const kClasses[] = {
-    u"OdDbRotatedDimension", u"OdDbAlignedDimension", u"OdDb2LineAngularDimension",
-    u"OdDbDiametricDimension", u"OdDbRadialDimension", u"OdDb3PointAngularDimension",
-    u"OdDbOrdinateDimension",
-  };
   const kvt_resbufW* flags = FindFlags(list, false);
   const int type = (flags ? flags->value.int16 : 0) & 15;
   if (type > 6)
     return kFailed;
-  // This build's engine has no dimension classes of its own: the class lookup refuses.
-  OdDbEntityPtr dimension = OdDbEntity::cast(odrxCreateObject(OdString(kClasses[type])).get());
+  // One class makes every type of dimension: the type is its group 70, written with its data.
+  OdDbDimensionPtr dimension = OdDbDimension::createObject();
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(CurrentSpace().openObject(OdDb::kForWrite));
   if (dimension.isNull() || space.isNull())
     return kFailed;
@@ -753,6 +789,13 @@ int CFxEntityMaker::MakeDimension(const kvt_resbufW* list, OdDbObjectId& id)
   const OdDbObjectId made = space->appendOdDbEntity(dimension.get());
   space.release();
   if (ApplyList(list->next, dimension, false) != kOk) {
+    dimension->erase(true);
+    return kFailed;
+  }
+  // Its picture is made anew from its points, not taken from a block the data may name.
+  try {
+    dimension->setDimBlockName(OdString());
+  } catch (const OdError&) {
     dimension->erase(true);
     return kFailed;
   }

@@ -30,25 +30,79 @@ QString Tr(const char* text)
   return QCoreApplication::translate("CKVTWrapper", text);
 }
 
-// A marker of the mode string: its literal form with a leading underscore, or the translation
-// of the form without it.
-bool HasForm(const QString& mode, const char* form)
+// The mode string read token by token: a method ("W", "CP", ...), a marker ("+A", "-L", ...)
+// or a colon option (":S", ...). A token is in its literal form when an underscore leads it
+// (or the token before it, with nothing between them: "_W:S"), and is then compared with the
+// form itself; otherwise with the form's translation. A marker or option is a sign or colon
+// with the one character after it; a method runs up to the next underscore, sign, colon or
+// blank. Tokens that name nothing are passed over.
+class ModeTokens
 {
-  const QString literal = QLatin1Char('_') + QLatin1String(form);
-  return mode.contains(literal) || mode.contains(Tr(form).toUpper());
-}
+public:
+  explicit ModeTokens(const QString& upperMode)
+  {
+    bool literal = false;
+    for (qsizetype i = 0; i < upperMode.size();) {
+      const QChar c = upperMode.at(i);
+      if (c == QLatin1Char('_')) {
+        literal = true;
+        ++i;
+        continue;
+      }
+      if (c.isSpace()) {
+        literal = false;
+        ++i;
+        continue;
+      }
+      qsizetype length = 1;
+      if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char(':')) {
+        length = i + 1 < upperMode.size() ? 2 : 1;
+      } else {
+        while (i + length < upperMode.size() && !IsBreak(upperMode.at(i + length)))
+          ++length;
+      }
+      m_tokens.push_back({ upperMode.mid(i, length), literal });
+      i += length;
+    }
+  }
 
-bool HasLiteral(const QString& mode, const char* form)
-{
-  return mode.contains(QLatin1Char('_') + QLatin1String(form));
-}
+  bool Has(const char* form) const
+  {
+    const QString literal = QLatin1String(form);
+    const QString local = Tr(form).toUpper();
+    for (const Token& t : m_tokens)
+      if (t.literal ? t.text == literal : t.text == local)
+        return true;
+    return false;
+  }
+  // Forms that have no translation ("+#", "-#") count only with their underscore.
+  bool HasLiteral(const char* form) const
+  {
+    for (const Token& t : m_tokens)
+      if (t.literal && t.text == QLatin1String(form))
+        return true;
+    return false;
+  }
+
+private:
+  static bool IsBreak(QChar c)
+  {
+    return c == QLatin1Char('_') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char(':')
+           || c.isSpace();
+  }
+  struct Token
+  {
+    QString text;
+    bool literal;
+  };
+  std::vector<Token> m_tokens;
+};
 
 // The restrictions handed to the selection prompt, from the markers of the mode string.
-int OptionsWord(const QString& mode)
+int OptionsWord(const ModeTokens& mode)
 {
-  const bool plusA = HasForm(mode, "+A"), plusM = HasForm(mode, "+M"), plusL = HasForm(mode, "+L"),
-             plusP = HasForm(mode, "+P");
-  if (HasLiteral(mode, "+#"))
+  const bool plusA = mode.Has("+A"), plusM = mode.Has("+M"), plusL = mode.Has("+L"), plusP = mode.Has("+P");
+  if (mode.HasLiteral("+#"))
     return 0x5B10A;
   if (plusA)
     return 0x53008 | (plusM ? 0x4000 : 0) | (plusL ? 0x2 : 0) | (plusP ? 0x8000 : 0);
@@ -58,22 +112,22 @@ int OptionsWord(const QString& mode)
     return 0x53002 | (plusP ? 0x8000 : 0);
   if (plusP)
     return 0x5B000;
-  const bool noAll = HasLiteral(mode, "-#");
-  int word = (HasForm(mode, "-L") || noAll) ? 0x53001 : 0x53003;
+  const bool noAll = mode.HasLiteral("-#");
+  int word = (mode.Has("-L") || noAll) ? 0x53001 : 0x53003;
   word |= 0x4 | 0xE0 | 0x8000;
-  if (!HasForm(mode, "-B"))
+  if (!mode.Has("-B"))
     word |= 0x10 | 0x20000;
-  if (!HasForm(mode, "-A") && !noAll)
+  if (!mode.Has("-A") && !noAll)
     word |= 0x8;
   if (!noAll)
     word |= 0x100;
-  if (!HasForm(mode, "-M") && !noAll)
+  if (!mode.Has("-M") && !noAll)
     word |= 0x4000;
   return word;
 }
 
-// The selection method by the first of its forms found, in this order (a search for a text:
-// "WP" must be found before "W" and "P").
+// The selection method: the first of these that the mode string names (so that "WP" beside a
+// "W" of another token still selects by window polygon).
 struct Method
 {
   const char* form;
@@ -82,9 +136,9 @@ struct Method
 constexpr Method kMethods[] = { { "CL", 4 }, { "CP", 5 },  { "WP", 10 }, { "I", 2 },  { "C", 3 },  { "F", 6 },
                                 { "L", 7 },  { "P", 8 },   { "W", 9 },   { "X", 11 }, { "A", 11 } };
 
-bool NamesPointList(const QString& mode)
+bool NamesPointList(const ModeTokens& mode)
 {
-  return HasForm(mode, "CP") || HasForm(mode, "WP") || HasForm(mode, "F");
+  return mode.Has("CP") || mode.Has("WP") || mode.Has("F");
 }
 
 bool IsZeroName(const uint32_t* name)
@@ -168,7 +222,7 @@ int CKVTWrapper::SelectEntitiesA(const char* mode, const void* first, const doub
   };
   std::unique_ptr<kvt_resbufW, Free> wideFilter(filter ? ConvertToW(filter) : nullptr);
   std::unique_ptr<kvt_resbufW, Free> points;
-  if (first && NamesPointList(wideMode.toUpper())) {
+  if (first && NamesPointList(ModeTokens(wideMode.toUpper()))) {
     points.reset(ConvertToW(static_cast<const kvt_resbufA*>(first)));
     first = points.get();
   }
@@ -182,12 +236,14 @@ int CKVTWrapper::SelectEntitiesW(const char16_t* modeText, const void* first, co
   CFxUserIO* io = PromptEngine();
   if (!io || !m_document || !setName)
     return kFailed;
-  const QString mode = KVTText::FromW(modeText).toUpper();
+  const ModeTokens mode(KVTText::FromW(modeText).toUpper());
   std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(true, false));
   if (!set)
     return kFailed;
-  bool single = HasForm(mode, ":S");
-  const bool customPrompts = HasForm(mode, ":$");
+  // The set tells the add-on how each member came in.
+  set->KeepWays(true);
+  bool single = mode.Has(":S");
+  const bool customPrompts = mode.Has(":$");
   const int options = OptionsWord(mode);
 
   QString prompt = Tr("\nSelect entities: ");
@@ -202,12 +258,12 @@ int CKVTWrapper::SelectEntitiesW(const char16_t* modeText, const void* first, co
 
   int method = 0;
   for (const Method& candidate : kMethods)
-    if (HasForm(mode, candidate.form)) {
+    if (mode.Has(candidate.form)) {
       method = candidate.code;
       break;
     }
   // "A" selects everything, without the filter; "X" with it.
-  const bool dropFilter = method == 11 && !HasForm(mode, "X");
+  const bool dropFilter = method == 11 && !mode.Has("X");
   if (!method)
     method = first && !customPrompts ? 14 : 1;
 

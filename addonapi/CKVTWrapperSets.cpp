@@ -7,6 +7,8 @@
 #include "CFxDocument.h"
 #include "CFxMouseHookCommand.h"
 #include "CFxSelectionSet.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserIO.h"
 #include "KVTChains.h"
 #include "KVTText.h"
 #include "OdGeMatrix3d.h"
@@ -81,11 +83,13 @@ int CKVTWrapper::AddToSelectionSet(const uint32_t* entity, const uint32_t* set, 
     setOut[1] = set[1];
   } else {
     target = new CFxSelectionSet();
+    target->KeepWays(true);
     m_selectionSets.Add(target);
     GetSSName(target, setOut);
   }
   if (id.isNull())
     return kOk;
+  bool added = false;
   try {
     OdDbEntityPtr object = OdDbEntity::cast(id.openObject());
     if (object.isNull())
@@ -99,13 +103,19 @@ int CKVTWrapper::AddToSelectionSet(const uint32_t* entity, const uint32_t* set, 
     }
     if (owner != space)
       return kFailed;
-    std::vector<OdDbObjectId> ids = target->GetIdArray();
-    ids.push_back(id);
-    target->SetIdArray(ids);
+    if (!target->IsMember(id)) {
+      added = true;
+      std::vector<OdDbObjectId> ids = target->GetIdArray();
+      ids.push_back(id);
+      target->SetIdArray(ids);
+    }
   } catch (const OdError&) {
     return kFailed;
   }
   if (SelectHookReactor().Fire(id) != kOk) {
+    // A refused entity does not stay in the set (one that was a member before stays).
+    if (added)
+      target->OnObjectRemoved(id);
     SetErrno(94);
     return kFailed;
   }
@@ -191,8 +201,11 @@ int CKVTWrapper::AddSelectionSetReference(const uint32_t* set)
   OnApiCall();
   if (!GetFxDatabaseOrNull())
     return kFailed;
-  // A name of no set is not an error to the caller: there is simply nothing to keep.
-  m_selectionSets.AddRef(set);
+  // A name of no set keeps nothing: the add-on hears so.
+  if (m_selectionSets.AddRef(set) != kOk) {
+    SetErrno(2);
+    return kFailed;
+  }
   return kOk;
 }
 
@@ -462,23 +475,41 @@ int CKVTWrapper::GetSelectionSetItemDataW(int index, const uint32_t* set, kvt_re
     SetErrno(88);
     return kFailed;
   }
-  // How the entity was selected: the sets keep no record of the way each member came in, so
-  // every member reads as one added by name (way 0), with no pick details.
+  // How the entity came in: the way (the selection method's code; 0 put in by its name), the
+  // entity, then the points of that selection in the current UCS (a pick's point, a window's
+  // two corners, a polygon's or fence's points in order).
+  const OdDbObjectId id = found->GetIdArray()[std::size_t(index)];
+  const CFxSelectionSet::Way how = found->WayOf(id);
+  CFxUserIO* io = PromptEngine();
   KVTChain::Builder<kvt_resbufW> data;
+  const auto add = [&data](kvt_resbufW* node) {
+    if (node)
+      data.Link(node);
+    return node != nullptr;
+  };
   kvt_resbufW* way = KVTChain::NewW(5010);
+  if (way)
+    way->value.int32 = how.method;
+  bool ok = add(way);
   kvt_resbufW* name = KVTChain::NewW(5006);
-  kvt_resbufW* details = KVTChain::NewW(5010);
-  if (!way || !name || !details ||
-      GetADSName(found->GetIdArray()[std::size_t(index)], name->value.name) != kOk) {
-    KVTChain::Free(way);
-    KVTChain::Free(name);
-    KVTChain::Free(details);
+  ok = add(name) && ok && GetADSName(id, name->value.name) == kOk;
+  for (const OdGePoint3d& world : how.points) {
+    if (!ok)
+      break;
+    OdGePoint3d ucs = world;
+    if (io)
+      io->GetUnitsFormatter().PointToUCS(world, ucs);
+    kvt_resbufW* point = KVTChain::NewW(5009);
+    ok = add(point);
+    if (ok)
+      GetPointKVT(ucs, point->value.point);
+  }
+  kvt_resbufW* made = data.Take();
+  if (!ok) {
+    KVTChain::Free(made);
     return kFailed;
   }
-  data.Link(way);
-  data.Link(name);
-  data.Link(details);
-  *chain = data.Take();
+  *chain = made;
   return kOk;
 }
 

@@ -9,6 +9,7 @@
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxInputPointManager.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxLISPKernelImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
@@ -376,6 +377,12 @@ bool CFxDocumentImpl::IsPolygonSelecting()
 const CFxView* CFxDocumentImpl::GetActiveFxView()
 {
   return m_device ? m_device->GetActiveView() : nullptr;
+}
+
+void CFxDocumentImpl::OnRedrawStarted()
+{
+  if (auto* points = dynamic_cast<CFxInputPointManagerImpl*>(GetInputPointManager()))
+    points->ClearGrVecs();
 }
 
 void CFxDocumentImpl::Redraw()

@@ -101,6 +101,9 @@ public:
   bool IsPolygonSelecting() override;
   const CFxView* GetActiveFxView() override;
   void Redraw() override;
+  // The view is painted again (REDRAW, REGEN, a program's redraw or regeneration): what add-ons
+  // drew over it as temporary vectors goes.
+  void OnRedrawStarted() override;
   void ShrinkMemory() override;
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.

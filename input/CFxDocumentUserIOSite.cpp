@@ -19,6 +19,7 @@
 #include "CFxUserIOImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 #include "CFxView.h"
 #include "OdGeMatrix3d.h"
 #include "CFxViewCanvas.h"
@@ -289,26 +290,28 @@ CFxUnitsSettings CFxDocumentUserIOSite::UnitsSettings() const
 
 OdGePoint3d CFxDocumentUserIOSite::LastPoint() const
 {
+  // LASTPOINT is in the drawing's current coordinate system; prompts work in the world's.
   // The program's drawing is asked directly: every point of a script passes here.
   if (CFxDatabase* fx = m_document ? m_document->GetFxDatabase() : nullptr)
-    return fx->getLASTPOINT();
+    return CFxUserCoordinates::UcsToWorld(fx, fx->getLASTPOINT());
   OdDbDatabase* db = Database();
   if (!db)
     return m_lastPoint;
   try {
     OdResBufPtr value = db->getSysVar(OdString(u"LASTPOINT"));
-    return value.isNull() ? m_lastPoint : value->getPoint3d();
+    return value.isNull() ? m_lastPoint : CFxUserCoordinates::UcsToWorld(db, value->getPoint3d());
   } catch (const OdError&) {
     return m_lastPoint;  // a drawing without the variable: the site keeps it
   }
 }
 
-void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& p)
+void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& world)
 {
-  m_lastPoint = p;
+  m_lastPoint = world;
   OdDbDatabase* db = Database();
   if (!db)
     return;
+  const OdGePoint3d p = CFxUserCoordinates::WorldToUcs(db, world);
   // A prompt's own bookkeeping: the program's drawing stores the point with no undo record and
   // no change notification (every answered point passes here).
   if (auto* fx = CFxCachedCast<CFxDatabaseImpl>(m_document ? m_document->GetFxDatabase() : nullptr); fx && fx == db) {

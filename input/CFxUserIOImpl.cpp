@@ -1,4 +1,5 @@
 #include "CFxUserIOImpl.h"
+#include "CFxUserCoordinates.h"
 
 #include "CFxPromptInput.h"
 
@@ -203,8 +204,13 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
     WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Cancel"), true));
   else if (answer.type == CFxInputAnswer::kError)
     WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Error"), true));
-  else
-    WriteText(CFxHtmlText::Escaped(answer.ToText()));
+  else {
+    // A program's world point shows as its coordinates.
+    QString shown = answer.ToText();
+    if (shown.startsWith(CFxUserCoordinates::kWorldPointMarker))
+      shown.remove(0, 1);
+    WriteText(CFxHtmlText::Escaped(shown));
+  }
 }
 
 QString CFxUserIOImpl::Trimmed(const QString& text, bool keepBlanks)

@@ -249,6 +249,7 @@ int CFxUserIOImpl::SelectByMode(int modeWord, const QString& prompt, const QStri
       set.SelectLast();
       return 5100;
     case kSelectPrevious:
+      set.NoteWay(kSelectPrevious);
       set.SelectIds(m_ids);
       return 5100;
     case kSelectWindow:

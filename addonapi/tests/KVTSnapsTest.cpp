@@ -250,8 +250,9 @@ TEST_F(KVTSnapsTest, ACallbackThatGivesUpCancelsAndAForgedSetIsRefused)
   EXPECT_EQ(kvt_DragSelectionW(set.data(), u"", 0, FollowCursor, point), KVT_RESULT_CANCEL);
   g_answer = KVT_RESULT_OK;
 
-  // Cancelled and failed prompts keep their status; a keyword that is no keyword of the add-on
-  // is told apart.
+  // Cancelled and failed prompts keep their status; text that is no keyword of the add-on is
+  // answered with the keyword status as a keyword is (the add-on reads the text), never with the
+  // value type 5005.
   for (int status : {KVT_RESULT_CANCEL, KVT_RESULT_ERROR})
   {
     api.io.promptStatus = status;
@@ -259,7 +260,7 @@ TEST_F(KVTSnapsTest, ACallbackThatGivesUpCancelsAndAForgedSetIsRefused)
   }
   api.io.promptStatus = KVT_RESULT_KEYWORD;
   api.io.lastInputText = QStringLiteral("Other");
-  EXPECT_EQ(kvt_DragSelectionW(set.data(), u"", 0, FollowCursor, point), 5005);
+  EXPECT_EQ(kvt_DragSelectionW(set.data(), u"", 0, FollowCursor, point), KVT_RESULT_KEYWORD);
   ASSERT_EQ(kvt_SetKeywordsW(0, u"Other Base"), KVT_RESULT_OK);
   EXPECT_EQ(kvt_DragSelectionW(set.data(), u"", 0, FollowCursor, point), KVT_RESULT_KEYWORD);
 

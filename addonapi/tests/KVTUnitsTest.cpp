@@ -3,6 +3,8 @@
 #include "AddOnInterfaceFixture.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <QTemporaryDir>
 
 #include <kvt.h>
@@ -11,6 +13,7 @@ namespace {
 
 constexpr int kOk = 5100;
 constexpr int kFailed = -5001;
+constexpr double kPi = 3.14159265358979323846;
 
 // Finds "ornt.unt" where the test put it.
 class UnitFileServices : public RecordingServices
@@ -191,4 +194,29 @@ TEST_F(UnitsTest, AnOversizedFileIsRefusedAndSaid)
   unitFile(QByteArray(2 * 1024 * 1024, ';'));
   convert(1.0, "inch", "mm", kFailed);
   ASSERT_EQ(files.boxes.size(), 1);
+}
+
+// The file the program ships among its Support files: read whole without a fault, it converts
+// between the units of each kind that drafters use, temperatures with their offsets.
+TEST_F(UnitsTest, TheShippedFileConvertsEveryKindOfUnit)
+{
+  QFile shipped(QStringLiteral(VX_TEST_DATA_DIR "/../../../resources/defaultfiles/Support/ornt.unt"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+  unitFile(shipped.readAll());
+  struct Case { double value; const char* from; const char* to; double expected; };
+  const Case cases[] = {
+    {1.0, "inch", "mm", 25.4},           {1.0, "ft", "in", 12.0},             {1.0, "mile", "km", 1.609344},
+    {1000.0, "mm", "m", 1.0},            {1.0, "yd", "ft", 3.0},              {1.0, "m", "in", 1 / 0.0254},
+    {180.0, "degrees", "radians", kPi},  {1.0, "rev", "deg", 360.0},          {100.0, "grad", "deg", 90.0},
+    {60.0, "arcmin", "degree", 1.0},     {1.0, "sq_ft", "sq_in", 144.0},      {1.0, "hectare", "m2", 10000.0},
+    {1.0, "acre", "sq_ft", 43560.0},     {1.0, "m3", "l", 1000.0},            {1.0, "cu_ft", "cu_in", 1728.0},
+    {1.0, "gal", "l", 3.785411784},      {1.0, "lb", "kg", 0.45359237},       {16.0, "oz", "lb", 1.0},
+    {1.0, "tonne", "kg", 1000.0},        {1.0, "hour", "s", 3600.0},          {1.0, "day", "min", 1440.0},
+    {100.0, "celsius", "fahrenheit", 212.0}, {32.0, "degf", "degc", 0.0},     {0.0, "celsius", "kelvin", 273.15},
+    {0.0, "kelvin", "fahrenheit", -459.67},  {491.67, "rankine", "celsius", 0.0}, {0.0, "fahrenheit", "rankine", 459.67},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(convert(c.value, c.from, c.to), c.expected, 1e-9 * std::max(1.0, std::abs(c.expected)))
+      << c.from << " to " << c.to;
+  EXPECT_TRUE(files.boxes.isEmpty()) << files.boxes.join(u'\n').toStdString();
 }

@@ -14,6 +14,7 @@
 #include "OdDbObjectPool.h"
 #include "OdDbStub.h"
 #include "OdDbUndoFiler.h"
+#include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 #include "OdRxClass.h"
@@ -647,6 +648,22 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
         // Classes that keep their tags as read keep most of them: room for the rest at once.
         m_extraTags = std::make_unique<OdDbDxfExtraTags>();
         m_extraTags->reserve(f->itemsLeft() + 1);
+      }
+      if (f->filerType() == OdDbDxfFiler::kBagFiler && OdDxfCode::_getType(code) == OdDxfCode::Point)
+      {
+        // A chain's point item holds x, y and z at once: kept as the tags a file gives, the
+        // point's code and the codes 10 and 20 above it.
+        const OdGePoint3d p = f->rdPoint3d();
+        const double xyz[3] = { p.x, p.y, p.z };
+        for (int i = 0; i < 3; ++i)
+        {
+          OdDbDxfExtraTag t;
+          t.code = code + 10 * i;
+          t.value = OdString(QString::number(xyz[i], 'g', 17));
+          t.subclass = f->currentSubclass();
+          m_extraTags->push_back(std::move(t));
+        }
+        continue;
       }
       OdDbDxfExtraTag t;
       t.code = code;

@@ -6,6 +6,8 @@
 #include "CFxCommandContext.h"
 #include "CFxCommandFiber.h"
 #include "CFxExpressionParser.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
@@ -57,13 +59,19 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
 
 namespace {
 // The parser whose token comes next: the first of the chain that still holds input.
+CFxExpressionParser* sourceOf(CFxCommandContext* context)
+{
+  CFxExpressionParser* source = context ? context->GetParameterParser() : nullptr;
+  while (source && source->IsEmpty() && source->GetNextParser())
+    source = source->GetNextParser();
+  return source;
+}
+
 void noteOrigin(CFxCommandContext* context, CFxPromptInput::Origin* origin)
 {
   if (!origin)
     return;
-  CFxExpressionParser* source = context ? context->GetParameterParser() : nullptr;
-  while (source && source->IsEmpty() && source->GetNextParser())
-    source = source->GetNextParser();
+  CFxExpressionParser* source = sourceOf(context);
   *origin = CFxPromptInput::Origin();
   if (source) {
     origin->known = true;
@@ -101,6 +109,10 @@ bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& c
   OdResBufPtr answer;
   cancel = false;
   text.clear();
+  // Points of input given in the user's coordinate system are read as typed points are; the
+  // others (the view's clicks) are world points and say so.
+  const CFxExpressionParser* source = sourceOf(context);
+  const bool ucsPoints = source && source->IsUCS();
   if (!NextAnswer(context, answer, origin))
     return false;
   const int type = answer->restype();
@@ -116,6 +128,8 @@ bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& c
   } else if (type == OdResBuf::kRtPoint3d || type == OdResBuf::kRtPoint2d) {
     const OdGePoint3d p = answer->getPoint3d();
     text = number(p.x) + QLatin1Char(',') + number(p.y) + QLatin1Char(',') + number(p.z);
+    if (!ucsPoints)
+      text.prepend(CFxUserCoordinates::kWorldPointMarker);
   } else if (OdDxfCode::isInteger(type)) {
     text = QString::number(answer->getInt64());
   } else if (OdDxfCode::isReal(type)) {

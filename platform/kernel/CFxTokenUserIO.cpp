@@ -1,4 +1,6 @@
 #include "CFxTokenUserIO.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 
 #include "CFxCachedCast.h"
 
@@ -142,7 +144,7 @@ OdGePoint3d CFxTokenUserIO::lastPoint() const
     try {
       OdResBufPtr v = m_database->getSysVar(lastPointName());
       if (!v.isNull())
-        return v->getPoint3d();
+        return CFxUserCoordinates::UcsToWorld(m_database, v->getPoint3d());
     } catch (const OdError&) {
     }
   }
@@ -155,7 +157,8 @@ void CFxTokenUserIO::setLastPoint(const OdGePoint3d& point)
   if (!m_database)
     return;
   try {
-    m_database->setSysVar(lastPointName(), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
+    m_database->setSysVar(lastPointName(),
+                          OdResBuf::newRb(OdResBuf::kRtPoint3d, CFxUserCoordinates::WorldToUcs(m_database, point)).get());
   } catch (const OdError&) {
   }
 }

@@ -1,4 +1,5 @@
 #include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 
 #include "OdCmEntityColor.h"
 #include <QStringList>
@@ -309,6 +310,22 @@ double CFxUnitsFormatter::WorldToUserAngle(double w) const
   return NormalizeAngle(m_s.angdir == 1 ? -d : d);
 }
 
+namespace {
+// The unit axes of a coordinate system; false when the axes make none.
+bool UcsAxes(const CFxUnitsSettings& s, OdGeVector3d& x, OdGeVector3d& y, OdGeVector3d& z)
+{
+  if (s.ucsXAxis.isZeroLength() || s.ucsYAxis.isZeroLength())
+    return false;
+  x = s.ucsXAxis.normal();
+  y = s.ucsYAxis.normal();
+  z = x.crossProduct(y);
+  if (z.isZeroLength())
+    return false;
+  z = z.normal();
+  return true;
+}
+} // namespace
+
 int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* base,
                                      const OdGePoint3d& lastPoint, OdGePoint3d& out) const
 {
@@ -318,7 +335,11 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
     return -5001;
   const OdGePoint3d ref = base ? *base : lastPoint;
   bool relative = false;
-  if (t.startsWith(QLatin1Char('@'))) {
+  bool world = false;
+  if (t.startsWith(CFxUserCoordinates::kWorldPointMarker)) {
+    world = true;
+    t = t.mid(1);
+  } else if (t.startsWith(QLatin1Char('@'))) {
     relative = true;
     t = t.mid(1).trimmed();
     if (t.isEmpty()) {
@@ -330,14 +351,23 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
   }
   // A part of the text as the number readers take it (they keep no copy of it).
   const auto part = [&t](qsizetype from, qsizetype length) { return QString::fromRawData(t.data() + from, length); };
-  const OdGePoint3d origin = relative ? ref : OdGePoint3d::kOrigin;
+  // What is typed is in the user's coordinate system: absolute coordinates from its origin,
+  // offsets and directions along its axes (the world's when the axes make no system).
+  OdGeVector3d x = OdGeVector3d::kXAxis, y = OdGeVector3d::kYAxis, z = OdGeVector3d::kZAxis;
+  OdGePoint3d origin = OdGePoint3d::kOrigin;
+  if (!world && UcsAxes(m_s, x, y, z))
+    origin = m_s.ucsOrigin;
+  else
+    x = OdGeVector3d::kXAxis, y = OdGeVector3d::kYAxis, z = OdGeVector3d::kZAxis;
+  if (relative)
+    origin = ref;
   const qsizetype lt = t.indexOf(QLatin1Char('<'));
   if (lt >= 0) {
     double dist = 0.0, angle = 0.0;
     if (StringToReal(part(0, lt), dist) != 5100 || StringToAngle(part(lt + 1, t.size() - lt - 1), angle) != 5100)
       return -5001;
     const double w = UserToWorldAngle(angle);
-    out = origin + OdGeVector3d(dist * std::cos(w), dist * std::sin(w), 0.0);
+    out = origin + x * (dist * std::cos(w)) + y * (dist * std::sin(w));
     return 5100;
   }
   // Two or three coordinates, read where they stand in the text.
@@ -360,10 +390,7 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
       return -5001;
     from = ends[i] + 1;
   }
-  if (relative)
-    out = origin + OdGeVector3d(c[0], c[1], c[2]);
-  else
-    out = OdGePoint3d(c[0], c[1], count == 3 ? c[2] : 0.0);
+  out = origin + x * c[0] + y * c[1] + z * c[2];
   return 5100;
 }
 
@@ -502,21 +529,6 @@ int CFxUnitsFormatter::PointToString(QString& out, const OdGePoint2d& p, QChar s
   return 5100;
 }
 
-namespace {
-// The unit axes of a coordinate system; false when the axes make none.
-bool UcsAxes(const CFxUnitsSettings& s, OdGeVector3d& x, OdGeVector3d& y, OdGeVector3d& z)
-{
-  if (s.ucsXAxis.isZeroLength() || s.ucsYAxis.isZeroLength())
-    return false;
-  x = s.ucsXAxis.normal();
-  y = s.ucsYAxis.normal();
-  z = x.crossProduct(y);
-  if (z.isZeroLength())
-    return false;
-  z = z.normal();
-  return true;
-}
-} // namespace
 
 int CFxUnitsFormatter::PointToUCS(const OdGePoint3d& world, OdGePoint3d& out) const
 {
@@ -540,3 +552,4 @@ int CFxUnitsFormatter::PointFromUCS(const OdGePoint3d& ucs, OdGePoint3d& out) co
   out = m_s.ucsOrigin + x * ucs.x + y * ucs.y + z * ucs.z;
   return 5100;
 }
+

@@ -1,5 +1,5 @@
 // A C add-on, built by gcc against kvt.h alone, in the program on a virtual display: it draws
-// temporary vectors over the view (gone at its regeneration), drags a line it made while the
+// temporary vectors over the view (gone at its regeneration, at REGEN and at REDRAW), drags a line it made while the
 // cursor moves, saves the drawing by type into a folder, opens the saved file in a document of
 // its own and lists the open documents (the add-on loaded there too), and closes the document
 // it calls from.
@@ -67,6 +67,19 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   ASSERT_TRUE(vexil.waitForOutput("DOCSREGEN 5100")) << vexil.output().toStdString();
   waitForColour(display, dir.filePath("regenerated.png"), Qt::red, false, &red);
   EXPECT_LT(red, 20) << "the vectors outlived the regeneration";
+  // They go as well with a regeneration or a redraw that the user asks for.
+  for (const char* command : {"_REGEN", "REDRAW"}) {
+    const qsizetype before = vexil.output().size();
+    vexil.type("DOCSVEC");
+    for (int i = 0; i < 50 && !vexil.output().mid(before).contains("DOCSVEC 5100"); ++i)
+      vexil.process().waitForReadyRead(200);
+    waitForColour(display, dir.filePath("vectors-again.png"), Qt::red, true, &red);
+    ASSERT_GT(red, 200) << "no red vectors before " << command;
+    vexil.type(QString::fromLatin1(command));
+    waitForColour(display, dir.filePath(QStringLiteral("after-%1.png").arg(QString::fromLatin1(command).remove(u'_'))), Qt::red,
+                  false, &red);
+    EXPECT_LT(red, 20) << "the vectors outlived " << command;
+  }
 
   // A green line made by the add-on, dragged: its outline follows the cursor.
   vexil.type("DOCSEDIT");

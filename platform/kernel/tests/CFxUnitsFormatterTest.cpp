@@ -131,6 +131,36 @@ TEST(CFxUnitsFormatter, PointsInEveryTypedForm)
   }
 }
 
+// A drawing whose user coordinate system starts at (10,0,0) and is turned a quarter turn
+// about z: what is typed is read in it, and the world point comes back.
+TEST(CFxUnitsFormatter, TypedPointsAreInTheUsersCoordinateSystem)
+{
+  CFxUnitsSettings s = Formatter().Settings();
+  s.ucsOrigin = OdGePoint3d(10, 0, 0);
+  s.ucsXAxis = OdGeVector3d(0, 1, 0);
+  s.ucsYAxis = OdGeVector3d(-1, 0, 0);
+  const CFxUnitsFormatter f(s);
+  const OdGePoint3d last(10, 20, 5);
+  struct Case { const char* text; OdGePoint3d p; };
+  const Case cases[] = {
+    { "0,0", { 10, 0, 0 } },   { "3,4", { 6, 3, 0 } },    { "3,4,5", { 6, 3, 5 } },  { "#3,4", { 6, 3, 0 } },
+    { "@2,3", { 7, 22, 5 } },  { "@", { 10, 20, 5 } },    { "2<0", { 10, 2, 0 } },   { "@1<90", { 9, 20, 5 } },
+  };
+  for (const Case& c : cases) {
+    OdGePoint3d out;
+    ASSERT_EQ(f.StringToPoint(QString::fromUtf8(c.text), nullptr, last, out), 5100) << c.text;
+    EXPECT_NEAR(out.x, c.p.x, 1e-9) << c.text;
+    EXPECT_NEAR(out.y, c.p.y, 1e-9) << c.text;
+    EXPECT_NEAR(out.z, c.p.z, 1e-9) << c.text;
+  }
+  // Axes that make no system leave the world's.
+  s.ucsXAxis = OdGeVector3d();
+  OdGePoint3d out;
+  ASSERT_EQ(CFxUnitsFormatter(s).StringToPoint(QStringLiteral("3,4"), nullptr, last, out), 5100);
+  EXPECT_NEAR(out.x, 3, 1e-9);
+  EXPECT_NEAR(out.y, 4, 1e-9);
+}
+
 TEST(CFxUnitsFormatter, PolarAngleFollowsTheDrawingsAngleBaseAndDirection)
 {
   // ANGBASE 90°, ANGDIR clockwise: 90 typed is world 0°.

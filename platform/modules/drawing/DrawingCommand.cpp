@@ -1,4 +1,6 @@
 #include "DrawingCommand.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -135,7 +137,10 @@ void DrawingCommand::setLastPoint(OdEdCommandContext* context, const OdGePoint3d
     return;
   }
   try {
-    database(context)->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
+    // Kept in the drawing's current coordinate system.
+    OdDbDatabase* db = database(context);
+    db->setSysVar(OdString(u"LASTPOINT"),
+                  OdResBuf::newRb(OdResBuf::kRtPoint3d, CFxUserCoordinates::WorldToUcs(db, point)).get());
   } catch (const OdError&) {
   }
 }

@@ -1,4 +1,6 @@
 #include "ZoomCommand.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUserCoordinates.h"
 
 #include "CFxDrawingView.h"
 
@@ -34,7 +36,7 @@ OdGePoint3d lastPoint(OdEdCommandContext* context, OdDbDatabase* db)
   try {
     OdResBufPtr v = db->getSysVar(OdString(u"LASTPOINT"));
     if (!v.isNull())
-      return v->getPoint3d();
+      return CFxUserCoordinates::UcsToWorld(db, v->getPoint3d());
   } catch (const OdError&) {
   }
   return OdGePoint3d(0, 0, 0);

@@ -101,6 +101,7 @@ int CFxSelectionModes::FromFirstPoint(Prompt& prompt, const OdGePoint3d& first, 
         const bool remove = set.IsRemoveMode();
         if (prompt.RemovesPicks())
           set.SetRemoveMode(true);
+        set.NoteWay(kSingle, { OdGePoint3d(first.x, first.y, 0.0) });
         found = set.SelectIds(probe.GetIdArray());
         set.SetRemoveMode(remove);
         return 5100;
@@ -422,7 +423,10 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
       if (request.previous.empty())
         prompt.Tell(Tr("\nNo previous selection set."));
       else
+      {
+        set.NoteWay(8);
         prompt.Report(set, set.SelectIds(request.previous));
+      }
       prompt.Stepped(set, 10, {});
       ends = true;
     } else if (is("_FENCE") || is("_CROSSLINE")) {

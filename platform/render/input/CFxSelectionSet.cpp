@@ -11,6 +11,45 @@ void CFxSelectionSet::Clear()
   m_ids.clear();
   m_members.clear();
   m_membersStale = false;
+  m_ways.clear();
+}
+
+CFxSelectionSet::Way CFxSelectionSet::WayOf(OdDbObjectId id) const
+{
+  const auto it = m_ways.find(id.stub());
+  return it != m_ways.end() && it->second && IsMember(id) ? *it->second : Way();
+}
+
+void CFxSelectionSet::NoteWay(int method, std::vector<OdGePoint3d> points)
+{
+  if (m_keepWays)
+    m_way = std::make_shared<const Way>(Way{ method, std::move(points) });
+}
+
+void CFxSelectionSet::NoteArea(int method, const QPolygonF& points)
+{
+  if (!m_keepWays)
+    return;
+  std::vector<OdGePoint3d> world;
+  world.reserve(std::size_t(points.size()));
+  for (const QPointF& p : points)
+    world.emplace_back(p.x(), p.y(), 0.0);
+  NoteWay(method, std::move(world));
+}
+
+// The members that came in with this selection keep its way (those in before keep theirs);
+// those that left forget theirs. The next selection is by name unless it says otherwise.
+void CFxSelectionSet::KeepWaysOf(const std::vector<OdDbObjectId>& found)
+{
+  if (!m_keepWays)
+    return;
+  for (const OdDbObjectId& id : found) {
+    if (!IsMember(id))
+      m_ways.erase(id.stub());
+    else if (m_way)
+      m_ways.emplace(id.stub(), m_way);
+  }
+  m_way.reset();
 }
 
 std::unordered_set<OdDbStub*>& CFxSelectionSet::Members() const
@@ -52,6 +91,7 @@ int CFxSelectionSet::Remove(int flags)
 
 void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)
 {
+  m_ways.erase(id.stub());
   if (!Members().erase(id.stub()))
     return;
   m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
@@ -59,10 +99,16 @@ void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)
 
 void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
 {
+  // Members that stay keep their ways; new ones came in by name.
+  std::unordered_map<OdDbStub*, std::shared_ptr<const Way>> ways;
+  ways.swap(m_ways);
   Clear();
   for (const OdDbObjectId& id : ids)
-    if (!id.isNull() && Members().insert(id.stub()).second)
+    if (!id.isNull() && Members().insert(id.stub()).second) {
       m_ids.push_back(id);
+      if (const auto it = ways.find(id.stub()); it != ways.end())
+        m_ways.insert(*it);
+    }
 }
 
 int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given, bool unique)
@@ -97,6 +143,7 @@ int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given, bool unique)
       if (!id.isNull() && members.insert(id.stub()).second)
         m_ids.push_back(id);
   }
+  KeepWaysOf(found);
   return int(found.size());
 }
 
@@ -108,6 +155,7 @@ int CFxSelectionSet::ApplyUnique(std::vector<OdDbObjectId>&& found)
   m_ids = std::move(found);
   m_members.clear();
   m_membersStale = true;
+  KeepWaysOf(m_ids);
   return int(m_ids.size());
 }
 
@@ -155,18 +203,21 @@ int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
   const CFxPickShape* best = ShapeAt(point, aperture);
   if (!best)
     return 0;
+  NoteArea(14, QPolygonF{ point });
   return Apply({ best->Id() });
 }
 
 int CFxSelectionSet::SelectByWindow(const QPointF& a, const QPointF& b)
 {
   const QRectF box = QRectF(a, b).normalized();
+  NoteArea(9, QPolygonF{ a, b });
   return SelectInBox(box, [&box](const CFxPickShape& s) { return s.InsideRect(box); }, true);
 }
 
 int CFxSelectionSet::SelectByCrossingWindow(const QPointF& a, const QPointF& b)
 {
   const QRectF box = QRectF(a, b).normalized();
+  NoteArea(3, QPolygonF{ a, b });
   return SelectInBox(box, [&box](const CFxPickShape& s) { return s.TouchesRect(box); }, true);
 }
 
@@ -179,6 +230,7 @@ int CFxSelectionSet::SelectByPolygon(const QPolygonF& polygon)
 {
   if (polygon.size() < 3)
     return 0;
+  NoteArea(10, polygon);
   return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.InsidePolygon(polygon); }, false);
 }
 
@@ -186,6 +238,7 @@ int CFxSelectionSet::SelectByCrossingPolygon(const QPolygonF& polygon)
 {
   if (polygon.size() < 3)
     return 0;
+  NoteArea(5, polygon);
   return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.TouchesPolygon(polygon); }, false);
 }
 
@@ -193,6 +246,7 @@ int CFxSelectionSet::SelectByFence(const QPolygonF& fence)
 {
   if (fence.size() < 2)
     return 0;
+  NoteArea(6, fence);
   return SelectInBox(fence.boundingRect(), [&fence](const CFxPickShape& s) { return s.CrossesFence(fence); }, false);
 }
 
@@ -206,13 +260,17 @@ int CFxSelectionSet::SelectAll()
   found.reserve(all.size());
   for (const CFxPickShape* s : all)
     found.push_back(s->Id());
+  NoteWay(11);
   return Apply(found);
 }
 
 int CFxSelectionSet::SelectLast()
 {
   const CFxPickShape* last = m_source ? m_source->Last() : nullptr;
-  return last ? Apply({ last->Id() }) : 0;
+  if (!last)
+    return 0;
+  NoteWay(7);
+  return Apply({ last->Id() });
 }
 
 int CFxSelectionSet::SelectIds(const std::vector<OdDbObjectId>& ids)

@@ -4,8 +4,11 @@
 // entities it finds out of the set instead of adding them. Each selection returns the number
 // of entities it found (including those already in the set).
 #include <QPolygonF>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include "OdGePoint3d.h"
 #include "CFxPickSource.h"
 #include "CFxSelectionFilter.h"
 
@@ -78,6 +81,27 @@ public:
   // are still entities of it; 0 for an id that is no group.
   int SelectGroup(const OdDbObjectId& group);
 
+  // How each member came in, for a set that keeps it (a set handed to add-ons): the method by
+  // its selection code (14 a pick with its point, 9 a window and 3 a crossing with their
+  // corners, 10 a window polygon, 5 a crossing polygon and 6 a fence with their points, 7 the
+  // last entity, 8 the previous set, 11 all) and the world points it was given; 0 for an entity
+  // put in by its name. Sets keep nothing of the kind unless asked.
+  struct Way
+  {
+    int method = 0;
+    std::vector<OdGePoint3d> points;
+  };
+  void KeepWays(bool keep)
+  {
+    m_keepWays = keep;
+    if (!keep)
+      m_ways.clear();
+  }
+  // The way of a member; by name (0, no points) when none was kept.
+  Way WayOf(OdDbObjectId id) const;
+  // The way of the entities that the next selection by ids (SelectIds) brings in.
+  void NoteWay(int method, std::vector<OdGePoint3d> points = {});
+
   // Which entities the selections may take (every one when the filter is empty). Entities
   // already in the set stay whatever the filter says.
   void SetObjectFilter(const CFxSelectionFilter& filter) { m_filter = filter; }
@@ -115,4 +139,10 @@ private:
   int m_removeFlags = 0;
   bool m_redrawDisabled = false;
   CFxSelectionFilter m_filter;
+  // The kept ways: the one of the selection under way, and each member's.
+  void NoteArea(int method, const QPolygonF& points);
+  void KeepWaysOf(const std::vector<OdDbObjectId>& found);
+  bool m_keepWays = false;
+  std::shared_ptr<const Way> m_way;
+  std::unordered_map<OdDbStub*, std::shared_ptr<const Way>> m_ways;
 };
