@@ -213,29 +213,29 @@ TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
 TEST(ObjectServices, CopiesReachTheClipboardThroughTheServerTheStartUpRegisters)
 {
   ServiceStartupEnvironment environment;
-  OdDbDatabasePtr drawing;
-  {
-    CFxSystemServicesImpl unstarted;
-    auto data = std::make_unique<QMimeData>();
-    drawing = OdDbDatabase::createObject();
-    drawing->initialize();
-    EXPECT_FALSE(unstarted.CopyToClipboard(data.get(), drawing, 100, 100));
-    EXPECT_TRUE(data->formats().isEmpty());
-  }
   CFxSystemServicesImpl services;
   services.Initialize(nullptr, nullptr, nullptr);
   ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
-  ASSERT_NE(services.GetOleServer(), nullptr);
-  EXPECT_FALSE(services.GetOleServer()->HasObjects());
-  EXPECT_EQ(services.GetOleServer()->FindObject(drawing.get()), nullptr);
-  EXPECT_FALSE(services.CopyToClipboard(nullptr, drawing, 100, 100));
+  CFxOleServer* server = services.GetOleServer();
+  ASSERT_NE(server, nullptr);
+  OdDbDatabasePtr drawing = OdDbDatabase::createObject();
+  drawing->initialize();
+  EXPECT_FALSE(server->HasObjects());
+  EXPECT_EQ(server->FindObject(drawing.get()), nullptr);
+
   QGuiApplication::clipboard()->clear();
   auto data = std::make_unique<QMimeData>();
+  EXPECT_FALSE(services.CopyToClipboard(nullptr, drawing, 100, 100));
   EXPECT_FALSE(services.CopyToClipboard(data.get(), OdDbDatabasePtr(), 100, 100));
+  services.SetOleServer(nullptr);
+  EXPECT_FALSE(services.CopyToClipboard(data.get(), drawing, 100, 100));
+  EXPECT_TRUE(data->formats().isEmpty());
+  services.SetOleServer(server);
   ASSERT_TRUE(services.CopyToClipboard(data.get(), drawing, 100, 100));
   QMimeData* given = data.release();   // the clipboard's now
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData(), given);
   EXPECT_EQ(given->formats(), QStringList{ "image/vnd.dxf" });
+  drawing.release();
   services.Uninitialize();
   EXPECT_EQ(services.GetOleServer(), nullptr);
 }
@@ -268,6 +268,7 @@ TEST(ObjectServices, AnEmbeddedObjectSaysWhyItDoesNotOpen)
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNotThatKindOfClass);
   }
+  db.release();
   services.Uninitialize();
 }
 

@@ -18,16 +18,31 @@
 
 namespace {
 
-// The box of what the space draws, unbounded entities (rays, construction lines) left out; a
-// null rectangle when it draws nothing.
-QRectF DrawnBox(const CFxScene::Space& space)
+// The box of what the space draws, unbounded entities (rays, construction lines) left out;
+// false when it draws nothing else. A point or a line along an axis counts with its size of
+// nothing across.
+bool DrawnBox(const CFxScene::Space& space, QRectF& box)
 {
-  QRectF box;
-  for (const CFxScene::Record& r : space.records)
-    if (!r.IsEmpty() && !r.IsUnbounded() && r.box.isValid() && std::isfinite(r.box.left())
-        && std::isfinite(r.box.right()) && std::isfinite(r.box.top()) && std::isfinite(r.box.bottom()))
-      box = box.isNull() ? r.box : box.united(r.box);
-  return box;
+  bool any = false;
+  double left = 0, right = 0, bottom = 0, top = 0;
+  for (const CFxScene::Record& r : space.records) {
+    if (r.IsEmpty() || r.IsUnbounded())
+      continue;
+    const QRectF b = r.box.normalized();
+    if (!std::isfinite(b.left()) || !std::isfinite(b.right()) || !std::isfinite(b.top()) || !std::isfinite(b.bottom()))
+      continue;
+    if (!any) {
+      left = b.left(), right = b.right(), bottom = b.top(), top = b.bottom();
+      any = true;
+      continue;
+    }
+    left = std::min(left, b.left());
+    right = std::max(right, b.right());
+    bottom = std::min(bottom, b.top());
+    top = std::max(top, b.bottom());
+  }
+  box = QRectF(QPointF(left, bottom), QPointF(right, top));
+  return any;
 }
 
 // Paints the active layout of the scene's drawing fitted into the area (aspect kept, 2% margin)
@@ -36,9 +51,11 @@ void PaintLayout(QPainter& painter, CFxScene& scene, const CFxScene::Space& spac
                  OdDbDatabase* database, int width, int height)
 {
   painter.fillRect(QRectF(0, 0, width, height), Qt::white);
-  // A point or a line along an axis gets an area of its own size around it.
+  // A line along an axis gets an area of its length across; a point one unit.
   QRectF field = world;
-  const double side = std::max({ world.width(), world.height(), 1e-9 });
+  double side = std::max(world.width(), world.height());
+  if (!(side > 0))
+    side = 1.0;
   if (field.width() <= 0)
     field.adjust(-side / 2, 0, side / 2, 0);
   if (field.height() <= 0)
@@ -118,8 +135,8 @@ bool CFxOleServer::DrawPictures(OdDbDatabase* database, int width, int height, Q
     const CFxScene::Space* space = scene.SpaceOf(database->getActiveLayoutBTRId());
     if (!space)
       return false;
-    const QRectF world = DrawnBox(*space);
-    if (world.isNull())
+    QRectF world;
+    if (!DrawnBox(*space, world))
       return false;
     if (svg) {
       QBuffer buffer(svg);

@@ -2,11 +2,13 @@
 // drawn; nothing at all when its DXF cannot be written.
 #include "ole/CFxOleServer.h"
 #include "DxfTags.h"
-#include "EngineDatabaseScope.h"
+#include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdError.h"
+#include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
+#include "OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,10 @@ int inkOf(const QImage& image)
 class CFxOleServerCopy : public ::testing::Test
 {
 protected:
-  EngineDatabaseScope engine;
+  void SetUp() override { odInitialize(&m_services); }
+  void TearDown() override { odUninitialize(); }
+
+  OdStaticRxObject<EngineTestServices> m_services;
   CFxOleServer server;
 };
 

@@ -3,7 +3,7 @@
 // the SVG): COPYCLIP of a line and a circle offers the three types, changes nothing (view,
 // modified flag, undo; also on a sheet); PASTECLIP in a second drawing puts them at the point
 // given, as one undo step, and pastes another program's DXF; damaged and cut-short drawings
-// are refused with a message.
+// are refused with a message. VSTASTATE stays 0: there is no VSTA.
 #include "VexilOnDisplay.h"
 
 #include <QFile>
@@ -144,6 +144,9 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
 
   // Nor does it move the view or mark the drawing as changed.
   vexil.type(QStringLiteral("(load \"%1\")").arg(lisp));
+  // No macro is being recorded: there is no VSTA here.
+  vexil.type("(princ (strcat \"VSTASTATE=\" (itoa (getvar \"VSTASTATE\"))))");
+  EXPECT_TRUE(vexil.waitForOutput("VSTASTATE=0")) << vexil.output().toStdString();
   const QString before = state(vexil);
   vexil.type("COPYCLIP");
   vexil.type("W");
