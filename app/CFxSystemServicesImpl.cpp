@@ -22,7 +22,7 @@
 #include "CFxFileBuf.h"
 #include "CFxPropertyBase.h"
 #include "CFxLayoutControl.h"
-#include "CFxOleServer.h"
+#include "ole/CFxOleServer.h"
 #include "CFxDlgPassword.h"
 #include "CFxPlPreviewEngine.h"
 #include "CFxPlotMain.h"
@@ -30,7 +30,7 @@
 #include "CFxRuntimeClassTable.h"
 #include "CFxSetVarValidator.h"
 #include "CFxUndoControllerImpl.h"
-#include "CFxVSTA.h"
+#include "vsta/CFxVSTAImpl.h"
 #include "CommandInputHistory.h"
 #include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
@@ -89,6 +89,7 @@
 #include "CFxSupportFileRules.h"
 #include "CFxEscapePoll.h"
 #include "CFxMessageBoxMapping.h"
+#include "WinMessageBox.h"
 #include "OdRxInit.h"
 #include "CFxDocument.h"
 #include "CFxScriptEngine.h"
@@ -105,6 +106,7 @@
 #include <QUrl>
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <cstdarg>
 #include <cstdio>
@@ -589,7 +591,7 @@ void CFxSystemServicesImpl::InitServices()
     if (CFxAutomationHooks::createApplicationObject)
         CFxAutomationHooks::createApplicationObject();
     Done(kStepAutomation);
-    CFxOleServer::Register();
+    SetOleServer(CFxOleServer::Register());
     Done(kStepOleServer);
     m.documentManager.AddReactor(&m.ui);
     m.documentManager.AddReactor(&m.builtInApplications);
@@ -677,8 +679,8 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepVsta))
         DeleteFxVSTA();
     if (Undo(kStepOleServer)) {
-        CFxOleServer::Revoke();
-        m_oleServer = nullptr;
+        CFxOleServer::Revoke(m_oleServer);
+        SetOleServer(nullptr);
     }
     if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
         CFxAutomationHooks::releaseApplicationObject();
@@ -1074,15 +1076,35 @@ OdCodePageId CFxSystemServicesImpl::GetSystemCodePage() { return m_systemCodePag
 void CFxSystemServicesImpl::SetSystemCodePage(OdCodePageId codePage) { m_systemCodePage = codePage; }
 bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId& oleFrameId)
 {
-    // This engine has no OLE frame class and the platform no OLE runtime: an id that opens
-    // nothing answers false, any object it opens is not an OLE frame.
+    // An id that opens nothing answers false; an object that is not an OLE frame is refused.
     OdDbObjectPtr object = oleFrameId.openObject(OdDb::kForRead);
     if (object.isNull())
         return false;
-    throw OdError(eNotThatKindOfClass);
+    if (object->dxfRecordName() != OdString(u"OLE2FRAME"))
+        throw OdError(eNotThatKindOfClass);
+    // No program here serves another program's embedded object. The engine keeps the frame as
+    // it was read and writes it back so; the user is told why it does not open.
+    MessageBox(CFxString(QCoreApplication::translate("CFxSystemServicesImpl",
+                                                     "Objects embedded by other programs cannot be opened on this "
+                                                     "system; the drawing keeps them unchanged.")),
+               CFxResources().getProgramNamePretty(), MB_OK | MB_ICONWARNING);
+    return true;
 }
-// Drawings go to the clipboard through the OLE server, which this platform does not register.
-bool CFxSystemServicesImpl::CopyToClipboard(QMimeData*, const OdDbDatabasePtr&, int, int) { return false; }
+
+bool CFxSystemServicesImpl::CopyToClipboard(QMimeData* mimeData, const OdDbDatabasePtr& database, int value1,
+                                            int value2)
+{
+    // The clipboard takes the data only when the drawing is on them; otherwise the caller keeps
+    // them.
+    if (!m_oleServer || !mimeData || database.isNull()
+        || !m_oleServer->CopyToMimeData(mimeData, database, value1, value2))
+        return false;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setMimeData(mimeData);
+    else
+        delete mimeData;
+    return true;
+}
 CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return m_members->geomUtils.get(); }
 int CFxSystemServicesImpl::ModelerGeometryCreatorKind(const OdRxClass* serviceClass)
 {

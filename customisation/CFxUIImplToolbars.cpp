@@ -234,6 +234,9 @@ bool CFxUIImpl::FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& butto
         bar->addSeparator();
         break;
       }
+      // The VSTA manager's button needs the macro component.
+      if (!CFxUIContextImpl::IsOfferedDefinition(button->GetDefinition()))
+        break;
       QAction* action = button->UpdateAction(large);
       if (!action)
         action = button->GetDefinition() ? button->GetDefinition()->CreateControl(large) : nullptr;

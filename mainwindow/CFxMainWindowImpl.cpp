@@ -27,6 +27,7 @@
 #include "CFxResources.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
+#include "CFxVSTA.h"
 #include "CFxUI.h"
 #include "CFxUIItems.h"
 #include "CFxVariables.h"
@@ -57,6 +58,14 @@
 #include <memory>
 
 namespace {
+
+// Whether the VSTA integration has its macro component (never on this platform).
+bool VstaAvailable()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxVSTA* vsta = services ? services->GetVSTA() : nullptr;
+    return vsta && vsta->IsAvailable();
+}
 
 QString tr(const char* text)
 {
@@ -969,8 +978,8 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
             CFxUIItemInfo info;
             if (!ui->GetToolbarItemInfo(item, info) || info.obsolete || info.objectName.isEmpty())
                 continue;
-            // The VSTA tool bar needs an integration component this program does not have.
-            if (info.uid.compare(QLatin1String("ID_TbVSTA"), Qt::CaseInsensitive) == 0)
+            // The VSTA tool bar needs the VSTA integration's macro component.
+            if (info.uid.compare(QLatin1String("ID_TbVSTA"), Qt::CaseInsensitive) == 0 && !VstaAvailable())
                 continue;
             QToolBar* bar = findChild<QToolBar*>(info.objectName, Qt::FindDirectChildrenOnly);
             if (!bar)

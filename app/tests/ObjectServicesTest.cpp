@@ -2,7 +2,10 @@
 // interface lock, the raster-image explode overrule, the modeler-creator kinds and the refusals
 // of the OLE service.
 #include "CFxRasterImageExplodeOverrule.h"
+#include "CFxMessageBox.h"
+#include "ole/CFxOleServer.h"
 #include "CFxSystemServicesImpl.h"
+#include "DxfTags.h"
 #include "CFxUserInterfaceLock.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
@@ -13,6 +16,9 @@
 #include "ServiceStartupEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -198,8 +204,71 @@ TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eFileNotFound);
   }
-  // Without an OLE server nothing goes to the clipboard, and that is said.
-  EXPECT_FALSE(services.CopyToClipboard(nullptr, OdDbDatabasePtr(), 0, 0));
+  services.Uninitialize();
+}
+
+// The start-up registers the server that copies drawings to the clipboard: a copy puts the
+// drawing there as DXF (a new drawing is empty: there is nothing to picture). Without a server,
+// without data or without a drawing nothing goes there and the caller keeps its data.
+TEST(ObjectServices, CopiesReachTheClipboardThroughTheServerTheStartUpRegisters)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  CFxOleServer* server = services.GetOleServer();
+  ASSERT_NE(server, nullptr);
+  OdDbDatabasePtr drawing = OdDbDatabase::createObject();
+  drawing->initialize();
+  EXPECT_FALSE(server->HasObjects());
+  EXPECT_EQ(server->FindObject(drawing.get()), nullptr);
+
+  QGuiApplication::clipboard()->clear();
+  auto data = std::make_unique<QMimeData>();
+  EXPECT_FALSE(services.CopyToClipboard(nullptr, drawing, 100, 100));
+  EXPECT_FALSE(services.CopyToClipboard(data.get(), OdDbDatabasePtr(), 100, 100));
+  services.SetOleServer(nullptr);
+  EXPECT_FALSE(services.CopyToClipboard(data.get(), drawing, 100, 100));
+  EXPECT_TRUE(data->formats().isEmpty());
+  services.SetOleServer(server);
+  ASSERT_TRUE(services.CopyToClipboard(data.get(), drawing, 100, 100));
+  QMimeData* given = data.release();   // the clipboard's now
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData(), given);
+  EXPECT_EQ(given->formats(), QStringList{ "image/vnd.dxf" });
+  drawing.release();
+  services.Uninitialize();
+  EXPECT_EQ(services.GetOleServer(), nullptr);
+}
+
+// An object another program embedded in a drawing does not open here: the user is told that
+// the drawing keeps it; other kinds of objects are no frames.
+TEST(ObjectServices, AnEmbeddedObjectSaysWhyItDoesNotOpen)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  OdDbDatabasePtr db = vxtest::ReadDxf(QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 OLE2FRAME|5 2A|8 0|100 AcDbEntity|100 AcDbOle2Frame|70 2|3 Picture|10 0|20 10|30 0|"
+      "11 10|21 0|31 0|71 2|72 0|73 2|90 4|310 DEADBEEF|1 OLE|0 LINE|5 2B|8 0|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF"));
+  const OdDbObjectId frame = db->getOdDbObjectId(OdDbHandle(0x2A));
+  const OdDbObjectId line = db->getOdDbObjectId(OdDbHandle(0x2B));
+  QString told;
+  CFxMessageBox::SetAnswerHook([&](CFxMessageBox& box) {
+    told = box.text();
+    return box.button(QMessageBox::Ok);
+  });
+  EXPECT_TRUE(services.LoadOleObject(frame));
+  CFxMessageBox::SetAnswerHook({});
+  EXPECT_EQ(told, QStringLiteral("Objects embedded by other programs cannot be opened on this system; the drawing "
+                                 "keeps them unchanged."));
+  try {
+    services.LoadOleObject(line);
+    ADD_FAILURE() << "a line opened as an embedded object";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotThatKindOfClass);
+  }
+  db.release();
   services.Uninitialize();
 }
 

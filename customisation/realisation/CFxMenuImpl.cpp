@@ -174,8 +174,7 @@ bool CFxUIMenuItemImpl::AddToMenu(CFxMenuImpl& menu)
     return false;
   CFxUIItemDefinitionImpl* definition = GetDefinition();
   // The VSTA manager is offered only while the VSTA integration's component is loaded.
-  if (definition && definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) == 0
-      && !CFxUIContextImpl::IsVSTAComponentLoaded())
+  if (!CFxUIContextImpl::IsOfferedDefinition(definition))
     return false;
   if (!HasNoItems()) {
     if (!CFxMenuImpl::IsOffered(this))

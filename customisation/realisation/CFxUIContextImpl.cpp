@@ -5,6 +5,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxVSTA.h"
 #include "OdResBuf.h"
 #include "OdEdCommandStack.h"
 #include "OdError.h"
@@ -108,4 +109,17 @@ bool CFxUIContextImpl::CommandExists(const QString& macro)
     return true;
   OdEdCommandStack* stack = odedRegCmds();
   return stack && !stack->lookupCmd(OdString(name), OdEdCommandStack::kBoth).isNull();
+}
+
+bool CFxUIContextImpl::IsVSTAComponentLoaded()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxVSTA* vsta = services ? services->GetVSTA() : nullptr;
+  return vsta && vsta->IsAvailable();
+}
+
+bool CFxUIContextImpl::IsOfferedDefinition(const CFxUIItemDefinitionImpl* definition)
+{
+  return !definition || definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) != 0
+         || IsVSTAComponentLoaded();
 }

@@ -46,7 +46,11 @@ public:
   // True when the macro's command is registered, or when the macro does not start with a
   // command name, which cannot be checked before it runs.
   static bool CommandExists(const QString& macro);
-  // Whether the VSTA integration has loaded its component, which the VSTA manager's menu entry
-  // and the VSTA tool bar need. No such component exists on this platform.
-  static bool IsVSTAComponentLoaded() { return false; }
+  // Whether the VSTA integration has its macro component (CFxVSTA::IsAvailable), which the VSTA
+  // manager's entries (menus, context menus, tool-bar buttons) and the VSTA tool bar need. No
+  // such component exists on this platform.
+  static bool IsVSTAComponentLoaded();
+  // Whether an entry of the definition is shown: not a VSTA manager's while there is no
+  // component.
+  static bool IsOfferedDefinition(const CFxUIItemDefinitionImpl* definition);
 };

@@ -590,6 +590,60 @@ TEST_F(RealisationTest, TheVSTAToolbarIsNoRootToolbarWithoutItsComponent)
   EXPECT_EQ(ws->GetRootToolbarReferences().size(), 2u);
 }
 
+// A customisation file that offers the VSTA manager on a tool bar, in a menu and in a context
+// menu: without the VSTA component none of them shows it, and the entries beside it stay.
+TEST_F(RealisationTest, TheVSTAManagerIsOfferedNowhereWithoutItsComponent)
+{
+  const QString path = m_dir.filePath(QStringLiteral("vsta.xml"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Macros\" id=\"MACROS\">"
+             "<toolbars><toolbar UID=\"TB_M\" name=\"Macros\">"
+             "<toolbar UID=\"B_V\" name=\"VSTA Manager\" definition_ref=\"id_vstamanager\"/>"
+             "<toolbar UID=\"B_L\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
+             "<menus><menu UID=\"MN_M\" name=\"&amp;Macros\" type=\"1\">"
+             "<menu UID=\"MN_V\" name=\"VSTA Manager\" definition_ref=\"id_vstamanager\"/>"
+             "<menu UID=\"MN_L\" name=\"Line\" definition_ref=\"ID_XLINE\"/></menu></menus>"
+             "<definitions><definition id=\"id_vstamanager\" name=\"VSTA Manager\" command=\"^C^C_VSTAMAN\"/>"
+             "<definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+             "</group></ui>");
+  file.close();
+  CFxUIGroupImpl* group = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &group)) << m_ui->GetReport().join(u'\n').toStdString();
+  auto texts = [](const QList<QAction*>& actions) {
+    QStringList out;
+    for (const QAction* a : actions)
+      out << a->text();
+    return out;
+  };
+
+  CFxUIToolbarItemImpl* bar = group->GetToolbars().FindByUID(QStringLiteral("TB_M"));
+  ASSERT_NE(bar, nullptr);
+  CFxToolBarImpl* shown = m_ui->CreateToolbar(group, bar);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(texts(shown->actions()), QStringList{ QStringLiteral("Line") });
+
+  CFxUIMenuItemImpl* menuItem = group->GetMenus().FindByUID(QStringLiteral("MN_M"));
+  ASSERT_NE(menuItem, nullptr);
+  CFxMenuImpl menu(m_ui.get(), menuItem, nullptr);
+  menu.Fill();
+  EXPECT_EQ(texts(menu.actions()), QStringList{ QStringLiteral("Line") });
+
+  auto* context = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::DefaultContext);
+  context->SetName(QStringLiteral("Context"));
+  for (const char* id : { "id_vstamanager", "ID_XLINE" }) {
+    auto* entry = new CFxUIMenuItemImpl();
+    CFxUIItemDefinitionImpl* definition = group->GetDefinitions().FindById(QString::fromLatin1(id));
+    ASSERT_NE(definition, nullptr);
+    entry->SetName(definition->GetName());
+    entry->SetDefinition(definition);
+    context->GetItems().Add(entry);
+  }
+  CFxMenuImpl contextMenu(m_ui.get(), context, nullptr, true);
+  contextMenu.Fill();
+  EXPECT_EQ(texts(contextMenu.actions()), QStringList{ QStringLiteral("Line") });
+}
+
 // The start-up menu's tool bars are shown while no drawing is open and give way to the
 // workspace's with a drawing.
 TEST_F(RealisationTest, TheStartupMenusToolbarsShowWhileNoDrawingIsOpen)

@@ -5,6 +5,8 @@
 // change the view (zoom, pan) move it here; REDRAW and REGEN repaint it.
 #include "OdGePoint2d.h"
 
+#include <QSize>
+
 // A view of a document's display as a click finds it: its viewport number (on a sheet 1 is the
 // sheet's own view, above 1 a viewport onto the drawing; in model space CVPORT) and whether it
 // is the sheet's own view. Number 0: no view.
@@ -35,6 +37,8 @@ public:
   virtual void Regenerate() = 0;
   // The box of all the view draws of its space, every kind of entity included (a sheet's paper
   // too); false when it draws nothing or cannot tell.
+  // The view's size in pixels; empty when it cannot tell.
+  virtual QSize GetPixelSize() const { return QSize(); }
   virtual bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
   {
     (void)min;

@@ -122,10 +122,15 @@ bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<
 bool CFxGeometryDrag::ReadTemporaryDrawing(const QString& file, OdDbDatabasePtr& drawing,
                                            std::vector<OdDbObjectId>& ids, QString& error)
 {
-  constexpr qint64 kCap = 512 * 1024 * 1024;
   QByteArray bytes;
-  if (!CFxBoundedFile::Read(file, kCap, bytes, &error))
+  if (!CFxBoundedFile::Read(file, kMaxDrawingBytes, bytes, &error))
     return false;
+  return ReadDrawing(bytes, drawing, ids, error);
+}
+
+bool CFxGeometryDrag::ReadDrawing(const QByteArray& bytes, OdDbDatabasePtr& drawing, std::vector<OdDbObjectId>& ids,
+                                  QString& error)
+{
   drawing = OdDbDatabase::createObject();
   try {
     drawing->readDxf(bytes.constData(), std::size_t(bytes.size()));

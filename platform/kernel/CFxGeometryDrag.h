@@ -24,6 +24,9 @@ class QMimeData;
 class CFxGeometryDrag
 {
 public:
+  // Drawings of other program runs larger than this are not read.
+  static constexpr qint64 kMaxDrawingBytes = 512 * 1024 * 1024;
+
   static const QString& Text();       // "._DROPGEOMETRY"
   static const QString& SourceKey();  // "application/x-vexil-geometry-source"
   static const QString& BaseKey();    // "BASE_POINT"
@@ -45,9 +48,14 @@ public:
   static bool WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
                                     const QString& file, OdSmartPtr<OdDbDatabase>* kept = nullptr);
   // Reads a temporary drawing (another program run's) into drawing, with the ids of its model
-  // space; false with the reason when it cannot be read (a file above 512 MB is not read).
+  // space; false with the reason when it cannot be read (a file above kMaxDrawingBytes is not read).
   static bool ReadTemporaryDrawing(const QString& file, OdSmartPtr<OdDbDatabase>& drawing,
                                    std::vector<OdDbObjectId>& ids, QString& error);
+  // Reads the DXF bytes of a drawing of another program run (the temporary drawing's, or what
+  // the clipboard holds) into drawing, with the ids of its model space; false with the reason
+  // when they cannot be read.
+  static bool ReadDrawing(const QByteArray& bytes, OdSmartPtr<OdDbDatabase>& drawing, std::vector<OdDbObjectId>& ids,
+                          QString& error);
   // The drag has ended: its token goes, and its temporary drawing is removed a minute later (a
   // drop reaches another program run after the drag has ended here; that run reads the drawing
   // then), or at once without an application object.

@@ -100,6 +100,7 @@ public:
   // Builds every entity's graphics again, then paints the widget now.
   void Regenerate() override;
   bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max) override;
+  QSize GetPixelSize() const override { return m_view.DeviceSize(); }
   // Drops what can be made again: the widget's picture and the text outlines.
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.

@@ -3,6 +3,7 @@
 #include "AboutCommand.h"
 #include "ChangePropertiesCommand.h"
 #include "CircleCommand.h"
+#include "ClipboardCommands.h"
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
 #include "DropGeometryCommand.h"
@@ -74,6 +75,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<CloseCommand>(),
     make<DocInitCommand>(),
     make<DropGeometryCommand>(),
+    make<CopyClipCommand>(),
+    make<PasteClipCommand>(),
     make<SetActiveDocumentCommand>(),
     make<LoadScriptCommand>(),
     make<SheetControlCommand>(),

@@ -1,0 +1,113 @@
+#include "ClipboardCommands.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cmath>
+#include <memory>
+
+#include "ActiveView.h"
+#include "CFxDrawingView.h"
+#include "CFxGeometryDrag.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdDbEntityCopy.h"
+#include "OdDbUserIO.h"
+#include "OdError.h"
+#include "OdGeExtents3d.h"
+
+namespace {
+QString tr(const char* text, int n = -1)
+{
+  return QCoreApplication::translate("ClipboardCommands", text, nullptr, n);
+}
+
+const QString& DxfType()
+{
+  static const QString type = QStringLiteral("image/vnd.dxf");
+  return type;
+}
+
+bool Finite(const OdGePoint3d& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+void CopyClipCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdDbSelectionSetPtr set = dbUserIO(context)->select(OdString(tr("Select objects:")), OdEdUserIO::kInpDefault,
+                                                     nullptr, OdString(u"Last All Previous"));
+  const OdDbObjectIdArray& chosen = set->objectIdArray();
+  const std::vector<OdDbObjectId> ids(chosen.begin(), chosen.end());
+  if (ids.empty())
+    return;
+  // The base point: the lower left corner of what was chosen.
+  OdGeExtents3d extents;
+  for (const OdDbObjectId& id : ids) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
+    OdGeExtents3d box;
+    if (!entity.isNull() && entity->getGeomExtents(box) == eOk && box.isValidExtents()
+        && Finite(box.minPoint()) && Finite(box.maxPoint()))
+      extents.addExt(box);
+  }
+  const OdGePoint3d base = extents.isValidExtents() ? extents.minPoint() : OdGePoint3d::kOrigin;
+  int leftOut = 0;
+  OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, base, &leftOut);
+  if (int(ids.size()) == leftOut)
+    fail(tr("None of the objects can be copied."), eNotApplicable);
+
+  QSize size;
+  if (CFxDrawingView* view = ActiveView::windowView(context))
+    size = view->GetPixelSize();
+  if (size.width() < 1 || size.height() < 1)
+    size = QSize(kDefaultWidth, kDefaultHeight);
+  CFxSystemServices* services = GetFxSystemServices();
+  auto data = std::make_unique<QMimeData>();
+  if (!services || !services->CopyToClipboard(data.get(), alone, size.width(), size.height()))
+    fail(tr("The objects could not be put on the clipboard."), eNotApplicable);
+  data.release();   // the clipboard's now
+  if (leftOut)
+    message(context, tr("%n objects of kinds that cannot be copied were left out.", leftOut));
+}
+
+void PasteClipCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  // The drawing is read before the point is asked: a clipboard without one asks nothing.
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (!data || !data->hasFormat(DxfType())) {
+    message(context, tr("The clipboard holds no drawing."));
+    return;
+  }
+  const QByteArray bytes = data->data(DxfType());
+  if (bytes.size() > CFxGeometryDrag::kMaxDrawingBytes)
+    fail(tr("The clipboard's drawing is larger than %1 MB and is not read.").arg(CFxGeometryDrag::kMaxDrawingBytes >> 20),
+         eNotApplicable);
+  OdDbDatabasePtr pasted;
+  std::vector<OdDbObjectId> ids;
+  QString error;
+  if (!CFxGeometryDrag::ReadDrawing(bytes, pasted, ids, error))
+    fail(tr("The clipboard's drawing cannot be read: %1").arg(error), eBadDxfFile);
+  const OdGePoint3d base = pasted->getINSBASE();
+  if (!Finite(base))
+    fail(tr("The clipboard's drawing cannot be read: its base point is not a number."), eBadDxfFile);
+  if (ids.empty()) {
+    message(context, tr("The clipboard's drawing is empty."));
+    return;
+  }
+  const OdGePoint3d at = dbUserIO(context)->getPoint(OdString(tr("Specify insertion point:")));
+  std::vector<OdDbObjectId> made;
+  int viewports = 0;
+  const int left = OdDbEntityCopy::copy(db, ids, at - base, &made, &viewports);
+  if (viewports)
+    message(context, tr("%n viewports were left out: a viewport can be placed only on a sheet.", viewports));
+  if (left > viewports)
+    message(context, tr("%n objects of kinds that cannot be copied here were left out.", left - viewports));
+}
