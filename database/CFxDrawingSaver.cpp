@@ -195,6 +195,10 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   const QString savePath = saveData->GetPath().toQString();
   if (savePath.isEmpty())
     return refuse(tr("The drawing has no file name to be saved under."));
+  // Only a new name or a regular file that can be written, or the one a link leads to.
+  QString writePath;
+  if (const CFxDrawingFileReplacer::Result allowed = CFxDrawingFileReplacer::writtenPath(savePath, writePath); !allowed.ok)
+    return refuse(allowed.message);
 
   // 3. Our own lock would keep us from replacing the file.
   const bool hadLock = own->IsLocked();
@@ -214,7 +218,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
 
   // 6, 7. Lock the target; a temporary file left over from an earlier run goes.
   saveData->SetLocked(true);
-  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(savePath);
+  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(writePath);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);
 
@@ -251,7 +255,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     saveData->SetLocked(false);
     if (written) {
       // 13. Put it in place of the previous file, which is never lost on the way.
-      const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(savePath, !noBackup);
+      const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(writePath, !noBackup);
       result = placed.ok;
       if (!placed.ok)
         m_error = placed.message;
@@ -285,8 +289,13 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   return result;
 }
 
-bool CFxDrawingSaver::writeCopy(const QString& path)
+bool CFxDrawingSaver::writeCopy(const QString& named)
 {
+  QString path;
+  if (const CFxDrawingFileReplacer::Result allowed = CFxDrawingFileReplacer::writtenPath(named, path); !allowed.ok) {
+    m_error = allowed.message;
+    return false;
+  }
   const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(path);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);

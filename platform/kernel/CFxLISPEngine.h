@@ -8,6 +8,7 @@
 #include <kvt.h>
 
 #include <cstdint>
+#include <functional>
 
 class CFxLISPKernel;
 
@@ -55,6 +56,16 @@ public:
   // while it stands.
   static std::uint64_t AddOnsGeneration();
 
+  // Whatever keeps a function of an add-on library (a hook, a tracker's painter) lets it go
+  // when an engine closes the library: each listener is told the library's base address before
+  // its code is unmapped, and asks FunctionIn of each function it holds. The number names the
+  // listener for its removal.
+  using LibraryClosingListener = std::function<void(const void* base)>;
+  static std::uint64_t AddLibraryClosingListener(LibraryClosingListener listener);
+  static void RemoveLibraryClosingListener(std::uint64_t id);
+  // Whether the function lies in the library mapped at base (null never does).
+  static bool FunctionIn(const void* function, const void* base);
+
   // While one lives, the add-on libraries that engines close stay mapped: a notification that
   // calls into libraries found before may lead one of them to be unloaded (an add-on running
   // ADDONUNLOAD from its own notification). The last one to go closes them.
@@ -72,6 +83,8 @@ protected:
   static void AddOnsChanged();
   // Closes a library an engine opened (dlclose), or keeps it until the last NotifyingScope ends.
   static void CloseLibrary(void* library);
+  // Tells the closing listeners that the library holding the function is being closed.
+  static void LibraryClosing(const void* functionOfIt);
 };
 
 #define VX_LISP_CREATE_ENGINE "vxCreateLISPEngine"
