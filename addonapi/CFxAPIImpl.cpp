@@ -39,7 +39,11 @@ QString TextFrom(const char* text) { return KVTText::FromA(text); }
 CFxAPIImpl::CFxAPIImpl()
   : m_tableUtils([this] { return Drawing(); })
 {
-  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base) { ReleaseFunctionsOf(base); });
+  // What an add-on of this document installed goes when its engine closes the library.
+  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base, const void* document, bool) {
+    if (document && document == static_cast<const void*>(GetDocument()))
+      ReleaseFunctionsOf(base);
+  });
 }
 
 CFxAPIImpl::~CFxAPIImpl()

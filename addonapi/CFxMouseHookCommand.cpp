@@ -12,9 +12,10 @@ OdStaticRxObject<CFxMouseHookCommand>* g_command = nullptr;
 
 CFxMouseHookCommand::CFxMouseHookCommand() : m_reactor(std::make_unique<CKVTMouseReactor>())
 {
-  // The hook goes with the library that holds it.
-  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base) {
-    if (CFxLISPEngine::FunctionIn(reinterpret_cast<const void*>(m_reactor->GetCallback()), base))
+  // The hook, one for every document, goes with the library that holds it once no engine holds
+  // that library any more.
+  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base, const void*, bool last) {
+    if (last && CFxLISPEngine::FunctionIn(reinterpret_cast<const void*>(m_reactor->GetCallback()), base))
       m_reactor->Set(nullptr, 0);
   });
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <map>
 #include <vector>
 
 #include <dlfcn.h>
@@ -17,6 +18,7 @@ int notifying = 0;
 std::vector<void*> closeAfterNotifying;
 std::uint64_t nextListener = 0;
 std::vector<std::pair<std::uint64_t, CFxLISPEngine::LibraryClosingListener>> closingListeners;
+std::map<void*, int> openCounts; // the add-on libraries held open, by how many engines
 
 const void* BaseOf(const void* function)
 {
@@ -47,8 +49,20 @@ bool CFxLISPEngine::FunctionIn(const void* function, const void* base)
   return function && base && BaseOf(function) == base;
 }
 
-void CFxLISPEngine::LibraryClosing(const void* functionOfIt)
+void CFxLISPEngine::LibraryOpened(void* library)
 {
+  if (library)
+    ++openCounts[library];
+}
+
+void CFxLISPEngine::LibraryClosing(void* library, const void* functionOfIt, const void* document)
+{
+  bool last = true;
+  if (const auto it = openCounts.find(library); it != openCounts.end()) {
+    last = --it->second <= 0;
+    if (last)
+      openCounts.erase(it);
+  }
   const void* base = BaseOf(functionOfIt);
   if (!base)
     return;
@@ -60,7 +74,7 @@ void CFxLISPEngine::LibraryClosing(const void* functionOfIt)
     for (const auto& each : closingListeners)
       if (each.first == id) {
         const LibraryClosingListener listener = each.second;
-        listener(base);
+        listener(base, document, last);
         break;
       }
 }

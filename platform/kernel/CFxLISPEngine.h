@@ -57,10 +57,11 @@ public:
   static std::uint64_t AddOnsGeneration();
 
   // Whatever keeps a function of an add-on library (a hook, a tracker's painter) lets it go
-  // when an engine closes the library: each listener is told the library's base address before
-  // its code is unmapped, and asks FunctionIn of each function it holds. The number names the
-  // listener for its removal.
-  using LibraryClosingListener = std::function<void(const void* base)>;
+  // when an engine closes the library: each listener is told, before the library's code may be
+  // unmapped, its base address, the document of the engine that closes it (null when that
+  // document is going, with everything it holds) and whether no engine holds it any more (last).
+  // It asks FunctionIn of each function it holds. The number names the listener for its removal.
+  using LibraryClosingListener = std::function<void(const void* base, const void* document, bool last)>;
   static std::uint64_t AddLibraryClosingListener(LibraryClosingListener listener);
   static void RemoveLibraryClosingListener(std::uint64_t id);
   // Whether the function lies in the library mapped at base (null never does).
@@ -83,8 +84,11 @@ protected:
   static void AddOnsChanged();
   // Closes a library an engine opened (dlclose), or keeps it until the last NotifyingScope ends.
   static void CloseLibrary(void* library);
-  // Tells the closing listeners that the library holding the function is being closed.
-  static void LibraryClosing(const void* functionOfIt);
+  // Engines call LibraryOpened for each library they hold open (a library opened by several
+  // engines counts once for each), and LibraryClosing before they close it: the listeners are
+  // told, the function given being any function of the library.
+  static void LibraryOpened(void* library);
+  static void LibraryClosing(void* library, const void* functionOfIt, const void* document);
 };
 
 #define VX_LISP_CREATE_ENGINE "vxCreateLISPEngine"

@@ -135,6 +135,7 @@ bool CFxLISPEngineImpl::LoadAddOn(const CFxString& path, CFxString& error)
     error = CFxString(Tr("it has no kvt_entry function"));
     return false;
   }
+  LibraryOpened(library);
   auto addOn = std::make_unique<AddOn>();
   addOn->path = Canonical(file);
   addOn->library = library;
@@ -178,8 +179,9 @@ void CFxLISPEngineImpl::Close(AddOn* addOn)
   if (m_current == addOn)
     m_current = nullptr;
   void* library = addOn->library;
-  // Hooks, trackers and whatever else keeps the library's functions let them go with it.
-  LibraryClosing(reinterpret_cast<const void*>(addOn->entry));
+  // Hooks, trackers and whatever else keeps the library's functions let them go with it (the
+  // document's own let go with the document when it is going).
+  LibraryClosing(library, reinterpret_cast<const void*>(addOn->entry), m_kernel ? m_kernel->GetDocument() : nullptr);
   for (auto it = m_addOns.begin(); it != m_addOns.end(); ++it) {
     if (it->get() == addOn) {
       m_addOns.erase(it);

@@ -71,7 +71,8 @@ protected:
 TEST_F(AddOnUnloadProcess, WhatAnUnloadedAddOnLeftIsGoneAndTheProgramGoesOn)
 {
   ASSERT_TRUE(run(start() + QStringLiteral("(leaves-define 200)\nADDONUNLOAD \"%1\"\nREDRAW\nZOOM E\n"
-                                           "CIRCLE 5,5 1\nLEAVES7\n(princ \"\\nSTILL DRAWING\")\n"
+                                           "CIRCLE 5,5 1\n(princ (strcat \"\\nGONE=\" (if (null c:leaves7) \"1\" \"0\")))\n"
+                                           "(princ \"\\nSTILL DRAWING\")\n"
                                            "SAVEAS \"%2\"\nQUIT\n")
                                 .arg(kAddOn, work.filePath(QStringLiteral("after.dxf")))))
       << printed.toStdString();
@@ -80,8 +81,8 @@ TEST_F(AddOnUnloadProcess, WhatAnUnloadedAddOnLeftIsGoneAndTheProgramGoesOn)
   EXPECT_TRUE(printed.contains(QStringLiteral("INSTALLED=15"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("PAINTED=1"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("STILL DRAWING"))) << printed.toStdString();
-  // Its command went with it.
-  EXPECT_TRUE(printed.contains(QStringLiteral("Unknown command \"LEAVES7\""))) << printed.toStdString();
+  // Its functions went with it.
+  EXPECT_TRUE(printed.contains(QStringLiteral("GONE=1"))) << printed.toStdString();
   QFile after(work.filePath(QStringLiteral("after.dxf")));
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_TRUE(after.readAll().contains("CIRCLE"));

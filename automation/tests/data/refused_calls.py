@@ -7,7 +7,8 @@ fitted to them and the program goes on drawing and serving. Usage: refused_calls
 import os
 
 import dbus
-from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, start_client)
+from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, refused,
+                          start_client)
 
 UTILITY = 'org.vexil.Vexil.Utility'
 MB = 1024 * 1024
@@ -94,6 +95,15 @@ except dbus.DBusException as error:
 angle = utility.AngleFromXAxis(dbus.Array([0.0, 0.0, 0.0], signature='d', variant_level=1),
                                dbus.Array([0.0, 1.0, 0.0], signature='d', variant_level=1), timeout=30)
 check(abs(float(angle) - 1.5707963267948966) < 1e-9, 'the angle after the refusals is %s' % angle)
+
+# What did not happen is not answered as done: a library that is not there is neither loaded
+# nor unloaded, and a shape file is looked for by its name in the support folders alone.
+missing = os.path.join(folder, 'missing.so')
+refused(lambda: app.LoadArx(missing, timeout=60), FAILED, 'LoadArx of a missing file')
+refused(lambda: app.UnloadArx(missing, timeout=60), FAILED, 'UnloadArx of a missing file')
+document = dbus.Interface(bus.get_object(NAME, path), DOC)
+refused(lambda: document.LoadShapeFile('../../../../etc/passwd', timeout=60), INVALID_ARGS, 'a shape file outside')
+answered('the refusals of files')
 
 # Window sizes and places: what the screens cannot show is fitted to them, twice over, and the
 # program goes on painting and answering without taking memory for a window it cannot show.
