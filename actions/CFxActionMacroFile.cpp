@@ -354,9 +354,10 @@ bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QStri
       *error = why;
     return false;
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+  QFile file;
+  QString why;
+  if (!CFxBoundedFile::Open(file, path, &why))
+    return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), why));
   if (file.size() > kFileCap)
     return fail(Tr("The macro file \"%1\" is larger than %2 bytes.").arg(QDir::toNativeSeparators(path)).arg(kFileCap));
   // The name from the root element. The records are read when the macro is first played or
@@ -391,8 +392,8 @@ bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QStri
   if (!rootClosed) {
     constexpr qint64 kTail = 64 * 1024;
     const QByteArray root = rootTag.toUtf8();
-    QFile bytes(path);
-    if (bytes.open(QIODevice::ReadOnly)) {
+    QFile bytes;
+    if (CFxBoundedFile::Open(bytes, path, nullptr)) {
       const QByteArray head = bytes.read(4);
       // UTF-8 (or ASCII) only: in UTF-16 or UTF-32 a zero byte comes among the first four.
       if (!head.contains('\0') && !root.isEmpty()) {

@@ -135,13 +135,17 @@ void CFxActionMacroManagerImpl::Unregister(const CFxActionMacroImplPtr& macro)
 
 bool CFxActionMacroManagerImpl::WriteEntry(Entry& entry, QString* error)
 {
-  const QString path = GetMacroFilePath(entry.macro->GetName());
+  // A macro goes back to the file it came from, whatever that file is called: a file named
+  // after the macro may hold another macro, and no other file is written or removed.
+  const QString path = entry.file.isEmpty() ? GetMacroFilePath(entry.macro->GetName()) : entry.file;
+  if (entry.file.isEmpty() && !path.isEmpty() && QFileInfo::exists(path)) {
+    if (error)
+      *error = Tr("%1 holds another macro; \"%2\" was not written")
+                   .arg(QDir::toNativeSeparators(path), entry.macro->GetName().toQString());
+    return false;
+  }
   if (!entry.macro->WriteMacroFile(CFxString(path), error))
     return false;
-  // A macro read from a file of another name, or renamed since: its old file goes, so that no
-  // restart finds it twice.
-  if (!entry.file.isEmpty() && QFileInfo(entry.file).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
-    QFile::remove(entry.file);
   entry.file = path;
   entry.clean = true;
   return true;
@@ -158,6 +162,9 @@ bool CFxActionMacroManagerImpl::AddMacro(const CFxActionRecordArray& records, co
   // file that cannot be written, or too large to be read back, leaves a copy in memory.
   QString error;
   const QString path = write ? GetMacroFilePath(name) : QString();
+  // A file of that name that no macro holds (one refused at start-up) is never written over.
+  if (write && !path.isEmpty() && QFileInfo::exists(path))
+    return false;
   qint64 size = 0;
   const bool written = write && CFxActionMacroImpl::WriteMacroFile(CFxString(path), name, records, &error, &size);
   if (written && size <= CFxActionMacroImpl::kFileCap)
@@ -179,7 +186,8 @@ void CFxActionMacroManagerImpl::DeleteMacro(const CFxString& name)
   if (index < 0)
     return;
   Entry& entry = m_macros[size_t(index)];
-  const QString path = entry.file.isEmpty() ? GetMacroFilePath(entry.macro->GetName()) : entry.file;
+  // Only the macro's own file: one of its name may hold another macro.
+  const QString path = entry.file;
   if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path))
     m_problems << QStringLiteral("%1 cannot be removed").arg(QDir::toNativeSeparators(path));
   Unregister(entry.macro);
@@ -301,10 +309,8 @@ void CFxActionMacroManagerImpl::Uninitialize()
   m_initialized = false;
   for (Entry& entry : m_macros) {
     // A macro that its file holds as it is (never read since start-up, read, or written since
-    // its last change) is not written again, unless the file is named otherwise than the macro
-    // (then it is written under the macro's name, and the old goes).
-    if (entry.clean && QFileInfo(entry.file).absoluteFilePath() ==
-                           QFileInfo(GetMacroFilePath(entry.macro->GetName())).absoluteFilePath()) {
+    // its last change) is not written again, whatever its file is called.
+    if (entry.clean) {
       Unregister(entry.macro);
       continue;
     }

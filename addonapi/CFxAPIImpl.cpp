@@ -6,6 +6,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxLISPEngine.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "KVTChains.h"
@@ -38,11 +39,30 @@ QString TextFrom(const char* text) { return KVTText::FromA(text); }
 CFxAPIImpl::CFxAPIImpl()
   : m_tableUtils([this] { return Drawing(); })
 {
+  // What an add-on of this document installed goes when its engine closes the library.
+  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base, const void* document, bool) {
+    if (document && document == static_cast<const void*>(GetDocument()))
+      ReleaseFunctionsOf(base);
+  });
 }
 
 CFxAPIImpl::~CFxAPIImpl()
 {
+  CFxLISPEngine::RemoveLibraryClosingListener(m_closingListener);
   ReleaseImageTrackers();
+}
+
+void CFxAPIImpl::ReleaseFunctionsOf(const void* base)
+{
+  const auto in = [base](auto function) { return CFxLISPEngine::FunctionIn(reinterpret_cast<const void*>(function), base); };
+  m_databaseReactor.RemoveWhere(in);
+  m_selectReactor.RemoveWhere(in);
+  std::vector<void*> trackers;
+  for (const ImageTracker& t : m_imageTrackers)
+    if (in(t.painter))
+      trackers.push_back(t.tracker);
+  for (void* tracker : trackers)
+    RemoveImageTracker(tracker);
 }
 
 OdDbDatabase* CFxAPIImpl::Drawing()

@@ -156,9 +156,14 @@ private:
     CFxTracker* tracker = nullptr;
     CFxDocumentManagerReactor* reactor = nullptr;
     CFxInputPointManager* drawnBy = nullptr; // lives as long as the document, as this object does
+    const void* painter = nullptr;           // the add-on's callback
   };
   std::vector<ImageTracker> m_imageTrackers;
   void ReleaseImageTrackers();
+  // Lets go of every hook and tracker whose function lies in the library mapped at base: the
+  // library is being closed.
+  void ReleaseFunctionsOf(const void* base);
+  std::uint64_t m_closingListener = 0;
 
   // The units and synonym sets of the unit definition file, in its order: read at the first
   // conversion and kept for the object's life.

@@ -39,7 +39,7 @@ void* CFxAPIImpl::CreateImageTracker(double x1, double y1, double x2, double y2,
   points->AddTracker(made.tracker);
   if (CFxDocumentManager* manager = Manager(); manager && made.reactor)
     manager->AddReactor(made.reactor);
-  m_imageTrackers.push_back(ImageTracker{made.tracker, made.reactor, points});
+  m_imageTrackers.push_back(ImageTracker{made.tracker, made.reactor, points, reinterpret_cast<const void*>(callback)});
   return made.tracker;
 }
 

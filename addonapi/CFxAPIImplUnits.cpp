@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 using KVTText::Wide;
@@ -67,5 +69,12 @@ int CFxAPIImpl::ConvertUnitsW(double value, const char16_t* from, const char16_t
     if (loaded != KVT_RESULT_OK)
       return loaded;
   }
-  return KVTUnitFile::Convert(m_unitDefinitions, value, KVTText::FromW(from), KVTText::FromW(to), *out);
+  const int result = KVTUnitFile::Convert(m_unitDefinitions, value, KVTText::FromW(from), KVTText::FromW(to), *out);
+  // A finite value whose conversion overflows (or a relation that divides by zero) has no
+  // answer: never infinity or NaN as a success.
+  if (result == KVT_RESULT_OK && std::isfinite(value) && !std::isfinite(*out)) {
+    *out = 0.0;
+    return KVT_RESULT_ERROR;
+  }
+  return result;
 }

@@ -1,5 +1,6 @@
 #include "CFxMouseHookCommand.h"
 
+#include "CFxLISPEngine.h"
 #include "CFxStaticCommand.h"
 #include "OdDbUserIO.h"
 #include "OdEdCommandContext.h"
@@ -9,8 +10,20 @@ namespace {
 OdStaticRxObject<CFxMouseHookCommand>* g_command = nullptr;
 }
 
-CFxMouseHookCommand::CFxMouseHookCommand() : m_reactor(std::make_unique<CKVTMouseReactor>()) {}
-CFxMouseHookCommand::~CFxMouseHookCommand() = default;
+CFxMouseHookCommand::CFxMouseHookCommand() : m_reactor(std::make_unique<CKVTMouseReactor>())
+{
+  // The hook, one for every document, goes with the library that holds it once no engine holds
+  // that library any more.
+  m_closingListener = CFxLISPEngine::AddLibraryClosingListener([this](const void* base, const void*, bool last) {
+    if (last && CFxLISPEngine::FunctionIn(reinterpret_cast<const void*>(m_reactor->GetCallback()), base))
+      m_reactor->Set(nullptr, 0);
+  });
+}
+
+CFxMouseHookCommand::~CFxMouseHookCommand()
+{
+  CFxLISPEngine::RemoveLibraryClosingListener(m_closingListener);
+}
 
 const OdString CFxMouseHookCommand::groupName() const
 {

@@ -6,6 +6,7 @@
 #include "CKVTMouseReactor.h"
 #include "OdEdCommand.h"
 
+#include <cstdint>
 #include <memory>
 
 class CFxMouseHookCommand : public OdEdCommand
@@ -24,6 +25,7 @@ public:
 
 private:
   std::unique_ptr<CKVTMouseReactor> m_reactor;
+  std::uint64_t m_closingListener = 0;
 };
 
 // Creates the command and adds it to the command stack; a second call changes nothing.

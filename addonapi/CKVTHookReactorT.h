@@ -53,6 +53,12 @@ public:
     return 5000;
   }
   void Clear() { m_hooks.clear(); }
+  // Removes every registration whose callback the predicate names, restricted or not.
+  template <class Predicate>
+  void RemoveWhere(Predicate names)
+  {
+    m_hooks.remove_if([&names](const HOOKT& hook) { return names(hook.callback); });
+  }
   bool IsEmpty() const { return m_hooks.empty(); }
   int Count() const { return int(m_hooks.size()); }
 

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -71,6 +72,13 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
   const CFxString title(QCoreApplication::translate("CFxSystemServicesImpl", "%1 Alert").arg(product));
   CFxDocumentManager* documents = m_services.GetDocumentManager();
   const unsigned short count = documents ? documents->GetDocumentCount() : 0;
+  // What crashed may be a view's painting (an add-on's tracker, a damaged entity), and the
+  // questions below run the event loop: the drawings' windows are not painted again, so that
+  // the same fault cannot end the program before their drawings are saved.
+  for (unsigned short index = 0; index < count; ++index)
+    if (CFxDocument* document = documents->GetDocument(index))
+      if (QWidget* window = document->GetDocumentWindow())
+        window->setUpdatesEnabled(false);
   for (unsigned short index = 0; index < count; ++index) {
     CFxDocument* document = documents->GetDocument(index);
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;

@@ -123,24 +123,15 @@ void CFxAcadApplication::Define()
                                     tr("%1 is not a document of this application.").arg(v.toString()));
         documentManager()->SetActiveDocument(document);
       });
-  auto geometry = [](auto read, auto write) {
-    return std::make_pair([read] { return QVariant(read(mainWindow()->frameGeometry())); },
-                          [write](const QVariant& v) {
-                            QWidget* w = mainWindow();
-                            QRect r = w->frameGeometry();
-                            write(r, v.toInt());
-                            w->move(r.topLeft());
-                            w->resize(w->size() + (r.size() - w->frameGeometry().size()));
-                          });
+  auto geometry = [this](const char* name, int field, int (QRect::*read)() const) {
+    Property(
+        name, [read] { return QVariant((mainWindow()->frameGeometry().*read)()); },
+        [field](const QVariant& v) { CFxAutomationValues::SetFrameGeometry(mainWindow(), field, v.toLongLong()); });
   };
-  auto height = geometry([](const QRect& r) { return r.height(); }, [](QRect& r, int v) { r.setHeight(v); });
-  Property("Height", height.first, height.second);
-  auto width = geometry([](const QRect& r) { return r.width(); }, [](QRect& r, int v) { r.setWidth(v); });
-  Property("Width", width.first, width.second);
-  auto left = geometry([](const QRect& r) { return r.left(); }, [](QRect& r, int v) { r.moveLeft(v); });
-  Property("WindowLeft", left.first, left.second);
-  auto top = geometry([](const QRect& r) { return r.top(); }, [](QRect& r, int v) { r.moveTop(v); });
-  Property("WindowTop", top.first, top.second);
+  geometry("WindowLeft", 0, &QRect::left);
+  geometry("WindowTop", 1, &QRect::top);
+  geometry("Width", 2, &QRect::width);
+  geometry("Height", 3, &QRect::height);
   // The user's default locale: the program has no other locale number.
   Property("LocaleId", [] { return QVariant(0x400); });
   Property("Version", [] {
@@ -185,13 +176,18 @@ void CFxAcadApplication::Define()
   });
   On("LoadArx", [this](CFxAutomationCall& call) {
     CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr;
-    if (!apps || !apps->LoadApplication(ActiveDocument(), CFxString(call.in.value(0).toString())))
+    // A record is made even for a file that is not there: only one that loaded is a success.
+    const CFxAppInfo* record = apps ? apps->LoadApplication(ActiveDocument(), CFxString(call.in.value(0).toString())) : nullptr;
+    if (!record || record->GetState() != CFxAppInfo::kLoaded)
       CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 could not be loaded.").arg(call.in.value(0).toString()));
   });
   On("UnloadArx", [this](CFxAutomationCall& call) {
     CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr;
-    if (!apps || !apps->UnloadApplication(ActiveDocument(), CFxString(call.in.value(0).toString())))
-      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 is not loaded.").arg(call.in.value(0).toString()));
+    const QString name = call.in.value(0).toString();
+    // Only a file that is loaded can be unloaded (a record of one that never loaded says so).
+    const CFxAppInfo* record = apps ? apps->FindApplication(CFxString(name)) : nullptr;
+    if (!record || record->GetState() != CFxAppInfo::kLoaded || !apps->UnloadApplication(ActiveDocument(), CFxString(name)))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 is not loaded.").arg(name));
   });
   On("Update", [](CFxAutomationCall&) {
     CFxDocumentManager* manager = documentManager();

@@ -278,9 +278,9 @@ void CFxAcadDocument::Define()
       "WindowState", [window] { return QVariant(CFxAutomationValues::WindowState(window())); },
       [window](const QVariant& v) { CFxAutomationValues::SetWindowState(window(), v.toInt()); });
   Property("Width", [window] { return QVariant(window()->frameGeometry().width()); },
-           [window](const QVariant& v) { window()->resize(v.toInt(), window()->height()); });
+           [window](const QVariant& v) { CFxAutomationValues::SetFrameGeometry(window(), 2, v.toLongLong()); });
   Property("Height", [window] { return QVariant(window()->frameGeometry().height()); },
-           [window](const QVariant& v) { window()->resize(window()->width(), v.toInt()); });
+           [window](const QVariant& v) { CFxAutomationValues::SetFrameGeometry(window(), 3, v.toLongLong()); });
   Property("HWND", [this, window] {
     window();
     return QVariant(int(GetDocumentWindowHandle()));

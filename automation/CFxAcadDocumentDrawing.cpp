@@ -223,6 +223,12 @@ void CFxAcadDocument::DefineDrawing()
     const QString name = call.in.value(0).toString();
     if (name.trimmed().isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("The name of the shape file is empty."));
+    // A name, looked up in the support folders only: no path of the client's is followed.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.trimmed() == QLatin1String("..")
+        || name.trimmed() == QLatin1String("."))
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is not the name of a shape file: a name without folders is looked up in the "
+                                   "support folders.").arg(name));
     OdDbHostAppServices* services = db->appServices();
     const OdString found = services ? services->findFile(OdString(name), db) : OdString();
     if (found.isEmpty())

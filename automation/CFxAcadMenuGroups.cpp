@@ -7,6 +7,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 
@@ -115,14 +116,24 @@ CFxAcadMenuGroups::CFxAcadMenuGroups(CFxDBusServer* server, CFxAcadApplication* 
         paths << QDBusObjectPath(it->second->Path());
     call.out << QVariant::fromValue(paths);
   });
-  // Loads a partial customisation file as a group; the answer is no object ("/") either way:
-  // the new group is reached by Item at the place its name gives it.
-  On("Load", [](CFxAutomationCall& call) {
+  // Loads a partial customisation file as a group: the new group's object, or Failed saying
+  // why (a file missing, unreadable or refused, a group loaded already).
+  On("Load", [this](CFxAutomationCall& call) {
     CFxAutomationValues::AllowOptions(call, { "BaseMenu" });
     const QString file = call.in.value(0).toString();
     if (file.isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("MenuFileName is empty."));
-    manager()->LoadGroupFile(CFxString(file));
+    const std::vector<CFxUIGroup*> before = groups();
+    if (!manager()->LoadGroupFile(CFxString(file)))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 was not loaded as a menu group.").arg(file));
+    for (CFxUIGroup* group : groups())
+      if (std::find(before.begin(), before.end(), group) == before.end()) {
+        std::unique_ptr<CFxAcadMenuGroup>& wrapper = m_wrappers[group];
+        if (!wrapper)
+          wrapper = std::make_unique<CFxAcadMenuGroup>(Server(), this, group);
+        call.out << CFxAcadApplication::PathOf(wrapper.get());
+        return;
+      }
     call.out << CFxAcadApplication::PathOf(nullptr);
   });
 }

@@ -2,7 +2,11 @@
 
 #include "CFxDBusValue.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -138,6 +142,37 @@ int CFxAutomationValues::WindowState(const QWidget* window)
   if (!window->isVisible() || window->isMinimized())
     return 2;
   return window->isMaximized() ? 3 : 1;
+}
+
+void CFxAutomationValues::SetFrameGeometry(QWidget* window, int field, qint64 value)
+{
+  // Everything the screens show together; without a screen, a size no screen exceeds.
+  QRect screens(0, 0, 16384, 16384);
+  if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+    screens = screen->virtualGeometry();
+  const QRect frame = window->frameGeometry();
+  qint64 left = frame.left(), top = frame.top(), width = frame.width(), height = frame.height();
+  switch (field) {
+  case 0: left = value; break;
+  case 1: top = value; break;
+  case 2: width = value; break;
+  case 3: height = value; break;
+  default: return;
+  }
+  width = std::clamp<qint64>(width, 1, screens.width());
+  height = std::clamp<qint64>(height, 1, screens.height());
+  if (window->isWindow()) {
+    left = std::clamp<qint64>(left, screens.left(), qint64(screens.left()) + screens.width() - width);
+    top = std::clamp<qint64>(top, screens.top(), qint64(screens.top()) + screens.height() - height);
+  } else {
+    // A window inside another: its place within the screens' reach of its parent.
+    left = std::clamp<qint64>(left, -screens.width(), screens.width());
+    top = std::clamp<qint64>(top, -screens.height(), screens.height());
+  }
+  // The frame's edges around the client area stay as they are.
+  const QSize edges = frame.size() - window->size();
+  window->move(int(left), int(top));
+  window->resize(std::max(1, int(width) - edges.width()), std::max(1, int(height) - edges.height()));
 }
 
 void CFxAutomationValues::SetWindowState(QWidget* window, int state)

@@ -40,6 +40,10 @@ public:
   // and showing a window in such a state (InvalidArgs for another number).
   static int WindowState(const QWidget* window);
   static void SetWindowState(QWidget* window, int state);
+  // A window's frame edge or size as a client sets it: 0 left, 1 top, 2 width, 3 height. What
+  // it asks is fitted to the screens: no larger than they are together, at least one pixel, and
+  // a top-level window not placed beyond them.
+  static void SetFrameGeometry(QWidget* window, int field, qint64 value);
   // Visits each index of a one-dimensional array from its lower bound to its upper bound; the
   // first failure (of a bound or of a visit) ends the walk and is the result.
   static HRESULT ForEachIndex(const SAFEARRAY* array, const std::function<HRESULT(std::int32_t)>& visit);

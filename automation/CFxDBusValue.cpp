@@ -52,6 +52,24 @@ HRESULT textsOf(const QStringList& texts, VARIANT& out)
 
 HRESULT fromDBusAt(const QVariant& value, VARIANT& out, int depth);
 
+// An array being read: closed when the scope ends, whichever way it ends. A reader left inside
+// an array keeps its parent reader, and with it the whole message, for as long as the process
+// runs: every refused call of a large argument would keep its bytes.
+class ArrayReading
+{
+public:
+  explicit ArrayReading(const QDBusArgument& argument)
+    : m_argument(argument)
+  {
+    m_argument.beginArray();
+  }
+  ~ArrayReading() { m_argument.endArray(); }
+  ArrayReading(const ArrayReading&) = delete;
+  ArrayReading& operator=(const ArrayReading&) = delete;
+
+private:
+  const QDBusArgument& m_argument;
+};
 
 HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
 {
@@ -62,15 +80,16 @@ HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
   auto readList = [&](auto sample, VARTYPE vt) -> HRESULT {
     using T = decltype(sample);
     QList<T> values;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      if (values.size() >= CFxDBusValue::kMaxElements)
-        return E_INVALIDARG;
-      T v{};
-      arg >> v;
-      values << v;
+    {
+      const ArrayReading reading(arg);
+      while (!arg.atEnd()) {
+        if (values.size() >= CFxDBusValue::kMaxElements)
+          return E_INVALIDARG;
+        T v{};
+        arg >> v;
+        values << v;
+      }
     }
-    arg.endArray();
     return vectorOf(vt, values, out);
   };
   if (signature == QLatin1String("ad"))
@@ -85,53 +104,57 @@ HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
     return readList(quint16(), VT_UI2);
   if (signature == QLatin1String("ab")) {
     QList<qint16> flags;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      if (flags.size() >= CFxDBusValue::kMaxElements)
-        return E_INVALIDARG;
-      bool b = false;
-      arg >> b;
-      flags << (b ? VARIANT_TRUE : VARIANT_FALSE);
+    {
+      const ArrayReading reading(arg);
+      while (!arg.atEnd()) {
+        if (flags.size() >= CFxDBusValue::kMaxElements)
+          return E_INVALIDARG;
+        bool b = false;
+        arg >> b;
+        flags << (b ? VARIANT_TRUE : VARIANT_FALSE);
+      }
     }
-    arg.endArray();
     return vectorOf(VT_BOOL, flags, out);
   }
   if (signature == QLatin1String("as")) {
     QStringList texts;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      if (texts.size() >= CFxDBusValue::kMaxElements)
-        return E_INVALIDARG;
-      QString s;
-      arg >> s;
-      texts << s;
+    {
+      const ArrayReading reading(arg);
+      while (!arg.atEnd()) {
+        if (texts.size() >= CFxDBusValue::kMaxElements)
+          return E_INVALIDARG;
+        QString s;
+        arg >> s;
+        texts << s;
+      }
     }
-    arg.endArray();
     return textsOf(texts, out);
   }
   if (signature == QLatin1String("aad")) {
     QList<QList<double>> rows;
     qsizetype total = 0;
     qsizetype width = -1;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      QList<double> row;
-      arg.beginArray();
+    {
+      const ArrayReading outer(arg);
       while (!arg.atEnd()) {
-        if (++total > CFxDBusValue::kMaxElements)
+        QList<double> row;
+        {
+          const ArrayReading inner(arg);
+          while (!arg.atEnd()) {
+            if (++total > CFxDBusValue::kMaxElements)
+              return E_INVALIDARG;
+            double d = 0;
+            arg >> d;
+            row << d;
+          }
+        }
+        // Every row as long as the first: a SAFEARRAY is rectangular.
+        if (width >= 0 && row.size() != width)
           return E_INVALIDARG;
-        double d = 0;
-        arg >> d;
-        row << d;
+        width = row.size();
+        rows << row;
       }
-      arg.endArray();
-      // Every row as long as the first: a SAFEARRAY is rectangular.
-      if (width >= 0 && row.size() != width)
-        return E_INVALIDARG;
-      width = row.size();
-      rows << row;
     }
-    arg.endArray();
     const SAFEARRAYBOUND bounds[2] = { { std::uint32_t(rows.size()), 0 }, { std::uint32_t(width < 0 ? 0 : width), 0 } };
     SAFEARRAY* array = SafeArrayCreate(VT_R8, 2, bounds);
     if (!array)
@@ -147,15 +170,16 @@ HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
   }
   if (signature == QLatin1String("av")) {
     QList<QVariant> items;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      if (items.size() >= CFxDBusValue::kMaxElements)
-        return E_INVALIDARG;
-      QDBusVariant v;
-      arg >> v;
-      items << v.variant();
+    {
+      const ArrayReading reading(arg);
+      while (!arg.atEnd()) {
+        if (items.size() >= CFxDBusValue::kMaxElements)
+          return E_INVALIDARG;
+        QDBusVariant v;
+        arg >> v;
+        items << v.variant();
+      }
     }
-    arg.endArray();
     // An empty av is the empty VARIANT.
     if (items.isEmpty()) {
       VariantInit(&out);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +48,48 @@ QString CFxDrawingFileReplacer::backupPath(const QString& savePath)
                                   + QStringLiteral(".bak"));
 }
 
+CFxDrawingFileReplacer::Result CFxDrawingFileReplacer::writtenPath(const QString& savePath, QString& path)
+{
+  Result r;
+  path = savePath;
+  const QString shown = QDir::toNativeSeparators(savePath);
+  struct stat named {};
+  if (::lstat(QFile::encodeName(savePath).constData(), &named) != 0) {
+    // A new name (or one in a folder that is not there, which the write will report).
+    r.ok = true;
+    return r;
+  }
+  if (S_ISLNK(named.st_mode)) {
+    const QString target = QFileInfo(savePath).canonicalFilePath();
+    if (target.isEmpty()) {
+      r.message = tr("The drawing was not saved: %1 is a link to nothing.").arg(shown);
+      return r;
+    }
+    path = target;
+  }
+  struct stat found {};
+  if (::stat(QFile::encodeName(path).constData(), &found) != 0 || !S_ISREG(found.st_mode)) {
+    if (S_ISDIR(found.st_mode))
+      r.message = tr("The drawing was not saved: %1 is a folder.").arg(shown);
+    else if (S_ISFIFO(found.st_mode))
+      r.message = tr("The drawing was not saved: %1 is a FIFO, not a file.").arg(shown);
+    else if (S_ISCHR(found.st_mode) || S_ISBLK(found.st_mode))
+      r.message = tr("The drawing was not saved: %1 is a device, not a file.").arg(shown);
+    else
+      r.message = tr("The drawing was not saved: %1 is not a regular file.").arg(shown);
+    path = savePath;
+    return r;
+  }
+  // A file no one may write keeps that way, even for a user the system lets write it anyway.
+  if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+    r.message = tr("The drawing was not saved: %1 is read-only.").arg(shown);
+    path = savePath;
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
 CFxDrawingFileReplacer::Result CFxDrawingFileReplacer::commit(const QString& savePath, bool makeBackup)
 {
   Result r;
@@ -65,6 +108,9 @@ CFxDrawingFileReplacer::Result CFxDrawingFileReplacer::commit(const QString& sav
   const QString bak = QDir::fromNativeSeparators(backupPath(savePath));
   bool movedToBackup = false;
   const QFileInfo target(savePath);
+  // The new file takes the permissions of the one it replaces.
+  if (target.exists() && target.isFile())
+    QFile::setPermissions(tmp, QFile::permissions(savePath));
   if (makeBackup && target.exists() && target.isFile()) {
     if (QFileInfo::exists(bak) && !QFile::remove(bak)) {
       r.message = tr("The drawing could not be saved: the old backup %1 could not be removed. %2 is unchanged.")

@@ -197,6 +197,10 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     return refuse(tr("The drawing has no file name to be saved under."));
   if (QFileInfo(savePath).isDir())
     return refuse(tr("%1 is a folder: the drawing cannot be saved under its name.").arg(savePath));
+  // Only a new name or a regular file that can be written, or the one a link leads to.
+  QString writePath;
+  if (const CFxDrawingFileReplacer::Result allowed = CFxDrawingFileReplacer::writtenPath(savePath, writePath); !allowed.ok)
+    return refuse(allowed.message);
 
   // 3. Our own lock would keep us from replacing the file.
   const bool hadLock = own->IsLocked();
@@ -216,7 +220,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
 
   // 6, 7. Lock the target; a temporary file left over from an earlier run goes.
   saveData->SetLocked(true);
-  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(savePath);
+  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(writePath);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);
 
@@ -253,7 +257,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     saveData->SetLocked(false);
     if (written) {
       // 13. Put it in place of the previous file, which is never lost on the way.
-      const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(savePath, !noBackup);
+      const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(writePath, !noBackup);
       result = placed.ok;
       if (!placed.ok)
         m_error = placed.message;
@@ -287,10 +291,15 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   return result;
 }
 
-bool CFxDrawingSaver::writeCopy(const QString& path)
+bool CFxDrawingSaver::writeCopy(const QString& named)
 {
-  if (QFileInfo(path).isDir()) {
-    m_error = tr("%1 is a folder: the drawing cannot be saved under its name.").arg(path);
+  if (QFileInfo(named).isDir()) {
+    m_error = tr("%1 is a folder: the drawing cannot be saved under its name.").arg(named);
+    return false;
+  }
+  QString path;
+  if (const CFxDrawingFileReplacer::Result allowed = CFxDrawingFileReplacer::writtenPath(named, path); !allowed.ok) {
+    m_error = allowed.message;
     return false;
   }
   const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(path);

@@ -316,8 +316,9 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         created = std::make_unique<CFxProfileImpl>(this, QString(), false);
         p = created.get();
     }
-    QFile source(file.toQString());
-    if (!source.open(QIODevice::ReadOnly))
+    // A regular file only, refused before anything waits on it (a FIFO would wait for a writer).
+    QFile source;
+    if (!CFxBoundedFile::Open(source, file.toQString(), nullptr))
         return 48; // a newly created profile goes with created
     source.close();
     const QString folder = p->GetFolder().isEmpty() ? MakeProfileFolderName(n) : p->GetFolder();

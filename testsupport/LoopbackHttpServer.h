@@ -23,7 +23,7 @@ struct LoopbackRequest
 
 struct LoopbackResponse
 {
-  enum Mode { Complete, Stall, DropAfter, Trickle };
+  enum Mode { Complete, Stall, DropAfter, Trickle, Endless };
   int status = 200;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
@@ -31,6 +31,7 @@ struct LoopbackResponse
   int dropAfter = 0;      // DropAfter: body bytes sent before the connection is cut
   int pieceSize = 1;      // Trickle: bytes per piece
   int pieceIntervalMs = 50;
+  // Endless: the body sent in chunked coding for ever, a piece whenever the last has gone out.
 
   // A complete answer.
   static LoopbackResponse answer(int status, const QByteArray& body = QByteArray(),
@@ -131,6 +132,18 @@ private:
       socket->flush();
       socket->abort();
       return;
+    case LoopbackResponse::Endless: {
+      QByteArray text = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\nTransfer-Encoding: chunked\r\n\r\n";
+      socket->write(text);
+      const QByteArray chunk = QByteArray::number(response.body.size(), 16) + "\r\n" + response.body + "\r\n";
+      auto more = [socket, chunk] {
+        while (socket->bytesToWrite() < 4 * chunk.size())
+          socket->write(chunk);
+      };
+      connect(socket, &QTcpSocket::bytesWritten, socket, more);
+      more();
+      return;
+    }
     case LoopbackResponse::Trickle: {
       socket->write(head(response));
       auto* timer = new QTimer(socket);

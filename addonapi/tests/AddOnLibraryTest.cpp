@@ -7,6 +7,7 @@
 #include "CFxAppInfoImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxLISPEngineImpl.h"
+#include "CFxMouseHookCommand.h"
 #include "RecordingLispKernel.h"
 #include "KVTChains.h"
 #include "OdDb2dPolyline.h"
@@ -413,4 +414,42 @@ TEST_F(AddOnLibraryTest, CallsFromAThreadOfTheAddOnAreRefused)
   EXPECT_EQ(answers, (QList<int>{KVT_RESULT_ERROR, KVT_RESULT_ERROR, 0, KVT_RESULT_ERROR}));
   EXPECT_TRUE(services.printed.isEmpty()) << services.printed.join(u'|').toStdString();
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(outsider)));
+}
+
+namespace {
+
+int OwnHook(const std::uint32_t*)
+{
+  return 5100;
+}
+
+} // namespace
+
+// What a library installed and its unload message left in place goes with it: its hooks (and
+// only its own), and the functions and commands it defined, however many.
+TEST_F(AddOnLibraryTest, UnloadingALibraryRemovesTheHooksAndCommandsItLeftBehind)
+{
+  const QString leaves = kAddOns + QStringLiteral("/kvt_leaves.so");
+  RegisterMouseHookCommand();
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(leaves), error)) << error.toQString().toStdString();
+  api.DatabaseHookReactor().Add(OwnHook, CFxString());
+  // The database and selection hooks and the mouse hook are taken (this document draws no
+  // tracker).
+  EXPECT_EQ(Evaluate(QStringLiteral("(leaves-install)")), QStringLiteral("14"));
+  EXPECT_EQ(api.DatabaseHookReactor().Count(), 2);
+  EXPECT_EQ(api.SelectHookReactor().Count(), 1);
+  ASSERT_NE(GetMouseHookCommand(), nullptr);
+  EXPECT_NE(GetMouseHookCommand()->MouseReactor().GetCallback(), nullptr);
+  EXPECT_EQ(Evaluate(QStringLiteral("(leaves-define 3000)")), QStringLiteral("3000"));
+  EXPECT_EQ(kernel.commands.size(), 3000);
+
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(leaves)));
+  EXPECT_FALSE(Mapped(leaves));
+  EXPECT_EQ(api.DatabaseHookReactor().Count(), 1) << "the program's own hook stays";
+  EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
+  EXPECT_EQ(GetMouseHookCommand()->MouseReactor().GetCallback(), nullptr);
+  EXPECT_TRUE(kernel.commands.isEmpty());
+  EXPECT_EQ(Evaluate(QStringLiteral("(c:leaves1)")), QStringLiteral("none"));
+  UnregisterMouseHookCommand();
 }

@@ -132,8 +132,8 @@ TEST_F(EntityMakerTest, OrdinaryEntitiesAreMadeInTheCurrentSpaceWithTheirValues)
   EXPECT_EQ(model().size(), 3u);
 }
 
-// An infinite or undefined number is no value of a drawing: the entity is not made, and an
-// entity changed with one keeps what it had.
+// An infinite or undefined number is no value of a drawing, nor a radius that is not positive:
+// the entity is not made, and an entity changed with one keeps what it had.
 TEST_F(EntityMakerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsMadeOrChanged)
 {
   const double inf = std::numeric_limits<double>::infinity();
@@ -150,6 +150,10 @@ TEST_F(EntityMakerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsMadeOrChang
     {"an undefined radius", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, nan, 0))},
     {"an infinite start point", line(far, kB)},
     {"an undefined height of the end point", line(kA, undefinedZ)},
+    // Numbers the entity's own rules refuse.
+    {"a negative radius", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, -1.0, 0))},
+    {"a radius of nothing", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, 0.0, 0))},
+    {"an arc of negative radius", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ARC", 10, kA, 40, -2.0, 50, 0.0, 51, 90.0, 0))},
   };
   for (const Case& c : cases)
     EXPECT_EQ(make(c.chain), kFailed) << c.what;
@@ -161,6 +165,11 @@ TEST_F(EntityMakerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsMadeOrChang
   const double moved[3] = {nan, 0, 0};
   EXPECT_EQ(kvt_ModifyEntityW(Chain(kvt_BuildList(-1, name, 10, moved, 0)).get()), kFailed);
   EXPECT_TRUE(OdDbLine::cast(maker().GetLastId().openObject())->startPoint().isEqualTo(OdGePoint3d(1, 2, 0)));
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, 3.0, 0))), kOk);
+  ASSERT_EQ(CFxAPI::GetADSName(maker().GetLastId(), name), kOk);
+  EXPECT_EQ(kvt_ModifyEntityW(Chain(kvt_BuildList(-1, name, 40, -1.0, 0)).get()), kFailed);
+  EXPECT_DOUBLE_EQ(OdDbCircle::cast(maker().GetLastId().openObject())->radius(), 3.0);
 }
 
 TEST_F(EntityMakerTest, ATypeNameThatNamesNoClassIsRefusedAndNothingIsMade)

@@ -49,6 +49,30 @@ TEST_F(SafetyTest, HostileCallsAreRefused)
        return kvt_FreeListW(chain);
      },
      KVT_RESULT_ERROR},
+    {"a chain freed before is not read",
+     [] {
+       kvt_resbufW* chain = kvt_BuildList(KVT_RT_SHORT, 1, KVT_RT_SHORT, 2, 0);
+       kvt_FreeListW(chain);
+       kvt_resbufW* copy = nullptr;
+       const int copied = kvt_CopyListW(chain, &copy);
+       const int returned = kvt_ReturnListW(chain);
+       return copy || copied != returned ? 0 : copied;
+     },
+     KVT_RESULT_ERROR},
+    {"a chain with a node freed before is not followed past it",
+     [] {
+       kvt_resbufW* a = kvt_BuildList(KVT_RT_SHORT, 1, KVT_RT_SHORT, 2, KVT_RT_SHORT, 3, 0);
+       kvt_resbufW* rest = a->next;
+       a->next = nullptr;
+       kvt_FreeListW(rest);
+       a->next = rest;
+       kvt_resbufW* copy = nullptr;
+       const int result = kvt_CopyListW(a, &copy);
+       a->next = nullptr;
+       kvt_FreeListW(a);
+       return copy ? 0 : result;
+     },
+     KVT_RESULT_ERROR},
     {"an 8-bit node is not freed as a wide one",
      [] {
        kvt_resbufA* narrow = kvt_NewResBufA(KVT_RT_SHORT);

@@ -89,6 +89,15 @@ TEST_F(UnitsTest, DirectRelationsSynonymsAndChains)
   EXPECT_EQ(files.searches, 1);
 }
 
+// A conversion whose result is no number the program can hold fails; it never answers infinity.
+TEST_F(UnitsTest, AConversionThatOverflowsFails)
+{
+  unitFile(kUnits);
+  EXPECT_EQ(convert(1e307, "inch", "millimeter", kFailed), 0.0);
+  EXPECT_EQ(convert(-1e308, "foot", "inch", kFailed), 0.0);
+  EXPECT_NEAR(convert(1e300, "inch", "millimeter"), 2.54e301, 1e290);
+}
+
 TEST_F(UnitsTest, NamesMatchAsWholeWordsAndUnknownUnitsFail)
 {
   unitFile(kUnits);

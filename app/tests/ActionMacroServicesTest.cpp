@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
@@ -258,7 +259,7 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
 
 // Start-up lists the macro files by the names their root elements give: records are read when a
 // macro is first played or shown, a file never read is left byte for byte as it was (a file
-// named otherwise than its macro still moves to the macro's name), and a file cut short is
+// named otherwise than its macro too), and a file cut short is
 // refused at start-up, named in the log with the reason, and never replaced by an empty macro.
 TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
 {
@@ -308,18 +309,18 @@ TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
 
   m_services.Uninitialize();
   EXPECT_EQ(bytesOf(QStringLiteral("CUT.am")), cut);
-  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("other.am"))));
-  const QByteArray moved = bytesOf(QStringLiteral("THREE.am"));
-  EXPECT_TRUE(moved.contains("name=\"THREE\""));
+  // A macro stays in its own file, whatever that file is called.
+  EXPECT_EQ(bytesOf(QStringLiteral("other.am")), three);
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("THREE.am"))));
   // A run that plays nothing writes nothing.
-  put(QStringLiteral("THREE.am"), moved + "\n<!-- kept -->\n");
+  put(QStringLiteral("other.am"), three + "\n<!-- kept -->\n");
   m_services.Initialize(nullptr, nullptr, nullptr);
   m_services.Uninitialize();
-  EXPECT_EQ(bytesOf(QStringLiteral("THREE.am")), moved + "\n<!-- kept -->\n");
+  EXPECT_EQ(bytesOf(QStringLiteral("other.am")), three + "\n<!-- kept -->\n");
   m_services.Initialize(nullptr, nullptr, nullptr);
-  for (const char* kept : {"CUT.am", "ONE.am", "THREE.am"})
+  for (const char* kept : {"CUT.am", "ONE.am", "other.am"})
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromLatin1(kept)))) << kept;
-  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("other.am"))));
+  EXPECT_NE(Macros().FindMacro(CFxString("THREE")), nullptr);
 }
 
 // Changes of selected objects by the tool bars' property controls are recorded as _CHPROP with
@@ -809,4 +810,55 @@ TEST_F(ActionMacrosInServices, FilesSkippedAtStartUpAreNamedInTheLog)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), c.bytes) << c.file;
   }
+}
+
+// Files whose macro names clash or point at one another's files: the second of two files naming
+// one macro is skipped, and starting, playing and quitting renames, writes and removes no file.
+TEST_F(ActionMacrosInServices, FilesWhoseNamesClashAreLeftByteForByte)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nDOOR\n"));
+  const QDir folder(Macros().GetMacroFolder());
+  QFile door(folder.filePath(QStringLiteral("DOOR.am")));
+  ASSERT_TRUE(door.open(QIODevice::ReadOnly));
+  const QByteArray recorded = door.readAll();
+  door.close();
+  m_services.Uninitialize();
+  const auto named = [&](const char* name) {
+    QByteArray bytes = recorded;
+    return bytes.replace("name=\"DOOR\"", QByteArray("name=\"") + name + "\"");
+  };
+  // DOOR.am and "DOOR - copy.am" both name DOOR; A.am names WALL, WALL.am names ROOF.
+  const QMap<QString, QByteArray> files{{QStringLiteral("DOOR.am"), recorded},
+                                        {QStringLiteral("DOOR - copy.am"), named("DOOR") + "\n<!-- copy -->\n"},
+                                        {QStringLiteral("A.am"), named("WALL")},
+                                        {QStringLiteral("WALL.am"), named("ROOF")}};
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    QFile file(folder.filePath(it.key()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(it.value());
+  }
+  const auto unchanged = [&] {
+    QMap<QString, QByteArray> now;
+    for (const QString& name : folder.entryList({QStringLiteral("*.am")}, QDir::Files)) {
+      QFile file(folder.filePath(name));
+      if (file.open(QIODevice::ReadOnly))
+        now.insert(name, file.readAll());
+    }
+    return now == files;
+  };
+  for (int run = 0; run < 2; ++run) {
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_NE(Macros().FindMacro(CFxString("DOOR")), nullptr);
+    EXPECT_NE(Macros().FindMacro(CFxString("WALL")), nullptr);
+    EXPECT_NE(Macros().FindMacro(CFxString("ROOF")), nullptr);
+    EXPECT_TRUE(Macros().Problems().join(QLatin1Char('\n')).contains(QStringLiteral("listed already")));
+    // Played, so read from their files.
+    CFxDocument* drawing = NewDrawing();
+    Type(QStringLiteral("DOOR\nWALL\nROOF\n"));
+    EXPECT_EQ(ModelIds(drawing).size(), 3u);
+    m_services.Uninitialize();
+    EXPECT_TRUE(unchanged()) << "run " << run;
+  }
+  m_services.Initialize(nullptr, nullptr, nullptr);
 }

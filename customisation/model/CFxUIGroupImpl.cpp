@@ -20,6 +20,8 @@
 
 namespace {
 using Xml = CFxUIXmlFile;
+// Names tried beside a menu file for its converted group (x.xml, x-2.xml, ...).
+constexpr int kMaxConvertedNames = 1000;
 // The section elements of "group", in the order they are written.
 const char* const kSections[] = {
     "menus", "toolbars", "context_menus", "double_click_actions", "shortcut_keys", "mouse_clicks",
@@ -166,8 +168,24 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
     m_name = QFileInfo(path).baseName();
   if (m_id.isEmpty())
     m_id = m_name.toUpper();
-  const QString xml = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xml"));
+  // The converted group goes to a name beside the menu file that names nothing yet: a file of
+  // the user's of that name is never replaced, and a link there never written through.
+  const QDir folder = QFileInfo(path).dir();
+  const QString stem = QFileInfo(path).completeBaseName();
+  QString xml;
+  for (int n = 1; n <= kMaxConvertedNames && xml.isEmpty(); ++n) {
+    const QString candidate =
+        folder.filePath(n == 1 ? stem + QStringLiteral(".xml") : QStringLiteral("%1-%2.xml").arg(stem).arg(n));
+    // A link counts as taken even when what it names does not exist.
+    if (!QFileInfo(candidate).isSymLink() && !QFileInfo::exists(candidate))
+      xml = candidate;
+  }
   QString error;
+  if (xml.isEmpty()) {
+    m_report << QCoreApplication::translate("CFxUIGroupImpl", "No free name is left beside %1 for its group file")
+                    .arg(QDir::toNativeSeparators(path));
+    return false;
+  }
   if (!Save(xml, error)) {
     m_report << error;
     return false;

@@ -6,7 +6,9 @@
 
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -249,6 +251,53 @@ TEST(LegacyMenuImport, MenuLoadConvertsToAGroupFileThatReadsBackAndAFailedImport
   EXPECT_FALSE(ui.LoadMenuGroup(CFxString(bad), report));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.xml"))));
   EXPECT_TRUE(report.join(QLatin1Char(' ')).contains(QStringLiteral("UTF-8"))) << report.join(QLatin1Char(' ')).toStdString();
+}
+
+// A menu file loaded beside files of the user's: an x.xml already there, and links named as
+// the converted file would be (one to a file outside the folder, one to nothing). Each is left
+// byte for byte; the group goes to a name that was free.
+TEST(LegacyMenuImport, TheConvertedGroupGoesToAFreeNameAndNoFileOrLinkIsWrittenThrough)
+{
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("menus"));
+  QDir(dir.path()).mkpath(QStringLiteral("outside"));
+  const QString folder = dir.filePath(QStringLiteral("menus"));
+  const QString outside = dir.filePath(QStringLiteral("outside/kept.xml"));
+  WriteAll(outside, "<kept/>\n");
+  struct Case
+  {
+    const char* menu;
+    const char* taken;    // what is there under the first name
+    const char* written;  // where the group goes
+  } cases[] = {
+      {"plain", "file", "plain-2.xml"},
+      {"linked", "link", "linked-2.xml"},
+      {"dangling", "dangling", "dangling-2.xml"},
+  };
+  for (const Case& c : cases) {
+    const QString menu = QDir(folder).filePath(QString::fromLatin1(c.menu) + QStringLiteral(".mnu"));
+    QByteArray text = kSections;
+    text.replace("OLDMENU", QByteArray(c.menu).toUpper());
+    WriteAll(menu, text);
+    const QString first = QDir(folder).filePath(QString::fromLatin1(c.menu) + QStringLiteral(".xml"));
+    const QByteArray taken = QByteArray(c.taken);
+    if (taken == "file")
+      WriteAll(first, "<ui>the user's own</ui>\n");
+    else
+      ASSERT_TRUE(QFile::link(taken == "link" ? outside : dir.filePath(QStringLiteral("outside/none.xml")), first));
+    const QByteArray before = ReadAll(first);
+
+    CFxUIImpl ui;
+    QStringList report;
+    ASSERT_TRUE(ui.LoadMenuGroup(CFxString(menu), report)) << report.join(QLatin1Char('\n')).toStdString();
+    const CFxUIGroupImpl* loaded = ui.FindGroupByName(QString::fromLatin1(c.menu).toUpper());
+    ASSERT_TRUE(loaded) << c.menu;
+    EXPECT_EQ(loaded->GetFileName(), QDir(folder).filePath(QString::fromLatin1(c.written))) << c.menu;
+    EXPECT_EQ(ReadAll(first), before) << c.menu;
+    EXPECT_EQ(QFileInfo(first).isSymLink(), taken != "file") << c.menu;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("outside/none.xml")))) << c.menu;
+    EXPECT_EQ(ReadAll(outside), QByteArray("<kept/>\n")) << c.menu;
+  }
 }
 
 }  // namespace

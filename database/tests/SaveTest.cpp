@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -352,4 +355,61 @@ TEST_F(Saving, BackgroundDrawingKeepsItsEditingTime)
   EXPECT_GT(db->getTDINDWG().julianDate(), 0.25);
   ASSERT_TRUE(db->Save(nullptr, true));
   EXPECT_GT(db->OdDbDatabase::getTDINDWG().julianDate(), 0.25);
+}
+
+// A save under a name that holds something other than a writable regular file: what is there
+// stays as it was, byte for byte and of its kind, and the refusal names it. A link to a regular
+// file is followed: its file is replaced as any other (keeping its permissions), the link stays.
+TEST_F(Saving, OnlyANewNameOrAWritableFileIsSavedOver)
+{
+  const QString outside = dir.filePath("outside.dxf");
+  writeAll(outside, "the file a link leads to");
+  QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  struct Case
+  {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* said;  // empty: saved
+  } cases[] = {
+      {"readonly.dxf", [](const QString& p) { writeAll(p, "read-only drawing"); QFile::setPermissions(p, QFile::ReadOwner); },
+       "is read-only"},
+      {"fifo.dxf", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, "is a FIFO"},
+      {"folder.dxf", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "is a folder"},
+      {"dangling.dxf", [this](const QString& p) { ASSERT_TRUE(QFile::link(dir.filePath("none.dxf"), p)); }, "link to nothing"},
+      {"tofifo.dxf", [this](const QString& p) { ASSERT_TRUE(QFile::link(dir.filePath("fifo.dxf"), p)); }, "is a FIFO"},
+      {"link.dxf", [&outside](const QString& p) { ASSERT_TRUE(QFile::link(outside, p)); }, ""},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(c.name);
+    c.make(path);
+    const QFileInfo before(path);
+    const QByteArray bytes = before.isFile() && !QFileInfo(path).isSymLink() ? readAll(path) : QByteArray();
+    fakeServices().printed.clear();
+    std::unique_ptr<CFxFileData> there(CFxFileData::Create(CFxString(path)));
+    const bool saved = db->Save(there.get(), true);
+    if (*c.said) {
+      EXPECT_FALSE(saved) << c.name;
+      const QString said = fakeServices().printed.join(QLatin1Char('\n'));
+      EXPECT_TRUE(said.contains(QLatin1String(c.said)) && said.contains(path)) << c.name << ": " << said.toStdString();
+      const QFileInfo after(path);
+      EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.name;
+      EXPECT_EQ(after.isDir(), before.isDir()) << c.name;
+      EXPECT_EQ(after.permissions(), before.permissions()) << c.name;
+      EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
+      if (!bytes.isEmpty())
+        EXPECT_EQ(readAll(path), bytes) << c.name;
+      EXPECT_FALSE(QFile::exists(path + ".tmp")) << c.name;
+    } else {
+      ASSERT_TRUE(saved) << c.name << ": " << qPrintable(db->lastSaveError());
+      EXPECT_TRUE(QFileInfo(path).isSymLink()) << c.name;
+      EXPECT_TRUE(readAll(outside).contains("SECTION")) << c.name;
+      const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                          | QFile::ExeOther;
+      EXPECT_EQ(QFile::permissions(outside) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+  }
+  struct stat fifo {};
+  ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath("fifo.dxf")).constData(), &fifo), 0);
+  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,37 @@ TEST_F(AutoUpdateTest, BadAnswersFailWithAReasonAndNoNotice)
   }
   QCoreApplication::sendEvent(&updates, new QEvent(QEvent::Type(EVENT_AUTO_UPDATE)));
   EXPECT_TRUE(services.printed.isEmpty());
+}
+
+namespace
+{
+// The process's peak resident memory in bytes.
+qint64 Peak()
+{
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+} // namespace
+
+// An answer that never ends, in chunks and without a length: the check fails at the feed's cap
+// holding little more than the cap, however fast the server sends.
+TEST_F(AutoUpdateTest, AnEndlessAnswerStopsAtTheCapWithoutBufferingIt)
+{
+  LoopbackResponse endless;
+  endless.mode = LoopbackResponse::Endless;
+  endless.body = QByteArray(256 * 1024, 'x');
+  LoopbackHttpServer server([&](const LoopbackRequest&) { return endless; });
+  configure(server.url(QStringLiteral("/feed")));
+  const qint64 before = Peak();
+  EXPECT_EQ(check(), CFxAutoUpdateManager::kFailed);
+  EXPECT_TRUE(updates.GetMessage().contains(QString::number(CFxAutoUpdateManager::kMaxFeedBytes)))
+      << updates.GetMessage().toStdString();
+  EXPECT_LT(Peak() - before, 16 * CFxAutoUpdateManager::kMaxFeedBytes);
 }
 
 TEST_F(AutoUpdateTest, WithoutAWebAddressNothingIsContacted)

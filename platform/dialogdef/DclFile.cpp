@@ -1,6 +1,8 @@
 #include "DclFile.h"
 
 #include <QCoreApplication>
+#include "CFxBoundedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -269,10 +271,12 @@ const DclFile& Library()
 
 std::unique_ptr<DclFile> DclFile::Read(const QString& path, QString* error)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // A regular file only, checked before anything waits on it (a FIFO would wait for a writer).
+  QFile file;
+  QString why;
+  if (!CFxBoundedFile::Open(file, path, &why)) {
     if (error)
-      *error = tr("The dialog file \"%1\" cannot be read: %2").arg(path, file.errorString());
+      *error = tr("The dialog file \"%1\" cannot be read: %2").arg(path, why);
     return nullptr;
   }
   if (file.size() > kMaxFileSize) {

@@ -80,9 +80,14 @@ bool OdDbCircle::dxfInField(OdDbDxfFiler* f, int code)
   case 10:
     m_center = f->rdPoint3d();
     return true;
-  case 40:
-    m_radius = f->rdDouble();
+  case 40: {
+    const double radius = f->rdDouble();
+    // Data handed in by a program keeps the setter's rule; a file is read as it stands.
+    if (f->filerType() == OdDbDxfFiler::kBagFiler && !(radius > 0.0))
+      throw OdError(eInvalidInput);
+    m_radius = radius;
     return true;
+  }
   case 210:
     m_normal = f->rdVector3d();
     return true;

@@ -142,17 +142,25 @@ public:
     const OdString name = command->globalName();
     {
       QMutexLocker lock(&m_mutex);
+      // The index is kept up to date from one command to the next: commands defined by the
+      // thousand (an add-on's) cost each the same.
+      if (!m_indexed)
+        makeIndex();
       Group* g = findGroup(group);
       if (!g) {
-        m_groups.push_back(Group { group, {} });
+        m_groups.push_back(Group { group, {}, 0 });
         g = &m_groups.back();
       }
-      for (const auto& c : g->commands)
-        if (c->globalName().iCompare(name) == 0)
-          throw OdError(eDuplicateKey, OdString(QCoreApplication::translate("OdError", "Command %1 is already in group %2")
-                                                  .arg(name.qstr(), group.qstr())));
+      const size_t gi = size_t(g - m_groups.data());
+      const auto same = m_index.constFind(nameKey(name, m_lookupKey));
+      if (same != m_index.constEnd())
+        for (const Indexed& entry : same.value())
+          if (entry.group == gi && (entry.kinds & kGlobal) && !g->commands[entry.command].isNull()
+              && sameName(g->commands[entry.command]->globalName(), name))
+            throw OdError(eDuplicateKey, OdString(QCoreApplication::translate("OdError", "Command %1 is already in group %2")
+                                                    .arg(name.qstr(), group.qstr())));
       g->commands.emplace_back(command);
-      m_indexed = false;
+      addToIndex(gi, g->commands.size() - 1);
     }
     fire([&](OdEdCommandStackReactor* r) { r->commandAdded(command); });
   }
@@ -180,6 +188,8 @@ public:
         if (!groupName.isEmpty() && !sameName(g.name, groupName))
           continue;
         const OdEdCommandPtr& c = g.commands[entry.command];
+        if (c.isNull())
+          continue;
         if (((lookupFlags & kGlobal) && sameName(c->globalName(), commandName)) ||
             ((lookupFlags & kLocal) && sameName(c->localName(), commandName)))
           return c;
@@ -195,6 +205,8 @@ public:
       if (!groupName.isEmpty() && g.name.iCompare(groupName) != 0)
         continue;
       for (const auto& c : g.commands) {
+        if (c.isNull())
+          continue;
         if ((lookupFlags & kGlobal) && c->globalName().iCompare(commandName) == 0)
           return c;
         if ((lookupFlags & kLocal) && c->localName().iCompare(commandName) == 0)
@@ -229,7 +241,7 @@ public:
       QMutexLocker lock(&m_mutex);
       if (Group* g = findGroup(groupName))
         for (const auto& c : g->commands)
-          if (c->globalName().iCompare(globalName) == 0)
+          if (!c.isNull() && c->globalName().iCompare(globalName) == 0)
             cmd = c;
     }
     if (cmd.isNull())
@@ -241,24 +253,37 @@ public:
   void removeCmd(OdEdCommand* command) override
   {
     OdEdCommandPtr keep(command);
-    bool found = false;
     {
       QMutexLocker lock(&m_mutex);
-      for (const Group& g : m_groups)
-        for (const auto& c : g.commands)
-          found = found || c.get() == command;
+      if (!m_indexed)
+        makeIndex();
+      if (!m_where.contains(command))
+        throw OdError(eKeyNotFound);
     }
-    if (!found)
-      throw OdError(eKeyNotFound);
     fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command); });
     QMutexLocker lock(&m_mutex);
-    m_indexed = false;
-    for (auto gi = m_groups.begin(); gi != m_groups.end(); ++gi) {
-      std::erase_if(gi->commands, [&](const OdEdCommandPtr& c) { return c.get() == command; });
-      if (gi->commands.empty()) {
-        m_groups.erase(gi);
-        break;
-      }
+    if (!m_indexed)
+      makeIndex();
+    // Its place is left empty (no other command moves, so the index stays true); a group
+    // mostly empty is closed up, and one wholly empty goes.
+    const QList<Place> places = m_where.values(command);
+    m_where.remove(command);
+    bool groupsChanged = false;
+    for (const Place& place : places) {
+      Group& g = m_groups[place.group];
+      removeFromIndex(place.group, place.command, command);
+      g.commands[place.command].release();
+      ++g.holes;
+      groupsChanged = groupsChanged || g.holes == g.commands.size() || (g.holes > 64 && 2 * g.holes > g.commands.size());
+    }
+    if (groupsChanged) {
+      for (Group& g : m_groups)
+        if (g.holes > 0 && g.holes < g.commands.size() && 2 * g.holes > g.commands.size()) {
+          std::erase_if(g.commands, [](const OdEdCommandPtr& c) { return c.isNull(); });
+          g.holes = 0;
+        }
+      std::erase_if(m_groups, [](const Group& g) { return g.holes == g.commands.size(); });
+      m_indexed = false;
     }
   }
 
@@ -270,7 +295,9 @@ public:
       Group* g = findGroup(groupName);
       if (!g)
         throw OdError(eKeyNotFound, OdString(QCoreApplication::translate("OdError", "No command group %1").arg(groupName.qstr())));
-      commands = g->commands;
+      for (const auto& c : g->commands)
+        if (!c.isNull())
+          commands.push_back(c);
     }
     for (const auto& c : commands)
       fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(c.get()); });
@@ -285,7 +312,9 @@ public:
     {
       QMutexLocker lock(&m_mutex);
       for (const Group& g : m_groups)
-        all.insert(all.end(), g.commands.begin(), g.commands.end());
+        for (const auto& c : g.commands)
+          if (!c.isNull())
+            all.push_back(c);
     }
     return makeIterator(std::move(all));
   }
@@ -296,7 +325,9 @@ public:
     {
       QMutexLocker lock(&m_mutex);
       if (Group* g = findGroup(groupName))
-        cmds = g->commands;
+        for (const auto& c : g->commands)
+          if (!c.isNull())
+            cmds.push_back(c);
     }
     return makeIterator(std::move(cmds));
   }
@@ -341,6 +372,7 @@ public:
     QMutexLocker lock(&m_mutex);
     m_groups.clear();
     m_indexed = false;
+    m_where.clear();
     m_reactors.clear();
     renewSnapshot();
   }
@@ -349,7 +381,8 @@ private:
   struct Group
   {
     OdString name;
-    std::vector<OdEdCommandPtr> commands;
+    std::vector<OdEdCommandPtr> commands; // null where a command was removed
+    size_t holes = 0;                     // how many are null
   };
 
   // A command's place under one of its names: its group and its position there (the order in
@@ -361,24 +394,60 @@ private:
     int kinds;
   };
 
+  // Where a command stands: its group and its position there.
+  struct Place
+  {
+    size_t group;
+    size_t command;
+  };
+
   // Called under the lock.
   void makeIndex()
   {
     m_index.clear();
-    for (size_t gi = 0; gi < m_groups.size(); ++gi) {
-      const std::vector<OdEdCommandPtr>& commands = m_groups[gi].commands;
-      for (size_t ci = 0; ci < commands.size(); ++ci) {
-        const QString global = nameKey(commands[ci]->globalName());
-        const QString local = nameKey(commands[ci]->localName());
-        if (global == local) {
-          m_index[global].push_back(Indexed { gi, ci, kBoth });
-        } else {
-          m_index[global].push_back(Indexed { gi, ci, kGlobal });
-          m_index[local].push_back(Indexed { gi, ci, kLocal });
-        }
-      }
-    }
+    m_where.clear();
+    for (size_t gi = 0; gi < m_groups.size(); ++gi)
+      for (size_t ci = 0; ci < m_groups[gi].commands.size(); ++ci)
+        if (!m_groups[gi].commands[ci].isNull())
+          addToIndex(gi, ci);
     m_indexed = true;
+  }
+
+  // Enters the command at (gi, ci) under each of its names, in the order of groups and
+  // commands (called under the lock).
+  void addToIndex(size_t gi, size_t ci)
+  {
+    OdEdCommand* command = m_groups[gi].commands[ci].get();
+    m_where.insert(command, Place { gi, ci });
+    const QString global = nameKey(command->globalName());
+    const QString local = nameKey(command->localName());
+    const auto enter = [&](const QString& key, int kinds) {
+      std::vector<Indexed>& entries = m_index[key];
+      auto at = entries.end();
+      while (at != entries.begin() && (at - 1)->group > gi)
+        --at;
+      entries.insert(at, Indexed { gi, ci, kinds });
+    };
+    if (global == local) {
+      enter(global, kBoth);
+    } else {
+      enter(global, kGlobal);
+      enter(local, kLocal);
+    }
+  }
+
+  // Takes the command at (gi, ci) out of the index under its present names (called under the
+  // lock). Entries under names it had before are found empty by lookups and passed over.
+  void removeFromIndex(size_t gi, size_t ci, OdEdCommand* command)
+  {
+    for (const QString& key : { nameKey(command->globalName()), nameKey(command->localName()) }) {
+      const auto found = m_index.find(key);
+      if (found == m_index.end())
+        continue;
+      std::erase_if(found.value(), [&](const Indexed& e) { return e.group == gi && e.command == ci; });
+      if (found.value().empty())
+        m_index.erase(found);
+    }
   }
 
   Group* findGroup(const OdString& name)
@@ -428,8 +497,10 @@ private:
 
   std::vector<Group> m_groups;
   // The commands by the key of each of their names, in the order of the groups and of the
-  // commands in them; made again at the first lookup after a change.
+  // commands in them; kept up to date as commands come and go, made again after a group goes
+  // or is closed up.
   QHash<QString, std::vector<Indexed>> m_index;
+  QMultiHash<const OdEdCommand*, Place> m_where; // each command's place, kept with the index
   bool m_indexed = false;
   std::vector<OdEdCommandStackReactorPtr> m_reactors;
   Snapshot m_snapshot;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <map>
 #include <vector>
 
 #include <dlfcn.h>
@@ -15,7 +16,68 @@ std::atomic<std::uint64_t> addOnsGeneration{0};
 // Notifications run on the GUI thread only, so these need no lock.
 int notifying = 0;
 std::vector<void*> closeAfterNotifying;
+std::uint64_t nextListener = 0;
+std::vector<std::pair<std::uint64_t, CFxLISPEngine::LibraryClosingListener>> closingListeners;
+std::map<void*, int> openCounts; // the add-on libraries held open, by how many engines
+
+const void* BaseOf(const void* function)
+{
+  Dl_info info{};
+  if (!function || !dladdr(function, &info))
+    return nullptr;
+  return info.dli_fbase;
+}
 } // namespace
+
+std::uint64_t CFxLISPEngine::AddLibraryClosingListener(LibraryClosingListener listener)
+{
+  closingListeners.emplace_back(++nextListener, std::move(listener));
+  return nextListener;
+}
+
+void CFxLISPEngine::RemoveLibraryClosingListener(std::uint64_t id)
+{
+  for (auto it = closingListeners.begin(); it != closingListeners.end(); ++it)
+    if (it->first == id) {
+      closingListeners.erase(it);
+      return;
+    }
+}
+
+bool CFxLISPEngine::FunctionIn(const void* function, const void* base)
+{
+  return function && base && BaseOf(function) == base;
+}
+
+void CFxLISPEngine::LibraryOpened(void* library)
+{
+  if (library)
+    ++openCounts[library];
+}
+
+void CFxLISPEngine::LibraryClosing(void* library, const void* functionOfIt, const void* document)
+{
+  bool last = true;
+  if (const auto it = openCounts.find(library); it != openCounts.end()) {
+    last = --it->second <= 0;
+    if (last)
+      openCounts.erase(it);
+  }
+  const void* base = BaseOf(functionOfIt);
+  if (!base)
+    return;
+  // A listener may remove itself or others while it hears: those still registered are told.
+  std::vector<std::uint64_t> ids;
+  for (const auto& each : closingListeners)
+    ids.push_back(each.first);
+  for (std::uint64_t id : ids)
+    for (const auto& each : closingListeners)
+      if (each.first == id) {
+        const LibraryClosingListener listener = each.second;
+        listener(base, document, last);
+        break;
+      }
+}
 
 CFxLISPEngine::NotifyingScope::NotifyingScope()
 {

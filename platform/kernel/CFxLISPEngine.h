@@ -8,6 +8,7 @@
 #include <kvt.h>
 
 #include <cstdint>
+#include <functional>
 
 class CFxLISPKernel;
 
@@ -55,6 +56,17 @@ public:
   // while it stands.
   static std::uint64_t AddOnsGeneration();
 
+  // Whatever keeps a function of an add-on library (a hook, a tracker's painter) lets it go
+  // when an engine closes the library: each listener is told, before the library's code may be
+  // unmapped, its base address, the document of the engine that closes it (null when that
+  // document is going, with everything it holds) and whether no engine holds it any more (last).
+  // It asks FunctionIn of each function it holds. The number names the listener for its removal.
+  using LibraryClosingListener = std::function<void(const void* base, const void* document, bool last)>;
+  static std::uint64_t AddLibraryClosingListener(LibraryClosingListener listener);
+  static void RemoveLibraryClosingListener(std::uint64_t id);
+  // Whether the function lies in the library mapped at base (null never does).
+  static bool FunctionIn(const void* function, const void* base);
+
   // While one lives, the add-on libraries that engines close stay mapped: a notification that
   // calls into libraries found before may lead one of them to be unloaded (an add-on running
   // ADDONUNLOAD from its own notification). The last one to go closes them.
@@ -72,6 +84,11 @@ protected:
   static void AddOnsChanged();
   // Closes a library an engine opened (dlclose), or keeps it until the last NotifyingScope ends.
   static void CloseLibrary(void* library);
+  // Engines call LibraryOpened for each library they hold open (a library opened by several
+  // engines counts once for each), and LibraryClosing before they close it: the listeners are
+  // told, the function given being any function of the library.
+  static void LibraryOpened(void* library);
+  static void LibraryClosing(void* library, const void* functionOfIt, const void* document);
 };
 
 #define VX_LISP_CREATE_ENGINE "vxCreateLISPEngine"

@@ -13,6 +13,7 @@
 #include "LispPrinter.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -62,8 +63,8 @@ private:
     QString path;
     void* library = nullptr;
     int (*entry)(int, int) = nullptr;
-    QStringList functions; // LISP names
-    QStringList commands;  // command names ("C:" functions)
+    QSet<QString> functions; // LISP names
+    QSet<QString> commands;  // command names ("C:" functions)
     bool unloading = false; // its unload message is being sent
   };
   // Runs an add-on's entry with the add-on as the one being loaded or called.

@@ -135,6 +135,7 @@ bool CFxLISPEngineImpl::LoadAddOn(const CFxString& path, CFxString& error)
     error = CFxString(Tr("it has no kvt_entry function"));
     return false;
   }
+  LibraryOpened(library);
   auto addOn = std::make_unique<AddOn>();
   addOn->path = Canonical(file);
   addOn->library = library;
@@ -178,6 +179,9 @@ void CFxLISPEngineImpl::Close(AddOn* addOn)
   if (m_current == addOn)
     m_current = nullptr;
   void* library = addOn->library;
+  // Hooks, trackers and whatever else keeps the library's functions let them go with it (the
+  // document's own let go with the document when it is going).
+  LibraryClosing(library, reinterpret_cast<const void*>(addOn->entry), m_kernel ? m_kernel->GetDocument() : nullptr);
   for (auto it = m_addOns.begin(); it != m_addOns.end(); ++it) {
     if (it->get() == addOn) {
       m_addOns.erase(it);
@@ -241,13 +245,11 @@ int CFxLISPEngineImpl::DefineAddOnFunction(const char16_t* name, const char16_t*
     m_lisp.DefineNative(each, [this, addOn, value, each](LispInterpreter&, const LispValue* args, int count) {
       return CallAddOnFunction(addOn, value, each, args, count);
     });
-    if (!addOn->functions.contains(each))
-      addOn->functions << each;
+    addOn->functions.insert(each);
     if (each.startsWith(QLatin1String("C:")) && each.size() > 2) {
       const QString command = each.mid(2);
-      if (m_kernel && m_kernel->DefineCommand(command.toStdWString().c_str(), value) == 0
-          && !addOn->commands.contains(command))
-        addOn->commands << command;
+      if (m_kernel && m_kernel->DefineCommand(command.toStdWString().c_str(), value) == 0)
+        addOn->commands.insert(command);
     }
   }
   return KVT_RESULT_OK;

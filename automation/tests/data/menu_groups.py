@@ -45,16 +45,21 @@ check(group(first, 'Menus') == group(first, 'Menus') != '/', 'Menus is not one o
 refused(lambda: bus.get_object(NAME, first).Unload(dbus_interface=GROUP), 'org.freedesktop.DBus.Error.NotSupported',
         'Unload')
 
-# A missing file loads nothing; a partial file loads once; its name is then taken.
-check(groups.Load(os.path.join(folder, 'missing.xml'), {}) == '/', 'Load answered an object')
+# A missing or unreadable file loads nothing and says so; a partial file loads once, answering
+# its group; its name is then taken.
+refused(lambda: groups.Load(os.path.join(folder, 'missing.xml'), {}), 'org.vexil.Vexil.Error.Failed', 'a missing file')
+unreadable = os.path.join(folder, 'unreadable.xml')
+os.mkfifo(unreadable)
+refused(lambda: groups.Load(unreadable, {}, timeout=30), 'org.vexil.Vexil.Error.Failed', 'a FIFO')
 check(groups_props.Get(GROUPS, 'Count') == count, 'a missing file changed Count')
 extra = os.path.join(folder, 'extra.xml')
 with open(extra, 'w') as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<ui><group name="ZZEXTRA" id="ZZEXTRA"><menus/><toolbars/>'
             '</group></ui>\n')
-check(groups.Load(extra, {}) == '/', 'Load answered an object')
+answered = groups.Load(extra, {})
+check(answered != '/' and group(answered, 'Name') == 'ZZEXTRA', 'Load answered %s' % answered)
 check(groups_props.Get(GROUPS, 'Count') == count + 1, 'Load of a partial file gave Count %s' % groups_props.Get(GROUPS, 'Count'))
-groups.Load(extra, {})
+refused(lambda: groups.Load(extra, {}), 'org.vexil.Vexil.Error.Failed', 'a group loaded again')
 check(groups_props.Get(GROUPS, 'Count') == count + 1, 'a taken name was loaded again')
 loaded = [groups.Item(dbus.Int32(i)) for i in range(count + 1)]
 named = [p for p in loaded if group(p, 'Name') == 'ZZEXTRA']

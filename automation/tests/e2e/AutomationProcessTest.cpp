@@ -184,6 +184,12 @@ const ClientCase kClients[] = {
   // the program serves on.
   { "close_during_save_dialog.py", "ADrawingClosedWhileItsSaveDialogIsOpenIsNotSaved" },
   { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
+  // Thousands of refused calls with large and ragged arrays keep nothing, and window sizes far
+  // beyond the screens are fitted to them; a second client is answered throughout.
+  { "refused_calls.py", "RefusedCallsKeepNoMemoryAndWindowSizesFitTheScreens" },
+  // Every member of the introspection files called with wrong counts and types and with empty,
+  // huge, nested and non-finite values, in one program that answers each and serves on.
+  { "sweep.py", "EveryMemberTakesHostileCallsAndTheProgramServesOn" },
 };
 
 INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),

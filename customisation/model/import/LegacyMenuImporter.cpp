@@ -460,7 +460,26 @@ CFxUIItemDefinitionImpl* LegacyMenuImporter::AddDefinition(QString id, const QSt
     delete definition;
     return nullptr;
   }
+  if (m_byMacroMade)
+    Remember(definition);
   return definition;
+}
+
+CFxUIItemDefinitionImpl* LegacyMenuImporter::FindByMacro(const QString& macro)
+{
+  if (!m_byMacroMade) {
+    for (CFxUIItemDefinitionImpl* definition : m_group->GetDefinitions().Items())
+      Remember(definition);
+    m_byMacroMade = true;
+  }
+  return m_byMacro.value(macro);
+}
+
+void LegacyMenuImporter::Remember(CFxUIItemDefinitionImpl* definition)
+{
+  CFxUIItemDefinitionImpl*& known = m_byMacro[definition->GetMacro()];
+  if (!known || definition->GetId() < known->GetId())
+    known = definition;
 }
 
 void LegacyMenuImporter::AddAccelerator(CFxUIItemDefinitionImpl* definition, const QString& name, const QString& keys)
@@ -546,7 +565,7 @@ void LegacyMenuImporter::ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString
   if (open >= 0 && close > open) {
     QString macro = line.mid(close + 1);
     macro.replace(QLatin1String("^^"), QLatin1String("^C^C"));
-    CFxUIItemDefinitionImpl* definition = m_group->GetDefinitions().FindByCommand(macro);
+    CFxUIItemDefinitionImpl* definition = FindByMacro(macro);
     if (!definition) {
       definition = AddDefinition(MakeMenuDefinitionId(popupLabel, macro, m_baseName), label, macro + QLatin1Char(' '));
       if (definition && !help.isEmpty() && !help.front().isEmpty())

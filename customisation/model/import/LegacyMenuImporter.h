@@ -8,6 +8,7 @@
 // skipped is reported with its line.
 #include "LegacyTextFile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -61,6 +62,9 @@ private:
   CFxUIItemDefinitionImpl* AddDefinition(QString id, const QString& name, const QString& command);
   void AddAccelerator(CFxUIItemDefinitionImpl* definition, const QString& name, const QString& keys);
   CFxUIMenuItemImpl* NewItem();
+  // The group's definition of a macro (of the smallest id when several have it), else null.
+  CFxUIItemDefinitionImpl* FindByMacro(const QString& macro);
+  void Remember(CFxUIItemDefinitionImpl* definition);
 
   CFxUIGroupImpl* m_group;
   CFxUIImpl* m_manager;
@@ -71,4 +75,8 @@ private:
   bool m_pushedBack = false;
   int m_buttonCounter = 1;
   QString m_baseName;
+  // The group's definitions by their macros, made at the first look-up and kept as definitions
+  // are added: a menu of many entries costs each the same.
+  QHash<QString, CFxUIItemDefinitionImpl*> m_byMacro;
+  bool m_byMacroMade = false;
 };

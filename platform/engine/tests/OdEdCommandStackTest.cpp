@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <functional>
+#include <vector>
 #include "OdEdCommandStack.h"
 #include "OdEdException.h"
 #include "OdEditorImpl.h"
@@ -140,6 +141,49 @@ TEST_F(CommandStackTest, LookupsFollowTheCommandsAddedAndRemoved)
   renamed->global = OdString(u"_NEW");
   EXPECT_TRUE(stack()->lookupCmd(OdString(u"_OLD")).isNull());
   EXPECT_EQ(stack()->lookupCmd(OdString(u"_NEW")).get(), renamed.get());
+}
+
+// Commands by the hundred, as an add-on defines and drops them, removed one by one in two
+// rounds: every lookup, listing and duplicate check follows each step, and a group whose last
+// command goes is gone.
+TEST_F(CommandStackTest, ManyCommandsComeAndGoOneByOne)
+{
+  stack()->addCommand(command(u"BEFORE", u"C7").get());
+  std::vector<OdSmartPtr<TestCommand>> bulk;
+  for (int i = 0; i < 300; ++i) {
+    bulk.push_back(command(u"BULK", reinterpret_cast<const char16_t*>(QStringLiteral("C%1").arg(i).utf16())));
+    stack()->addCommand(bulk.back().get());
+  }
+  stack()->addCommand(command(u"AFTER", u"C8").get());
+  EXPECT_THROW(stack()->addCommand(command(u"BULK", u"c299").get()), OdError);
+  const auto count = [](const char16_t* group) {
+    int n = 0;
+    for (OdRxIteratorPtr it = stack()->newGroupIterator(OdString(group)); !it->done(); it->next())
+      ++n;
+    return n;
+  };
+  const auto found = [](int i, const char16_t* group = u"") {
+    return stack()->lookupCmd(OdString(reinterpret_cast<const char16_t*>(QStringLiteral("c%1").arg(i).utf16())), 0,
+                              OdString(group));
+  };
+  EXPECT_EQ(count(u"BULK"), 300);
+  // C7 of the earlier group answers first; C8 of BULK before the later group's.
+  EXPECT_EQ(found(7).get(), stack()->newGroupIterator(OdString(u"BEFORE"))->object().get());
+  EXPECT_EQ(found(8).get(), bulk[8].get());
+  for (int round = 0; round < 2; ++round) {
+    for (int i = round; i < 300; i += 2)
+      stack()->removeCmd(bulk[size_t(i)].get());
+    for (int i = 0; i < 300; ++i)
+      EXPECT_EQ(found(i, u"BULK").get(), i % 2 == 1 && round == 0 ? bulk[size_t(i)].get() : nullptr) << i;
+    EXPECT_EQ(count(u"BULK"), round == 0 ? 150 : 0);
+  }
+  EXPECT_FALSE(stack()->groupNames().contains(OdString(u"BULK")));
+  EXPECT_FALSE(found(7).isNull());
+  EXPECT_FALSE(found(8).isNull());
+  EXPECT_THROW(stack()->removeCmd(bulk[0].get()), OdError);
+  // The name is free again.
+  stack()->addCommand(command(u"BULK", u"C299").get());
+  EXPECT_FALSE(found(299, u"BULK").isNull());
 }
 
 TEST_F(CommandStackTest, DuplicatesAndMissingEntriesAreErrors)

@@ -36,7 +36,10 @@ bool IsStringClass(int valueClass)
 template <class Node>
 int LengthOf(const Node* chain)
 {
-  // Floyd's walk: a loop is found without remembering the nodes.
+  // Floyd's walk: a loop is found without remembering the nodes. A node freed before is never
+  // followed: the chain is refused as a loop is.
+  if (chain && KVTMemory::WasFreed(chain))
+    return -1;
   const Node* slow = chain;
   const Node* fast = chain;
   int n = 0;
@@ -45,10 +48,12 @@ int LengthOf(const Node* chain)
     ++n;
     if (!fast)
       break;
+    if (KVTMemory::WasFreed(fast))
+      return -1;
     fast = fast->next;
     ++n;
     slow = slow->next;
-    if (fast && fast == slow)
+    if (fast && (fast == slow || KVTMemory::WasFreed(fast)))
       return -1;
     if (n > KVTChain::kMaxNodes)
       return -1;

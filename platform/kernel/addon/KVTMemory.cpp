@@ -119,6 +119,33 @@ inline LiveTable& Table()
   return g_table;
 }
 
+// Blocks freed lately are held back from the allocator for a while, their addresses in a
+// table of their own: an add-on that hands in a chain it freed before is refused (as freeing it
+// twice is) rather than followed through memory the allocator has given to someone else.
+constexpr std::size_t kQuarantined = 4096;
+constinit LiveTable g_freed;
+void* g_ring[kQuarantined] = {};
+std::size_t g_ringNext = 0;
+
+void Quarantine(void* block)
+{
+  void*& slot = g_ring[g_ringNext];
+  g_ringNext = (g_ringNext + 1) % kQuarantined;
+  if (slot) {
+    if (Record* old = g_freed.Find(slot))
+      g_freed.Erase(old);
+    odrxFree(slot);
+    slot = nullptr;
+  }
+  try {
+    g_freed.Insert(block, KVTMemory::Kind::Block);
+  } catch (...) {
+    odrxFree(block);
+    return;
+  }
+  slot = block;
+}
+
 } // namespace
 
 namespace KVTMemory {
@@ -149,7 +176,7 @@ bool Release(void* block, Kind kind)
   if (!record || record->kind != kind)
     return false;
   table.Erase(record);
-  odrxFree(block);
+  Quarantine(block);
   return true;
 }
 
@@ -173,7 +200,12 @@ int TakeUnpinned(void* block, Kind kind)
 
 void FreeTaken(void* block)
 {
-  odrxFree(block);
+  Quarantine(block);
+}
+
+bool WasFreed(const void* block)
+{
+  return g_freed.Find(block) != nullptr;
 }
 
 unsigned PinCount(const void* node)

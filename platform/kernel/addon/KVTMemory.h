@@ -26,6 +26,9 @@ bool Owns(const void* block, Kind kind);
 // pinned one (0), refuses anything else (-1).
 int TakeUnpinned(void* block, Kind kind);
 void FreeTaken(void* block);
+// Whether the block was handed out and freed lately (the last few thousand blocks freed are
+// kept from the allocator, so such a pointer can still be recognised and is never followed).
+bool WasFreed(const void* block);
 // The pin count of a wide node handed out (0 for any other pointer); pinned nodes are not freed.
 unsigned PinCount(const void* node);
 bool Pin(const void* node, int delta);
