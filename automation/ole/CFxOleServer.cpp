@@ -143,6 +143,8 @@ bool CFxOleServer::DrawPictures(OdDbDatabase* database, int width, int height, Q
       buffer.open(QIODevice::WriteOnly);
       QSvgGenerator generator;
       generator.setOutputDevice(&buffer);
+      // At the resolution of CSS pixels, other programs show the picture at width x height.
+      generator.setResolution(96);
       generator.setSize(QSize(width, height));
       generator.setViewBox(QRect(0, 0, width, height));
       generator.setTitle(QCoreApplication::translate("CFxOleServer", "Drawing"));

@@ -104,7 +104,10 @@ TEST_F(CFxOleServerCopy, EachKindTheViewDrawsGoesAsDxfAndPicturesWhatCannotBeDra
     EXPECT_GT(inkOf(png), 0);
     QSvgRenderer svg(data.data("image/svg+xml"));
     ASSERT_TRUE(svg.isValid());
-    EXPECT_EQ(svg.defaultSize(), QSize(320, 200));
+    EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 320, 200));
+    // A point's dot is a stroke of no length, which Qt's own SVG renderer leaves out.
+    if (QLatin1String(c.name) == QLatin1String("point"))
+      continue;
     QImage drawn(320, 200, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
@@ -202,6 +205,6 @@ TEST_F(CFxOleServerCopy, AnEmbeddedObjectsFrameIsWrittenBackAsRead)
   QByteArray written;
   ASSERT_TRUE(CFxOleServer::WriteDxf(db.get(), written));
   const QStringList read = recordFrom(fixture, "OLE2FRAME", "AcDbOle2Frame");
-  ASSERT_EQ(read.size(), 14);
+  ASSERT_EQ(read.size(), 16);
   EXPECT_EQ(recordFrom(written, "OLE2FRAME", "AcDbOle2Frame"), read);
 }

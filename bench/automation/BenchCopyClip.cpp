@@ -9,6 +9,8 @@
 #include "BenchmarkDrawing.h"
 #include "BenchmarkViewEnvironment.h"
 #include "CFxOleServer.h"
+#include "CFxScene.h"
+#include "OdStaticRxObject.h"
 #include "OdDbEntityCopy.h"
 #include "OdMemoryStream.h"
 
@@ -127,6 +129,21 @@ void BM_CopyClipPng(benchmark::State& state)
   peak.report(state);
 }
 BENCHMARK(BM_CopyClipPng)->Unit(benchmark::kMillisecond);
+
+// What both pictures start from: the scene of the copied drawing laid out and its graphics
+// built (a view of its own over the drawing).
+void BM_CopyClipSceneOfThePictures(benchmark::State& state)
+{
+  copied();
+  const PeakFromHere peak;
+  for (auto _ : state) {
+    OdStaticRxObject<CFxScene> scene(copied().get());
+    const CFxScene::Space* space = scene.SpaceOf(copied()->getActiveLayoutBTRId());
+    benchmark::DoNotOptimize(space);
+  }
+  peak.report(state);
+}
+BENCHMARK(BM_CopyClipSceneOfThePictures)->Unit(benchmark::kMillisecond);
 
 // Everything a copy puts on the clipboard's data, the three types together.
 void BM_CopyClipAllTypes(benchmark::State& state)

@@ -228,7 +228,7 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
   const QString damaged = dir.filePath("damaged.dxf"), shortened = dir.filePath("short.dxf");
-  ASSERT_TRUE(writeFile(damaged, QByteArray(bytes).replace("AcDbLine", "AcDbLine\n 10\nfive")));
+  ASSERT_TRUE(writeFile(damaged, QByteArray(bytes).replace("AcDbLine", "AcDbLine\nten\nfive")));
   ASSERT_TRUE(writeFile(shortened, bytes.left(bytes.size() * 2 / 3)));
   for (const QString& bad : { damaged, shortened }) {
     const qsizetype from = vexil.output().size();

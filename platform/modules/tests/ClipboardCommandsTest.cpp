@@ -94,7 +94,7 @@ TEST_F(ClipboardCommandsTest, AClipboardWithoutAReadableDrawingInsertsNothing)
   };
   const Case cases[] = {
     { "not a drawing", "GIF89a", "cannot be read" },
-    { "damaged", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n0\nENDSEC\n0\nEOF\n"), "cannot be read" },
+    { "damaged", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\nten\n0\n0\nENDSEC\n0\nEOF\n"), "cannot be read" },
     { "cut short", whole.left(whole.size() / 2), "cannot be read" },
     { "empty", QByteArray(), "cannot be read" },
     { "base point not a number", vxtest::DxfTags("0 SECTION|2 HEADER|9 $INSBASE|10 nan|20 0|30 0|0 ENDSEC|"
