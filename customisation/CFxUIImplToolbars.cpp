@@ -460,10 +460,11 @@ void CFxUIImpl::ApplyToolbarLocks()
       if (!bar)
         continue;
       const bool floating = bar->isFloating() || bar->isWindow();
+      // A tool bar its file makes unmovable stays so whatever LOCKUI says.
       if (!floating || item->IsInMatrixToolbar()) {
-        bar->setMovable(!(lockui & 1));
+        bar->setMovable(item->IsMovable() && !(lockui & 1));
       } else {
-        bar->setMovable(!(lockui & 4));
+        bar->setMovable(item->IsMovable() && !(lockui & 4));
         bar->setAllowedAreas((lockui & 1) ? Qt::NoToolBarArea : Qt::AllToolBarAreas);
       }
     }

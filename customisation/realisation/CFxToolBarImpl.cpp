@@ -218,7 +218,7 @@ bool CFxToolBarImpl::event(QEvent* e)
   const bool handled = QToolBar::event(e);
   if (e->type() == QEvent::MouseButtonRelease) {
     if (isFloating() && m_item && !m_item->IsInMatrixToolbar())
-      setMovable(!(LockUI() & 4));
+      setMovable(m_item->IsMovable() && !(LockUI() & 4));
     StorePlace();
   }
   return handled;

@@ -6,9 +6,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
-#include "CFxScriptEngine.h"
 #include "CFxSystemServices.h"
-#include "CommandDocument.h"
 #include "OdEdCommandContext.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
@@ -34,17 +32,10 @@ void OpenCommand::run(OdEdCommandContext* context)
   if (!file.isEmpty())
     file = QFileInfo(file).absoluteFilePath();
   // An interactive open: the rest of the input follows the user into the new document.
-  CFxDocument* document = CommandDocument::of(context);
-  CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
-  const bool scripted = script && script->IsRunning();
   if (manager->OpenDocument(CFxString(file), nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
     return;
-  // A script goes on after a drawing it could not open: a damaged or missing file was told,
-  // with its name and cause, as it was read.
-  if (scripted)
-  {
-    message(context, tr("The drawing was not opened."));
-    return;
-  }
-  fail(tr("The drawing was not opened."), eNotApplicable);
+  // A damaged or missing file was told, with its name and cause, as it was read: the command
+  // ends with that said once (not as a failure that would add its own line), and a script goes
+  // on after it.
+  message(context, tr("The drawing was not opened."));
 }
