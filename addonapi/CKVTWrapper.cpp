@@ -377,8 +377,9 @@ int CKVTWrapper::SetLispCommandHelpW(const char16_t* name, const char16_t* helpF
   }
   const std::wstring commandName = command.toStdWString();
   const std::wstring file = KVTText::FromW(helpFile).toStdWString();
-  kernel->SetCommandHelp(commandName.c_str(), file.c_str(), CFxString(topicText));
-  return KVT_RESULT_OK;
+  // Success only when the command took the help (a command of another kind keeps none).
+  return kernel->SetCommandHelp(commandName.c_str(), file.c_str(), CFxString(topicText)) == 0 ? KVT_RESULT_OK
+                                                                                              : KVT_RESULT_ERROR;
 }
 
 int CKVTWrapper::UnsupportedTextsA(const char* text1, const char* text2, const char* text3, int value)

@@ -13,6 +13,10 @@
 #include "OdDb2dPolyline.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "CFxCommand.h"
+#include "OdEdCommand.h"
+#include "OdEdCommandStack.h"
+#include "OdStaticRxObject.h"
 
 #include <QFile>
 #include <QStringList>
@@ -452,4 +456,28 @@ TEST_F(AddOnLibraryTest, UnloadingALibraryRemovesTheHooksAndCommandsItLeftBehind
   EXPECT_TRUE(kernel.commands.isEmpty());
   EXPECT_EQ(Evaluate(QStringLiteral("(c:leaves1)")), QStringLiteral("none"));
   UnregisterMouseHookCommand();
+}
+
+// A LISP command's help is set only where the command takes it: the call answers success only
+// when the help was stored.
+TEST_F(AddOnLibraryTest, LispCommandHelpSucceedsOnlyWhenItIsStored)
+{
+  struct LispCommand : OdEdCommand
+  {
+    OdString group;
+    const OdString groupName() const override { return group; }
+    const OdString globalName() const override { return OdString(u"C:BOX"); }
+    void execute(OdEdCommandContext*) override {}
+  };
+  OdStaticRxObject<LispCommand> command;
+  command.group = CFxCommand::GetLISPGroupName(&document).toOdString();
+  odedRegCmds()->addCommand(&command);
+  kernel.helpKept = -1;
+  EXPECT_EQ(kvt_SetLispCommandHelpW(u"c:box", u"box.chm", u"topic"), KVT_RESULT_ERROR) << "the command kept nothing";
+  EXPECT_EQ(kernel.help, QStringLiteral("C:BOX box.chm topic"));
+  kernel.helpKept = 0;
+  EXPECT_EQ(kvt_SetLispCommandHelpW(u"c:box", u"box.chm", u"topic"), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_SetLispCommandHelpW(u"c:box", u"box.chm", u""), KVT_RESULT_ERROR);
+  EXPECT_EQ(kvt_SetLispCommandHelpW(u"c:nosuch", u"box.chm", u"topic"), KVT_RESULT_ERROR);
+  odedRegCmds()->removeGroup(command.group);
 }

@@ -1,6 +1,7 @@
 // The entity maker: chains as an add-on hands them to the make-entity operation, one item a
 // call, turned into entities, polylines with their vertices, inserts with their attributes and
 // block definitions; every item that does not fit is refused and leaves the maker idle.
+#include "OdDbDimension.h"
 #include "AddOnInterfaceFixture.h"
 #include "CFxEntityMaker.h"
 #include "KVTChains.h"
@@ -317,6 +318,23 @@ TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)
     const size_t before = model().size();
     EXPECT_EQ(make(c.chain), c.result) << c.what;
     EXPECT_EQ(model().size(), before + c.made) << c.what;
+  }
+}
+
+// A dimension of each type is made in the drawing by the one dimension class, its points as the
+// chain gave them.
+TEST_F(EntityMakerTest, DimensionsOfEveryTypeAreMade)
+{
+  const double at[3] = {1.0, 2.0, 3.0}, from[3] = {4.0, 5.0, 0.0};
+  for (int type = 0; type <= 6; ++type) {
+    OdDbObjectId id;
+    Chain chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"DIMENSION", 70, type, 10, at, 13, from, 0));
+    ASSERT_EQ(maker().MakeDimension(chain.get(), id), kOk) << type;
+    OdDbDimensionPtr dimension = OdDbDimension::cast(id.openObject());
+    ASSERT_FALSE(dimension.isNull()) << type;
+    EXPECT_EQ(int(dimension->dimensionType()), type);
+    EXPECT_EQ(dimension->definitionPoint(10), OdGePoint3d(1, 2, 3)) << type;
+    EXPECT_EQ(dimension->definitionPoint(13), OdGePoint3d(4, 5, 0)) << type;
   }
 }
 

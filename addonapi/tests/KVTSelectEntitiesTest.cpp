@@ -150,6 +150,16 @@ TEST_F(SelectEntitiesTest, SetsAreMadeByTheMethodsOfTheModeString)
     { "W", mid, lowLeft, nullptr, "", kOk, { 2 } },
     { "_C", mid, lowLeft, nullptr, "", kOk, { 1, 2 } },
     { "_WP", polygon.get(), nullptr, nullptr, "", kOk, { 1, 2 } },   // holds "W" and "P" too
+    // Markers restrict and select nothing themselves: each of these is the window.
+    { "_W_-L", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_+L", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_+A", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_-A", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_+P", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_+M_-B", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_W_:S", mid, lowLeft, nullptr, "", kOk, { 2 } },
+    { "_F_+#", fence.get(), nullptr, nullptr, "", kOk, { 1, 2 } },
+    { "_+A", onLine, nullptr, nullptr, "", kOk, { 1 } },             // no method: a pick
     { "_CP", crossing.get(), nullptr, nullptr, "", kOk, { 1 } },
     { "_F", fence.get(), nullptr, nullptr, "", kOk, { 1, 2 } },
     { "_X", nullptr, nullptr, nullptr, "", kOk, { 1, 2, 3 } },
@@ -333,4 +343,53 @@ TEST_F(SelectEntitiesTest, NestedPicksNameTheEntityInsideItsReferences)
     EXPECT_EQ(picked, ids[1]) << wide;
     EXPECT_EQ(matrix[0][0], 1.0) << wide;
   }
+}
+
+// Each member tells how it came in: the method's code, the entity, and the points of that
+// selection (in the user's coordinate system); one put in by its name has way 0.
+TEST_F(SelectEntitiesTest, MemberDataTellsHowEachMemberCameIn)
+{
+  const double lowLeft[3] = { -1, -1, 0 }, upRight[3] = { 11, 6, 0 }, onLine[3] = { 5, 0.2, 0 };
+  const Chain fence = Points({ { 3, -1, 0 }, { 3, 6, 0 } });
+  struct Case
+  {
+    const char* mode;
+    const void* first;
+    const double* second;
+    int way;
+    std::vector<std::array<double, 3>> points;
+  };
+  const Case cases[] = {
+    { "_W", lowLeft, upRight, 9, { { -1, -1, 0 }, { 11, 6, 0 } } },
+    { "_C", lowLeft, upRight, 3, { { -1, -1, 0 }, { 11, 6, 0 } } },
+    { "_F", fence.get(), nullptr, 6, { { 3, -1, 0 }, { 3, 6, 0 } } },
+    { "", onLine, nullptr, 14, { { 5, 0.2, 0 } } },
+    { "_X", nullptr, nullptr, 11, {} },
+    { "_L", nullptr, nullptr, 7, {} },
+  };
+  for (const Case& c : cases) {
+    kvt_name set = {};
+    const std::u16string mode = QString::fromLatin1(c.mode).toStdU16String();
+    ASSERT_EQ(kvt_SelectEntitiesW(mode.c_str(), c.first, c.second, nullptr, set), kOk) << c.mode;
+    kvt_resbufW* data = nullptr;
+    ASSERT_EQ(kvt_GetSelectionSetItemDataW(0, set, &data), kOk) << c.mode;
+    Chain held(data);
+    ASSERT_TRUE(data && data->restype == KVT_RT_LONG) << c.mode;
+    EXPECT_EQ(data->value.int32, c.way) << c.mode;
+    ASSERT_TRUE(data->next && data->next->restype == KVT_RT_ENAME) << c.mode;
+    std::vector<std::array<double, 3>> points;
+    for (const kvt_resbufW* node = data->next->next; node; node = node->next) {
+      ASSERT_EQ(node->restype, KVT_RT_POINT3D) << c.mode;
+      points.push_back({ node->value.point[0], node->value.point[1], node->value.point[2] });
+    }
+    EXPECT_EQ(points, c.points) << c.mode;
+    kvt_FreeSelectionSet(set);
+  }
+  kvt_name byName = {};
+  ASSERT_EQ(kvt_AddToSelectionSet(names[2], nullptr, byName), kOk);
+  kvt_resbufW* data = nullptr;
+  ASSERT_EQ(kvt_GetSelectionSetItemDataW(0, byName, &data), kOk);
+  Chain held(data);
+  EXPECT_EQ(data->value.int32, 0);
+  EXPECT_EQ(data->next->next, nullptr);
 }

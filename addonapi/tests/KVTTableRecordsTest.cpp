@@ -329,6 +329,11 @@ TEST_F(TableRecordsTest, SelectionDataNamesTheMember)
   ASSERT_EQ(kvt_GetSelectionSetItemDataW(0, set, &data), kOk);
   Chain owned(data);
   ASSERT_TRUE(owned);
+  // Put in by its name: way 0, the entity, and no points.
+  ASSERT_EQ(owned.get()->restype, KVT_RT_LONG);
+  EXPECT_EQ(owned.get()->value.int32, 0);
+  ASSERT_NE(owned.get()->next, nullptr);
+  EXPECT_EQ(owned.get()->next->next, nullptr);
   const kvt_resbufW* name = Find(owned.get(), KVT_RT_ENAME);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->value.name[0], line[0]);

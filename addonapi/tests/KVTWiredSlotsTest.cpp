@@ -169,7 +169,9 @@ TEST_F(WiredSlotsTest, ASelectionSetIsMadeWalkedAndFreedByName)
   EXPECT_EQ(api.SelectionSets().Count(), 0);
   EXPECT_EQ(kvt_GetSelectionSetLength(set, &length), kFailed) << "a freed set's name names nothing";
   EXPECT_EQ(kvt_FreeSelectionSet(set), kFailed);
-  EXPECT_EQ(kvt_AddSelectionSetReference(set), kOk) << "a name of no set is no error here";
+  // A name of no set keeps nothing, and the add-on hears so.
+  EXPECT_EQ(kvt_AddSelectionSetReference(set), kFailed);
+  EXPECT_EQ(errnoValue(), 2);
 }
 
 TEST_F(WiredSlotsTest, SelectionSetCallsRefuseBadNamesAndIndexes)
@@ -240,6 +242,16 @@ TEST_F(WiredSlotsTest, HooksRegisteredThroughTheInterfaceAreCalled)
   g_answer = kFailed;
   EXPECT_EQ(kvt_AddToSelectionSet(name, set, set), kFailed);
   EXPECT_EQ(errnoValue(), 94);
+  // A refused member from before stays; a refused newcomer does not come in.
+  EXPECT_EQ(kvt_IsInSelectionSet(name, set), kOk);
+  kvt_name other;
+  makeLine(other);
+  EXPECT_EQ(kvt_AddToSelectionSet(other, set, set), kFailed);
+  EXPECT_EQ(errnoValue(), 94);
+  EXPECT_EQ(kvt_IsInSelectionSet(other, set), kFailed);
+  int members = 0;
+  ASSERT_EQ(kvt_GetSelectionSetLength(set, &members), kOk);
+  EXPECT_EQ(members, 1);
   EXPECT_EQ(kvt_RemoveSelectionHook(&Hear), kOk);
   EXPECT_EQ(kvt_RemoveSelectionHook(&Hear), 5000);
 

@@ -21,7 +21,15 @@ public:
     return 0;
   }
   int UndefineCommand(const wchar_t* name) override { return commands.removeAll(QString::fromWCharArray(name)) ? 0 : -1; }
-  int SetCommandHelp(const wchar_t*, const wchar_t*, const CFxString&) override { return -1; }
+  // The help of a command is kept when helpKept says so (0), else refused (-1).
+  int helpKept = -1;
+  QString help;
+  int SetCommandHelp(const wchar_t* name, const wchar_t* file, const CFxString& topic) override
+  {
+    help = QString::fromWCharArray(name) + QLatin1Char(' ') + QString::fromWCharArray(file) + QLatin1Char(' ') +
+           topic.toQString();
+    return helpKept;
+  }
   void* LoadLibrary(const wchar_t*) override { return nullptr; }
   short GetErrno() override { return 0; }
   void SetErrno(short) override {}

@@ -4,10 +4,11 @@
  *                coordinate system, and prints "SEL <mode> <status> <layers of the members>",
  *                then how the first member of some of the sets came in: "WAY <mode> <method>
  *                <points>";
- *   AUTHORHOOK   hooks selections, refusing entities on layer B; puts A and then B into a set
- *                by name and prints "HOOK <status of A> <status of B> <length> <B a member>
- *                <way of A> <ERRNO read back>" and "REF <status>" for a forged set name; its
- *                last call is the refused one, so that ERRNO is left as that call set it;
+ *   (author-hook) a LISP function: hooks selections, refusing entities on layer B; puts A and
+ *                then B into a set by name and prints "HOOK <status of A> <status of B>
+ *                <length> <B a member> <way of A> <ERRNO read back>" and "REF <status>" for a
+ *                forged set name; its last call is the refused one, and it gives LISP no value
+ *                (a return call would clear ERRNO), so that ERRNO is left as that call set it;
  *   AUTHORBLOCK  defines the block MARK (flags, description, base point) holding a line and an
  *                aligned dimension, inserts it, and makes a rotated dimension in the drawing:
  *                "BLOCK <status of each item>";
@@ -255,7 +256,7 @@ int kvt_entry(int message, int code)
   switch (message) {
   case KVT_ENTRY_LOAD:
     return kvt_LispDefineFunctionCodeW(u"C:AUTHORSEL", u"", kSelect) == KVT_RESULT_OK
-               && kvt_LispDefineFunctionCodeW(u"C:AUTHORHOOK", u"", kHook) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"AUTHOR-HOOK", u"", kHook) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORBLOCK", u"", kBlock) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORLINE", u"", kLine) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORUNITS", u"", kUnits) == KVT_RESULT_OK

@@ -118,8 +118,9 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
     "\n"
     "(princ (strcat \"AFTERTYPED \" (rtos (car (getvar \"LASTPOINT\")) 2 2) \",\" (rtos (cadr (getvar \"LASTPOINT\")) 2 2)))\n"
     "AUTHORUNITS\n"
-    "AUTHORHOOK\n"
-    "(princ (strcat \"ERRNO \" (itoa (getvar \"ERRNO\"))))\n"
+    "(progn (author-hook) (princ (strcat \"ERRNO \" (itoa (getvar \"ERRNO\")))))\n"
+    "REDRAW\n"
+    "(princ (strcat \"NEXTERRNO \" (itoa (getvar \"ERRNO\"))))\n"
     "SAVEAS \"%2\"\n"
     "QUIT\n").arg(kAddOn, saved));
   const std::string shown = output.toStdString();
@@ -150,10 +151,12 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
 
   // The hook refuses B: it does not stay in the set; A came in by its name. ERRNO as the
   // add-on reads it back is 0 (the reading call clears it first); the refused call, the
-  // add-on's last, leaves 94 for LISP to read. A forged set name keeps nothing.
+  // add-on's last, leaves 94 for LISP to read after it. The next command's start, which the
+  // add-ons hear through the interface, clears it. A forged set name keeps nothing.
   EXPECT_EQ(linesOf(output, QStringLiteral("HOOK")), QStringList{"HOOK 5100 -5001 1 0 0 0"}) << shown;
   EXPECT_EQ(linesOf(output, QStringLiteral("REF")), QStringList{"REF -5001"}) << shown;
   EXPECT_EQ(linesOf(output, QStringLiteral("ERRNO")), QStringList{"ERRNO 94"}) << shown;
+  EXPECT_EQ(linesOf(output, QStringLiteral("NEXTERRNO")), QStringList{"NEXTERRNO 0"}) << shown;
 
   // BLOCK, LINE, DIMENSION, ENDBLK (the block done), INSERT, a dimension in the drawing, and a
   // dimension of no type refused.

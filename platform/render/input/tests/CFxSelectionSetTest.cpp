@@ -144,3 +144,43 @@ TEST(CFxSelectionSet, IndexRemovesAndReplacesShapes)
   CFxSelectionSet none;
   EXPECT_EQ(none.SelectAll(), 0);
 }
+
+// A set that keeps ways tells how each member came in: the selection's code and its points;
+// members in before keep theirs, members put in by id have the way noted for them (by name,
+// 0, unless noted), and leaving forgets it. A set that keeps none tells none.
+TEST(CFxSelectionSet, MembersKeepTheWayTheyCameIn)
+{
+  Drawing d;
+  CFxSelectionSet set(&d.index);
+  set.KeepWays(true);
+  const auto way = [&set](int n) {
+    const CFxSelectionSet::Way w = set.WayOf(Id(n));
+    std::vector<double> out{ double(w.method) };
+    for (const OdGePoint3d& p : w.points)
+      out.insert(out.end(), { p.x, p.y, p.z });
+    return out;
+  };
+  set.SelectByWindow({ -1, -1 }, { 11, 6 });
+  set.SelectByPoint({ 6.1, 0.3 }, 1.0);
+  set.SelectByFence(QPolygonF({ { 3, -1 }, { 3, 6 }, { 21, 18.5 } }));
+  EXPECT_EQ(way(1), (std::vector<double>{ 9, -1, -1, 0, 11, 6, 0 }));
+  EXPECT_EQ(way(2), (std::vector<double>{ 9, -1, -1, 0, 11, 6, 0 })) << "a member in before keeps its way";
+  EXPECT_EQ(way(4), (std::vector<double>{ 14, 6.1, 0.3, 0 }));
+  EXPECT_EQ(way(3), (std::vector<double>{ 6, 3, -1, 0, 3, 6, 0, 21, 18.5, 0 }));
+
+  set.OnObjectRemoved(Id(3));
+  set.NoteWay(8);
+  set.SelectIds({ Id(3) });
+  EXPECT_EQ(way(3), (std::vector<double>{ 8 })) << "left, then back by the previous set";
+  set.SetIdArray({ Id(1), Id(2) });
+  EXPECT_EQ(way(1)[0], 9) << "members that stay keep their ways";
+  EXPECT_EQ(way(4), (std::vector<double>{ 0 })) << "a member no more has none";
+  set.SetIdArray({ Id(1), Id(4) });
+  EXPECT_EQ(way(4), (std::vector<double>{ 0 })) << "put in by id";
+  set.SelectIds({ Id(3) });
+  EXPECT_EQ(way(3), (std::vector<double>{ 0 })) << "a way noted once holds for one selection only";
+
+  CFxSelectionSet plain(&d.index);
+  plain.SelectAll();
+  EXPECT_EQ(plain.WayOf(Id(1)).method, 0);
+}
