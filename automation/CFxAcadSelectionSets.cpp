@@ -131,12 +131,12 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
   On("Update", [this, answer](CFxAutomationCall&) { answer(Update(), "Update"); });
   On("Clear", [this, answer](CFxAutomationCall&) { answer(Clear(), "Clear"); });
   On("Delete", [this, answer](CFxAutomationCall&) { answer(Delete(), "Delete"); });
-  On("AddItems", [this, answer](CFxAutomationCall& call) {
+  On("AddItems", [this, answer, handlesOf](CFxAutomationCall& call) {
     Values::Holder items;
     Values::FromBus(handlesOf(call.in.value(0), "pSelSet"), items, "pSelSet");
     answer(AddItems(items), "AddItems");
   });
-  On("RemoveItems", [this, answer](CFxAutomationCall& call) {
+  On("RemoveItems", [this, answer, handlesOf](CFxAutomationCall& call) {
     Values::Holder items;
     Values::FromBus(handlesOf(call.in.value(0), "Objects"), items, "Objects");
     answer(RemoveItems(items), "RemoveItems");

@@ -11,7 +11,7 @@ import subprocess
 
 import dbus
 import ezdxf
-from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, call, check, get, problems, pump, put,
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, call, check, get, pump, put,
                           quit_and_report, refused, start_client, wait_until)
 
 UNKNOWN_OBJECT = 'org.freedesktop.DBus.Error.UnknownObject'
