@@ -5,7 +5,9 @@
 #include "CFxAcadPlot.h"
 #include "CFxAcadSelectionSets.h"
 #include "CFxAcadUtility.h"
+#include "CFxAcadDrawingObjects.h"
 #include "CFxAutomationHooks.h"
+#include "CFxAutomationModule.h"
 #include "CFxAutomationValues.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -18,6 +20,8 @@
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -39,8 +43,56 @@ QString CFxAcadDocument::HandleText(const OdDbObjectId& id)
   return id.isNull() ? QString() : id.getHandle().ascii().qstr();
 }
 
+namespace {
+
+const char* kNoLibrary = QT_TRANSLATE_NOOP("CFxAcadDocument",
+                                           "The engine's drawing-object automation library has no object for this "
+                                           "drawing; the drawing's objects cannot be handed out.");
+
+// The object a path stands for, of this drawing; null when the value is no path.
+OdOxObjectPtr objectOfPath(CFxDatabase* db, const QVariant& value, const char* member)
+{
+  QString path;
+  if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+    path = value.value<QDBusObjectPath>().path();
+  else if (value.metaType() == QMetaType::fromType<QString>() && value.toString().startsWith(QLatin1Char('/')))
+    path = value.toString();
+  else
+    return nullptr;
+  bool none = false;
+  OdOxObjectPtr object = CFxAcadDrawingObjects::ObjectAt(CFxAutomationModule::Server(), path, QString::fromLatin1(member), &none);
+  if (none)
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1 takes an object, not \"/\".").arg(QString::fromLatin1(member)));
+  if (object->database() != db)
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                              tr("%1: the object at %2 is an object of another drawing.").arg(QString::fromLatin1(member), path));
+  return object;
+}
+
+} // namespace
+
+QVariant CFxAcadDocument::PathsAsHandles(CFxDatabase* db, const QVariant& value, const char* member)
+{
+  if (OdOxObjectPtr object = objectOfPath(db, value, member))
+    return HandleText(object->id());
+  if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    if (arg.currentSignature() == QLatin1String("ao")) {
+      QList<QDBusObjectPath> paths;
+      arg >> paths;
+      QStringList handles;
+      for (const QDBusObjectPath& path : paths)
+        handles << HandleText(objectOfPath(db, QVariant::fromValue(path), member)->id());
+      return handles;
+    }
+  }
+  return value;
+}
+
 OdDbObjectId CFxAcadDocument::IdOfHandle(CFxDatabase* db, const QVariant& handle, const char* member)
 {
+  if (OdOxObjectPtr object = objectOfPath(db, handle, member))
+    return object->id();
   const QString text = handle.toString().trimmed();
   bool ok = false;
   text.toULongLong(&ok, 16);
@@ -55,6 +107,7 @@ CFxAcadDocument::CFxAcadDocument(CFxDBusServer* server, CFxAcadDocuments* collec
     : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("Document"))
     , m_collection(collection)
     , m_events(*this, [this] { return m_document; })
+    , m_drawingObjects(std::make_unique<CFxAcadDrawingObjects>(server, this))
 {
   Define();
   DefineVariables();
@@ -68,8 +121,48 @@ CFxAcadDocument::~CFxAcadDocument()
   SetDocument(nullptr);
 }
 
+OdOxObjectPtr CFxAcadDocument::GetEngineDatabase() const
+{
+  CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+  OdOxDatabaseObject* object = db ? OdOxGetOleLinkManager()->getIUnknown(db) : nullptr;
+  if (!object)
+    return nullptr;
+  // The library's objects find their document through the link manager; the last call counts.
+  OdOxGetOleLinkManager()->setDocument(db, const_cast<CFxAcadDocument*>(this));
+  return object->shared_from_this();
+}
+
+CFxAcadDocument* CFxAcadDocument::WrapperOf(CFxDocument* document)
+{
+  CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  if (auto* linked = static_cast<CFxAcadDocument*>(db ? OdOxGetOleLinkManager()->getDocument(db) : nullptr))
+    if (linked->Document() == document)
+      return linked;
+  CFxAcadApplication* application = CFxAcadApplication::GetAcadApplicationObject();
+  CFxAcadDocuments* documents = application ? application->Documents() : nullptr;
+  return documents ? documents->WrapperOf(document) : nullptr;
+}
+
+QVariant CFxAcadDocument::ObjectPath(const OdDbObjectId& id) const
+{
+  if (id.isNull())
+    return QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+  GetEngineDatabase();
+  OdOxObjectPtr object = OdOxGetIUnknownOfObject(id, CFxAcadApplication::GetAcadApplicationObject());
+  if (!object)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, QCoreApplication::translate("CFxAcadDocument", kNoLibrary));
+  return QVariant::fromValue(QDBusObjectPath(m_drawingObjects->PathOf(object)));
+}
+
 void CFxAcadDocument::SetDocument(CFxDocument* document)
 {
+  // The paths of the drawing's objects go with the drawing.
+  if (document != m_document && m_drawingObjects) {
+    m_drawingObjects->Clear();
+    CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (db && OdOxGetOleLinkManager()->getDocument(db) == this)
+      OdOxGetOleLinkManager()->setDocument(db, nullptr);
+  }
   if (document)
     m_events.Attach();
   else
@@ -133,9 +226,7 @@ qint32 CFxAcadDocument::GetDocumentWindowHandle() const
 
 void CFxAcadDocument::Define()
 {
-  // Members of the drawing-object library.
-  const QString noLibrary =
-      tr("This engine has no drawing-object automation library; the drawing's objects cannot be handed out.");
+  // Members of the database, handed on to the library's database object.
   for (const char* name : { "Get.ModelSpace", "Get.PaperSpace", "Get.Blocks", "CopyObjects", "Get.Groups",
                             "Get.DimStyles", "Get.Layers", "Get.Linetypes", "Get.Dictionaries",
                             "Get.RegisteredApplications", "Get.TextStyles", "Get.UserCoordinateSystems", "Get.Views",
@@ -144,10 +235,12 @@ void CFxAcadDocument::Define()
                             "HandleToObject", "ObjectIdToObject", "Get.Layouts", "Get.PlotConfigurations",
                             "Get.Preferences", "Get.FileDependencies", "Get.SummaryInfo", "Get.SectionManager",
                             "Get.Materials" }) {
-    On(name, [this, noLibrary](CFxAutomationCall&) {
+    On(name, [this, handler = QString::fromLatin1(name)](CFxAutomationCall& call) {
       Attached();
-      // Nothing to forward to: GetEngineDatabase finds no library object.
-      CFxAutomationError::Throw(CFxAutomationError::kFailed, noLibrary);
+      const OdOxObjectPtr database = GetEngineDatabase();
+      if (!database)
+        CFxAutomationError::Throw(CFxAutomationError::kFailed, QCoreApplication::translate("CFxAcadDocument", kNoLibrary));
+      m_drawingObjects->Call(database, { QString::fromLatin1(kInterface) }, handler, call);
     });
   }
   // The plot object, made when first asked for; it follows this object's drawing.
@@ -190,14 +283,17 @@ void CFxAcadDocument::Define()
     return CFxAcadApplication::PathOf(m_pickfirstSets.back().get());
   });
 
-  // The drawing's current objects, as handles.
+  // The drawing's current objects: objects out; objects or handle texts in, each setting one
+  // undo step.
   auto handleProperty = [this](const char* name, std::function<OdDbObjectId(CFxDatabase*)> get,
                                std::function<void(CFxDatabase*, const OdDbObjectId&)> set) {
     Property(
-        name, [this, get] { return QVariant(HandleText(get(Database()))); },
+        name, [this, get] { return ObjectPath(get(Database())); },
         [this, set, name](const QVariant& v) {
           CFxDatabase* db = Database();
-          set(db, IdOfHandle(db, v, name));
+          const OdDbObjectId id = IdOfHandle(db, v, name);
+          db->BeginUndoGroup(CFxString(QString::fromLatin1(name)));
+          set(db, id);
         });
   };
   handleProperty("ActiveLayer", [](CFxDatabase* db) { return db->getCLAYER(); },

@@ -5,13 +5,15 @@
 // names the drawing's file, runs command text in the document, reads and sets system
 // variables, saves and closes, and is the source of the document's events.
 //
-// The drawing-object members of the database (model space, tables, dictionaries...) belong to
-// the engine's drawing-object automation library, which this engine does not have: they answer
-// Failed saying so. Drawing objects that the document itself names (active layer, styles,
-// layout) travel as their handles in hexadecimal text.
+// The drawing-object members of the database (model space, tables, dictionaries...) are handed
+// on to the database object of the engine's drawing-object automation library; they answer
+// Failed when the library has none for the drawing. The drawing objects the document names
+// (active layer, styles, layout) travel as object paths; a handle in hexadecimal text is still
+// taken where an object is given.
 #include "CFxAcadDocumentEvents.h"
 #include "CFxAutomationObject.h"
 #include "OdDbObject.h"
+#include "OdOxAutomation.h"
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 class CFxAcadDocuments;
+class CFxAcadDrawingObjects;
 class CFxAcadPlot;
 class CFxAcadSelectionSet;
 class CFxAcadSelectionSets;
@@ -76,9 +79,17 @@ public:
 
   // The native handle of the document's window, as a 32-bit value.
   qint32 GetDocumentWindowHandle() const;
-  // The database object of the engine's drawing-object automation library for the drawing.
-  // This engine has no such library, so there is none: the database members answer Failed.
-  void* GetEngineDatabase() const { return nullptr; }
+  // The database object of the engine's drawing-object automation library for the drawing,
+  // looked up afresh each time; null without a drawing or when the library made none.
+  OdOxObjectPtr GetEngineDatabase() const;
+  // The drawing's objects on the bus.
+  CFxAcadDrawingObjects* DrawingObjects() const { return m_drawingObjects.get(); }
+  // The document object of a drawing: the one the library's link manager names, else the
+  // default application's.
+  static CFxAcadDocument* WrapperOf(CFxDocument* document);
+  // The path of a drawing object of the document ("/" for a null id); Failed when the library
+  // gives no object for it.
+  QVariant ObjectPath(const OdDbObjectId& id) const;
 
   // "FullName", "Name" or "Path" of the drawing's file.
   QVariant FileNameProperty(const char* property) const;
@@ -98,7 +109,11 @@ public:
   // A drawing object's handle as hexadecimal text ("" for none), and back: InvalidArgs naming
   // the member when the text is no handle of a live object of the drawing.
   static QString HandleText(const OdDbObjectId& id);
+  // The handle's text, or an object path of a drawing object (which must be of this drawing).
   static OdDbObjectId IdOfHandle(CFxDatabase* db, const QVariant& handle, const char* member);
+  // Object paths in an argument (one, or an array) as the handle texts of their objects, which
+  // must be of the drawing; any other value unchanged.
+  static QVariant PathsAsHandles(CFxDatabase* db, const QVariant& value, const char* member);
   // The layout of the active space (model space's while TILEMODE is on), opened; Failed when
   // the drawing has none.
   static OdSmartPtr<OdDbLayout> OpenCurrentLayout(CFxDatabase* db, OdDb::OpenMode mode);
@@ -129,6 +144,7 @@ private:
   std::unique_ptr<CFxAcadPlot> m_plot;
   std::unique_ptr<CFxAcadUtility> m_utility;
   std::unique_ptr<CFxAcadSelectionSets> m_selectionSets;
+  std::unique_ptr<CFxAcadDrawingObjects> m_drawingObjects;
   // The objects PickfirstSelectionSet handed out, the newest last.
   static constexpr std::size_t kMaxPickfirstSets = 64;
   std::deque<std::unique_ptr<CFxAcadSelectionSet>> m_pickfirstSets;

@@ -103,8 +103,8 @@ void CFxAcadDocument::DefineDrawing()
         CFxDatabase* db = Database();
         const OdString name = db->getUCSNAME();
         OdSmartPtr<OdDbSymbolTable> table = as<OdDbSymbolTable>(db->getUCSTableId().openObject());
-        // The world or an unnamed UCS: no record, an empty handle.
-        return QVariant(HandleText(table && !name.isEmpty() ? table->getAt(name) : OdDbObjectId()));
+        // The world or an unnamed UCS: no record, no object ("/").
+        return ObjectPath(table && !name.isEmpty() ? table->getAt(name) : OdDbObjectId());
       },
       [this](const QVariant& v) {
         CFxDatabase* db = Database();
@@ -120,7 +120,7 @@ void CFxAcadDocument::DefineDrawing()
       "ActiveViewport",
       [this] {
         const OdDbObjectId id = ActiveViewportId(Database());
-        return QVariant(HandleText(as<OdDbViewportTableRecord>(id.openObject()) ? id : OdDbObjectId()));
+        return ObjectPath(as<OdDbViewportTableRecord>(id.openObject()) ? id : OdDbObjectId());
       },
       [this](const QVariant& v) {
         CFxDatabase* db = Database();
@@ -140,7 +140,7 @@ void CFxAcadDocument::DefineDrawing()
       "ActivePViewport",
       [this] {
         const OdDbObjectId id = ActiveViewportId(Database());
-        return QVariant(HandleText(as<OdDbViewport>(id.openObject()) ? id : OdDbObjectId()));
+        return ObjectPath(as<OdDbViewport>(id.openObject()) ? id : OdDbObjectId());
       },
       [this](const QVariant& v) {
         CFxDatabase* db = Database();

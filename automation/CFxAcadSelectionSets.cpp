@@ -98,6 +98,11 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     }
     Values::FromBus(value, v, name);
   };
+  // Entities handed over as objects travel on as their handles; texts of handles as they are.
+  auto handlesOf = [this](const QVariant& value, const char* member) {
+    CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+    return db ? CFxAcadDocument::PathsAsHandles(db, value, member) : value;
+  };
   Property("Count", [this, answer] {
     int count = 0;
     answer(Count(&count), "Count");
@@ -110,30 +115,30 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     Values::FromBus(call.in.value(0), index, "Index");
     QString handle;
     answer(Item(index, &handle), "Item");
-    call.out << handle;
+    call.out << ObjectPath(handle);
   });
   On("List", [this, answer](CFxAutomationCall& call) {
     CFxSelectionSet* set = Live();
     if (!set)
       answer(E_FAIL, "List");
-    QStringList handles;
+    QList<QDBusObjectPath> paths;
     for (const OdDbObjectId& id : set->GetIdArray())
-      handles << CFxAcadDocument::HandleText(id);
-    call.out << handles;
+      paths << ObjectPath(CFxAcadDocument::HandleText(id)).value<QDBusObjectPath>();
+    call.out << QVariant::fromValue(paths);
   });
   On("Highlight", [this, answer](CFxAutomationCall&) { answer(Live() ? S_OK : E_FAIL, "Highlight"); });
   On("Erase", [this, answer](CFxAutomationCall&) { answer(Erase(), "Erase"); });
   On("Update", [this, answer](CFxAutomationCall&) { answer(Update(), "Update"); });
   On("Clear", [this, answer](CFxAutomationCall&) { answer(Clear(), "Clear"); });
   On("Delete", [this, answer](CFxAutomationCall&) { answer(Delete(), "Delete"); });
-  On("AddItems", [this, answer](CFxAutomationCall& call) {
+  On("AddItems", [this, answer, handlesOf](CFxAutomationCall& call) {
     Values::Holder items;
-    Values::FromBus(call.in.value(0), items, "pSelSet");
+    Values::FromBus(handlesOf(call.in.value(0), "pSelSet"), items, "pSelSet");
     answer(AddItems(items), "AddItems");
   });
-  On("RemoveItems", [this, answer](CFxAutomationCall& call) {
+  On("RemoveItems", [this, answer, handlesOf](CFxAutomationCall& call) {
     Values::Holder items;
-    Values::FromBus(call.in.value(0), items, "Objects");
+    Values::FromBus(handlesOf(call.in.value(0), "Objects"), items, "Objects");
     answer(RemoveItems(items), "RemoveItems");
   });
   On("Select", [this, answer, option](CFxAutomationCall& call) {
@@ -556,6 +561,15 @@ HRESULT CFxAcadSelectionSet::RemoveItems(const VARIANT& entities)
                 members.end());
   set->SetIdArray(members);
   return S_OK;
+}
+
+QVariant CFxAcadSelectionSet::ObjectPath(const QString& handle) const
+{
+  CFxAcadDocument* wrapper = CFxAcadDocument::WrapperOf(m_document);
+  CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+  if (!wrapper || !db)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The drawing of this selection set is closed."));
+  return wrapper->ObjectPath(handle.isEmpty() ? OdDbObjectId() : db->getOdDbObjectId(OdDbHandle(OdString(handle))));
 }
 
 HRESULT CFxAcadSelectionSet::Erase()

@@ -5,7 +5,8 @@
 // order they were made). CFxAcadSelectionSet (org.vexil.Vexil.SelectionSet) is one set: filled
 // by window, crossing, fence, polygon, point, the previous selection, the last entity, all
 // entities, a selection on screen or entities handed over, filtered by DXF pairs, read back,
-// erased, cleared or deleted. Entities travel as their handles in hexadecimal text.
+// erased, cleared or deleted. Entities come out as object paths and go in as object paths or
+// as their handles in hexadecimal text.
 #include "CFxAutomationObject.h"
 #include "CFxString.h"
 #include "OdResBuf.h"
@@ -67,6 +68,8 @@ public:
   static HRESULT MakeFilterItem(int code, const VARIANT& value, OdResBufPtr& item);
 
 private:
+  // The path of the entity of a handle.
+  QVariant ObjectPath(const QString& handle) const;
   // The set, when the document still holds it (a registered set the add-ons freed is gone).
   CFxSelectionSet* Live() const;
   CKVTSelectionSets* Registry() const;

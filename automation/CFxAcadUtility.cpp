@@ -18,6 +18,7 @@
 #include "VariantPoints.h"
 
 #include <QCoreApplication>
+#include <QDBusObjectPath>
 
 #include <cmath>
 
@@ -250,7 +251,13 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
     QString handle;
     const HRESULT hr = GetEntity(&handle, &picked, prompt);
     answer(hr, "GetEntity");
-    call.out << (hr == S_OK) << handle << busValue(picked);
+    // The picked entity as an object ("/" when nothing was picked).
+    QVariant object = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+    CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+    if (hr == S_OK && db)
+      if (CFxAcadDocument* wrapper = CFxAcadDocument::WrapperOf(m_document))
+        object = wrapper->ObjectPath(CFxAcadDocument::IdOfHandle(db, handle, "GetEntity"));
+    call.out << (hr == S_OK) << object << busValue(picked);
   });
   On("Prompt", [this, answer](CFxAutomationCall& call) { answer(Prompt(call.in.value(0).toString()), "Prompt"); });
 

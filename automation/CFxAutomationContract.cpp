@@ -39,8 +39,14 @@ bool readInterface(QXmlStreamReader& xml, const QString& text, CFxAutomationInte
         const QString access = xml.attributes().value(QLatin1String("access")).toString();
         p.readable = access.contains(QLatin1String("read"));
         p.writable = access.contains(QLatin1String("write"));
-        member = nullptr;
-      } else if (depth == 3 && tag == QLatin1String("arg") && member) {
+        member = &p;
+      } else if (depth == 3 && tag == QLatin1String("annotation") && member) {
+        const bool on = xml.attributes().value(QLatin1String("value")) == QLatin1String("true");
+        if (name == QLatin1String("org.vexil.Vexil.ChangesDrawing"))
+          member->changes = on;
+        else if (name == QLatin1String("org.vexil.Vexil.NotSupported"))
+          member->notSupported = on;
+      } else if (depth == 3 && tag == QLatin1String("arg") && member && member->kind != CFxAutomationMember::Property) {
         const QString type = xml.attributes().value(QLatin1String("type")).toString();
         const QString direction = xml.attributes().value(QLatin1String("direction")).toString();
         if (member->kind == CFxAutomationMember::Method && direction != QLatin1String("out")) {

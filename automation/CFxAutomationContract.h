@@ -19,6 +19,9 @@ struct CFxAutomationMember
   QStringList outTypes;
   bool readable = false;
   bool writable = false;
+  // Annotated: a method that changes the drawing; a member declared and not offered.
+  bool changes = false;
+  bool notSupported = false;
 };
 
 struct CFxAutomationInterface

@@ -6,9 +6,11 @@
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationHooks.h"
 #include "CFxDBusServer.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxSystemServices.h"
+#include "OdOxAutomation.h"
 
 #include <QCoreApplication>
 
@@ -96,6 +98,17 @@ void createApplicationObject()
   s.factory = std::make_unique<CFxAutomationFactory>(s.server.get());
   if (!s.startedForClients)
     s.application = std::make_unique<CFxAcadApplication>(s.server.get(), true);
+  // The engine's drawing-object library: a database object for each drawing open now and for
+  // every one made from now on. Without it the drawings' objects are not handed out.
+  QList<OdDbDatabase*> open;
+  if (CFxSystemServices* services = GetFxSystemServices())
+    if (CFxDocumentManager* manager = services->GetDocumentManager())
+      for (CFxDocumentIteratorPtr it = manager->NewIterator(); !it.isNull() && !it->Done(); it->Next())
+        if (CFxDocument* document = it->GetDocument(); document && document->GetFxDatabase())
+          open << document->GetFxDatabase();
+  if (!OdOxLoadAutomation(s.application.get(), open))
+    CFxErrorStream::WriteLine(QCoreApplication::translate("CFxAutomationModule",
+                                                          "The drawings' objects are not served: the engine has no editor."));
 }
 
 void startupFinished()
@@ -115,6 +128,7 @@ void releaseApplicationObject()
     s.firstCommand->Detach();
   s.firstCommand.reset();
   s.nameClaimed = false;
+  OdOxUnloadAutomation();
   s.application.reset();
   s.factory.reset();
   s.server.reset();

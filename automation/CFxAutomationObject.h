@@ -8,6 +8,7 @@
 #include "CFxAutomationError.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -44,6 +45,16 @@ public:
   // The object's path: "/org/vexil/Vexil/<kind>/<serial>", or the one it was given.
   const QString& Path() const { return m_path; }
   const QHash<QString, Handler>& Handlers() const { return m_handlers; }
+  // The interfaces the object answers, its own first (one for most objects).
+  virtual QStringList InterfaceNames() const { return { m_interface }; }
+  // The handler of a member ("Name", "Get.Name", "Set.Name"); empty when the object offers none.
+  virtual Handler HandlerFor(const QString& name) const { return m_handlers.value(name); }
+  // Whether what the object stands for is gone while its path stays (UnknownObject then).
+  virtual bool Gone(QString* why) const
+  {
+    Q_UNUSED(why);
+    return false;
+  }
   CFxDBusServer* Server() const { return m_server; }
 
   // Sends a signal of the object's interface, with no argument or one text; the name is a

@@ -364,8 +364,9 @@ QString CFxDBusServer::introspect(const QString& path) const
       " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n");
   if (const CFxAutomationObject* object = Find(path)) {
     xml += standardInterfaces();
-    if (const CFxAutomationInterface* iface = CFxAutomationContract::Get().Find(object->InterfaceName()))
-      xml += QStringLiteral("  ") + iface->xml + QLatin1Char('\n');
+    for (const QString& name : object->InterfaceNames())
+      if (const CFxAutomationInterface* iface = CFxAutomationContract::Get().Find(name))
+        xml += QStringLiteral("  ") + iface->xml + QLatin1Char('\n');
   }
   // The nodes below this path.
   const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -411,17 +412,35 @@ QDBusMessage CFxDBusServer::Dispatch(const QDBusMessage& message)
       return message.createReply(QString::fromLatin1(QDBusConnection::localMachineId()));
   }
   CFxAutomationObject* object = Find(path);
-  if (!object)
+  QString gone;
+  if (!object || object->Gone(&gone))
     return errorReply(message, CFxAutomationError::kUnknownObject,
-                      tr("There is no object at %1; the drawing or object it stood for is gone.").arg(path));
-  const CFxAutomationInterface* contract = CFxAutomationContract::Get().Find(object->InterfaceName());
-  if (!contract)
-    return errorReply(message, CFxAutomationError::kFailed, tr("The interface %1 is not described.").arg(object->InterfaceName()));
-  if (iface == kProperties)
-    return properties(message, *object, *contract);
-  if (!iface.isEmpty() && iface != object->InterfaceName())
+                      object ? gone : tr("There is no object at %1; the drawing or object it stood for is gone.").arg(path));
+  const QStringList names = object->InterfaceNames();
+  // The interface asked for (of a method, or the first argument of Properties), else the first
+  // of the object's that declares the member.
+  const bool properties = iface == kProperties;
+  const QString asked = properties ? message.arguments().value(0).toString() : iface;
+  if (!asked.isEmpty() && !names.contains(asked))
     return errorReply(message, CFxAutomationError::kUnknownInterface,
-                      tr("The object at %1 has no interface %2.").arg(path, iface));
+                      tr("The object at %1 has no interface %2.").arg(path, asked));
+  const CFxAutomationInterface* contract = nullptr;
+  const QString member = properties ? message.arguments().value(1).toString() : message.member();
+  for (const QString& name : names) {
+    if (!asked.isEmpty() && name != asked)
+      continue;
+    const CFxAutomationInterface* candidate = CFxAutomationContract::Get().Find(name);
+    if (!candidate)
+      return errorReply(message, CFxAutomationError::kFailed, tr("The interface %1 is not described.").arg(name));
+    if (!contract)
+      contract = candidate;
+    if (properties ? candidate->properties.contains(member) : candidate->methods.contains(member)) {
+      contract = candidate;
+      break;
+    }
+  }
+  if (properties)
+    return this->properties(message, *object, *contract);
   return callMember(message, *object, *contract);
 }
 
@@ -467,8 +486,8 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
   if (message.signature() != m->inSignature)
     return errorReply(message, CFxAutomationError::kInvalidArgs,
                       tr("%1 takes arguments of type \"%2\", not \"%3\".").arg(member, m->inSignature, message.signature()));
-  auto handler = object.Handlers().constFind(member);
-  if (handler == object.Handlers().constEnd())
+  const CFxAutomationObject::Handler run = object.HandlerFor(member);
+  if (!run)
     return errorReply(message, CFxAutomationError::kNotSupported, tr("%1 is not offered.").arg(member));
   CFxAutomationCall call;
   call.sender = message.service();
@@ -476,7 +495,6 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
   incoming(message, m->inTypes, call, problem);
   // The handler may run a nested event loop, in which the object can go (a drawing closed).
   const QStringList outTypes = m->outTypes;
-  const CFxAutomationObject::Handler run = handler.value();
   QDBusMessage failed = runHandler(message, run, call, member);
   if (failed.type() == QDBusMessage::ErrorMessage)
     return failed;
@@ -492,20 +510,24 @@ QDBusMessage CFxDBusServer::properties(const QDBusMessage& message, CFxAutomatio
   const QVariantList args = message.arguments();
   const QString member = message.member();
   const QString interfaceName = args.value(0).toString();
-  if (!interfaceName.isEmpty() && interfaceName != object.InterfaceName())
-    return errorReply(message, CFxAutomationError::kUnknownInterface,
-                      tr("The object at %1 has no interface %2.").arg(object.Path(), interfaceName));
   if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
     QVariantMap all;
-    for (const auto& p : iface.properties) {
-      auto handler = object.Handlers().constFind(QStringLiteral("Get.") + p.name);
-      if (!p.readable || handler == object.Handlers().constEnd())
+    // One interface's, or every interface's when none is named.
+    for (const QString& name : object.InterfaceNames()) {
+      const CFxAutomationInterface* contract = CFxAutomationContract::Get().Find(name);
+      if (!contract || (!interfaceName.isEmpty() && name != interfaceName))
         continue;
-      CFxAutomationCall call;
-      call.sender = message.service();
-      // Properties that cannot be read now are left out of the answer.
-      if (runHandler(message, handler.value(), call, p.name).type() != QDBusMessage::ErrorMessage && !call.out.isEmpty())
-        all.insert(p.name, call.out.first());
+      for (const auto& p : contract->properties) {
+        const CFxAutomationObject::Handler handler = p.readable ? object.HandlerFor(QStringLiteral("Get.") + p.name)
+                                                                : CFxAutomationObject::Handler();
+        if (!handler)
+          continue;
+        CFxAutomationCall call;
+        call.sender = message.service();
+        // Properties that cannot be read now are left out of the answer.
+        if (runHandler(message, handler, call, p.name).type() != QDBusMessage::ErrorMessage && !call.out.isEmpty())
+          all.insert(p.name, call.out.first());
+      }
     }
     return message.createReply(QVariant::fromValue(all));
   }
@@ -521,8 +543,8 @@ QDBusMessage CFxDBusServer::properties(const QDBusMessage& message, CFxAutomatio
   if ((get && !p->readable) || (set && !p->writable))
     return errorReply(message, CFxAutomationError::kPropertyReadOnly,
                       get ? tr("The property %1 cannot be read.").arg(name) : tr("The property %1 is read-only.").arg(name));
-  auto handler = object.Handlers().constFind((get ? QStringLiteral("Get.") : QStringLiteral("Set.")) + name);
-  if (handler == object.Handlers().constEnd())
+  const CFxAutomationObject::Handler handler = object.HandlerFor((get ? QStringLiteral("Get.") : QStringLiteral("Set.")) + name);
+  if (!handler)
     return errorReply(message, CFxAutomationError::kNotSupported, tr("The property %1 is not offered.").arg(name));
   CFxAutomationCall call;
   call.sender = message.service();
@@ -540,7 +562,7 @@ QDBusMessage CFxDBusServer::properties(const QDBusMessage& message, CFxAutomatio
       plain = plain.value<QDBusObjectPath>().path();
     call.in << plain;
   }
-  QDBusMessage failed = runHandler(message, handler.value(), call, name);
+  QDBusMessage failed = runHandler(message, handler, call, name);
   if (failed.type() == QDBusMessage::ErrorMessage)
     return failed;
   if (set)

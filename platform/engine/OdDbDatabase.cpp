@@ -352,6 +352,9 @@ OdDbDatabase::OdDbDatabase() : m_impl(new OdDbDatabaseImpl(this))
 
 OdDbDatabase::~OdDbDatabase()
 {
+  // Whatever the editor's reactors attached to the database lets go of it first.
+  if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+    editor->fire_databaseToBeDestroyed(this);
   m_impl->fire([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
   m_impl->releaseAll();
   delete m_impl;

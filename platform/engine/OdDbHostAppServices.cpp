@@ -1,5 +1,7 @@
 #include "OdDbHostAppServices.h"
 
+#include "OdEditorImpl.h"
+
 #include "OdDbPlotSettingsValidator.h"
 #include "OdStaticRxObject.h"
 #include "OdDbLayoutManager.h"
@@ -82,6 +84,10 @@ OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::Me
   database->setAppServices(this);
   if (createDefault)
     database->initialize(measurement);
+  // The editor's reactors hear of every database made (the automation library attaches its
+  // database object then).
+  if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+    editor->fire_databaseConstructed(database.get());
   return database;
 }
 

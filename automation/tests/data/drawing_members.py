@@ -9,10 +9,13 @@ import sys
 
 import dbus
 import ezdxf
-from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, problems, quit_and_report,
+from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, get, problems, quit_and_report,
                           refused, start_vexil)
 
 def same_handle(a, b):
+    """Whether a drawing object (its path) or a handle's text stands for the object of handle b."""
+    if str(a).startswith('/'):
+        a = '' if str(a) == '/' else get(a, 'Object', 'Handle')
     return a != '' and b != '' and int(str(a), 16) == int(str(b), 16)
 
 
@@ -59,7 +62,7 @@ doc = dbus.Interface(doc_object, DOC)
 props = dbus.Interface(doc_object, PROPS)
 
 # The current UCS: none named, then the record, which brings its origin and axes.
-check(props.Get(DOC, 'ActiveUCS') == '', 'a UCS is current in a new drawing: %s' % props.Get(DOC, 'ActiveUCS'))
+check(props.Get(DOC, 'ActiveUCS') == '/', 'a UCS is current in a new drawing: %s' % props.Get(DOC, 'ActiveUCS'))
 props.Set(DOC, 'ActiveUCS', made['ucs'])
 check(same_handle(props.Get(DOC, 'ActiveUCS'), made['ucs']), 'ActiveUCS reads %s' % props.Get(DOC, 'ActiveUCS'))
 check(doc.GetVariable('UCSNAME') == 'Tilted', 'UCSNAME is %s' % doc.GetVariable('UCSNAME'))
@@ -74,7 +77,7 @@ doc.Activate()
 check(props.Get(DOC, 'ActiveSpace') == 1, 'the drawing opened in paper space')
 check(same_handle(props.Get(DOC, 'ActiveViewport'), made['active']),
       'ActiveViewport in model space is %s' % props.Get(DOC, 'ActiveViewport'))
-check(props.Get(DOC, 'ActivePViewport') == '', 'model space has a sheet viewport')
+check(props.Get(DOC, 'ActivePViewport') == '/', 'model space has a sheet viewport')
 check(bool(app.StatusId(made['active'])), 'StatusId of *Active is false')
 check(not bool(app.StatusId(made['inner'])), 'StatusId of a sheet viewport in model space is true')
 props.Set(DOC, 'ActiveViewport', made['active'])

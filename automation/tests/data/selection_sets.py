@@ -33,12 +33,17 @@ def make_drawing(path):
     return handles
 
 
+def handle(entity):
+    """The handle of an entity the set hands out as an object."""
+    return bus.get_object(NAME, entity).Get('org.vexil.Vexil.Object', 'Handle', dbus_interface=PROPS)
+
+
 def same(a, b):
-    return int(str(a), 16) == int(str(b), 16)
+    return int(str(handle(a)), 16) == int(str(b), 16)
 
 
 def members(selection):
-    return sorted(int(str(h), 16) for h in selection.List())
+    return sorted(int(str(handle(e)), 16) for e in selection.List())
 
 
 def handles_of(*names):

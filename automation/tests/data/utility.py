@@ -136,7 +136,9 @@ utility.Prompt('Hello from a client')
 # The entity picked by a typed point: its handle and the point.
 doc.SendCommand('_LINE 0,0 100,0 \n', timeout=120)
 answer = typed(ask('GetEntity', 'Pick a line: '), '50,0\n')
-check(bool(answer[0]) and answer[1] != '' and close(answer[2], (50, 0, 0)), 'GetEntity gave %s' % (answer,))
+check(bool(answer[0]) and answer[1].startswith('/org/vexil/Vexil/Object/') and close(answer[2], (50, 0, 0))
+      and bus.get_object(NAME, answer[1]).Get('org.vexil.Vexil.Object', 'ObjectName', dbus_interface=PROPS) == 'LINE',
+      'GetEntity gave %s' % (answer,))
 
 # Closed while a prompt of its utility waits, the drawing goes: the prompt answers that nothing
 # was given, and the program serves on.

@@ -132,6 +132,9 @@ const ClientCase kClients[] = {
   // commands from the first.
   { "startup_script.py", "AStartUpScriptIsHeardByAClientListeningForTheName" },
   { "drawing_members.py", "TheDrawingsRecordsUndoMarksAndViewsAnswerAClient" },
+  // Model space walked and drawn in, layers, objects by handle, deletion, selection sets and
+  // picks as objects, bad input refused; checked on the screen and in the file saved.
+  { "drawing_objects.py", "TheDrawingsObjectsAreWalkedDrawnAndChanged" },
   // Layouts plotted to files and to their devices through a document's plot object, its
   // options, its list of layouts kept after a failure, and the plots it refuses.
   { "plot.py", "LayoutsArePlottedThroughTheDocumentsPlotObject" },
