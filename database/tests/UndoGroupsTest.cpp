@@ -369,7 +369,7 @@ TEST_F(UndoGroups, TheUndoCommandsOptionsGroupMarkAndControlTheSteps)
   undo({"M"});
   step(6);
   step(7);
-  undo({"B"});
+  undo({"Back"});
   EXPECT_EQ(db->getCIRCLERAD(), 5.0);
   undo({"Back", "N"});
   EXPECT_EQ(db->getCIRCLERAD(), 5.0);
@@ -380,7 +380,7 @@ TEST_F(UndoGroups, TheUndoCommandsOptionsGroupMarkAndControlTheSteps)
     db->redo();  // the first step, the group, 5 and the mark
   EXPECT_EQ(db->getCIRCLERAD(), 5.0);
   step(8);
-  undo({"B"});
+  undo({"Back"});
   EXPECT_EQ(db->getCIRCLERAD(), 5.0);
 
   // All closes an open group first and undoes every step without asking.
@@ -410,7 +410,7 @@ TEST_F(UndoGroups, TheUndoCommandsOptionsGroupMarkAndControlTheSteps)
   undo({"C", "A"});
   EXPECT_EQ(db->getUNDOCTL() & 1, 1);
   EXPECT_EQ(db->getUNDOCTL() & 4, 4);
-  undo({"A", "OFF"});
+  undo({"Auto", "OFF"});
   EXPECT_EQ(db->getUNDOCTL() & 4, 0);
   undo({"C", "C", "N"});
   EXPECT_EQ(db->getUNDOCTL() & 0x10, 0);

@@ -82,8 +82,8 @@ void UndoCommand::run(OdEdCommandContext* context)
   if (m_askCount) {
     OdEdUserIO* io = userIO(context);
     try {
-      count = io->getInt(OdString(tr("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back/All] <1>:")),
-                         OdEdUserIO::kInpNonNeg, 1, OdString(u"Auto Control BEgin End Mark Back All"));
+      count = io->getInt(OdString(tr("Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back/ALl] <1>:")),
+                         OdEdUserIO::kInpNonNeg, 1, OdString(u"Auto Control BEgin End Mark Back ALl"));
     } catch (const OdEdKeyword& keyword) {
       switch (keyword.keywordIndex()) {
       case 0: autoMode(context, settable(db)); return;
