@@ -258,7 +258,12 @@ TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
-  EXPECT_TRUE(lines.contains(QStringLiteral(" File name: ") + drawing)) << printed();
+  // The name answers SAVEAS's first question, the file format's, as a script written for the
+  // name alone gives it.
+  bool named = false;
+  for (const QString& line : lines)
+    named = named || (line.contains(QStringLiteral("Enter file format")) && line.endsWith(QStringLiteral(": ") + drawing));
+  EXPECT_TRUE(named) << printed();
   for (const char* line : {"CIRCLE", "Specify radius or [Diameter]: 1", "\"marked\"", "U", "Undo CIRCLE"})
     EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
   EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();

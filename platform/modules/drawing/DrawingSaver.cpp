@@ -233,10 +233,10 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
     for (const WrittenFormat& f : kWrittenFormats)
       if (f.version <= dxfVersion(db))
         own = f.version;
+    print(context, tr("Current file format: DXF %1").arg(formatName(own)));
     for (;;) {
       const QString answer =
-        io->getString(OdString(tr("Current file format: DXF %1\nEnter file format [%2] <%1>:")
-                                 .arg(formatName(own), writtenFormats().join(QLatin1Char('/')))),
+        io->getString(OdString(tr("Enter file format [%2] <%1>:").arg(formatName(own), writtenFormats().join(QLatin1Char('/')))),
                       CFxUserIO::kInpAllowSpaces, OdString(formatName(own)))
           .qstr();
       if (life.gone())
