@@ -436,7 +436,7 @@ TEST_F(DrawingCommandsTest, LayerLinetypeLineweightAndList)
     hidden->setName(OdString("HIDDEN"));
     OdDbSymbolTable::cast(db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite))->add(hidden);
   }
-  run("-LAYER", {"N", "A1,A2,B1", "L", "DASHDOT", "?", "hidden", "A*", ""});
+  run("-LAYER", {"N", "A1,A2,B1", "LT", "DASHDOT", "?", "hidden", "A*", ""});
   EXPECT_TRUE(printed("Linetype \"DASHDOT\" is not loaded.")) << qPrintable(output.join('|'));
   EXPECT_TRUE(printed("Loaded linetypes:")) << qPrintable(output.join('|'));
   const auto linetypeOf = [&](const char* name) {
