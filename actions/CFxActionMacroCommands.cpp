@@ -80,6 +80,8 @@ class MacroRecordCommand : public MacroCommand
 {
 public:
   MacroRecordCommand() : MacroCommand(u"MACRORECORD") {}
+  // Starting a recording changes nothing that undo could take back: no step of its own.
+  OdInt32 flags() const override { return MacroCommand::flags() | kNoUndoMarker; }
   void execute(OdEdCommandContext* context) override
   {
     CFxActionRecorder* r = recorder();
@@ -96,6 +98,8 @@ class MacroStopCommand : public MacroCommand
 {
 public:
   MacroStopCommand() : MacroCommand(u"MACROSTOP") {}
+  // Nor does ending it: the first U after it takes back the last command recorded.
+  OdInt32 flags() const override { return MacroCommand::flags() | kNoUndoMarker; }
   void execute(OdEdCommandContext* context) override
   {
     CFxActionRecorder* r = recorder();

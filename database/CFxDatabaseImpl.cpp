@@ -573,7 +573,8 @@ bool CFxDatabaseImpl::getSNAPMODE() const
 short CFxDatabaseImpl::getUNDOCTL() const
 {
   short v = m_UNDOCTL.m_value;
-  v = isUndoBlockStarted() ? short(v | 8) : short(v & ~8);
+  // Bit 8: an UNDO group (BEgin without its End yet) is open.
+  v = CFxDbExtension::undoGroups(this).depth > 0 ? short(v | 8) : short(v & ~8);
   v = isUndoRecordingDisabled() ? short(v & ~1) : short(v | 1);
   return v;
 }
@@ -705,6 +706,9 @@ void CFxDatabaseImpl::BeginUndoGroup(const CFxString& label)
   // run meanwhile are undone with it under the label it began with, printed once.
   bool joined = false;
   if (!merge) {
+    // UNDO Control One (bit 2): only the newest command's step is kept.
+    if ((undoctl & 2) != 0 && !isUndoRecordingBlocked() && !isUndoing())
+      clearUndo();
     startUndoRecord();
     const OdDbDwgFiler* open = undoFiler();
     joined = open && open->tell() > 0;
@@ -852,6 +856,13 @@ void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   }
   if (id == kPickfirstRecord) {
     replayPickfirst(filer);
+    return;
+  }
+  if (id == CFxDbExtension::kUndoMarkRecord) {
+    // A mark of UNDO Mark: counted as it is undone, kept again as it is redone.
+    const bool undoing = filer->rdBool();
+    CFxDbExtension::markReplayed(this, undoing);
+    CFxDbExtension::writeUndoMark(this, !undoing);
     return;
   }
   if (ReplayFunc f = CFxUndoReplayTable::entry(id))

@@ -281,7 +281,9 @@ int CFxGetPointModifier::GetFilteredPoint(int mask, OdGePoint3d& point)
         letters += QLatin1Char('Y');
       if (missing & 0x400)
         letters += QLatin1Char('Z');
-      prompt = Tr("(need %1) ").arg(letters);
+      // A prompt of its own: what was typed for the first point ended at its Enter, and
+      // the rest is typed on a new line, never after it.
+      prompt = LF(Tr("(need %1) ").arg(letters));
     }
     m_io.SetKeywordLists(0, m_globals, m_locals);
     OdGePoint3d picked;
@@ -341,7 +343,8 @@ int CFxGetPointModifier::GetFromPoint(OdGePoint3d& point)
   m_io.SetBasePoint(base);
   const auto restore = qScopeGuard([&] { m_io.SetBasePoint(savedBase); });
   OdGePoint3d result;
-  status = Ask(Tr("(Offset)") + QStringLiteral(": "), result, m_tracker);
+  // On a new line: a typed base point ended at its Enter, the offset is typed after it.
+  status = Ask(LF(Tr("(Offset)")) + QStringLiteral(": "), result, m_tracker);
   m_io.SetBasePoint(savedBase);
   PopState();
   if (status == 5100)

@@ -300,6 +300,9 @@ void CFxTabBar::OnPageSetupManager()
 
 void CFxTabBar::OnPlot()
 {
+    // The tab's sheet is made current (its activation is sent first), then printed.
+    if (m_contextTab >= 0 && m_contextTab < count() && m_contextTab != currentIndex())
+        setCurrentIndex(m_contextTab);
     CFxLayouts::SendMacro(QStringLiteral("^P_.PRINT"));
 }
 
@@ -344,7 +347,8 @@ CFxMenu* CFxTabBar::BuildContextMenu(int tab)
         &CFxTabBar::OnPageSetupManager,
         current && CFxCommandChain::CommandExists(configurations ? QStringLiteral("PRINTCONFIGURATION")
                                                                  : QStringLiteral("PAGELAYOUT")));
-    add(tr("Print..."), &CFxTabBar::OnPlot, current && CFxCommandChain::CommandExists(QStringLiteral("PRINT")));
+    // Any sheet's own Print... prints that sheet: it becomes the current one first.
+    add(tr("Print..."), &CFxTabBar::OnPlot, CFxCommandChain::CommandExists(QStringLiteral("PRINT")));
     menu->addSeparator();
     add(tr("Hide Sheet and Model Tabs"), &CFxTabBar::OnHide, true);
     return menu;

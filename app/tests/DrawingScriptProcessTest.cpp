@@ -310,6 +310,7 @@ TEST_F(DrawingScript, ANewDrawingIsSavedInTheDrawingsFolderNotTheWorkingFolder)
     "\n"
     "SAVEAS\n"
     "\n"
+    "\n"
     "SAVEAS\n"
     "second\n"
     "QUIT\n")));
@@ -325,6 +326,47 @@ TEST_F(DrawingScript, ANewDrawingIsSavedInTheDrawingsFolderNotTheWorkingFolder)
   EXPECT_TRUE(saved.filter(QStringLiteral("/second.dxf")).size() == 1) << saved.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(entitiesOf(drawingSummary(saved.filter(QStringLiteral("/second.dxf")).front())), QStringList{"LINE 0 0,0 5,5"});
   EXPECT_TRUE(QDir(work.path()).entryList({ QStringLiteral("*.dxf") }, QDir::Files).isEmpty());
+}
+
+// A script written for SAVEAS's questions in their order: the file format first (a version this
+// program does not write is refused and asked again, the next line answering), then the name,
+// the whole line with its blanks and non-ASCII letters. No file is named after the format.
+TEST_F(DrawingScript, SaveAsTakesTheFormatLineThenTheWholeNameLine)
+{
+  const QString first = work.filePath(QString::fromUtf8("plan Größe 1.dxf"));
+  const QString second = work.filePath(QStringLiteral("plan two.dxf"));
+  const QString script = work.filePath(QStringLiteral("formats.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "_.SAVEAS\n"
+    "2004\n"
+    "%1\n"
+    "CIRCLE 1,1 1\n"
+    "FILEDIA 0\n"
+    "_.SAVEAS\n"
+    "R14\n"
+    "_2010\n"
+    "%2\n"
+    "QUIT\n").arg(first, second)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  ASSERT_TRUE(QFileInfo::exists(first)) << printed();
+  ASSERT_TRUE(QFileInfo::exists(second)) << printed();
+  const QStringList one = drawingSummary(first, {QStringLiteral("$ACADVER")});
+  EXPECT_TRUE(one.contains(QStringLiteral("header $ACADVER AC1018"))) << one.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(entitiesOf(one), QStringList{"LINE 0 0,0 5,5"});
+  const QStringList two = drawingSummary(second, {QStringLiteral("$ACADVER")});
+  EXPECT_TRUE(two.contains(QStringLiteral("header $ACADVER AC1024"))) << two.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(entitiesOf(two), (QStringList{"CIRCLE 0 1,1 1", "LINE 0 0,0 5,5"}));
+  EXPECT_TRUE(QString::fromLocal8Bit(err).contains(QStringLiteral("does not write DXF files of version R14"))) << printed();
+  QStringList named;
+  for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    named << it.next();
+  for (QDirIterator it(work.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    named << it.next();
+  for (const char* wrong : {"/2004", "/R14", "/_2010", "/2010"})
+    EXPECT_TRUE(named.filter(QLatin1String(wrong)).isEmpty()) << wrong << " " << named.join(QLatin1Char(' ')).toStdString();
 }
 
 // A macro whose file holds an action this version does not know (a newer program's, or a

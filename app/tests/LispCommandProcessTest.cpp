@@ -258,7 +258,12 @@ TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
-  EXPECT_TRUE(lines.contains(QStringLiteral(" File name: ") + drawing)) << printed();
+  // The name answers SAVEAS's first question, the file format's, as a script written for the
+  // name alone gives it.
+  bool named = false;
+  for (const QString& line : lines)
+    named = named || (line.contains(QStringLiteral("Enter file format")) && line.endsWith(QStringLiteral(": ") + drawing));
+  EXPECT_TRUE(named) << printed();
   for (const char* line : {"CIRCLE", "Specify radius or [Diameter]: 1", "\"marked\"", "U", "Undo CIRCLE"})
     EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
   EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();
@@ -344,4 +349,46 @@ TEST_F(LispCommandProcess, ErrorHandlersPutBackWhatACommandChangedAndLoadedFiles
   EXPECT_FALSE(all.contains("; error: divide by zero")) << printed();
   EXPECT_TRUE(all.contains("OSMODE=37")) << printed();
   EXPECT_TRUE(all.contains("; error: bad argument type: stringp: 12 (broken.lsp, line 12)")) << printed();
+}
+
+// UNDO's group around what a LISP program draws: (command "_.UNDO" "_BE") answers UNDO at once
+// (the script's next lines are commands again), the group shows in UNDOCTL, and one U after
+// (command "_.UNDO" "_E") takes back everything drawn in it: at the command line, in a LISP
+// expression and inside a LISP command that opens its own group.
+TEST_F(LispCommandProcess, AnUndoGroupAroundWhatLispDrawsIsUndoneByOneU)
+{
+  const QString lsp = work.filePath(QStringLiteral("grouped.lsp"));
+  ASSERT_TRUE(writeTextFile(lsp, QStringLiteral(
+    "(defun c:grouped ()\n"
+    "  (command \"_.UNDO\" \"_BE\")\n"
+    "  (command \"_LINE\" \"0,40\" \"10,40\" \"\")\n"
+    "  (command \"_CIRCLE\" \"5,45\" \"2\")\n"
+    "  (command \"_.UNDO\" \"_E\")\n"
+    "  (princ))\n")));
+  const QString drawing = work.filePath(QStringLiteral("grouped.dxf"));
+  const QString script = work.filePath(QStringLiteral("grouped.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "CIRCLE 50,50 3\n"
+    "(command \"_.UNDO\" \"_BE\")\n"
+    "LINE 20,0 30,0\n"
+    "\n"
+    "CIRCLE 25,5 1\n"
+    "(princ (strcat \"GROUP=\" (itoa (logand 8 (getvar \"UNDOCTL\")))))\n"
+    "(command \"_.UNDO\" \"_E\")\n"
+    "(princ (strcat \"AFTER=\" (itoa (logand 8 (getvar \"UNDOCTL\")))))\n"
+    "U\n"
+    "(progn (command \"_.UNDO\" \"_BE\") (command \"_LINE\" \"0,20\" \"10,20\" \"\") "
+    "(command \"_CIRCLE\" \"5,25\" \"2\") (command \"_.UNDO\" \"_E\"))\n"
+    "U\n"
+    "(load \"%1\")\n"
+    "GROUPED\n"
+    "U\n"
+    "CIRCLE 70,70 1\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(lsp, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("GROUP=8"))) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("AFTER=0"))) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 50,50 3", "CIRCLE 0 70,70 1"})) << printed();
 }

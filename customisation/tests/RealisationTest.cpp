@@ -472,6 +472,39 @@ TEST_F(RealisationTest, WithoutAStartupMenuTheWorkspaceStaysShown)
   EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
 }
 
+// The shipped menus lead to what the program has: File prints, Tools holds the action
+// recorder's record, stop and play; the German file offers the same entries.
+TEST_F(RealisationTest, TheShippedMenusOfferPrintAndTheActionRecorder)
+{
+  LoadShipped();
+  const auto macrosOf = [](CFxUIMenuItemImpl* menu) {
+    QStringList macros;
+    std::function<void(CFxUIMenuItemImpl*)> walk = [&](CFxUIMenuItemImpl* item) {
+      const CFxUIMenuItemCollectionImpl& items = item->GetItems();
+      for (int i = 0; i < items.GetCount(); ++i) {
+        CFxUIMenuItemImpl* child = items.GetAt(i);
+        if (CFxUIItemDefinitionImpl* definition = child->GetDefinition())
+          macros << definition->GetMacro();
+        walk(child);
+      }
+    };
+    walk(menu);
+    return macros;
+  };
+  CFxUIMenuItemImpl* file = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnFile"));
+  CFxUIMenuItemImpl* tools = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnTools"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(macrosOf(file).contains(QStringLiteral("^C^C_PRINT"))) << macrosOf(file).join(' ').toStdString();
+  const QStringList toolMacros = macrosOf(tools);
+  for (const char* macro : {"^C^C_MACRORECORD", "^C^C_MACROSTOP", "^C^C_MACROS"})
+    EXPECT_TRUE(toolMacros.contains(QLatin1String(macro))) << macro << ": " << toolMacros.join(' ').toStdString();
+  const QByteArray german = ReadAll(Defaults(QStringLiteral("UI/german/main.xml")));
+  for (const char* entry : {"definition_ref=\"ID_PRINT\"/>", "definition_ref=\"ID_MACRORECORD\"", "definition_ref=\"ID_MACROSTOP\"",
+                            "definition_ref=\"ID_MACROS\"", "command=\"^C^C_MACROS\""})
+    EXPECT_TRUE(german.contains(entry)) << entry;
+}
+
 TEST_F(RealisationTest, MenuStateCommands)
 {
   LoadShipped();

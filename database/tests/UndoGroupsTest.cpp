@@ -322,6 +322,101 @@ TEST_F(UndoGroups, TheUndoCommandUndoesSeveralStepsAsABlockWithoutLabelsAndKeeps
   SetFxDbExtension(previous);
 }
 
+// UNDO's options: BEgin ... End holds the commands between together (groups nest, UNDOCTL bit 8
+// shows one open), Mark and Back, Control One and None, Auto, All.
+TEST_F(UndoGroups, TheUndoCommandsOptionsGroupMarkAndControlTheSteps)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  QStringList answers;
+  OdSmartPtr<AnsweringCommandContext> context = AnsweringCommandContext::create(db.get(), &answers, nullptr);
+  OdEdCommandPtr undoCommand;
+  for (const OdEdCommandPtr& c : DrawingCommands::create())
+    if (c->localName() == OdString(u"UNDO"))
+      undoCommand = c;
+  ASSERT_FALSE(undoCommand.isNull());
+  const auto undo = [&](const QStringList& given) {
+    answers = given;
+    undoCommand->execute(context.get());
+    EXPECT_TRUE(answers.isEmpty()) << qPrintable(answers.join('|'));
+  };
+  const auto step = [&](double radius) {
+    db->BeginUndoGroup(CFxString("CIRCLE"));
+    ASSERT_TRUE(db->setCIRCLERAD(radius));
+  };
+
+  step(1);
+  EXPECT_EQ(db->getUNDOCTL() & 8, 0);
+  undo({"BE"});
+  EXPECT_EQ(db->getUNDOCTL() & 8, 8);
+  step(2);
+  undo({"BEgin"});  // nested: the inner End leaves the group open
+  step(3);
+  undo({"E"});
+  EXPECT_EQ(db->getUNDOCTL() & 8, 8);
+  step(4);
+  undo({"End"});
+  EXPECT_EQ(db->getUNDOCTL() & 8, 0);
+  undo({"E"});  // End without a group does nothing
+  takePrinted();
+  undo({"1"});
+  EXPECT_EQ(db->getCIRCLERAD(), 1.0);
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo GROUP"});
+
+  // Back stops at the newest mark, taking the mark's step with it; without a mark it asks first.
+  step(5);
+  undo({"M"});
+  step(6);
+  step(7);
+  undo({"Back"});
+  EXPECT_EQ(db->getCIRCLERAD(), 5.0);
+  undo({"Back", "N"});
+  EXPECT_EQ(db->getCIRCLERAD(), 5.0);
+  undo({"Back", "Y"});
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  // The mark comes back with redo; Back finds it again.
+  for (int i = 0; i < 4; ++i)
+    db->redo();  // the first step, the group, 5 and the mark
+  EXPECT_EQ(db->getCIRCLERAD(), 5.0);
+  step(8);
+  undo({"Back"});
+  EXPECT_EQ(db->getCIRCLERAD(), 5.0);
+
+  // All closes an open group first and undoes every step without asking.
+  step(9);
+  undo({"BE"});
+  step(10);
+  undo({"All"});
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  EXPECT_EQ(db->getUNDOCTL() & 8, 0);
+
+  // Control One keeps only the newest step; All keeps every one again.
+  undo({"C", "O"});
+  EXPECT_EQ(db->getUNDOCTL() & 3, 3);
+  step(11);
+  step(12);
+  undo({"1"});
+  EXPECT_EQ(db->getCIRCLERAD(), 11.0);
+  EXPECT_FALSE(db->hasUndo());
+  undo({"C", ""});
+  EXPECT_EQ(db->getUNDOCTL() & 3, 1);
+
+  // Control None: nothing is kept; Auto and Combine set their bits.
+  step(13);
+  undo({"C", "N"});
+  EXPECT_EQ(db->getUNDOCTL() & 1, 0);
+  EXPECT_FALSE(db->hasUndo());
+  undo({"C", "A"});
+  EXPECT_EQ(db->getUNDOCTL() & 1, 1);
+  EXPECT_EQ(db->getUNDOCTL() & 4, 4);
+  undo({"Auto", "OFF"});
+  EXPECT_EQ(db->getUNDOCTL() & 4, 0);
+  undo({"C", "C", "N"});
+  EXPECT_EQ(db->getUNDOCTL() & 0x10, 0);
+  SetFxDbExtension(previous);
+}
+
 namespace {
 // A document with a window's view and a pickfirst set, for the steps that keep them.
 struct ShownView : CFxDrawingView

@@ -2,7 +2,11 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <functional>
 
 #include "CFxDatabase.h"
@@ -626,4 +630,167 @@ CFxQtTableStyleCombobox::CFxQtTableStyleCombobox(QWidget* parent, CFxDatabase* d
 CFxQtRichLineStyleCombobox::CFxQtRichLineStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
     : CFxQtStyleComboBoxBase(kMultilineStyles, parent, db, watchIds)
 {
+}
+
+// ---- The tool bar's layer box ----------------------------------------------------------------
+
+namespace {
+// The item role that holds a layer's state in the list: bit 1 off, 2 frozen, 4 locked.
+constexpr int kLayerStateRole = Qt::UserRole + 7;
+constexpr int kLayerOff = 1, kLayerFrozen = 2, kLayerLocked = 4;
+
+// Paints the three state icons of a row, then its name after them.
+class LayerStateDelegate : public QStyledItemDelegate
+{
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    const QVariant stateData = index.data(kLayerStateRole);
+    if (!stateData.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const int state = stateData.toInt();
+    const int w = CFxQtDetailedLayerComboBox::kIconWidth;
+    QStyleOptionViewItem text = option;
+    text.rect.setLeft(option.rect.left() + 3 * w);
+    QStyledItemDelegate::paint(painter, text, index);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const int cy = option.rect.center().y();
+    // On: a yellow bulb; off: a dark one.
+    QRectF bulb(option.rect.left() + 5, cy - 5, 10, 10);
+    painter->setPen(QPen(Qt::black, 1));
+    painter->setBrush((state & kLayerOff) ? QColor(60, 60, 90) : QColor(250, 220, 40));
+    painter->drawEllipse(bulb);
+    // Thawed: an orange sun; frozen: a pale blue flake.
+    const QPointF c(option.rect.left() + w + 10, cy);
+    if (state & kLayerFrozen) {
+      painter->setPen(QPen(QColor(90, 160, 230), 2));
+      for (int i = 0; i < 3; ++i) {
+        QLineF arm(c, c + QPointF(6, 0));
+        arm.setAngle(30 + 60 * i);
+        painter->drawLine(QLineF(arm.p2(), c - (arm.p2() - c)));
+      }
+    } else {
+      painter->setPen(QPen(QColor(240, 140, 20), 1));
+      painter->setBrush(QColor(250, 170, 30));
+      painter->drawEllipse(c, 4, 4);
+      for (int i = 0; i < 8; ++i) {
+        QLineF ray(c, c + QPointF(7, 0));
+        ray.setAngle(45 * i);
+        painter->drawLine(QLineF(ray.pointAt(0.7), ray.p2()));
+      }
+    }
+    // Unlocked: an open padlock; locked: a closed one.
+    const int lx = option.rect.left() + 2 * w + 5;
+    painter->setPen(QPen(QColor(120, 120, 120), 1.5));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF shackle(lx + 2, cy - 7, 6, 8);
+    if (state & kLayerLocked)
+      painter->drawArc(shackle, 0, 180 * 16);
+    else
+      painter->drawArc(shackle.translated(4, -2), 0, 180 * 16);
+    painter->setBrush((state & kLayerLocked) ? QColor(200, 160, 40) : QColor(210, 210, 210));
+    painter->drawRect(QRectF(lx, cy - 3, 10, 8));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(kLayerStateRole).isValid())
+      size = QSize(size.width() + 3 * CFxQtDetailedLayerComboBox::kIconWidth, std::max(size.height(), 18));
+    return size;
+  }
+};
+} // namespace
+
+CFxQtDetailedLayerComboBox::CFxQtDetailedLayerComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtLayerComboBox(parent, db, watchIds)
+{
+  view()->setItemDelegate(new LayerStateDelegate(view()));
+  // After the list's own filter (which closes the list on a release): a click on an icon
+  // never reaches it.
+  view()->viewport()->installEventFilter(this);
+}
+
+CFxQtDetailedLayerComboBox::StateIcon CFxQtDetailedLayerComboBox::IconAt(int x, int left)
+{
+  const int column = (x - left) / kIconWidth;
+  if (x < left || column > 2)
+    return kNoIcon;
+  return StateIcon(column);
+}
+
+void CFxQtDetailedLayerComboBox::FillChoices(CFxDatabase* db)
+{
+  for (const OdDbSymbolTableRecordPtr& record : Records(db->getLayerTableId())) {
+    const QString name = record->getName().qstr();
+    AddChoice(name, CFxVariant(name));
+    if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(record.get()); !layer.isNull())
+      setItemData(count() - 1, (layer->isOff() ? kLayerOff : 0) | (layer->isFrozen() ? kLayerFrozen : 0)
+                                 | (layer->isLocked() ? kLayerLocked : 0),
+                  kLayerStateRole);
+  }
+}
+
+bool CFxQtDetailedLayerComboBox::SwitchState(const QString& name, StateIcon icon)
+{
+  CFxDatabase* db = GetFxDatabase();
+  if (!db || icon == kNoIcon)
+    return false;
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getLayerTableId().openObject().get());
+  const OdDbObjectId id = table.isNull() ? OdDbObjectId() : table->getAt(OdString(name));
+  if (id.isNull())
+    return false;
+  const auto say = [](const QString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(text));
+  };
+  if (icon == kFreezeIcon && id == db->getCLAYER()) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.openObject().get());
+    if (!layer.isNull() && !layer->isFrozen()) {
+      say(tr("The current layer %1 cannot be frozen.").arg(name));
+      return false;
+    }
+  }
+  try {
+    // One undo step, told to the editor as a value of a tool bar's control.
+    const CFxPropertyValueOperation operation(QStringLiteral("LAYERSTATE_VALUE"));
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite).get());
+    if (layer.isNull())
+      return false;
+    switch (icon) {
+    case kOnIcon: layer->setIsOff(!layer->isOff()); break;
+    case kFreezeIcon: layer->setIsFrozen(!layer->isFrozen()); break;
+    default: layer->setIsLocked(!layer->isLocked()); break;
+    }
+  } catch (const OdError& error) {
+    say(tr("Layer %1 keeps its state: %2").arg(name, error.description().qstr()));
+    return false;
+  }
+  return true;
+}
+
+bool CFxQtDetailedLayerComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == view()->viewport()
+      && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+          || event->type() == QEvent::MouseButtonDblClick)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = view()->indexAt(at);
+    if (index.isValid() && index.data(kLayerStateRole).isValid()) {
+      const StateIcon icon = IconAt(at.x(), view()->visualRect(index).left());
+      if (icon != kNoIcon) {
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+          SwitchState(index.data(Qt::DisplayRole).toString(), icon);
+        return true;
+      }
+    }
+  }
+  return CFxQtLayerComboBox::eventFilter(watched, event);
 }

@@ -270,13 +270,26 @@ public:
   }
 };
 
-// The tool bar's layer box: the layers with their state (off, frozen, locked).
+// The tool bar's layer box: each layer of its list shows three icons before its name, on or
+// off, thawed or frozen, unlocked or locked. A click on an icon switches that state of the layer
+// (one undo step; the current layer is not frozen) and leaves the list open; a click on the
+// name makes the layer current.
 class CFxQtDetailedLayerComboBox : public CFxQtLayerComboBox
 {
   Q_OBJECT
 public:
-  CFxQtDetailedLayerComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
-      : CFxQtLayerComboBox(parent, db, watchIds)
-  {
-  }
+  CFxQtDetailedLayerComboBox(QWidget* parent, CFxDatabase* db, bool watchIds);
+
+  enum StateIcon { kOnIcon = 0, kFreezeIcon = 1, kLockIcon = 2, kNoIcon = -1 };
+  // Width of one icon column of the list, in pixels.
+  static constexpr int kIconWidth = 20;
+  // The icon under a point of a list row whose left edge is at left (kNoIcon: the name).
+  static StateIcon IconAt(int x, int left);
+  // Switches the state the icon stands for of the layer of that name (what a click on the
+  // icon does); false, with a message, when the drawing refused it.
+  bool SwitchState(const QString& layer, StateIcon icon);
+
+protected:
+  void FillChoices(CFxDatabase* db) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

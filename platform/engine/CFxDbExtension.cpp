@@ -1,9 +1,13 @@
 #include "CFxDbExtension.h"
 
+#include "OdDbDatabase.h"
+#include "OdDbDwgFiler.h"
 #include "OdGeExtents3d.h"
 #include "OdGiRasterImage.h"
 #include "OdGsView.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -11,6 +15,11 @@ CFxDbExtension* g_extension = nullptr;
 std::set<const OdDbDatabase*>& undoingBlocks()
 {
   static std::set<const OdDbDatabase*> databases;
+  return databases;
+}
+std::map<const OdDbDatabase*, CFxDbExtension::UndoGroups>& undoGroupsOf()
+{
+  static std::map<const OdDbDatabase*, CFxDbExtension::UndoGroups> databases;
   return databases;
 }
 } // namespace
@@ -76,6 +85,39 @@ void CFxDbExtension::setUndoingBlock(const OdDbDatabase* database, bool undoing)
     undoingBlocks().insert(database);
   else
     undoingBlocks().erase(database);
+}
+
+CFxDbExtension::UndoGroups& CFxDbExtension::undoGroups(const OdDbDatabase* database)
+{
+  return undoGroupsOf()[database];
+}
+
+void CFxDbExtension::forgetUndoGroups(const OdDbDatabase* database)
+{
+  undoGroupsOf().erase(database);
+}
+
+void CFxDbExtension::writeUndoMark(OdDbDatabase* database, bool undoing)
+{
+  if (!database)
+    return;
+  database->assertWriteEnabled(false, true);
+  if (OdDbDwgFiler* filer = database->undoFiler()) {
+    filer->wrAddress(OdDbDatabase::desc());
+    filer->wrInt16(kUndoMarkRecord);
+    filer->wrBool(undoing);
+    if (undoing)
+      ++undoGroups(database).marksKept;
+  }
+}
+
+void CFxDbExtension::markReplayed(const OdDbDatabase* database, bool undoing)
+{
+  UndoGroups& groups = undoGroups(database);
+  if (undoing) {
+    ++groups.marksUndone;
+    groups.marksKept = std::max(0, groups.marksKept - 1);
+  }
 }
 
 void SetFxDbExtension(CFxDbExtension* extension)

@@ -104,6 +104,27 @@ public:
   // multi-step undo).
   static void setUndoingBlock(const OdDbDatabase* database, bool undoing);
 
+  // The UNDO command's groups and marks of a database, kept beside it until it goes. While a
+  // group is open (UNDO BEgin, not yet End) the commands run join one undo step, which one U
+  // takes back; groups nest, the step closes with the outermost End.
+  struct UndoGroups
+  {
+    int depth = 0;           // groups begun and not yet ended
+    bool heldBlock = false;  // the outermost group blocked undo recording (nobody else had)
+    int marksKept = 0;       // marks in the undo steps that undo can still reach
+    int marksUndone = 0;     // marks taken back by undo so far (UNDO Back stops at one)
+  };
+  static UndoGroups& undoGroups(const OdDbDatabase* database);
+  // Forgets them (the database goes).
+  static void forgetUndoGroups(const OdDbDatabase* database);
+  // The application's undo record of a mark (UNDO Mark): [database class][kUndoMarkRecord]
+  // [bool: true when undoing it is still to come], written into the database's open undo step.
+  // Writing it with undoing true keeps one more mark; the application's replay writes it again
+  // inverted and calls markReplayed.
+  static constexpr short kUndoMarkRecord = 4602;
+  static void writeUndoMark(OdDbDatabase* database, bool undoing);
+  static void markReplayed(const OdDbDatabase* database, bool undoing);
+
 protected:
   CFxDbExtension();
 };

@@ -358,8 +358,10 @@ OdDbDatabase::~OdDbDatabase()
   m_impl->fire([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
   m_impl->releaseAll();
   delete m_impl;
-  // A later database at this address must not be taken for one undoing a block.
+  // A later database at this address must not be taken for one undoing a block, nor inherit
+  // its undo groups and marks.
   CFxDbExtension::setUndoingBlock(this, false);
+  CFxDbExtension::forgetUndoGroups(this);
 }
 
 void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)

@@ -26,6 +26,10 @@ class OdResBuf;
 class CFxUserIO : public OdDbUserIO
 {
 public:
+  // An option of the engine's getString beside its own: blanks belong to the answer, which
+  // the line ends (a file name with blanks, a script's whole line).
+  static constexpr int kInpAllowSpaces = 0x10000;
+
   // Keywords and init flags of the next prompt (the prompt text is emptied; SetInitFlags keeps it).
   virtual void SetKeywords(int initFlags, const CFxKeywordArray& keywords) = 0;
   virtual void SetKeywordLists(int initFlags, const QStringList& globals, const QStringList& locals) = 0;

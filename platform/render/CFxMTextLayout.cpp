@@ -13,6 +13,8 @@ const double kLineStep = 5.0 / 3.0;
 // Stacked fractions: the parts' height, and where their baselines lie (text heights).
 const double kStackScale = 0.7;
 const double kStackTop = 0.45, kStackBottom = -0.55, kStackBar = 0.2;
+// Tab stops lie this many text heights apart.
+const double kTabStop = 4.0;
 
 // The argument of a code up to its ';' (or the end); i is left after the ';'.
 QString argument(const QString& s, int& i)
@@ -135,6 +137,19 @@ void CFxMTextLayout::Tokenize(const QString& s, const Style& base)
     {
       mark(Token::kBreak);
       ++i;
+      continue;
+    }
+    // A tab, typed or as the file writes it ("^I"); "^ " is a caret of its own.
+    if (c == QLatin1Char('\t') || (c == QLatin1Char('^') && i + 1 < n && s[i + 1] == QLatin1Char('I')))
+    {
+      mark(Token::kTab);
+      i += c == QLatin1Char('\t') ? 1 : 2;
+      continue;
+    }
+    if (c == QLatin1Char('^') && i + 1 < n && s[i + 1] == QLatin1Char(' '))
+    {
+      buf += c;
+      i += 2;
       continue;
     }
     if (c != QLatin1Char('\\') || i + 1 >= n)
@@ -313,6 +328,12 @@ void CFxMTextLayout::Layout(const QString& contents, const Style& base, double w
       Style small = t.style;
       small.height *= kStackScale;
       w = std::max(Measure(t.text, small), Measure(t.bottom, small));
+    }
+    else if (t.kind == Token::kTab)
+    {
+      // To the next tab stop, every kTabStop text heights from the row's start.
+      const double stop = kTabStop * t.style.height;
+      w = stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop - x : 0;
     }
     else
       w = Measure(t.text, t.style);

@@ -9,7 +9,8 @@
 // relative), \W (width factor), \Q (slant), \T (tracking, read and not applied), \C and \c
 // (colour), \L \l \O \o \K \k (under-, over-, strike-through lines), \S (stacked fractions with
 // ^, / or #), \A and \p (alignment and paragraph settings, read and not applied), \U+ (a
-// character by its code), { } (format groups), and the %%d %%p %%c %%% specials. Any other
+// character by its code), { } (format groups), the %%d %%p %%c %%% specials, and tabs (a tab
+// character or "^I"), which advance to the next stop, every four text heights. Any other
 // code shows as its text. Groups nest at most kMaxDepth deep; braces deeper than that are matched
 // but change nothing.
 #include <QPointF>
@@ -65,7 +66,7 @@ private:
   };
   struct Token
   {
-    enum Kind { kText, kSpace, kBreak, kStack };
+    enum Kind { kText, kSpace, kBreak, kStack, kTab };
     Kind kind = kText;
     QString text, bottom;   // stack: top and bottom
     QChar stackKind;

@@ -429,3 +429,53 @@ TEST_F(ObjectSnapProcess, ExtendedLinesMeetWhereTheirExtensionsCross)
   EXPECT_TRUE(drawn(95, 30)) << "the running extension snap: " << all.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(drawn(60, 90)) << "the INT override: " << all.join(QLatin1Char('\n')).toStdString();
 }
+
+// Typed answers to the modifiers, as a drafter types them: each ends at its Enter. ".X" with
+// 300,50 then 0,60 at "(need YZ)" is (300,60); FROm's base 300,60 and offset @20,0 give
+// (320,60); M2P between 0,0 and 100,40 is (50,20); ".XY" with 7,8 then a typed 0 for Z alone
+// is (7,8). The points are exact in the saved drawing.
+TEST_F(ObjectSnapProcess, TypedFilterFromAndMidAnswersGiveExactPoints)
+{
+  Type("OSMODE");
+  Type("0");
+  output += program->process().readAllStandardError();
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  Type(".X");
+  ASSERT_TRUE(WaitForOutput("of")) << output.toStdString();
+  Type("300,50");
+  ASSERT_TRUE(WaitForOutput("(need YZ)")) << output.toStdString();
+  Type("0,60");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type("FROM");
+  ASSERT_TRUE(WaitForOutput("Base point")) << output.toStdString();
+  Type("300,60");
+  ASSERT_TRUE(WaitForOutput("Offset")) << output.toStdString();
+  Type("@20,0");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type("M2P");
+  ASSERT_TRUE(WaitForOutput("First point of mid")) << output.toStdString();
+  Type("0,0");
+  ASSERT_TRUE(WaitForOutput("Second point of mid")) << output.toStdString();
+  Type("100,40");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type(".XY");
+  ASSERT_TRUE(WaitForOutput("of")) << output.toStdString();
+  Type("7,8");
+  ASSERT_TRUE(WaitForOutput("(need Z)")) << output.toStdString();
+  Type("0");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type(QString());
+
+  const std::vector<Segment> lines = SegmentsOf(SaveAndReadLines());
+  const auto has = [&](double x1, double y1, double x2, double y2) {
+    for (const Segment& l : lines)
+      if (std::fabs(l.x1 - x1) <= 1e-9 && std::fabs(l.y1 - y1) <= 1e-9 && std::fabs(l.x2 - x2) <= 1e-9
+          && std::fabs(l.y2 - y2) <= 1e-9)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(has(300, 60, 320, 60)) << "no line from the filtered point to the FROm point";
+  EXPECT_TRUE(has(320, 60, 50, 20)) << "no line to the middle point";
+  EXPECT_TRUE(has(50, 20, 7, 8)) << "no line to the point of the XY filter";
+}

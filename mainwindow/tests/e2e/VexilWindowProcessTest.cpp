@@ -367,7 +367,8 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     EXPECT_FALSE(vexil.waitForTitle("Read Only").isEmpty());
 
     vexil.type("QSAVE");
-    ASSERT_TRUE(vexil.waitForOutput("File name:")) << vexil.output().toStdString();
+    // On the command line SAVEAS asks the file format first, then the name.
+    ASSERT_TRUE(vexil.waitForOutput("Enter file format")) << vexil.output().toStdString();
     vexil.key("Escape");
     QThread::msleep(1000);
     EXPECT_EQ(digestOf(drawing), before) << "the read-only copy was written over the drawing";

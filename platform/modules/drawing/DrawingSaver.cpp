@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "ChangeWatcher.h"
 #include "DrawingCommand.h"
@@ -111,6 +113,66 @@ int DrawingSaver::dxfVersion(CFxDatabase* db)
   return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
 }
 
+namespace {
+// The DXF versions this program writes, with the names a file-format answer gives them.
+struct WrittenFormat
+{
+  int version;
+  const char* name;
+};
+constexpr WrittenFormat kWrittenFormats[] = {
+  { OdDb::vAC15, "2000" }, { OdDb::vAC18, "2004" }, { OdDb::vAC21, "2007" }, { OdDb::vAC24, "2010" } };
+
+QStringList writtenFormats()
+{
+  QStringList names;
+  for (const WrittenFormat& f : kWrittenFormats)
+    names << QLatin1String(f.name);
+  return names;
+}
+
+// Whether the file format is asked on the command line: FILEDIA 0, a script or a LISP program
+// running, or no window for a dialog.
+bool fileNameOnCommandLine(CFxDatabase* db)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  const int active = intVar(db, "CMDACTIVE", 0);
+  return !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || (active & (4 | 32)) != 0;
+}
+} // namespace
+
+QString DrawingSaver::formatName(int version)
+{
+  for (const WrittenFormat& f : kWrittenFormats)
+    if (f.version == version)
+      return QLatin1String(f.name);
+  return QString();
+}
+
+int DrawingSaver::versionOfFormat(const QString& answer, int fallback)
+{
+  QString text = answer.trimmed();
+  if (text.startsWith(QLatin1Char('_')))
+    text.remove(0, 1);
+  if (text.isEmpty() || text.compare(QLatin1String("DXF"), Qt::CaseInsensitive) == 0)
+    return fallback;
+  // "R14", "2010", "R2004", "2007(LT2007)", "LT2000", "AC1015".
+  static const QRegularExpression release(QStringLiteral("^(?:R|LT)?(\\d{1,4})(?:\\s*\\(.*\\))?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression acadver(QStringLiteral("^AC(\\d{4})$"), QRegularExpression::CaseInsensitiveOption);
+  if (const QRegularExpressionMatch m = acadver.match(text); m.hasMatch()) {
+    const OdDb::DwgVersion v = odDbVersionFromAcadVer(("AC" + m.captured(1)).toLatin1().constData());
+    return formatName(int(v)).isEmpty() ? 0 : int(v);
+  }
+  const QRegularExpressionMatch m = release.match(text);
+  if (!m.hasMatch())
+    return -1;
+  for (const WrittenFormat& f : kWrittenFormats)
+    if (m.captured(1) == QLatin1String(f.name))
+      return f.version;
+  return 0;
+}
+
 QString DrawingSaver::savedPath(const QString& typedPath, const QString& folder)
 {
   QString path = folder.isEmpty() ? QFileInfo(typedPath).absoluteFilePath()
@@ -130,7 +192,7 @@ bool DrawingSaver::refusedFolder(OdEdCommandContext* context, const QString& pat
 }
 
 bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath,
-                          const QString& folder)
+                          const QString& folder, int version)
 {
   const QString path = savedPath(typedPath, folder);
   if (refusedFolder(context, path))
@@ -149,7 +211,7 @@ bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QS
   }
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
   target->SetFileType(type);
-  target->SetDwgVersion(dxfVersion(db));
+  target->SetDwgVersion(version > 0 ? version : dxfVersion(db));
   return saved(db, db->Save(target.get(), !backupWanted(db)));
 }
 
@@ -178,7 +240,39 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
   // The drawing may be closed while the save dialog is open (by a client of the automation
   // server): then there is nothing left to save.
   const ChangeWatcher life(db);
-  const QString path = io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
+  // Scripts give the file format before the name.
+  int version = 0;
+  QString typedName;
+  if (fileNameOnCommandLine(db)) {
+    // The drawing's own version, or the newest written below it.
+    int own = kWrittenFormats[0].version;
+    for (const WrittenFormat& f : kWrittenFormats)
+      if (f.version <= dxfVersion(db))
+        own = f.version;
+    print(context, tr("Current file format: DXF %1").arg(formatName(own)));
+    for (;;) {
+      const QString answer =
+        io->getString(OdString(tr("Enter file format [%2] <%1>:").arg(formatName(own), writtenFormats().join(QLatin1Char('/')))),
+                      CFxUserIO::kInpAllowSpaces, OdString(formatName(own)))
+          .qstr();
+      if (life.gone())
+        throw OdEdCancel();
+      version = versionOfFormat(answer, own);
+      if (version > 0)
+        break;
+      if (version < 0) {
+        // No version at all: a script written for the name alone gives the name here.
+        typedName = answer.trimmed();
+        if (typedName.size() >= 2 && typedName.startsWith(QLatin1Char('"')) && typedName.endsWith(QLatin1Char('"')))
+          typedName = typedName.mid(1, typedName.size() - 2);
+        version = own;
+        break;
+      }
+      print(context, tr("This program does not write DXF files of version %1; give one of %2.")
+                       .arg(answer.trimmed(), writtenFormats().join(QStringLiteral(", "))));
+    }
+  }
+  const QString path = !typedName.isEmpty() ? typedName : io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
                                        OdString(u"dxf"), OdString(suggested),
                                        OdString(tr("DXF drawing (*.dxf)|*.dxf")))
                          .qstr();
@@ -196,7 +290,7 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
     if (answer != 0)
       return false;
   }
-  return saveTo(context, db, path, folder);
+  return saveTo(context, db, path, folder, version);
 }
 
 bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)

@@ -26,17 +26,25 @@ public:
   // QSAVE: a drawing that was never saved asks for a name first. False when it was not saved
   // (the reason has been printed).
   static bool quickSave(OdEdCommandContext* context, CFxDatabase* db);
-  // SAVEAS: asks "File name:" and saves there.
+  // SAVEAS: asks "File name:" and saves there. On the command line (FILEDIA 0, a script or a
+  // LISP program running) the file format is asked first, as scripts give it: one of the DXF
+  // versions written (the drawing's own the default); another version is refused and asked
+  // again, and an answer that is no version at all is the file name.
   static bool saveAs(OdEdCommandContext* context, CFxDatabase* db);
   // The file a typed name is saved as: taken in the folder (when one is given), with ".dxf"
   // added to a name without an extension.
   static QString savedPath(const QString& typedPath, const QString& folder);
   // True, the user told, when the path names a folder.
   static bool refusedFolder(OdEdCommandContext* context, const QString& path);
-  // Saves to that path in the format of its extension.
+  // Saves to that path in the format of its extension, at the version given (0: dxfVersion).
   // A relative path is taken in the folder given (the process's working folder when none).
   static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path,
-                     const QString& folder = QString());
+                     const QString& folder = QString(), int version = 0);
+  // The engine version a typed file format names ("2004", "R2010", "_2007", "2010(LT2010)";
+  // "DXF" or nothing: fallback); 0 for a version not written, -1 for no version at all.
+  static int versionOfFormat(const QString& answer, int fallback);
+  // The DXF versions written, oldest first, and their names ("2000" ...).
+  static QString formatName(int version);
   // The engine version a DXF file of this drawing is written at.
   static int dxfVersion(CFxDatabase* db);
   // Whether the drawing has changes that are not saved (DBMOD).

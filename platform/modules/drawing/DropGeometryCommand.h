@@ -11,7 +11,7 @@
 class DropGeometryCommand : public DrawingCommand
 {
 public:
-  DropGeometryCommand() : DrawingCommand(QStringLiteral("DROPGEOMETRY"), 0) {}
+  DropGeometryCommand() : DrawingCommand(QStringLiteral("DROPGEOMETRY"), kNoHistory) {}
 
 protected:
   void run(OdEdCommandContext* context) override;

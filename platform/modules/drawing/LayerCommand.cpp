@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "OdDbDatabase.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTable.h"
+#include "OdDbLinetypeTableRecord.h"
 #include "OdEdException.h"
 #include "OdEdUserIO.h"
 
@@ -107,8 +110,8 @@ void LayerCommand::run(OdEdCommandContext* context)
 {
   database(context);
   OdEdUserIO* io = userIO(context);
-  const OdString prompt(tr("Enter an option [Make/Set/New/Color/Freeze/Thaw/ON/OFF/LOck/Unlock]:"));
-  const OdString keywords(u"Make Set New Color Freeze Thaw ON OFF LOck Unlock");
+  const OdString prompt(tr("Enter an option [?/Make/Set/New/Color/Ltype/LWeight/Freeze/Thaw/ON/OFF/LOck/Unlock]:"));
+  const OdString keywords(u"Make Set New Color Freeze Thaw ON OFF LOck Unlock Ltype LWeight ?");
   for (;;) {
     int option = -1;
     try {
@@ -122,6 +125,9 @@ void LayerCommand::run(OdEdCommandContext* context)
     case 2: makeNew(context); break;
     case 3: color(context); break;
     case 4: case 5: case 6: case 7: case 8: case 9: changeState(context, option - 4); break;
+    case 10: linetype(context); break;
+    case 11: lineweight(context); break;
+    case 12: list(context); break;
     default: return; // an empty answer
     }
   }
@@ -240,4 +246,117 @@ void LayerCommand::changeState(OdEdCommandContext* context, int change)
     default: layer->setIsLocked(false); break;
     }
   }
+}
+
+namespace {
+constexpr int kStandardWeights[] = { 0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
+
+QString linetypeName(const OdDbObjectId& id)
+{
+  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject());
+  return record.isNull() ? QStringLiteral("Continuous") : record->getName().qstr();
+}
+} // namespace
+
+bool LayerCommand::lineWeightOf(const QString& millimetres, int* weight)
+{
+  bool number = false;
+  const double mm = millimetres.trimmed().toDouble(&number);
+  if (!number || !std::isfinite(mm) || mm < 0 || mm > 2.11 + 1e-9)
+    return false;
+  const double hundredths = mm * 100.0;
+  int best = kStandardWeights[0];
+  for (int w : kStandardWeights)
+    if (std::fabs(w - hundredths) < std::fabs(best - hundredths))
+      best = w;
+  *weight = best;
+  return true;
+}
+
+QString LayerCommand::lineWeightText(int weight)
+{
+  if (weight < 0)
+    return tr("Default");
+  return tr("%1mm").arg(weight / 100.0, 0, 'f', 2);
+}
+
+void LayerCommand::linetype(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdEdUserIO* io = userIO(context);
+  OdDbSymbolTablePtr linetypes = OdDbSymbolTable::cast(db->getLinetypeTableId().safeOpenObject());
+  OdDbObjectId linetypeId;
+  QString name;
+  for (;;) {
+    name = askList(context, io, tr("Enter a loaded linetype name or [?] <Continuous>:"), QStringLiteral("Continuous"));
+    if (name == QLatin1String("?")) {
+      QStringList names;
+      for (OdDbSymbolTableIteratorPtr it = linetypes->newIterator(); !it->done(); it->step())
+        names << it->getRecord()->getName().qstr();
+      message(context, tr("Loaded linetypes: %1").arg(names.join(QStringLiteral(", "))));
+      continue;
+    }
+    linetypeId = linetypes->getAt(OdString(name));
+    if (!linetypeId.isNull())
+      break;
+    message(context, tr("Linetype \"%1\" is not loaded.").arg(name));
+  }
+  name = linetypeName(linetypeId);
+  const QString current = currentName(db);
+  const QString list =
+    askList(context, io, tr("Enter name list of layer(s) for linetype \"%1\" <%2>:").arg(name, current), current);
+  for (const OdDbObjectId& id : matching(context, list))
+    OdDbLayerTableRecord::cast(id.safeOpenObject(OdDb::kForWrite))->setLinetypeObjectId(linetypeId);
+}
+
+void LayerCommand::lineweight(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdEdUserIO* io = userIO(context);
+  int weight = 0;
+  for (;;) {
+    const QString answer = askList(context, io, tr("Enter lineweight (0.0mm - 2.11mm) or Default:"));
+    if (answer.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0
+        || answer.compare(tr("Default"), Qt::CaseInsensitive) == 0) {
+      weight = OdDb::kLnWtByLwDefault;
+      break;
+    }
+    if (lineWeightOf(answer, &weight)) {
+      if (std::fabs(answer.trimmed().toDouble() * 100.0 - weight) > 1e-6)
+        message(context, tr("Lineweight rounded to the nearest valid one: %1.").arg(lineWeightText(weight)));
+      break;
+    }
+    message(context, tr("\"%1\" is no lineweight: give a width from 0.0 to 2.11 millimetres, or Default.").arg(answer));
+  }
+  const QString current = currentName(db);
+  const QString list =
+    askList(context, io, tr("Enter name list of layer(s) for lineweight %1 <%2>:").arg(lineWeightText(weight), current), current);
+  for (const OdDbObjectId& id : matching(context, list))
+    OdDbLayerTableRecord::cast(id.safeOpenObject(OdDb::kForWrite))->setLineWeight(OdDb::LineWeight(weight));
+}
+
+void LayerCommand::list(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  const QString pattern = askList(context, userIO(context), tr("Enter layer name(s) to list <*>:"), QStringLiteral("*"));
+  const OdDbObjectId current = db->getCLAYER();
+  const std::vector<OdDbObjectId> ids = matching(context, pattern);
+  message(context, tr("Layer name                       State         Color  Linetype          Lineweight"));
+  for (const OdDbObjectId& id : ids) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.safeOpenObject());
+    QString state = layer->isOff() ? tr("Off") : tr("On");
+    state += QLatin1Char(' ') + (layer->isFrozen() ? tr("Frozen") : tr("Thawed"));
+    if (layer->isLocked())
+      state += QLatin1Char(' ') + tr("Locked");
+    QString name = layer->getName().qstr();
+    if (id == current)
+      name += QLatin1Char(' ') + tr("(current)");
+    // Joined, not filled in: a layer name may hold "%1".
+    message(context, name.leftJustified(32) + QLatin1Char(' ') + state.leftJustified(13) + QLatin1Char(' ')
+                       + QString::number(layer->colorIndex()).leftJustified(6) + QLatin1Char(' ')
+                       + linetypeName(layer->linetypeObjectId()).leftJustified(17) + QLatin1Char(' ')
+                       + lineWeightText(layer->lineWeight()));
+  }
+  message(context, tr("Total layers: %1").arg(ids.size()));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // -LAYER: the command-line form of the layer command. It asks for options until an empty
 // answer: Make (make or take a layer and set it current), Set (make an existing layer
-// current), New (make layers from a comma-separated list), Color, Freeze, Thaw, ON, OFF, LOck
-// and Unlock (applied to a comma-separated list of names, which may hold the wildcards * and ?).
+// current), New (make layers from a comma-separated list), Color, Ltype, LWeight, Freeze,
+// Thaw, ON, OFF, LOck and Unlock (applied to a comma-separated list of names, which may hold the
+// wildcards * and ?), and ? (lists the layers a pattern names with their states).
 #include "DrawingCommand.h"
 
 #include <QStringList>
@@ -28,8 +29,20 @@ private:
   void makeNew(OdEdCommandContext* context);
   void color(OdEdCommandContext* context);
   static int askColor(OdEdCommandContext* context, OdEdUserIO* io);
+  void linetype(OdEdCommandContext* context);
+  void lineweight(OdEdCommandContext* context);
+  void list(OdEdCommandContext* context);
   // Freeze (0), Thaw (1), ON (2), OFF (3), LOck (4), Unlock (5).
   void changeState(OdEdCommandContext* context, int change);
+
+public:
+  // The line weight a typed width in millimetres gives: the nearest of the standard weights
+  // (0 to 2.11 mm); false for a negative width, one above 2.11 mm or no number.
+  static bool lineWeightOf(const QString& millimetres, int* weight);
+  // How a layer's line weight reads in the list: "0.25mm", "Default".
+  static QString lineWeightText(int weight);
+
+private:
 
   // The layers that a comma-separated list names (each name or pattern reported when it
   // matches none).

@@ -6,6 +6,7 @@
 #include "CFxDocument.h"
 #include "CFxScriptEngine.h"
 #include "CommandDocument.h"
+#include "DialogFolder.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
 
@@ -19,7 +20,8 @@ QString tr(const char* text)
 void LoadScriptCommand::run(OdEdCommandContext* context)
 {
   const QString path = userIO(context)->getFilePath(OdString(tr("Script file:")), 0, OdString(tr("Run Script")),
-                                                    OdString(u"scr"), OdString(),
+                                                    OdString(u"scr"),
+                                                    OdString(DialogFolder::start(context, DialogFolder::kScript)),
                                                     OdString(tr("Script (*.scr)|*.scr"))).qstr();
   CFxDocument* document = CommandDocument::of(context);
   CFxScriptEngine* scripts = document ? document->GetScriptEngine() : nullptr;

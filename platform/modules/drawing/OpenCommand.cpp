@@ -7,6 +7,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
 #include "CFxSystemServices.h"
+#include "CommandDocument.h"
+#include "DialogFolder.h"
 #include "OdEdCommandContext.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
@@ -26,7 +28,8 @@ void OpenCommand::run(OdEdCommandContext* context)
     fail(tr("There is no document manager to open a drawing."), eNotApplicable);
   QString file;
   if (OdEdUserIO* io = context ? context->userIO() : nullptr)
-    file = io->getFilePath(OdString(tr("File name:")), 0, OdString(tr("Open Drawing")), OdString(u"dxf"), OdString(),
+    file = io->getFilePath(OdString(tr("File name:")), 0, OdString(tr("Open Drawing")), OdString(u"dxf"),
+                           OdString(DialogFolder::start(context, DialogFolder::kOpen)),
                            OdString(tr("DXF drawing (*.dxf)|*.dxf|DWG drawing (*.dwg)|*.dwg")))
              .qstr();
   if (!file.isEmpty())

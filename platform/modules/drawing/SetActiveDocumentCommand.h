@@ -6,7 +6,7 @@
 class SetActiveDocumentCommand : public DrawingCommand
 {
 public:
-  SetActiveDocumentCommand() : DrawingCommand(QStringLiteral("SETACTIVEDOCUMENT"), kNoDocumentNeeded, false) {}
+  SetActiveDocumentCommand() : DrawingCommand(QStringLiteral("SETACTIVEDOCUMENT"), kNoDocumentNeeded | kNoHistory, false) {}
 
 protected:
   bool marksChanges() const override { return false; }

@@ -12,7 +12,7 @@ class SnapGripCommand : public DrawingCommand
 {
 public:
   // It works on the pickfirst set, which therefore stays selected when it starts.
-  SnapGripCommand() : DrawingCommand(QStringLiteral("SNAPGRIP"), kUsePickset) {}
+  SnapGripCommand() : DrawingCommand(QStringLiteral("SNAPGRIP"), kUsePickset | kNoHistory) {}
 
 protected:
   void run(OdEdCommandContext* context) override;

@@ -1,6 +1,7 @@
 // The drawing commands against a drawing, answered from lists of typed texts.
 #include "CommandHarness.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <cmath>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbSymbolTable.h"
 #include "OdEdException.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -421,6 +424,60 @@ TEST_F(DrawingCommandsTest, LayerColorFreezeThawOnOff)
   run("-LAYER", {"T", "A1", "ON", "A2", ""});
   EXPECT_FALSE(layer("A1")->isFrozen());
   EXPECT_FALSE(layer("A2")->isOff());
+}
+
+// The options scripts use beside the states: Ltype (a loaded linetype only, "?" lists them),
+// LWeight (millimetres rounded to a standard weight, or Default) and "?" (the layers a pattern
+// names with their states).
+TEST_F(DrawingCommandsTest, LayerLinetypeLineweightAndList)
+{
+  {
+    OdDbLinetypeTableRecordPtr hidden = OdDbLinetypeTableRecord::createObject();
+    hidden->setName(OdString("HIDDEN"));
+    OdDbSymbolTable::cast(db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite))->add(hidden);
+  }
+  run("-LAYER", {"N", "A1,A2,B1", "LT", "DASHDOT", "?", "hidden", "A*", ""});
+  EXPECT_TRUE(printed("Linetype \"DASHDOT\" is not loaded.")) << qPrintable(output.join('|'));
+  EXPECT_TRUE(printed("Loaded linetypes:")) << qPrintable(output.join('|'));
+  const auto linetypeOf = [&](const char* name) {
+    return OdDbSymbolTableRecord::cast(layer(name)->linetypeObjectId().openObject())->getName().qstr();
+  };
+  EXPECT_EQ(linetypeOf("A1"), "HIDDEN");
+  EXPECT_EQ(linetypeOf("A2"), "HIDDEN");
+  EXPECT_EQ(linetypeOf("B1"), "Continuous");
+
+  run("-LAYER", {"LW", "0.3", "B1", "LW", "0.27", "", "LW", "3", "x", "Default", "A1", ""});
+  EXPECT_EQ(layer("B1")->lineWeight(), OdDb::kLnWt030);
+  EXPECT_EQ(layer("0")->lineWeight(), OdDb::kLnWt025);  // rounded, on the current layer
+  EXPECT_TRUE(printed("Lineweight rounded to the nearest valid one: 0.25mm.")) << qPrintable(output.join('|'));
+  EXPECT_TRUE(printed("\"3\" is no lineweight")) << qPrintable(output.join('|'));
+  EXPECT_TRUE(printed("\"x\" is no lineweight")) << qPrintable(output.join('|'));
+  EXPECT_EQ(layer("A1")->lineWeight(), OdDb::kLnWtByLwDefault);
+
+  run("-LAYER", {"OFF", "A2", "F", "B1", "LO", "B1", "?", "", ""});
+  const QString all = output.join('\n');
+  EXPECT_TRUE(all.contains(QRegularExpression("(^|\\n)0 \\(current\\) +On Thawed +7 +Continuous +0.25mm"))) << qPrintable(all);
+  EXPECT_TRUE(all.contains(QRegularExpression("(^|\\n)A2 +Off Thawed +7 +HIDDEN +Default"))) << qPrintable(all);
+  EXPECT_TRUE(all.contains(QRegularExpression("(^|\\n)B1 +On Frozen Locked +7 +Continuous +0.30mm"))) << qPrintable(all);
+  EXPECT_TRUE(printed("Total layers: 4")) << qPrintable(all);
+  run("-LAYER", {"?", "B*", ""});
+  EXPECT_TRUE(printed("Total layers: 1"));
+}
+
+TEST(LayerWeights, TypedMillimetresGiveTheNearestStandardWeight)
+{
+  const struct
+  {
+    const char* typed;
+    int weight;  // -99: refused
+  } cases[] = { {"0", 0}, {"0.25", 25}, {"0.27", 25}, {"0.28", 30}, {"2.11", 211}, {"2.2", -99},
+                {"-0.1", -99}, {"", -99}, {"thick", -99}, {"nan", -99}, {"0.52", 53} };
+  for (const auto& c : cases) {
+    int weight = -99;
+    const bool ok = LayerCommand::lineWeightOf(QString::fromLatin1(c.typed), &weight);
+    EXPECT_EQ(ok, c.weight != -99) << c.typed;
+    EXPECT_EQ(weight, c.weight) << c.typed;
+  }
 }
 
 TEST_F(DrawingCommandsTest, LayerCommandIsOneUndoStep)

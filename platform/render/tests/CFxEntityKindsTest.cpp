@@ -226,6 +226,45 @@ TEST(CFxEntityKindsTest, APickOnAHatchEdgeOrAnMTextFindsIt)
   }
 }
 
+// A tab, typed or as files write it ("^I"), moves the text after it to the next stop, every
+// four text heights from the start of its line; it draws nothing of its own. "^ " is a caret.
+TEST(CFxEntityKindsTest, MTextTabsAdvanceToTheNextTabStop)
+{
+  CFxMTextLayout::Style base;
+  base.height = 2;
+  const double w = [&] {
+    CFxMTextLayout one;
+    one.Layout(QStringLiteral("WWWWWWWWW"), base, 0, 1, 1.0);
+    return one.Pieces().at(0).width;
+  }();
+  ASSERT_GT(w, 8.0);  // nine wide letters pass the first stop
+  struct Case
+  {
+    QString contents;
+    QStringList pieces;
+    double lastX;
+  } cases[] = {
+    { QStringLiteral("A\tB"), { "A", "B" }, 8.0 },
+    { QStringLiteral("A^IB"), { "A", "B" }, 8.0 },
+    { QStringLiteral("\t\tB"), { "B" }, 16.0 },
+    { QStringLiteral("WWWWWWWWW^IB"), { "WWWWWWWWW", "B" }, std::ceil(w / 8.0) * 8.0 },
+    { QStringLiteral("A\\PB\tC"), { "A", "B", "C" }, 8.0 },  // each line has its own stops
+    { QStringLiteral("a^ b"), { "a^b" }, 0.0 },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.contents.toStdString());
+    CFxMTextLayout layout;
+    layout.Layout(c.contents, base, 0, 1, 1.0);
+    QStringList texts;
+    for (const CFxMTextLayout::Piece& p : layout.Pieces())
+      texts << p.text;
+    EXPECT_EQ(texts, c.pieces);
+    ASSERT_FALSE(layout.Pieces().empty());
+    EXPECT_NEAR(layout.Pieces().back().origin.x(), c.lastX, 1e-9);
+  }
+}
+
 TEST(CFxEntityKindsTest, MTextCodesChangeTheTextAndUnknownCodesShowAsWritten)
 {
   CFxMTextLayout::Style base;

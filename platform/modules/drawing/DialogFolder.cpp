@@ -1,0 +1,41 @@
+#include "DialogFolder.h"
+
+#include <QFileInfo>
+
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
+#include "OdEdCommandContext.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+
+namespace {
+int intVar(OdDbDatabase* db, const char* name, int fallback)
+{
+  try {
+    OdResBufPtr v = db->getSysVar(OdString(name));
+    if (!v.isNull())
+      return int(v->getInt64());
+  } catch (const OdError&) {
+  }
+  return fallback;
+}
+} // namespace
+
+QString DialogFolder::start(OdEdCommandContext* context, Kind kind)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services || !services->GetMainFrame())
+    return QString();
+  OdDbHostAppServices* host = services->GetHostAppServices();
+  if (!host || !host->getFILEDIA())
+    return QString();
+  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+  if (db && (intVar(db, "CMDACTIVE", 0) & (4 | 32)) != 0)
+    return QString();
+  CFxString folder;
+  services->GetDialogFolder(int(kind), folder, nullptr);
+  const QString path = folder.toQString();
+  return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
+}

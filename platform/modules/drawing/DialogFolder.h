@@ -1,0 +1,17 @@
+#pragma once
+// DialogFolder: the folders the file commands' dialogs start in, by kind (0 open, 4 script, as
+// the service object keeps them): the folder remembered for that kind (LASTOPENFOLDER,
+// LASTSCRIPTFOLDER), or the profile's default for it.
+#include <QString>
+
+class OdEdCommandContext;
+
+class DialogFolder
+{
+public:
+  enum Kind { kOpen = 0, kScript = 4 };
+  // Where the dialog of the kind starts; empty when the name is asked on the command line
+  // (FILEDIA 0, a script or a LISP program running), where a folder would be the default
+  // answer.
+  static QString start(OdEdCommandContext* context, Kind kind);
+};
