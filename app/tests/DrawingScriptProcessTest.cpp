@@ -255,12 +255,9 @@ TEST_F(DrawingScript, SaveAsOntoAFolderIsRefusedBeforeItAsks)
   const QString folder = work.filePath(QStringLiteral("plans.dxf"));
   const QString script = work.filePath(QStringLiteral("folder.scr"));
   ASSERT_TRUE(writeTextFile(script, QStringLiteral(
-    "LINE 0,0 5,5\n"
-    "\n"
     "SAVEAS \"%1\"\n"
     "Yes\n"
-    "QUIT\n"
-    "No\n").arg(folder)));
+    "QUIT\n").arg(folder)));
   start(script);
   EXPECT_TRUE(waitForOutput(process, err, QString(folder + QStringLiteral(" is a folder")).toUtf8())) << err.toStdString();
   if (!process.waitForFinished(5000))

@@ -109,7 +109,13 @@ ClassRows TextClass()
              return true;
            });
   rows.Add(tr("Style"), text, CFxVariant::kString, QString(),
-           [](const OdDbObject* o, const CFxVariant&) { return CFxVariant(RecordName(As<OdDbText>(o)->textStyle())); },
+           [](const OdDbObject* o, const CFxVariant&) {
+             // A text that names no style is drawn in the drawing's Standard style: that is its style.
+             OdDbObjectId style = As<OdDbText>(o)->textStyle();
+             if (style.isNull() && o->database())
+               style = o->database()->getTextStyleStandardId();
+             return CFxVariant(RecordName(style));
+           },
            [](OdDbObject* o, const CFxVariant& v, const CFxVariant&) {
              OdDbDatabase* db = o->database();
              if (!db || v.GetType() != CFxVariant::kString)

@@ -187,6 +187,21 @@ TEST_F(PropertyProtocolTest, AnArcGivesItsAnglesAndSweep)
   EXPECT_NEAR(arc->endAngle(), 1.5 * kPi, 1e-12);
 }
 
+// A text that names no style (a record without its style group) is in the drawing's Standard
+// style, which its Style row shows; a style it names is shown as named.
+TEST_F(PropertyProtocolTest, ATextWithoutAStyleShowsTheStandardStyle)
+{
+  OdSmartPtr<OdDbText> text = OdDbText::createObject();
+  text->setTextString(OdString(u"A"));
+  append(text);
+  text->bindTextStyle(OdDbObjectId());
+  const CFxPropertyDescription* d = row(text.get(), "Style");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetValue(text.get(), CFxVariant()).GetString(), "Standard");
+  text->bindTextStyle(text->database()->getTextStyleStandardId());
+  EXPECT_EQ(d->GetValue(text.get(), CFxVariant()).GetString(), "Standard");
+}
+
 TEST_F(PropertyProtocolTest, ATextsJustificationIsACollectionWithItsCurrentChoice)
 {
   OdSmartPtr<OdDbText> text = OdDbText::createObject();
