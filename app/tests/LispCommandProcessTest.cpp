@@ -120,7 +120,7 @@ TEST_F(LispCommandProcess, DraftersHabitsWork)
   EXPECT_EQ(finish(), 0) << printed();
   EXPECT_TRUE((out + err).contains(QByteArray("CLAYER=WALLS"))) << printed();
   // At the layer name's prompt the last line shown was the option's prompt with its answer.
-  EXPECT_TRUE((out + err).contains(QByteArray("LASTPROMPT=Enter an option [Make/Set/"))) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("LASTPROMPT=Enter an option [?/Make/Set/"))) << printed();
   ASSERT_TRUE(QFileInfo::exists(drawing)) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
             (QStringList{"CIRCLE 0 50,50 7", "LINE 0 100,0 110,0", "LINE 0 110,0 110,10", "LINE 0 110,10 120,10",

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 const QString kFixture = QStringLiteral(VX_TEST_DATA_DIR "/group.xml");
@@ -248,12 +249,21 @@ TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)
         found |= group->GetAccelerators().GetAt(i)->GetKeySequence() == QKeySequence(QString::fromLatin1(key));
       EXPECT_TRUE(found) << key;
     }
-    // Every entry of every menu runs a definition of the group.
-    for (CFxUIMenuItemImpl* menu : menus)
+    // Every entry of every menu runs a definition of the group, or is a submenu (named, with
+    // entries) whose own entries do so at any depth.
+    std::function<void(CFxUIMenuItemImpl*)> check = [&](CFxUIMenuItemImpl* menu) {
       for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
         CFxUIMenuItemImpl* entry = menu->GetItems().GetAt(i);
+        if (!entry->GetDefinition() && !entry->GetName().isEmpty() && !entry->HasNoItems()) {
+          check(entry);
+          continue;
+        }
         EXPECT_TRUE(entry->IsSeparator() || entry->GetDefinition()) << entry->GetName().toStdString();
+        EXPECT_TRUE(entry->HasNoItems()) << entry->GetName().toStdString();
       }
+    };
+    for (CFxUIMenuItemImpl* menu : menus)
+      check(menu);
     EXPECT_NE(ui.GetStartupGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnFile")), nullptr);
   }
 }

@@ -582,8 +582,10 @@ TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
   const QString ortho = QStringLiteral("&Ortho");
   // Without an evaluator a label is shown as written.
   m_documents->Open();
+  // (Layer, Set Variable and the action recorder's submenu run commands this test does not
+  // register: only the separators and the label are left.)
   EXPECT_EQ(m_frame->Entries(QStringLiteral("&Tools")),
-            (QStringList{ QStringLiteral("-"), QStringLiteral("$(if,$(getvar,orthomode),!.)&Ortho") }));
+            (QStringList{ QStringLiteral("-"), QStringLiteral("$(if,$(getvar,orthomode),!.)&Ortho"), QStringLiteral("-") }));
 
   FakeDIESEL diesel;
   QAction* entry = m_frame->Entry(QStringLiteral("&Tools"), ortho);

@@ -376,8 +376,9 @@ TEST_F(UndoGroups, TheUndoCommandsOptionsGroupMarkAndControlTheSteps)
   undo({"Back", "Y"});
   EXPECT_EQ(db->getCIRCLERAD(), 0.0);
   // The mark comes back with redo; Back finds it again.
-  for (int i = 0; i < 4; ++i)
-    db->redo();  // the first step, the group, 5 and the mark
+  // (The group undone before step 5 began is gone from redo: the history is 1, 5, the mark, 6, 7.)
+  for (int i = 0; i < 3; ++i)
+    db->redo();  // the first step, 5 and the mark
   EXPECT_EQ(db->getCIRCLERAD(), 5.0);
   step(8);
   undo({"Back"});

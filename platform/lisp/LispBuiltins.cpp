@@ -154,6 +154,23 @@ LispValue Rem(LispInterpreter& l, Args a, int n)
   return LispValue::Real(r);
 }
 
+// Bitwise and / or of integers; with no argument the identity of the operation.
+LispValue LogAnd(LispInterpreter& l, Args a, int n)
+{
+  long long r = -1;
+  for (int i = 0; i < n; ++i)
+    r &= Int(l, a[i]);
+  return LispValue::Int(n == 0 ? 0 : r);
+}
+
+LispValue LogIor(LispInterpreter& l, Args a, int n)
+{
+  long long r = 0;
+  for (int i = 0; i < n; ++i)
+    r |= Int(l, a[i]);
+  return LispValue::Int(r);
+}
+
 LispValue Abs(LispInterpreter& l, Args a, int)
 {
   Num(l, a[0]);
@@ -736,6 +753,8 @@ void LispBuiltins::Register(LispInterpreter& l)
     {"1+", OnePlus, 1, 1},
     {"1-", OneMinus, 1, 1},
     {"REM", Rem, 1, -1},
+    {"LOGAND", LogAnd, 0, -1},
+    {"LOGIOR", LogIor, 0, -1},
     {"ABS", Abs, 1, 1},
     {"MIN", Min, 1, -1},
     {"MAX", Max, 1, -1},
