@@ -503,21 +503,24 @@ TEST_F(PromptsTest, PointsAreInTheDrawingsCoordinateSystem)
   site.units.ucsOrigin = OdGePoint3d(10, 0, 0);
   site.units.ucsXAxis = OdGeVector3d(0, 1, 0);
   site.units.ucsYAxis = OdGeVector3d(-1, 0, 0);
+  // What is typed is in that system too, and comes back as typed.
   Type("10,3\n");
   double point[3];
   ASSERT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_OK);
-  EXPECT_NEAR(point[0], 3, 1e-12);
-  EXPECT_NEAR(point[1], 0, 1e-12);
-  // The base point is given in the same system: (1, 0) is the world's (10, 1).
+  EXPECT_NEAR(point[0], 10, 1e-12);
+  EXPECT_NEAR(point[1], 3, 1e-12);
+  // The base point is given in the same system: (1, 0) is the world's (10, 1), and an offset
+  // runs along the system's axes.
   Type("@0,2\n");
   const double base[3] = {1, 0, 0};
   ASSERT_EQ(kvt_GetPointW(base, u"P", point), KVT_RESULT_OK);
-  EXPECT_NEAR(point[0], 3, 1e-12);
-  EXPECT_NEAR(point[1], 0, 1e-12);
-  // Raw input gives the world point and the same point in the coordinate system.
+  EXPECT_NEAR(point[0], 1, 1e-12);
+  EXPECT_NEAR(point[1], 2, 1e-12);
+  // Raw input gives the world point and the same point in the coordinate system: the typed
+  // (10, 3) is the world's (7, 10).
   Type("10,3\n");
   kvt_resbufW* list = kvt_GetInputW(u"P", 0);
-  EXPECT_EQ(Shown(list), "4 (10,3,0) (3,0,0) \"10,3\" 3");
+  EXPECT_EQ(Shown(list), "4 (7,10,0) (10,3,0) \"10,3\" 3");
   kvt_FreeListW(list);
   // Axes that make no coordinate system: the world's.
   site.units.ucsYAxis = OdGeVector3d(0, 2, 0);

@@ -101,15 +101,15 @@ TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
 
 // A copy of the installation without one module: a counted module ends the program after one
 // message (exit code 0, orderly shutdown, profiles saved); any other is missed silently.
-// Without the drawing commands no command (QUIT among them) can answer the message: the test
-// only sees the message and ends the program itself.
+// The message needs no command to answer it: without the drawing commands (QUIT among them)
+// the program ends just the same.
 TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
 {
-  const struct { const char* module; bool counted; bool quitKnown; } cases[] = {
-    { "FxDrawingCommands", true, false },
-    { "FxGripPoints", true, true },
-    { "FxConstraints", false, true },
-    { "Fx3DMouse", false, true },
+  const struct { const char* module; bool counted; } cases[] = {
+    { "FxDrawingCommands", true },
+    { "FxGripPoints", true },
+    { "FxConstraints", false },
+    { "Fx3DMouse", false },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.module);
@@ -129,15 +129,6 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
       // With no screen no one can answer the message: it is closed as its OK closes it, and
       // the start-up then ends the program without its main window.
       ASSERT_TRUE(waitForOutput(run.process, run.err, kModuleFailure)) << run.err.toStdString();
-      if (!c.quitKnown) {
-        EXPECT_FALSE(run.process.waitForFinished(1000));
-        run.process.kill();
-        run.process.waitForFinished();
-        run.err += run.process.readAllStandardError();
-        EXPECT_EQ(run.err.count(kModuleFailure), 1) << run.err.toStdString();
-        EXPECT_FALSE(run.err.contains("Current drawing:")) << run.err.toStdString();
-        continue;
-      }
     } else {
       ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());

@@ -55,7 +55,7 @@ def per_call(call, n):
 
 
 def walked(i):
-    entity = bus.get_object('org.vexil.Vexil', model.Item(dbus.Int32(i), dbus_interface='org.vexil.Vexil.Block'),
+    entity = bus.get_object('org.vexil.Vexil', model.Item(dbus.Int32(i, variant_level=1), dbus_interface='org.vexil.Vexil.Block'),
                             introspect=False)
     entity.Get('org.vexil.Vexil.Entity', 'Layer', dbus_interface=PROPS)
 

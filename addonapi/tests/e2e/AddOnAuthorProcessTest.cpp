@@ -31,10 +31,12 @@ const char* const kDrawing =
   "m.add_line((15,5),(40,5),dxfattribs={'layer':'B'})\n"
   "m.add_circle((60,50),1,dxfattribs={'layer':'C'})\n"
   "m.add_line((10,30),(15,30),dxfattribs={'layer':'D'})\n"
+  // ezdxf sets the user coordinate system back to the world's when it sets the view: the
+  // view first.
+  "d.set_modelspace_vport(height=80, center=(30,20))\n"
   "d.header['$UCSORG']=(10,0,0)\n"
   "d.header['$UCSXDIR']=(1,0,0)\n"
-  "d.header['$UCSYDIR']=(0,1,0)\n"
-  "d.set_modelspace_vport(height=80, center=(30,20))\n";
+  "d.header['$UCSYDIR']=(0,1,0)\n";
 
 class AddOnAuthorProcess : public ::testing::Test
 {

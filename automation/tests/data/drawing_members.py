@@ -114,12 +114,20 @@ doc.PurgeAll()
 # Shape files (after purging, which would take an unused one out again): found, or refused;
 # one record per file whatever the count of loads.
 refused(lambda: doc.LoadShapeFile(''), INVALID_ARGS, 'a shape file without a name')
-refused(lambda: doc.LoadShapeFile(os.path.join(folder, 'none.shx')), INVALID_ARGS, 'a shape file that is not there')
-shapes = os.path.join(folder, 'marks.shx')
+# Shape files are named, and looked up in the support folders; a client's path is not followed.
+shape_folder = os.path.join(folder, 'shapes')
+os.makedirs(shape_folder)
+prefs_files = bus.get_object(NAME, bus.get_object(NAME, dbus.Interface(app_object, PROPS).Get(APP, 'Preferences')).Get(
+    'org.vexil.Vexil.Preferences', 'Files', dbus_interface=PROPS))
+support = str(prefs_files.Get('org.vexil.Vexil.PreferencesFiles', 'SupportPath', dbus_interface=PROPS))
+prefs_files.Set('org.vexil.Vexil.PreferencesFiles', 'SupportPath', support + ';' + shape_folder, dbus_interface=PROPS)
+refused(lambda: doc.LoadShapeFile('none.shx'), INVALID_ARGS, 'a shape file that is not there')
+shapes = os.path.join(shape_folder, 'marks.shx')
 with open(shapes, 'wb') as f:
     f.write(b'\0' * 16)
-doc.LoadShapeFile(shapes)
-doc.LoadShapeFile(shapes)
+refused(lambda: doc.LoadShapeFile(shapes), INVALID_ARGS, 'a shape file named with its folders')
+doc.LoadShapeFile('marks.shx')
+doc.LoadShapeFile('marks.shx')
 
 result = saved(doc, folder, 'purged.dxf')
 layers = sorted(l.dxf.name for l in result.layers)

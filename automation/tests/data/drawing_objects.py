@@ -225,6 +225,8 @@ wait_until(lambda: answer, 30)
 check(answer and not isinstance(answer[0], Exception) and bool(answer[0][0]) and answer[0][1] == line,
       'GetEntity after a click on the line gave %s' % answer)
 
+# The changed drawing is closed without saving, so quitting asks nothing.
+doc.Close({'SaveChanges': False}, timeout=120)
 quit_and_report(app, program, report=False)
 
 # ---- Walking a drawing of every kind gives what ezdxf reads ------------------------------------------

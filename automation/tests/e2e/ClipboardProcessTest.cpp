@@ -6,6 +6,7 @@
 // are refused with a message. VSTASTATE stays 0: there is no VSTA.
 #include "VexilOnDisplay.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,12 +91,13 @@ QString state(Vexil& vexil)
 {
   const qsizetype from = vexil.output().size();
   vexil.type("VXSTATE");
-  for (int i = 0; i < 50; ++i) {
+  // The program's output is read while waiting for it, not only when asked for.
+  for (QDeadlineTimer deadline(10000); !deadline.hasExpired();) {
     const QString said = QString::fromLocal8Bit(vexil.output().mid(from));
     const QRegularExpressionMatch m = QRegularExpression("STATE [^\\n]*").match(said);
     if (m.hasMatch())
       return m.captured(0).trimmed();
-    QThread::msleep(200);
+    vexil.process().waitForReadyRead(200);
   }
   return QStringLiteral("(no state printed)");
 }
@@ -235,7 +237,7 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
     offer(display.name(), "image/vnd.dxf", bad);
     vexil.type("PASTECLIP");
     bool said = false;
-    for (int i = 0; i < 50 && !said; ++i, QThread::msleep(200))
+    for (QDeadlineTimer deadline(10000); !said && !deadline.hasExpired(); vexil.process().waitForReadyRead(200))
       said = vexil.output().mid(from).contains("The clipboard's drawing cannot be read");
     EXPECT_TRUE(said) << bad.toStdString() << ": " << vexil.output().mid(from).toStdString();
   }
