@@ -59,6 +59,11 @@ protected:
       return QStringLiteral("none");
     if (result->restype() == OdResBuf::kRtDouble)
       return QString::number(result->getDouble());
+    // Integers by their value; anything else (an error, say) by its type.
+    if (result->restype() == OdResBuf::kRtInt16)
+      return QString::number(result->getInt16());
+    if (result->restype() == OdResBuf::kRtInt32)
+      return QString::number(result->getInt32());
     return QString::number(result->restype());
   }
   QStringList Heard() const
@@ -454,7 +459,7 @@ TEST_F(AddOnLibraryTest, UnloadingALibraryRemovesTheHooksAndCommandsItLeftBehind
   EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
   EXPECT_EQ(GetMouseHookCommand()->MouseReactor().GetCallback(), nullptr);
   EXPECT_TRUE(kernel.commands.isEmpty());
-  EXPECT_EQ(Evaluate(QStringLiteral("(c:leaves1)")), QStringLiteral("none"));
+  EXPECT_EQ(Evaluate(QStringLiteral("(c:leaves1)")), QStringLiteral("-5001")) << "no such function";
   UnregisterMouseHookCommand();
 }
 

@@ -838,15 +838,20 @@ TEST_F(ActionMacrosInServices, FilesWhoseNamesClashAreLeftByteForByte)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(it.value());
   }
-  const auto unchanged = [&] {
+  const auto contents = [&] {
     QMap<QString, QByteArray> now;
     for (const QString& name : folder.entryList({QStringLiteral("*.am")}, QDir::Files)) {
       QFile file(folder.filePath(name));
       if (file.open(QIODevice::ReadOnly))
         now.insert(name, file.readAll());
     }
-    return now == files;
+    return now;
   };
+  // Files other tests left in the folder are held to the same rule as these.
+  const QMap<QString, QByteArray> before = contents();
+  for (auto it = files.begin(); it != files.end(); ++it)
+    ASSERT_EQ(before.value(it.key()), it.value()) << it.key().toStdString();
+  const auto unchanged = [&] { return contents() == before; };
   for (int run = 0; run < 2; ++run) {
     m_services.Initialize(nullptr, nullptr, nullptr);
     EXPECT_NE(Macros().FindMacro(CFxString("DOOR")), nullptr);

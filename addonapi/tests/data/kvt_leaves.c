@@ -53,7 +53,10 @@ static int install(void)
 static int define(void)
 {
   kvt_resbufW* arguments = kvt_LispGetArgumentsW();
-  const int count = arguments && arguments->restype == KVT_RT_SHORT ? arguments->value.int16 : 0;
+  const int count = !arguments                         ? 0
+                    : arguments->restype == KVT_RT_SHORT ? arguments->value.int16
+                    : arguments->restype == KVT_RT_LONG  ? (int)arguments->value.int32
+                                                         : 0;
   kvt_FreeListW(arguments);
   for (int n = 1; n <= count; ++n) {
     char narrow[32];

@@ -19,7 +19,8 @@ tried = 0
 def sample(signature):
     return {'s': 'x', 'i': dbus.Int32(0), 'b': dbus.Boolean(False), 'd': dbus.Double(0),
             'v': dbus.Int32(0, variant_level=1), 'o': dbus.ObjectPath('/'),
-            'a{sv}': dbus.Dictionary({}, signature='sv'), 'av': dbus.Array([], signature='v')}[signature]
+            'a{sv}': dbus.Dictionary({}, signature='sv'), 'av': dbus.Array([], signature='v'),
+            'ad': dbus.Array([], signature='d'), 'ao': dbus.Array([], signature='o')}[signature]
 
 
 def expect_denied(what, call):

@@ -77,15 +77,18 @@ def paths_below(bus, path, declared):
 
 
 def good(kind):
+    if kind.startswith('a') and kind not in ('a{sv}', 'ad'):
+        return dbus.Array([], signature=kind[1:])
     return {'s': dbus.String(''), 'i': dbus.Int32(0), 'n': dbus.Int16(0), 'b': dbus.Boolean(False),
             'd': dbus.Double(0.0), 'o': dbus.ObjectPath('/'), 'v': dbus.Int32(0, variant_level=1),
             'a{sv}': dbus.Dictionary({}, signature='sv'), 'as': dbus.Array([], signature='s'),
-            'av': dbus.Array([], signature='v'), 'ao': dbus.Array([], signature='o')}.get(kind, dbus.Int32(0))
+            'av': dbus.Array([], signature='v'), 'ao': dbus.Array([], signature='o'),
+            'ad': dbus.Array([0.0, 0.0, 0.0], signature='d')}.get(kind, dbus.Int32(0))
 
 
 def wrong(kind):
     """A value of another type than kind."""
-    return dbus.Int32(7) if kind in ('s', 'o', 'd', 'b', 'v', 'a{sv}', 'as', 'av', 'ao', 'n') else dbus.String('x')
+    return dbus.Int32(7) if kind in ('s', 'o', 'd', 'b', 'v', 'n') or kind.startswith('a') else dbus.String('x')
 
 
 def nested(depth):
@@ -120,8 +123,11 @@ def hostile(kind):
                 dbus.Struct((dbus.Int32(1), dbus.String('s')), variant_level=1)]
     if kind == 'a{sv}':
         return [dbus.Dictionary({'': dbus.String('', variant_level=1), 'Unknown': nested(20)}, signature='sv')]
-    if kind in ('as', 'av', 'ao'):
+    if kind in ('as', 'av', 'ao', 'an'):
         return [dbus.Array([], signature=kind[1:])]
+    if kind == 'ad':
+        return [dbus.Array([], signature='d'), dbus.Array([float('nan')] * 3, signature='d'),
+                dbus.Array([1e308] * 65536, signature='d')]
     return []
 
 
@@ -214,4 +220,11 @@ for interface in sorted(objects):
 check(len(objects) >= 15, 'only %d interfaces had an object: %s' % (len(objects), sorted(objects)))
 print('%d calls on %d interfaces' % (calls, len(objects)))
 app_props.Set(APP, 'Visible', True)
+# The calls changed drawings: they are closed without saving, so quitting asks nothing.
+for path in docs.List(timeout=120):
+    try:
+        dbus.Interface(bus.get_object(NAME, path), 'org.vexil.Vexil.Document').Close({'SaveChanges': False},
+                                                                                     timeout=120)
+    except dbus.DBusException as error:
+        check(False, 'closing %s without saving failed: %s' % (path, error))
 quit_and_report(app, program)
