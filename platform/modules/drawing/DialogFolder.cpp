@@ -10,9 +10,10 @@
 #include "OdError.h"
 #include "OdResBuf.h"
 
-namespace {
-int intVar(OdDbDatabase* db, const char* name, int fallback)
+int DialogFolder::intVariable(OdDbDatabase* db, const char* name, int fallback)
 {
+  if (!db)
+    return fallback;
   try {
     OdResBufPtr v = db->getSysVar(OdString(name));
     if (!v.isNull())
@@ -21,7 +22,13 @@ int intVar(OdDbDatabase* db, const char* name, int fallback)
   }
   return fallback;
 }
-} // namespace
+
+bool DialogFolder::namesOnCommandLine(OdDbDatabase* db)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return !services || !services->GetMainFrame() || intVariable(db, "FILEDIA", 1) == 0 ||
+         (intVariable(db, "CMDACTIVE", 0) & (4 | 32)) != 0;
+}
 
 QString DialogFolder::start(OdEdCommandContext* context, Kind kind)
 {
@@ -32,7 +39,7 @@ QString DialogFolder::start(OdEdCommandContext* context, Kind kind)
   if (!host || !host->getFILEDIA())
     return QString();
   OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
-  if (db && (intVar(db, "CMDACTIVE", 0) & (4 | 32)) != 0)
+  if (db && (intVariable(db, "CMDACTIVE", 0) & (4 | 32)) != 0)
     return QString();
   CFxString folder;
   services->GetDialogFolder(int(kind), folder, nullptr);

@@ -4,6 +4,7 @@
 // LASTSCRIPTFOLDER), or the profile's default for it.
 #include <QString>
 
+class OdDbDatabase;
 class OdEdCommandContext;
 
 class DialogFolder
@@ -14,4 +15,9 @@ public:
   // (FILEDIA 0, a script or a LISP program running), where a folder would be the default
   // answer.
   static QString start(OdEdCommandContext* context, Kind kind);
+  // Whether the file commands ask for names on the command line rather than in a dialog:
+  // FILEDIA 0, a script or a LISP program running, or no window for a dialog.
+  static bool namesOnCommandLine(OdDbDatabase* db);
+  // The drawing's integer system variable; the fallback when it has none or cannot be read.
+  static int intVariable(OdDbDatabase* db, const char* name, int fallback);
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CFxDatabase.h"
+#include "DialogFolder.h"
 #include "CFxFileData.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesOpenSave.h"
@@ -37,21 +38,10 @@ void print(OdEdCommandContext* context, const QString& text)
     io->putString(OdString(text));
 }
 
-int intVar(OdDbDatabase* db, const char* name, int fallback)
-{
-  try {
-    OdResBufPtr v = db->getSysVar(OdString(name));
-    if (!v.isNull())
-      return int(v->getInt64());
-  } catch (const OdError&) {
-  }
-  return fallback;
-}
-
 // ISAVEBAK: whether a save keeps the file it replaces as the drawing's backup.
 bool backupWanted(OdDbDatabase* db)
 {
-  return intVar(db, "ISAVEBAK", 1) != 0;
+  return DialogFolder::intVariable(db, "ISAVEBAK", 1) != 0;
 }
 
 CFxPreferencesOpenSave* openSaveOptions()
@@ -131,14 +121,6 @@ QStringList writtenFormats()
   return names;
 }
 
-// Whether the file format is asked on the command line: FILEDIA 0, a script or a LISP program
-// running, or no window for a dialog.
-bool fileNameOnCommandLine(CFxDatabase* db)
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  const int active = intVar(db, "CMDACTIVE", 0);
-  return !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || (active & (4 | 32)) != 0;
-}
 } // namespace
 
 QString DrawingSaver::formatName(int version)
@@ -243,7 +225,7 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
   // Scripts give the file format before the name.
   int version = 0;
   QString typedName;
-  if (fileNameOnCommandLine(db)) {
+  if (DialogFolder::namesOnCommandLine(db)) {
     // The drawing's own version, or the newest written below it.
     int own = kWrittenFormats[0].version;
     for (const WrittenFormat& f : kWrittenFormats)
@@ -321,7 +303,7 @@ bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
 
 bool DrawingSaver::isModified(OdDbDatabase* db)
 {
-  return intVar(db, "DBMOD", 0) != 0;
+  return DialogFolder::intVariable(db, "DBMOD", 0) != 0;
 }
 
 DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDatabase* db)
@@ -329,8 +311,8 @@ DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDat
   const QString name = drawingName(db);
   CFxSystemServices* services = GetFxSystemServices();
   // A script never leaves a question to a message box: nothing could answer it.
-  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0;
-  const bool commandLine = !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || scriptRuns;
+  const bool scriptRuns = (DialogFolder::intVariable(db, "CMDACTIVE", 0) & 4) != 0;
+  const bool commandLine = !services || !services->GetMainFrame() || DialogFolder::intVariable(db, "FILEDIA", 1) == 0 || scriptRuns;
   if (commandLine) {
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (!io)
