@@ -860,13 +860,18 @@ void CFxUIImpl::RestoreWindowLayout()
 
 bool CFxUIImpl::RestoreDockWidgetState(QWidget* dock)
 {
-  auto* qdock = qobject_cast<QDockWidget*>(dock);
   QMainWindow* window = MainWindow();
-  if (!qdock || !window || qdock->objectName().isEmpty() || m_layout.GetState().isEmpty())
+  if (!dock || !window || dock->objectName().isEmpty())
     return false;
   // The window's stored state names its docks: a dock made after the state was given back
   // takes its own part of it, when there is one.
-  return window->restoreDockWidget(qdock);
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  bool restored = qdock && !m_layout.GetState().isEmpty() && window->restoreDockWidget(qdock);
+  // The dock's own state waits for the drawing state while no drawing is open (the start-up
+  // menu shows no docks): the dock layout gives it back then.
+  if (m_state != DrawingState)
+    return restored || m_layout.HasDockState(dock->objectName());
+  return m_layout.RestoreDockState(dock) || restored;
 }
 
 void CFxUIImpl::StoreDockableWindowVisibility(const CFxString& objectName, bool visible)
