@@ -719,8 +719,16 @@ void CFxUIImpl::ApplyCustomization(bool reload)
     ApplyWorkspace();
   else
     HideNonStartupToolbars();
-  if (reload)
+  if (reload) {
+    // The tool bars made again take the places the (new) main file's layout gives them, and
+    // the docks theirs; then the tool bars shown are the current model's again.
+    RestoreWindowLayout();
+    if (m_state != StartupState)
+      ShowWorkspaceToolbars();
+    else
+      HideNonStartupToolbars();
     Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloaded(); });
+  }
 }
 
 bool CFxUIImpl::SwitchWorkspace(const QString& name)

@@ -232,4 +232,19 @@ TEST_F(RealisationTest, ADocksStateWaitsForTheFirstDrawing)
   EXPECT_TRUE(other->given.isEmpty());
 }
 
+// Reloading the customisation makes the tool bars again: the layout taken before it is given
+// back after it, docks included.
+TEST_F(RealisationTest, AReloadGivesTheWindowLayoutBack)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto* palette = new FakeDock(QStringLiteral("Palette"), m_frame.get());
+  m_frame->show();
+  m_ui->ApplyCustomization(true);
+  EXPECT_EQ(palette->given, QList<QByteArray>{ "state of Palette" });
+  // Without reloading, nothing is taken or given.
+  m_ui->ApplyCustomization(false);
+  EXPECT_EQ(palette->given.size(), 1);
+}
+
 #include "WindowLayoutTest.moc"
