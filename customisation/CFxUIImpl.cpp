@@ -766,10 +766,20 @@ void CFxUIImpl::DocumentCreateStarted(CFxDocument*)
   }
 }
 
+static CFxDocumentWindowManager* DocumentWindows()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetDocumentWindowManager() : nullptr;
+}
+
 void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
   if (HasOtherDocument(document))
     return;
+  // The next drawing's window starts the cascade again at the top left of the area.
+  if (CFxDocumentWindowManager* windows = MainWindow() ? DocumentWindows() : nullptr; windows && !windows->IsTopLevelMode())
+    windows->ResetCascade();
   if (m_state == DrawingState && m_current)
     m_current->GetDockableWindows().UpdateVisibility();
   if (m_state != DrawingState || !MainWindow())
@@ -779,8 +789,11 @@ void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 
 void CFxUIImpl::DocumentCreateCanceled(CFxDocument* document)
 {
-  if (m_state == DrawingState && !HasOtherDocument(document) && MainWindow())
+  if (m_state == DrawingState && !HasOtherDocument(document) && MainWindow()) {
+    if (CFxDocumentWindowManager* windows = DocumentWindows())
+      windows->ResetCascade();
     SwitchStartupMode(true);
+  }
 }
 
 // ---- window layout
