@@ -829,6 +829,25 @@ OdResBufPtr WithoutIdentity(OdResBufPtr chain)
   return chain;
 }
 
+// Cuts the extended data off a chain: everything from its -3 marker (the marker itself left out)
+// or, without a marker, from its first application name on. Null when the chain has none.
+OdResBufPtr TakeExtendedData(OdResBufPtr& chain)
+{
+  OdResBuf* previous = nullptr;
+  for (OdResBufPtr rb = chain; !rb.isNull(); rb = rb->nextPtr()) {
+    if (rb->restype() == -3 || rb->restype() == 1001) {
+      OdResBufPtr xdata = rb->restype() == -3 ? rb->nextPtr() : rb;
+      if (previous)
+        previous->setNext(nullptr);
+      else
+        chain = OdResBufPtr();
+      return xdata;
+    }
+    previous = rb.get();
+  }
+  return OdResBufPtr();
+}
+
 // Whether every number of a chain is finite: an infinite or undefined coordinate, length or
 // angle is no value of a drawing (its file could not be read back).
 bool AllFinite(const kvt_resbufW* list)
@@ -862,14 +881,22 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       if (KVTChain::ToEngine(list, chain, database) != KVT_RESULT_OK)
         return kFailed;
       chain = WithoutIdentity(chain);
-      OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
+      // The extended data of the applications the chain names takes the place of what the
+      // object holds for them; that of the others stays. Filed in with the rest, it would be
+      // added to what is there, and every chain handed back would double it.
+      const OdResBufPtr xdata = TakeExtendedData(chain);
+      if (!xdata.isNull() && xdata->restype() != 1001)
+        return kFailed; // data after the marker that no application name opens
       // Filing in changes the object as its setters would: its old state goes to undo, and
       // whoever keeps something of it hears of the change when it is closed.
       object->assertWriteEnabled();
+      OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
       if (object->dxfInFields(filer.get()) != eOk) {
         object->setOwnerId(owner);
         return kFailed;
       }
+      if (!xdata.isNull())
+        object->setXData(xdata.get());
     }
     object->setOwnerId(owner);
   } catch (const OdError& error) {

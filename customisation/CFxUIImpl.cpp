@@ -719,8 +719,16 @@ void CFxUIImpl::ApplyCustomization(bool reload)
     ApplyWorkspace();
   else
     HideNonStartupToolbars();
-  if (reload)
+  if (reload) {
+    // The tool bars made again take the places the (new) main file's layout gives them, and
+    // the docks theirs; then the tool bars shown are the current model's again.
+    RestoreWindowLayout();
+    if (m_state != StartupState)
+      ShowWorkspaceToolbars();
+    else
+      HideNonStartupToolbars();
     Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloaded(); });
+  }
 }
 
 bool CFxUIImpl::SwitchWorkspace(const QString& name)
@@ -758,10 +766,20 @@ void CFxUIImpl::DocumentCreateStarted(CFxDocument*)
   }
 }
 
+static CFxDocumentWindowManager* DocumentWindows()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetDocumentWindowManager() : nullptr;
+}
+
 void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
   if (HasOtherDocument(document))
     return;
+  // The next drawing's window starts the cascade again at the top left of the area.
+  if (CFxDocumentWindowManager* windows = MainWindow() ? DocumentWindows() : nullptr; windows && !windows->IsTopLevelMode())
+    windows->ResetCascade();
   if (m_state == DrawingState && m_current)
     m_current->GetDockableWindows().UpdateVisibility();
   if (m_state != DrawingState || !MainWindow())
@@ -771,8 +789,11 @@ void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 
 void CFxUIImpl::DocumentCreateCanceled(CFxDocument* document)
 {
-  if (m_state == DrawingState && !HasOtherDocument(document) && MainWindow())
+  if (m_state == DrawingState && !HasOtherDocument(document) && MainWindow()) {
+    if (CFxDocumentWindowManager* windows = DocumentWindows())
+      windows->ResetCascade();
     SwitchStartupMode(true);
+  }
 }
 
 // ---- window layout
@@ -860,13 +881,18 @@ void CFxUIImpl::RestoreWindowLayout()
 
 bool CFxUIImpl::RestoreDockWidgetState(QWidget* dock)
 {
-  auto* qdock = qobject_cast<QDockWidget*>(dock);
   QMainWindow* window = MainWindow();
-  if (!qdock || !window || qdock->objectName().isEmpty() || m_layout.GetState().isEmpty())
+  if (!dock || !window || dock->objectName().isEmpty())
     return false;
   // The window's stored state names its docks: a dock made after the state was given back
   // takes its own part of it, when there is one.
-  return window->restoreDockWidget(qdock);
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  bool restored = qdock && !m_layout.GetState().isEmpty() && window->restoreDockWidget(qdock);
+  // The dock's own state waits for the drawing state while no drawing is open (the start-up
+  // menu shows no docks): the dock layout gives it back then.
+  if (m_state != DrawingState)
+    return restored || m_layout.HasDockState(dock->objectName());
+  return m_layout.RestoreDockState(dock) || restored;
 }
 
 void CFxUIImpl::StoreDockableWindowVisibility(const CFxString& objectName, bool visible)

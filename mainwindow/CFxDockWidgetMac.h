@@ -18,6 +18,10 @@ public:
     void SetContentWidget(QWidget* content) override { setCentralWidget(content); }
     QWidget* GetContentWidget() override { return centralWidget(); }
     QAction* GetToggleViewAction() override;
+    // The customisation's window layout keeps each dock's state under the dock's object name and
+    // gives it back, through these two (customisation/realisation/CFxUIWindowLayout.cpp).
+    Q_INVOKABLE QByteArray saveDockState() { return SaveState(); }
+    Q_INVOKABLE bool restoreDockState(const QByteArray& bytes) { return RestoreState(bytes); }
 
 Q_SIGNALS:
     void topLevelChanged(bool floating);

@@ -18,7 +18,9 @@
 
 #include <kvt.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -810,6 +812,56 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
   EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), 6);
   EXPECT_EQ(kvt_ModifyEntityA(nullptr), kFailed);
   EXPECT_EQ(errnoValue(), 2);
+}
+
+// Extended data handed back with an entity replaces the sections of the applications it names
+// (whatever their letter case) and keeps those of the others; handed back twice, it is there once.
+TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNames)
+{
+  // The line holds ALPHA, ALPHABET and BETA, each with the text "tagged".
+  // "APPLICATION=text" per section, sorted (the name in capitals: a drawing keeps one record
+  // per application, whatever letter case a chain names it in).
+  const auto sections = [this] {
+    std::vector<std::string> out;
+    Chain data(kvt_GetEntityDataForAppsW(line, Chain(TextNode(1, QStringLiteral("*"))).get(), 0));
+    for (const kvt_resbufW* node = data.get(); node; node = node->next)
+      if (node->restype == 1001)
+        out.push_back(KVTChain::Text(node).toUpper().toStdString() + "=");
+      else if (node->restype == 1000 && !out.empty())
+        out.back() += KVTChain::Text(node).toStdString();
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Sections = std::vector<std::string>;
+  struct Case
+  {
+    const char* what;
+    std::function<kvt_resbufW*()> rest; // after the entity's name
+    Sections after;
+  };
+  const std::vector<Case> cases = {
+    {"no extended data", [] { return kvt_BuildList(62, 2, 0); },
+     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=tagged"}},
+    {"one application, another letter case",
+     [] { return kvt_BuildList(62, 2, -3, 1001, u"beta", 1000, u"changed", 0); },
+     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+    {"the same again", [] { return kvt_BuildList(-3, 1001, u"BETA", 1000, u"changed", 0); },
+     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+    {"two applications", [] { return kvt_BuildList(-3, 1001, u"ALPHA", 1000, u"a", 1001, u"ALPHABET", 1000, u"b", 0); },
+     {"ALPHA=a", "ALPHABET=b", "BETA=changed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(kvt_ModifyEntityW(NamedChain(line, c.rest()).get()), kOk);
+    EXPECT_EQ(sections(), c.after);
+  }
+
+  // What the add-on read, handed back unchanged, leaves every section as it was.
+  Chain whole(kvt_GetEntityDataForAppsW(line, Chain(TextNode(1, QStringLiteral("*"))).get(), 0));
+  ASSERT_TRUE(whole);
+  const Sections before = sections();
+  ASSERT_EQ(kvt_ModifyEntityW(whole.get()), kOk);
+  EXPECT_EQ(sections(), before);
 }
 
 // What an add-on reads of an entity, changed and handed back whole, changes the entity: a line

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QToolBar>
 
 namespace {
@@ -14,7 +15,42 @@ const QString kLayout = QStringLiteral("layout");
 // The main window's property read by its docks (mainwindow/CFxDockWidgetWin.cpp).
 const char* const kRestoringLayout = "restoringLayout";
 const QString kGeometry = QStringLiteral("geometry");
-const QString kFloating = QStringLiteral("floating_toolbars");
+// The floating tool bars' names, each followed by "|" in "toolbars"; an older profile has them
+// one a line in "floating_toolbars".
+const QString kToolbars = QStringLiteral("toolbars");
+const QString kOldFloating = QStringLiteral("floating_toolbars");
+// The names of the docks whose states the group holds, each followed by "|".
+const QString kDockWidgets = QStringLiteral("dockwidgets");
+
+// A dock named like one of the group's own keys is not kept: its bytes would take their place.
+bool IsOwnKey(const QString& name)
+{
+  for (const QString& key : { kLayout, kGeometry, kToolbars, kOldFloating, kDockWidgets })
+    if (name.compare(key, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// The dock widgets of the program answer these two (mainwindow/CFxDockWidgetWin.h and
+// CFxDockWidgetMac.h): their state as bytes, and a state given back.
+bool IsDockWidget(const QWidget* widget)
+{
+  return widget->metaObject()->indexOfMethod("saveDockState()") >= 0
+         && widget->metaObject()->indexOfMethod("restoreDockState(QByteArray)") >= 0;
+}
+
+QString GetText(const CFxSettings* settings, const QString& group, const QString& key)
+{
+  if (!settings->Contains(CFxString(group), CFxString(key)))
+    return QString();
+  OdResBufPtr value = settings->GetResBufValue(CFxString(group), CFxString(key), 4);
+  return value.isNull() || value->restype() != OdResBuf::kRtString ? QString() : QString(value->getString().qstr());
+}
+
+void SetText(CFxSettings* settings, const QString& group, const QString& key, const QString& text)
+{
+  settings->SetResBufValue(CFxString(group), CFxString(key), OdResBuf::newRb(OdResBuf::kRtString, OdString(text)));
+}
 
 QByteArray GetBytes(const CFxSettings* settings, const QString& group, const QString& key)
 {
@@ -54,13 +90,37 @@ void CFxUIWindowLayout::RestoreWindowLayout(QMainWindow* window)
 
 void CFxUIWindowLayout::StoreDockLayout(QMainWindow* window)
 {
-  if (!window || !window->isVisible())
+  if (!window)
     return;
-  m_state = window->saveState(0);
   m_floating.clear();
   for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
     if (bar->isFloating() && !bar->objectName().isEmpty())
       m_floating << bar->objectName();
+  // A hidden window's docks are hidden with it: their state would say nothing of the user's.
+  if (!window->isVisible())
+    return;
+  for (QWidget* dock : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (dock->objectName().isEmpty() || IsOwnKey(dock->objectName()) || !IsDockWidget(dock))
+      continue;
+    QByteArray bytes;
+    if (QMetaObject::invokeMethod(dock, "saveDockState", Qt::DirectConnection, Q_RETURN_ARG(QByteArray, bytes))
+        && !bytes.isEmpty())
+      m_docks[dock->objectName()] = bytes;
+  }
+  m_state = window->saveState(0);
+}
+
+bool CFxUIWindowLayout::RestoreDockState(QWidget* dock) const
+{
+  if (!dock || !IsDockWidget(dock))
+    return false;
+  const auto found = m_docks.find(dock->objectName());
+  if (found == m_docks.end())
+    return false;
+  bool restored = false;
+  return QMetaObject::invokeMethod(dock, "restoreDockState", Qt::DirectConnection, Q_RETURN_ARG(bool, restored),
+                                   Q_ARG(QByteArray, found->second))
+         && restored;
 }
 
 void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
@@ -74,6 +134,8 @@ void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
     window->restoreState(m_state, 0);
     window->setProperty(kRestoringLayout, false);
   }
+  for (QWidget* dock : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    RestoreDockState(dock);
   // The items of the tool bars take the rows and columns the restored layout gives them.
   for (Qt::ToolBarArea area : { Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea })
     CFxToolBarImpl::RenumberToolBars(window, area);
@@ -110,7 +172,14 @@ void CFxUIWindowLayout::StoreSettings(CFxSettings* settings, const QString& menu
     return;
   StoreBytes(settings, menuFile);
   SetBytes(settings, kGroup, kGeometry, m_geometry);
-  SetBytes(settings, kGroup, kFloating, m_floating.join(QLatin1Char('\n')).toUtf8());
+  QString docks;
+  for (const auto& [name, bytes] : m_docks) {
+    SetBytes(settings, kGroup, name, bytes);
+    docks += name + QLatin1Char('|');
+  }
+  if (!docks.isEmpty())
+    SetText(settings, kGroup, kDockWidgets, docks);
+  SetText(settings, kGroup, kToolbars, m_floating.join(QLatin1Char('|')));
 }
 
 void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString& menuFile)
@@ -121,5 +190,16 @@ void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString&
   const QByteArray geometry = GetBytes(settings, kGroup, kGeometry);
   if (!geometry.isEmpty())
     m_geometry = geometry;
-  m_floating = QString::fromUtf8(GetBytes(settings, kGroup, kFloating)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  // Docks the text names whose bytes are missing keep what is held; others are not touched.
+  for (const QString& name : GetText(settings, kGroup, kDockWidgets).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    if (IsOwnKey(name))
+      continue;
+    const QByteArray bytes = GetBytes(settings, kGroup, name);
+    if (!bytes.isEmpty())
+      m_docks[name] = bytes;
+  }
+  if (settings->Contains(CFxString(kGroup), CFxString(kToolbars)))
+    m_floating = GetText(settings, kGroup, kToolbars).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  else
+    m_floating = QString::fromUtf8(GetBytes(settings, kGroup, kOldFloating)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

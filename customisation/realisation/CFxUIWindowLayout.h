@@ -1,14 +1,18 @@
 #pragma once
 // CFxUIWindowLayout: the arrangement of the main window kept from one run to the next and
-// across the switch between the start-up menu and the drawing state: the window's geometry
-// and the Qt state of its docks and tool-bar areas. Stored in the current profile's settings
-// group "window", with one state per main customisation file and the last one as default.
+// across the switch between the start-up menu and the drawing state: the window's geometry,
+// the Qt state of its docks and tool-bar areas, and each dock widget's own state (shown, a
+// window of its own, place, size, on top; what a dock in the top-level mode, a window of its
+// own, keeps of itself). Stored in the current profile's settings group "window", with one
+// state per main customisation file and the last one as default.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 class CFxSettings;
 class QMainWindow;
+class QWidget;
 
 class CFxUIWindowLayout
 {
@@ -23,9 +27,17 @@ public:
   void StoreWindowLayout(QMainWindow* window, bool withDocks);
   // Gives the dock layout and the geometry back to the window.
   void RestoreWindowLayout(QMainWindow* window);
-  // Takes the docks' and tool bars' state, only from a window that is shown.
+  // Takes the floating tool bars and, only from a window that is shown, the main window's and
+  // every dock widget's state.
   void StoreDockLayout(QMainWindow* window);
+  // Gives the main window's state back, then each dock widget the state kept under its name.
   void RestoreDockLayout(QMainWindow* window);
+  // The dock widget's own states by object name.
+  const std::map<QString, QByteArray>& GetDockStates() const { return m_docks; }
+  bool HasDockState(const QString& objectName) const { return m_docks.count(objectName) > 0; }
+  // Gives the dock widget the state kept under its object name; false when none is kept or the
+  // dock refuses it (a widget that is no dock widget of the program's among them).
+  bool RestoreDockState(QWidget* dock) const;
 
   // Writes the geometry and the state, the state also under the group of the main file.
   void StoreSettings(CFxSettings* settings, const QString& menuFile) const;
@@ -42,6 +54,7 @@ public:
 
 private:
   QByteArray m_state;
+  std::map<QString, QByteArray> m_docks;
   QStringList m_floating;
   QByteArray m_geometry;
 };

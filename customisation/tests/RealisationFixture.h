@@ -55,6 +55,9 @@ public:
   QWidget* matrix = nullptr;
   // What the command line holds.
   QString typed;
+  // Where document windows live, when a test gives one.
+  CFxDocumentWindowManager* GetDocumentWindowManager() override { return windows; }
+  CFxDocumentWindowManager* windows = nullptr;
 };
 
 class TestDocument : public CFxDocument

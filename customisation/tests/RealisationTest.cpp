@@ -1,6 +1,7 @@
 // The customisation on a main window: menu bar and popups from the files, the start-up and
 // drawing states, menu entries and shortcuts that run their macros, workspaces and docks.
 #include "RealisationFixture.h"
+#include "CFxDocumentWindowManager.h"
 #include "TestFiles.h"
 
 #include "CFxNoteEditorTracker.h"
@@ -153,6 +154,44 @@ TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
   EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
   EXPECT_TRUE(m_frame->properties->isHidden());
   EXPECT_FALSE(command->isHidden());
+}
+
+// The cascade of new drawing windows starts again at the top left once the last drawing is
+// closed (in the workspace area; frames of their own keep theirs) or the first one cancelled.
+TEST_F(RealisationTest, TheLastDrawingGoneStartsTheCascadeOfWindowsAgain)
+{
+  struct Windows : CFxDocumentWindowManager
+  {
+    bool IsTopLevelMode() const override { return topLevel; }
+    QWidget* AddDocumentWindow(CFxDocumentWindow*) override { return nullptr; }
+    void RemoveDocumentWindow(CFxDocumentWindow*) override {}
+    void ActivateDocumentWindow(CFxDocumentWindow*) override {}
+    QWidget* GetActiveFrame() override { return nullptr; }
+    void ResetCascade() override { ++resets; }
+    QObject* GetObject() override { return nullptr; }
+    void RestoreGeometry() override {}
+    void SaveGeometry() override {}
+    bool topLevel = false;
+    int resets = 0;
+  } windows;
+  m_frame->windows = &windows;
+  LoadShipped();
+  m_documents->Open();
+  m_documents->Open();
+  m_documents->CloseActive();
+  EXPECT_EQ(windows.resets, 0) << "a drawing is still open";
+  m_documents->CloseActive();
+  EXPECT_EQ(windows.resets, 1);
+
+  windows.topLevel = true;
+  m_documents->Open();
+  m_documents->CloseActive();
+  EXPECT_EQ(windows.resets, 1) << "frames of their own";
+  m_documents->Open();
+  m_ui->DocumentCreateCanceled(m_documents->GetDocument(0));
+  EXPECT_EQ(windows.resets, 2) << "a cancelled first drawing, whatever the mode";
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::StartupState);
+  m_frame->windows = nullptr;
 }
 
 TEST_F(RealisationTest, EntriesRunTheirMacrosAndUnregisteredCommandsAreNotOffered)

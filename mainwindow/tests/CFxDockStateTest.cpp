@@ -70,4 +70,24 @@ TEST(CFxDockWidgetImpl, RestoringClearsItsFlagOnEveryPath)
     EXPECT_EQ(dock->property("on_top").toInt(), 1);
 }
 
+// The customisation's window layout reaches a dock's state by these names alone.
+TEST(CFxDockWidgetImpl, TheWindowLayoutTakesAndGivesTheStateByName)
+{
+    QMainWindow main;
+    auto* dock = new CFxDockWidgetWin(&main);
+    main.addDockWidget(Qt::RightDockWidgetArea, dock);
+    QByteArray bytes;
+    ASSERT_TRUE(QMetaObject::invokeMethod(dock, "saveDockState", Qt::DirectConnection, Q_RETURN_ARG(QByteArray, bytes)));
+    EXPECT_EQ(bytes, dock->SaveState());
+    const QByteArray state = CFxDockState{ true, false, 5, 6, 210, 160, true }.Encode();
+    bool restored = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(dock, "restoreDockState", Qt::DirectConnection, Q_RETURN_ARG(bool, restored),
+                                          Q_ARG(QByteArray, state)));
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(dock->size(), QSize(210, 160));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dock, "restoreDockState", Qt::DirectConnection, Q_RETURN_ARG(bool, restored),
+                                          Q_ARG(QByteArray, QByteArray("short"))));
+    EXPECT_FALSE(restored);
+}
+
 } // namespace
