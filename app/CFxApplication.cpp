@@ -13,8 +13,10 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxPreferencesDisplayImpl.h"
 #include "CFxEditor.h"
+#include "CFxEventFilter.h"
 #include "OdError.h"
 
+#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -69,6 +71,24 @@ void CFxApplication::SetMainWindow(CFxMainWindowImpl* window)
     // Chains posted while no window could receive the event run once one exists.
     if (window && !m_postedCommands.IsEmpty())
         QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));
+}
+
+CFxEventFilter& CFxApplication::GetEventFilter()
+{
+    return CFxEventFilter::Instance();
+}
+
+CFxApplication::ActiveDocumentHold::ActiveDocumentHold()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread() && GetFxSystemServices())
+        m_document = OdRxObjectPtr(ACTIVE_DOCUMENT());
+}
+
+bool CFxApplication::notify(QObject* receiver, QEvent* event)
+{
+    const ActiveDocumentHold dispatching;
+    return CFxSingleApplication::notify(receiver, event);
 }
 
 void CFxApplication::SetTranslators(const QList<QTranslator*>& translators)
