@@ -16,7 +16,6 @@
 #include "CFxEventFilter.h"
 #include "OdError.h"
 
-#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -76,19 +75,6 @@ void CFxApplication::SetMainWindow(CFxMainWindowImpl* window)
 CFxEventFilter& CFxApplication::GetEventFilter()
 {
     return CFxEventFilter::Instance();
-}
-
-CFxApplication::ActiveDocumentHold::ActiveDocumentHold()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread() && GetFxSystemServices())
-        m_document = OdRxObjectPtr(ACTIVE_DOCUMENT());
-}
-
-bool CFxApplication::notify(QObject* receiver, QEvent* event)
-{
-    const ActiveDocumentHold dispatching;
-    return CFxSingleApplication::notify(receiver, event);
 }
 
 void CFxApplication::SetTranslators(const QList<QTranslator*>& translators)

@@ -7,7 +7,6 @@
 #include "CFxSystemServicesImpl.h"
 
 #include "OdResBuf.h"
-#include "OdSmartPtr.h"
 
 #include <QList>
 
@@ -42,20 +41,6 @@ public:
     // The application-wide event filter through which events reach the prompts that wait.
     CFxEventFilter& GetEventFilter();
 
-    // Every event is dispatched with the active document held, so that a handler that closes
-    // that document (or a prompt's nested loop within it that does) does not free it under the
-    // dispatch: it goes when the dispatch ends, also when an exception leaves it.
-    bool notify(QObject* receiver, QEvent* event) override;
-    // Holds the active document while it lives; on the GUI thread only (the events of objects of
-    // other threads never touch the documents).
-    class ActiveDocumentHold
-    {
-    public:
-        ActiveDocumentHold();
-
-    private:
-        OdRxObjectPtr m_document;
-    };
 
     // Replaces the installed translators; the previous ones are removed and deleted.
     void SetTranslators(const QList<QTranslator*>& translators);
