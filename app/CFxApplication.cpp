@@ -13,6 +13,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxPreferencesDisplayImpl.h"
 #include "CFxEditor.h"
+#include "CFxEventFilter.h"
 #include "OdError.h"
 
 #include <QTranslator>
@@ -69,6 +70,11 @@ void CFxApplication::SetMainWindow(CFxMainWindowImpl* window)
     // Chains posted while no window could receive the event run once one exists.
     if (window && !m_postedCommands.IsEmpty())
         QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));
+}
+
+CFxEventFilter& CFxApplication::GetEventFilter()
+{
+    return CFxEventFilter::Instance();
 }
 
 void CFxApplication::SetTranslators(const QList<QTranslator*>& translators)

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+class CFxEventFilter;
 class CFxMainFrame;
 class CFxMainWindowImpl;
 class CFxExtendedApiModule;
@@ -37,6 +38,9 @@ public:
     bool IsEmbedding() const { return m_switches.IsEmbedding(); }
     bool IsHostedMode() const { return false; }
     void* GetDocumentHost() const { return nullptr; }
+    // The application-wide event filter through which events reach the prompts that wait.
+    CFxEventFilter& GetEventFilter();
+
 
     // Replaces the installed translators; the previous ones are removed and deleted.
     void SetTranslators(const QList<QTranslator*>& translators);

@@ -107,6 +107,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 
 #include <cstdarg>
 #include <cstdio>
@@ -1083,12 +1084,13 @@ bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId& oleFrameId)
     if (object->dxfRecordName() != OdString(u"OLE2FRAME"))
         throw OdError(eNotThatKindOfClass);
     // No program here serves another program's embedded object. The engine keeps the frame as
-    // it was read and writes it back so; the user is told why it does not open.
+    // it was read and writes it back so; the user is told why it does not open, and the caller
+    // hears that nothing was opened.
     MessageBox(CFxString(QCoreApplication::translate("CFxSystemServicesImpl",
                                                      "Objects embedded by other programs cannot be opened on this "
                                                      "system; the drawing keeps them unchanged.")),
                CFxResources().getProgramNamePretty(), MB_OK | MB_ICONWARNING);
-    return true;
+    return false;
 }
 
 bool CFxSystemServicesImpl::CopyToClipboard(QMimeData* mimeData, const OdDbDatabasePtr& database, int value1,

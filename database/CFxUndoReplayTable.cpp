@@ -1,6 +1,7 @@
 #include "CFxUndoReplayTable.h"
 
 #include "CFxAppVariableReplay.h"
+#include "CFxRefEditUndo.h"
 #include "DrawingVariableAccess.h"
 
 #include <array>
@@ -51,6 +52,11 @@ Table makeTable()
   put(t, 4561, &header<OdGePoint3d, &CFxDatabaseImpl::SetPUCSORGWithUndo>);
   put(t, 4562, &header<OdGeVector3d, &CFxDatabaseImpl::SetPUCSXDIRWithUndo>);
   put(t, 4563, &header<OdGeVector3d, &CFxDatabaseImpl::SetPUCSYDIRWithUndo>);
+
+  // In-place reference editing.
+  put(t, 4564, &CFxRefEditUndo::ReplayState);
+  put(t, 4565, &CFxRefEditUndo::ReplayWorkingSet);
+  put(t, 4566, &CFxRefEditUndo::ReplayBaseTranslation);
   return t;
 }
 

@@ -241,7 +241,7 @@ TEST(ObjectServices, CopiesReachTheClipboardThroughTheServerTheStartUpRegisters)
 }
 
 // An object another program embedded in a drawing does not open here: the user is told that
-// the drawing keeps it; other kinds of objects are no frames.
+// the drawing keeps it, and the caller that nothing opened; other kinds of objects are no frames.
 TEST(ObjectServices, AnEmbeddedObjectSaysWhyItDoesNotOpen)
 {
   ServiceStartupEnvironment environment;
@@ -258,7 +258,7 @@ TEST(ObjectServices, AnEmbeddedObjectSaysWhyItDoesNotOpen)
     told = box.text();
     return box.button(QMessageBox::Ok);
   });
-  EXPECT_TRUE(services.LoadOleObject(frame));
+  EXPECT_FALSE(services.LoadOleObject(frame));
   CFxMessageBox::SetAnswerHook({});
   EXPECT_EQ(told, QStringLiteral("Objects embedded by other programs cannot be opened on this system; the drawing "
                                  "keeps them unchanged."));

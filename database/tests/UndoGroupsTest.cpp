@@ -5,6 +5,11 @@
 #include "CFxDbExtensionImpl.h"
 #include "AnsweringCommandContext.h"
 #include "CFxUndoControllerImpl.h"
+#include "CFxGsModel.h"
+#include "CFxRefEditHistory.h"
+#include "CFxRefEditSettings.h"
+#include "CFxRefEditUndo.h"
+#include "CFxDatabaseHistory.h"
 #include "DrawingCommands.h"
 #include "OdDbDwgFiler.h"
 #include "CFxDocument.h"
@@ -18,6 +23,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -555,4 +562,88 @@ TEST_F(ViewAndSelectionSteps, ASelectionStepBringsTheSelectionBack)
   }
   db->undo();
   EXPECT_EQ(document.input.ids, (std::vector<OdDbObjectId>{ a })) << "an erased entity is not selected again";
+}
+
+namespace {
+OdDbObjectId appendLine(CFxDatabaseImpl& db)
+{
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db.getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  return model->appendOdDbEntity(line.get());
+}
+
+// Which objects the views were last told to show as the working set of an edit.
+struct WorkingSetMarks
+{
+  std::map<OdDbObjectId, bool> shown;
+  int key;
+  WorkingSetMarks()
+  {
+    key = CFxGsModel::get()->AddListener([this](const OdDbObject* object, int set, int clear, int) {
+      if (set & CFxGsModel::kWorkingSet)
+        shown[object->objectId()] = true;
+      if (clear & CFxGsModel::kWorkingSet)
+        shown[object->objectId()] = false;
+    });
+  }
+  ~WorkingSetMarks() { CFxGsModel::get()->RemoveListener(key); }
+};
+} // namespace
+
+// An edit in place opened by a command: undoing its state record leaves the edit (its record
+// goes aside, REFEDITNAME empties, its objects are no longer the working set) and redoing enters
+// it again. Changes of the working set and of the base translation swap back and forth the same
+// way.
+TEST_F(UndoGroups, ReferenceEditingIsLeftOnUndoAndEnteredAgainOnRedo)
+{
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(db.get());
+  CFxHistoryStack* aside = db->GetHistory()->GetHistoryStack(CFxString("REFEDITUNDO"));
+  ASSERT_TRUE(edits && aside);
+  const OdDbObjectId picked = appendLine(*db), added = appendLine(*db);
+  WorkingSetMarks marks;
+
+  db->BeginUndoGroup(CFxString("REFEDIT"));
+  CFxRefEditSettings opened;
+  opened.SetBaseTranslation(OdGeVector3d(1, 2, 3));
+  edits->Push(opened);
+  edits->SetName(OdString(u"DOOR"));
+  CFxRefEditUndo::RecordState(db.get(), false, false, OdString(u"DOOR"), {picked});
+
+  db->BeginUndoGroup(CFxString("REFSET"));
+  auto* edit = static_cast<CFxRefEditSettings*>(edits->Top());
+  edit->AppendObject(added.openObject().get(), false);
+  CFxRefEditUndo::RecordWorkingSet(db.get(), true, {added});
+  CFxRefEditUndo::RecordWorkingSet(db.get(), true, {});
+  CFxRefEditUndo::RecordBaseTranslation(db.get(), edit->GetBaseTranslation());
+  edit->SetBaseTranslation(OdGeVector3d(5, 0, 0));
+
+  db->undo();
+  EXPECT_FALSE(edit->Contains(added));
+  EXPECT_EQ(edit->GetBaseTranslation(), OdGeVector3d(1, 2, 3));
+  db->redo();
+  EXPECT_TRUE(edit->Contains(added));
+  EXPECT_EQ(edit->GetBaseTranslation(), OdGeVector3d(5, 0, 0));
+  db->undo();
+  EXPECT_FALSE(edit->Contains(added));
+  takePrinted();
+
+  db->undo();
+  EXPECT_TRUE(edits->IsEmpty());
+  EXPECT_EQ(aside->GetStackDepth(), 1);
+  EXPECT_TRUE(edits->GetName().isEmpty());
+  EXPECT_FALSE(marks.shown[picked]);
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo REFEDIT"});
+
+  db->redo();
+  EXPECT_TRUE(aside->IsEmpty());
+  ASSERT_EQ(edits->GetStackDepth(), 1);
+  EXPECT_EQ(edits->GetName(), OdString(u"DOOR"));
+  EXPECT_TRUE(static_cast<CFxRefEditSettings*>(edits->Top())->IsXRefLocked());
+  EXPECT_TRUE(marks.shown[picked]);
+  EXPECT_EQ(static_cast<CFxRefEditSettings*>(edits->Top())->GetBaseTranslation(), OdGeVector3d(1, 2, 3));
+
+  // Undone once more: left again, so the records alternate without end.
+  db->undo();
+  EXPECT_TRUE(edits->IsEmpty());
+  EXPECT_TRUE(edits->GetName().isEmpty());
 }

@@ -2,6 +2,8 @@
 #include "CFxCommandWindow.h"
 #include "CFxMainFrame.h"
 #include "CFxProfileImpl.h"
+#include "CFxProfileCustomisation.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServicesFake.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
@@ -323,6 +325,34 @@ TEST_F(ProfileManager, CopyTakesVariablesFromTheStoreNotFromTheApplication)
     EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/live"));
     auto* c = static_cast<CFxProfileImpl*>(m->FindProfile(QStringLiteral("C")));
     EXPECT_EQ(c->GetSettings()->GetString(QStringLiteral("variables"), QStringLiteral("LASTOPENFOLDER")), QStringLiteral("/from-b"));
+    m->SaveAll();
+}
+
+// Counts how often the interface is re-realised from another customisation file.
+struct CountingCustomisation : CFxProfileCustomisation {
+    int reloads = 0;
+    CountingCustomisation() { SetProfileCustomisation(this); }
+    ~CountingCustomisation() override { SetProfileCustomisation(nullptr); }
+    void ReadWindowLayouts(const CFxSettings*, const QString&) override {}
+    void WriteWindowLayouts(CFxSettings*, const QString&) override {}
+    void SetPanelsHidden(bool) override {}
+    void ApplyCustomization(bool reload) override { reloads += reload ? 1 : 0; }
+    bool MigrateFile(const QString&, const QString&, const QString&, const QString&, bool, QString&) override { return false; }
+};
+
+// Switching profiles re-realises menus and tool bars only when the two profiles name different
+// customisation files; the new profile's file counts as it is held before it is loaded.
+TEST_F(ProfileManager, SwitchingReloadsTheCustomisationOnlyForAnotherMenuFile)
+{
+    auto m = start();
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("B"), kUnnamed, QString()), 0);
+    CountingCustomisation ui;
+    ASSERT_FALSE(m->GetCurrentProfile()->GetSystemFiles()->GetMenuFile().isEmpty());
+    ASSERT_EQ(m->SetCurrentProfileByName(QStringLiteral("B")), 0);
+    EXPECT_EQ(ui.reloads, 0);
+    m->FindProfile(kUnnamed)->GetSystemFiles()->SetMenuFile(CFxString(sandbox.dir.filePath(QStringLiteral("other.xml"))));
+    ASSERT_EQ(m->SetCurrentProfileByName(kUnnamed), 0);
+    EXPECT_EQ(ui.reloads, 1);
     m->SaveAll();
 }
 
