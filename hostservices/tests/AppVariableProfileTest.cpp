@@ -111,9 +111,28 @@ TEST_F(ProfileTest, StandardTextConversions)
     hs().LoadRegistryVariables(m_store.get());
     EXPECT_EQ(hs().getBLIPMODE(), r.expected) << r.text;
   }
-  m_store->SetString(kGroup, QStringLiteral("R12SaveAccuracy"), QStringLiteral("70000"));
+}
+
+// A stored number that its variable's type cannot hold takes the default and is reported; it
+// is never cut to its low bits, which may pass the variable's check (70000 is 4464 in 16 bits,
+// 65541 is 5 and 2^32 + 20 is 20).
+TEST_F(ProfileTest, NumbersBeyondTheTypeTakeTheDefault)
+{
+  m_store->SetString(kGroup, QStringLiteral("OSMODE"), QStringLiteral("70000"));
+  m_store->SetString(kGroup, QStringLiteral("PICKBOX"), QStringLiteral("65541"));
+  m_store->SetVariant(kGroup, QStringLiteral("APERTURE"), QVariant(65541));
+  m_store->SetVariant(kGroup, QStringLiteral("SAVETIME"), QVariant(qlonglong(4294967316LL)));
+  m_store->SetString(kGroup, QStringLiteral("GRIPSIZE"), QStringLiteral("abc"));
   hs().LoadRegistryVariables(m_store.get());
-  EXPECT_EQ(hs().getR12SaveAccuracy(), 4464);
+  EXPECT_EQ(hs().getOSMODE(), 37);
+  EXPECT_EQ(hs().getPICKBOX(), 3);
+  EXPECT_EQ(hs().getAPERTURE(), 10);
+  EXPECT_EQ(hs().getSAVETIME(), 10);
+  EXPECT_EQ(hs().getGRIPSIZE(), 5) << "text that is no number reads 0, which GRIPSIZE refuses";
+  const QString report = hs().LoadReport().join(QLatin1Char('\n'));
+  EXPECT_EQ(hs().LoadReport().size(), 5) << report.toStdString();
+  for (const char* shown : {"70000", "65541", "4294967316"})
+    EXPECT_TRUE(report.contains(QLatin1String(shown))) << shown;
 }
 
 TEST_F(ProfileTest, SaveWritesEveryPersistentVariableAndLoadRestoresIt)
