@@ -48,6 +48,7 @@
 #include <QSysInfo>
 #include <QWidget>
 
+#include <cmath>
 #include <limits>
 #include <unistd.h>
 
@@ -103,7 +104,15 @@ short convertToShort(const QString& text, const char* name)
     throw OdError_InvalidSysvarValue(OdString(name));
   return short(v);
 }
-double convertToDouble(const QString& text) { return text.toDouble(); }
+// Infinity and NaN are no value of any variable (Qt reads the texts "inf" and "nan"); text
+// that is no number gives 0.
+double convertToDouble(const QString& text, const char* name)
+{
+  const double v = text.toDouble();
+  if (!std::isfinite(v))
+    throw OdError_InvalidSysvarValue(OdString(name));
+  return v;
+}
 OdString convertToString(const QString& text) { return OdString(text); }
 OdUInt32 convertToULong(const QString& text)
 {
@@ -139,7 +148,7 @@ OdDb::ProxyImage convertToProxyImage(const QString& text)
 template <class T> T convertSetting(const QString& text, const char* name);
 template <> bool convertSetting<bool>(const QString& t, const char*) { return convertToBool(t); }
 template <> short convertSetting<short>(const QString& t, const char* name) { return convertToShort(t, name); }
-template <> double convertSetting<double>(const QString& t, const char*) { return convertToDouble(t); }
+template <> double convertSetting<double>(const QString& t, const char* name) { return convertToDouble(t, name); }
 template <> OdString convertSetting<OdString>(const QString& t, const char*) { return convertToString(t); }
 template <> OdUInt32 convertSetting<OdUInt32>(const QString& t, const char*) { return convertToULong(t); }
 template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t, const char*) { return convertToLineWeight(t); }
@@ -180,7 +189,7 @@ template <> bool readSetting<double>(CFxSettingsImpl* s, const QString& key, dou
   bool ok = false;
   const double v = s->GetVariant(kVariablesGroup, key).toDouble(&ok);
   value = ok ? v : 0.0;
-  return true;
+  return !ok || std::isfinite(v);
 }
 template <> bool readSetting<OdString>(CFxSettingsImpl* s, const QString& key, OdString& value)
 {
