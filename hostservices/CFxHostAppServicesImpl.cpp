@@ -114,13 +114,16 @@ double convertToDouble(const QString& text, const char* name)
   return v;
 }
 OdString convertToString(const QString& text) { return OdString(text); }
-OdUInt32 convertToULong(const QString& text)
+OdUInt32 convertToULong(const QString& text, const char* name)
 {
-  // Unsigned: every 32-bit value survives (a signed reading would lose those of 2^31 and more).
+  // Unsigned: every 32-bit value survives (a signed reading would lose those of 2^31 and more);
+  // a number beyond 32 bits is refused rather than read as 0.
   bool ok = false;
   const qulonglong v = text.trimmed().toULongLong(&ok);
   if (ok && v <= 0xFFFFFFFFull)
     return OdUInt32(v);
+  if (ok)
+    throw OdError_InvalidSysvarValue(OdString(name));
   const int s = text.toInt(&ok);
   return ok ? OdUInt32(s) : 0u;
 }
@@ -150,7 +153,7 @@ template <> bool convertSetting<bool>(const QString& t, const char*) { return co
 template <> short convertSetting<short>(const QString& t, const char* name) { return convertToShort(t, name); }
 template <> double convertSetting<double>(const QString& t, const char* name) { return convertToDouble(t, name); }
 template <> OdString convertSetting<OdString>(const QString& t, const char*) { return convertToString(t); }
-template <> OdUInt32 convertSetting<OdUInt32>(const QString& t, const char*) { return convertToULong(t); }
+template <> OdUInt32 convertSetting<OdUInt32>(const QString& t, const char* name) { return convertToULong(t, name); }
 template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t, const char*) { return convertToLineWeight(t); }
 template <> OdDb::ProxyImage convertSetting<OdDb::ProxyImage>(const QString& t, const char*) { return convertToProxyImage(t); }
 
