@@ -236,6 +236,11 @@ void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName, b
   }
 }
 
+CFxDrawingOpener::ConvertedCopy::~ConvertedCopy()
+{
+  removeConverted(copy);
+}
+
 void CFxDrawingOpener::removeConverted(OdStreamBufPtr& converted)
 {
   if (converted.isNull())
@@ -280,6 +285,9 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
 
   OdDbDatabasePtr database;
   OdStreamBufPtr converted;
+  // The converted copy goes however the read ends (a failed read, a recovery on open, an
+  // exception): each one left behind would be a whole drawing in the temporary folder.
+  ConvertedCopy removeCopy{converted};
   bool needsRecovery = false;
   // Why a plain read failed, told only when no recovery follows (a recovery tells its own).
   QString readError;
@@ -416,6 +424,7 @@ OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream, OdDbAuditInfo* au
 
   OdDbDatabasePtr database;
   OdStreamBufPtr converted;
+  ConvertedCopy removeCopy{converted};
   try
   {
     if (type == CFxFileData::kDwg || type == CFxFileData::kDxf)

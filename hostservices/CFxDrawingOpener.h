@@ -84,7 +84,13 @@ private:
   // Records the saved version and read-only state, hands them to the drawing's descriptor and
   // locks the file unless it is read-only or the caller opened it beside the one who holds it.
   void finish(OdDbDatabase* database, const QString& fileName, bool closeInput, OdStreamBuf* callerStream);
-  void removeConverted(OdStreamBufPtr& converted);
+  static void removeConverted(OdStreamBufPtr& converted);
+  // Removes the converted copy, if one was made, when it goes out of scope.
+  struct ConvertedCopy
+  {
+    OdStreamBufPtr& copy;
+    ~ConvertedCopy();
+  };
 
   Services m_services;
   std::unique_ptr<CFxFileData> m_fileData;

@@ -48,6 +48,8 @@
 #include <QSysInfo>
 #include <QWidget>
 
+#include <cmath>
+#include <limits>
 #include <unistd.h>
 
 namespace
@@ -90,16 +92,38 @@ bool convertToBool(const QString& text)
   return t.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
          t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
-short convertToShort(const QString& text) { return short(text.toInt()); }
-double convertToDouble(const QString& text) { return text.toDouble(); }
-OdString convertToString(const QString& text) { return OdString(text); }
-OdUInt32 convertToULong(const QString& text)
+// A number beyond 16 bits is refused, not cut to its low bits (70000 would become 4464, which
+// may well pass the variable's own check); text that is no number gives 0.
+short convertToShort(const QString& text, const char* name)
 {
-  // Unsigned: every 32-bit value survives (a signed reading would lose those of 2^31 and more).
+  bool ok = false;
+  const qlonglong v = text.trimmed().toLongLong(&ok);
+  if (!ok)
+    return 0;
+  if (v < std::numeric_limits<short>::min() || v > std::numeric_limits<short>::max())
+    throw OdError_InvalidSysvarValue(OdString(name));
+  return short(v);
+}
+// Infinity and NaN are no value of any variable (Qt reads the texts "inf" and "nan"); text
+// that is no number gives 0.
+double convertToDouble(const QString& text, const char* name)
+{
+  const double v = text.toDouble();
+  if (!std::isfinite(v))
+    throw OdError_InvalidSysvarValue(OdString(name));
+  return v;
+}
+OdString convertToString(const QString& text) { return OdString(text); }
+OdUInt32 convertToULong(const QString& text, const char* name)
+{
+  // Unsigned: every 32-bit value survives (a signed reading would lose those of 2^31 and more);
+  // a number beyond 32 bits is refused rather than read as 0.
   bool ok = false;
   const qulonglong v = text.trimmed().toULongLong(&ok);
   if (ok && v <= 0xFFFFFFFFull)
     return OdUInt32(v);
+  if (ok)
+    throw OdError_InvalidSysvarValue(OdString(name));
   const int s = text.toInt(&ok);
   return ok ? OdUInt32(s) : 0u;
 }
@@ -122,50 +146,65 @@ OdDb::ProxyImage convertToProxyImage(const QString& text)
   return OdDb::ProxyImage(v);
 }
 
-template <class T> T convertSetting(const QString& text);
-template <> bool convertSetting<bool>(const QString& t) { return convertToBool(t); }
-template <> short convertSetting<short>(const QString& t) { return convertToShort(t); }
-template <> double convertSetting<double>(const QString& t) { return convertToDouble(t); }
-template <> OdString convertSetting<OdString>(const QString& t) { return convertToString(t); }
-template <> OdUInt32 convertSetting<OdUInt32>(const QString& t) { return convertToULong(t); }
-template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t) { return convertToLineWeight(t); }
-template <> OdDb::ProxyImage convertSetting<OdDb::ProxyImage>(const QString& t) { return convertToProxyImage(t); }
+// The stored text of a standard variable as its type; a value no variable of the type can hold
+// raises OdError_InvalidSysvarValue with the variable's name.
+template <class T> T convertSetting(const QString& text, const char* name);
+template <> bool convertSetting<bool>(const QString& t, const char*) { return convertToBool(t); }
+template <> short convertSetting<short>(const QString& t, const char* name) { return convertToShort(t, name); }
+template <> double convertSetting<double>(const QString& t, const char* name) { return convertToDouble(t, name); }
+template <> OdString convertSetting<OdString>(const QString& t, const char*) { return convertToString(t); }
+template <> OdUInt32 convertSetting<OdUInt32>(const QString& t, const char* name) { return convertToULong(t, name); }
+template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t, const char*) { return convertToLineWeight(t); }
+template <> OdDb::ProxyImage convertSetting<OdDb::ProxyImage>(const QString& t, const char*) { return convertToProxyImage(t); }
 
 // Typed reads of the program's own variables: a value of the wanted type as it is, any other
-// through Qt's conversion, 0 when it does not convert.
-template <class T> T readSetting(CFxSettingsImpl* s, const QString& key);
-template <> short readSetting<short>(CFxSettingsImpl* s, const QString& key)
-{
-  const QVariant v = s->GetVariant(kVariablesGroup, key);
-  bool ok = false;
-  const int i = v.toInt(&ok);
-  return ok ? short(i) : short(0);
-}
-template <> bool readSetting<bool>(CFxSettingsImpl* s, const QString& key)
-{
-  return s->GetVariant(kVariablesGroup, key).toBool();
-}
-template <> OdInt32 readSetting<OdInt32>(CFxSettingsImpl* s, const QString& key)
+// through Qt's conversion, 0 when it does not convert. A number the type cannot hold answers
+// false (it is not cut to the type's low bits, which could pass the variable's check).
+template <class T> bool readSetting(CFxSettingsImpl* s, const QString& key, T& value);
+template <class I>
+bool readInteger(CFxSettingsImpl* s, const QString& key, I& value)
 {
   bool ok = false;
   const qlonglong v = s->GetVariant(kVariablesGroup, key).toLongLong(&ok);
-  return ok ? OdInt32(v) : 0;
+  value = 0;
+  if (!ok)
+    return true;
+  if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max())
+    return false;
+  value = I(v);
+  return true;
 }
-template <> double readSetting<double>(CFxSettingsImpl* s, const QString& key)
+template <> bool readSetting<short>(CFxSettingsImpl* s, const QString& key, short& value)
+{
+  return readInteger(s, key, value);
+}
+template <> bool readSetting<OdInt32>(CFxSettingsImpl* s, const QString& key, OdInt32& value)
+{
+  return readInteger(s, key, value);
+}
+template <> bool readSetting<bool>(CFxSettingsImpl* s, const QString& key, bool& value)
+{
+  value = s->GetVariant(kVariablesGroup, key).toBool();
+  return true;
+}
+template <> bool readSetting<double>(CFxSettingsImpl* s, const QString& key, double& value)
 {
   bool ok = false;
   const double v = s->GetVariant(kVariablesGroup, key).toDouble(&ok);
-  return ok ? v : 0.0;
+  value = ok ? v : 0.0;
+  return !ok || std::isfinite(v);
 }
-template <> OdString readSetting<OdString>(CFxSettingsImpl* s, const QString& key)
+template <> bool readSetting<OdString>(CFxSettingsImpl* s, const QString& key, OdString& value)
 {
-  return s->GetOdString(kVariablesGroup, key);
+  value = s->GetOdString(kVariablesGroup, key);
+  return true;
 }
-template <> OdGePoint2d readSetting<OdGePoint2d>(CFxSettingsImpl* s, const QString& key)
+template <> bool readSetting<OdGePoint2d>(CFxSettingsImpl* s, const QString& key, OdGePoint2d& value)
 {
   double x = 0.0, y = 0.0;
   s->GetPoint2d(kVariablesGroup, key, x, y);
-  return OdGePoint2d(x, y);
+  value = OdGePoint2d(x, y);
+  return true;
 }
 
 // Whether a loaded value of the program's own variable would pass its setter. Variables whose
@@ -517,11 +556,13 @@ void CFxHostAppServicesImpl::LoadVariable(Tag, V& var, const char* name, const C
     }
     key = plain;
   }
-  T value = readSetting<T>(settings, key);
-  if (!acceptsOnLoad<Tag>(check, value)) {
+  T value{};
+  const bool fits = readSetting<T>(settings, key, value);
+  if (!fits || !acceptsOnLoad<Tag>(check, value)) {
+    const QString shown = fits ? valueText(value) : settings->GetVariant(kVariablesGroup, key).toString();
     reportLoad(QCoreApplication::translate(
                  "CFxHostAppServices", "The profile's value %1 of %2 is not valid; %2 is set to %3.")
-                 .arg(valueText(value), plain, valueText(def)));
+                 .arg(shown, plain, valueText(def)));
     value = def;
   }
   var.m_value = std::move(value);
@@ -544,7 +585,7 @@ void CFxHostAppServicesImpl::LoadStandardVariable(const char* name, CFxSettingsI
   }
   const QString text = settings->GetString(kVariablesGroup, key);
   try {
-    (this->*setter)(convertSetting<T>(text));
+    (this->*setter)(convertSetting<T>(text, name));
   } catch (const OdError_InvalidSysvarValue&) {
     reportLoad(QCoreApplication::translate(
                  "CFxHostAppServices", "The profile's value %1 of %2 is not valid; %2 is set to %3.")
@@ -827,6 +868,10 @@ OdInt32 CFxHostAppServicesImpl::computeValue(CFxAppVar::TagSELECTBOX) const { re
 
 bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagSELECTBOX, OdInt32 value)
 {
+  // PICKBOX refuses what it cannot take, a number beyond 16 bits too (cut to its low bits,
+  // 65541 would set PICKBOX to 5).
+  if (value < std::numeric_limits<short>::min() || value > std::numeric_limits<short>::max())
+    refuse("PICKBOX");
   setPICKBOX(short(value));
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace
 {
@@ -111,9 +112,35 @@ TEST_F(ProfileTest, StandardTextConversions)
     hs().LoadRegistryVariables(m_store.get());
     EXPECT_EQ(hs().getBLIPMODE(), r.expected) << r.text;
   }
-  m_store->SetString(kGroup, QStringLiteral("R12SaveAccuracy"), QStringLiteral("70000"));
+}
+
+// A stored number that its variable's type cannot hold takes the default and is reported; it
+// is never cut to its low bits, which may pass the variable's check (70000 is 4464 in 16 bits,
+// 65541 is 5 and 2^32 + 20 is 20; 2^32 is no unsigned 32-bit value either). Infinity and NaN
+// are no value of any real variable.
+TEST_F(ProfileTest, NumbersTheVariableCannotHoldTakeTheDefault)
+{
+  m_store->SetVariant(kGroup, QStringLiteral("ZINSCALE"), QVariant(std::numeric_limits<double>::infinity()));
+  m_store->SetString(kGroup, QStringLiteral("R12SaveDeviation"), QStringLiteral("nan"));
+  m_store->SetString(kGroup, QStringLiteral("MAXHATCHDENSITY"), QStringLiteral("4294967296"));
+  m_store->SetString(kGroup, QStringLiteral("OSMODE"), QStringLiteral("70000"));
+  m_store->SetString(kGroup, QStringLiteral("PICKBOX"), QStringLiteral("65541"));
+  m_store->SetVariant(kGroup, QStringLiteral("APERTURE"), QVariant(65541));
+  m_store->SetVariant(kGroup, QStringLiteral("SAVETIME"), QVariant(qlonglong(4294967316LL)));
+  m_store->SetString(kGroup, QStringLiteral("GRIPSIZE"), QStringLiteral("abc"));
   hs().LoadRegistryVariables(m_store.get());
-  EXPECT_EQ(hs().getR12SaveAccuracy(), 4464);
+  EXPECT_EQ(hs().getOSMODE(), 37);
+  EXPECT_EQ(hs().getPICKBOX(), 3);
+  EXPECT_EQ(hs().getAPERTURE(), 10);
+  EXPECT_EQ(hs().getSAVETIME(), 10);
+  EXPECT_EQ(hs().getGRIPSIZE(), 5) << "text that is no number reads 0, which GRIPSIZE refuses";
+  EXPECT_EQ(hs().getZINSCALE(), 0.5);
+  EXPECT_EQ(hs().getR12SaveDeviation(), 0.0);
+  EXPECT_EQ(hs().getMAXHATCHDENSITY(), 1000000u);
+  const QString report = hs().LoadReport().join(QLatin1Char('\n'));
+  EXPECT_EQ(hs().LoadReport().size(), 8) << report.toStdString();
+  for (const char* shown : {"70000", "65541", "4294967316"})
+    EXPECT_TRUE(report.contains(QLatin1String(shown))) << shown;
 }
 
 TEST_F(ProfileTest, SaveWritesEveryPersistentVariableAndLoadRestoresIt)

@@ -208,6 +208,41 @@ TEST_F(CFxDrawingOpenerTest, ANewerDxfIsConvertedReadAndItsCopyRemoved)
   EXPECT_TRUE(m_log.isEmpty());
 }
 
+// However the read of a converted copy ends, the copy leaves the temporary folder: a failed
+// read, a recovery on open, a recovery that fails.
+TEST_F(CFxDrawingOpenerTest, TheConvertedCopyGoesHoweverTheReadEnds)
+{
+  struct Case { const char* what; int readError; int answer; int recoverError; bool recover; bool opened; };
+  const Case cases[] = {
+    {"failed read, no recovery", int(eInvalidInput), 7, -1, false, false},
+    {"failed read, recovered", int(eInvalidInput), 6, -1, false, true},
+    {"failed read, recovery failed", int(eInvalidInput), 6, int(eInvalidInput), false, false},
+    {"recovery, failed", -1, 7, int(eInvalidInput), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir, temp;
+    const QString source = dir.filePath(QStringLiteral("site.dxf"));
+    ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("line2013.dxf")), source));
+    m_services.converterPath = QDir(vxtest::binDir()).filePath(QStringLiteral("vx_converter"));
+    m_services.tempFolder = temp.path();
+    m_services.tryRecovery = true;
+    m_readError = c.readError;
+    m_answer = c.answer;
+    m_recoverError = c.recoverError;
+    m_reads.clear();
+    CFxDrawingOpener opener(m_services);
+    OdStreamBufPtr stream = OdRdFileBuf::createObject(OdString(source));
+    OdDbDatabasePtr db;
+    db = c.recover ? opener.Recover(stream.get()) : opener.Read(stream.get());
+    EXPECT_EQ(!db.isNull(), c.opened);
+    ASSERT_FALSE(m_reads.isEmpty());
+    EXPECT_FALSE(m_reads.last().endsWith(source)) << "the engine read the converted copy";
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << QDir(temp.path()).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(source));
+  }
+}
+
 TEST_F(HostServicesTest, ReadFileOpensADrawingThroughTheOpener)
 {
   QTemporaryDir dir;

@@ -152,11 +152,15 @@ TEST_F(HostServicesTest, SelectBoxIsPickbox)
   EXPECT_EQ(hs().getPICKBOX(), 5);
   hs().setPICKBOX(9);
   EXPECT_EQ(hs().getSELECTBOX(), 9);
-  try {
-    hs().setSELECTBOX(60);
-    FAIL();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    EXPECT_EQ(e.name().qstr(), QStringLiteral("PICKBOX"));
+  // Refused by PICKBOX, also a number whose low 16 bits would be a valid PICKBOX.
+  for (const OdInt32 refused : {60, 65541, -65531}) {
+    try {
+      hs().setSELECTBOX(refused);
+      ADD_FAILURE() << refused << " was taken";
+    } catch (const OdError_InvalidSysvarValue& e) {
+      EXPECT_EQ(e.name().qstr(), QStringLiteral("PICKBOX"));
+    }
+    EXPECT_EQ(hs().getPICKBOX(), 9) << refused;
   }
 }
 
