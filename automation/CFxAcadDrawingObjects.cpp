@@ -193,9 +193,8 @@ void CFxAcadDrawingObjects::Call(const OdOxObjectPtr& target, const QStringList&
   } catch (const OdOxError& error) {
     rethrow(error);
   }
-  if (changes && document)
-    if (CFxDrawingView* view = document->GetDrawingView())
-      view->Redraw();
+  // A change is painted at the view's next paint, which the drawing's change asked for: calls
+  // in a row are painted together rather than one whole paint each. Update asks for it now.
   if (handler == QLatin1String("Update") && document)
     if (CFxDrawingView* view = document->GetDrawingView())
       view->Redraw();
