@@ -185,13 +185,24 @@ void CFxAcadDrawingObjects::Call(const OdOxObjectPtr& target, const QStringList&
   const bool changes = set || (member && member->changes);
   CFxDocument* document = m_document ? m_document->Document() : nullptr;
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
-  if (changes && db)
+  OdOxUndoMark before, begun;
+  if (changes && db) {
+    before = OdOxUndoMarkOf(db);
     db->BeginUndoGroup(CFxString(memberName(handler)));
+    begun = OdOxUndoMarkOf(db);
+  }
   QVariant result;
   try {
     result = target->invoke(handler, args);
-  } catch (const OdOxError& error) {
-    rethrow(error);
+  } catch (...) {
+    // Refused before it changed anything: its step is no step of the user's U.
+    if (changes && db)
+      OdOxTakeBackRefusedStep(db, before, begun);
+    try {
+      throw;
+    } catch (const OdOxError& error) {
+      rethrow(error);
+    }
   }
   // A change is painted at the view's next paint, which the drawing's change asked for: calls
   // in a row are painted together rather than one whole paint each. Update asks for it now.

@@ -1503,6 +1503,56 @@ void defineLayout(Table& t)
                     [](OdOxObject& self, OdDbLayout& l) { return QVariant(l.getBlockTableRecordId() == self.database()->getModelSpaceId()); });
 }
 
+// The database's preferences: its header variables by the names clients know them.
+void defineDatabasePreferences(Table& t)
+{
+  auto flag = [&t](const char* name, std::function<bool(OdDbDatabase*)> get, std::function<void(OdDbDatabase*, bool)> set) {
+    t.insert(QStringLiteral("Get.") + QLatin1String(name), [get](OdOxObject& self, const QVariantList&) { return QVariant(get(self.database())); });
+    t.insert(QStringLiteral("Set.") + QLatin1String(name), [set, name](OdOxObject& self, const QVariantList& a) {
+      set(self.database(), boolean(a, 0, QString::fromLatin1(name)));
+      return QVariant();
+    });
+  };
+  flag("SolidFill", [](OdDbDatabase* db) { return db->getFILLMODE() != 0; }, [](OdDbDatabase* db, bool v) { db->setFILLMODE(v ? 1 : 0); });
+  flag("TextFrameDisplay", [](OdDbDatabase* db) { return db->getQTEXTMODE() != 0; }, [](OdDbDatabase* db, bool v) { db->setQTEXTMODE(v ? 1 : 0); });
+  flag("DisplaySilhouette", [](OdDbDatabase* db) { return db->getDISPSILH() != 0; }, [](OdDbDatabase* db, bool v) { db->setDISPSILH(v ? 1 : 0); });
+  flag("XRefLayerVisibility", [](OdDbDatabase* db) { return db->getVISRETAIN() != 0; }, [](OdDbDatabase* db, bool v) { db->setVISRETAIN(v ? 1 : 0); });
+  flag("LineWeightDisplay", [](OdDbDatabase* db) { return db->getLWDISPLAY(); }, [](OdDbDatabase* db, bool v) { db->setLWDISPLAY(v); });
+  flag("XRefEdit", [](OdDbDatabase* db) { return db->getXEDIT(); }, [](OdDbDatabase* db, bool v) { db->setXEDIT(v); });
+  flag("AllowLongSymbolNames", [](OdDbDatabase* db) { return db->getEXTNAMES(); }, [](OdDbDatabase* db, bool v) { db->setEXTNAMES(v); });
+  flag("OLELaunch", [](OdDbDatabase* db) { return db->getOLESTARTUP(); }, [](OdDbDatabase* db, bool v) { db->setOLESTARTUP(v); });
+  // SORTENTS, one bit each.
+  const std::pair<const char*, int> sorts[] = { { "ObjectSortBySelection", 1 }, { "ObjectSortBySnap", 2 }, { "ObjectSortByRedraws", 4 },
+                                                { "ObjectSortByRegens", 8 }, { "ObjectSortByPlotting", 16 }, { "ObjectSortByPSOutput", 32 } };
+  for (const auto& [name, bit] : sorts)
+    flag(name, [bit = bit](OdDbDatabase* db) { return (db->getSORTENTS() & bit) != 0; },
+         [bit = bit](OdDbDatabase* db, bool v) { db->setSORTENTS(OdInt16(v ? (db->getSORTENTS() | bit) : (db->getSORTENTS() & ~bit))); });
+  t.insert(QStringLiteral("Get.SegmentPerPolyline"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getSPLINESEGS())); });
+  t.insert(QStringLiteral("Set.SegmentPerPolyline"), [](OdOxObject& self, const QVariantList& a) {
+    const int n = integer(a, 0, tr("SegmentPerPolyline"));
+    if (n == 0 || n < -32768 || n > 32767)
+      invalid(tr("SegmentPerPolyline is -32768 to 32767 and not 0, not %1.").arg(n));
+    self.database()->setSPLINESEGS(OdInt16(n));
+    return QVariant();
+  });
+  t.insert(QStringLiteral("Get.MaxActiveViewports"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getMAXACTVP())); });
+  t.insert(QStringLiteral("Set.MaxActiveViewports"), [](OdOxObject& self, const QVariantList& a) {
+    const int n = integer(a, 0, tr("MaxActiveViewports"));
+    if (n < 2 || n > 64)
+      invalid(tr("MaxActiveViewports is 2 to 64, not %1.").arg(n));
+    self.database()->setMAXACTVP(OdInt16(n));
+    return QVariant();
+  });
+  t.insert(QStringLiteral("Get.Lineweight"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getCELWEIGHT())); });
+  t.insert(QStringLiteral("Set.Lineweight"), [](OdOxObject& self, const QVariantList& a) {
+    const int w = integer(a, 0, tr("The lineweight"));
+    if (!isLineweight(w))
+      invalid(tr("%1 is no lineweight.").arg(w));
+    self.database()->setCELWEIGHT(OdInt16(w));
+    return QVariant();
+  });
+}
+
 // ---- The database -----------------------------------------------------------------------------
 
 void defineDatabase(Table& t)
@@ -1600,6 +1650,8 @@ void defineDatabase(Table& t)
     }
     return listOut(self, copies);
   });
+  t.insert(QStringLiteral("Get.Preferences"),
+           [](OdOxObject& self, const QVariantList&) { return QVariant::fromValue(self.owner()->preferences()); });
   t.insert(QStringLiteral("HandleToObject"), [](OdOxObject& self, const QVariantList& a) {
     const QString handle = a.value(0).toString().trimmed();
     bool ok = false;
@@ -1652,6 +1704,7 @@ const QHash<QString, Table>& tables()
     defineRecordName(t[QStringLiteral("RegisteredApplication")]);
     defineLayout(t[QStringLiteral("Layout")]);
     defineDatabase(t[QStringLiteral("Database")]);
+    defineDatabasePreferences(t[QStringLiteral("DatabasePreferences")]);
     return t;
   }();
   return all;

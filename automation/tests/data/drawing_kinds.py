@@ -123,8 +123,22 @@ refused(lambda: doc.CopyObjects(dbus.Array([ray, layers], signature='o'), {}), I
 refused(lambda: doc.CopyObjects(dbus.Array([ray], signature='o'), {'Owner': dbus.ObjectPath(layers)}), INVALID_ARGS, 'a table as owner')
 refused(lambda: doc.CopyObjects(dbus.Array([ray], signature='o'), {'Onwer': dbus.ObjectPath(holder)}), INVALID_ARGS, 'a misspelt option')
 check(get(model, 'Block', 'Count') == count + 2, 'refused copies changed the count')
-for member in ('SummaryInfo', 'SectionManager', 'FileDependencies', 'Preferences'):
+for member in ('SummaryInfo', 'SectionManager', 'FileDependencies'):
     refused(lambda: doc_props.Get(DOC, member), NOT_SUPPORTED, member)
+preferences = doc_props.Get(DOC, 'Preferences')
+check(doc_props.Get(DOC, 'Preferences') == preferences, 'Preferences gave two paths')
+put(preferences, 'DatabasePreferences', 'SolidFill', False)
+put(preferences, 'DatabasePreferences', 'ObjectSortByPlotting', False)
+put(preferences, 'DatabasePreferences', 'Lineweight', dbus.Int32(50))
+check(int(doc.GetVariable('FILLMODE')) == 0, 'SolidFill false left FILLMODE %s' % doc.GetVariable('FILLMODE'))
+check(int(doc.GetVariable('CELWEIGHT')) == 50, 'Lineweight 50 left CELWEIGHT %s' % doc.GetVariable('CELWEIGHT'))
+check(not bool(get(preferences, 'DatabasePreferences', 'ObjectSortByPlotting')) and
+      bool(get(preferences, 'DatabasePreferences', 'ObjectSortBySelection')), 'one bit of SORTENTS changed others')
+refused(lambda: put(preferences, 'DatabasePreferences', 'Lineweight', dbus.Int32(7)), INVALID_ARGS, 'lineweight 7')
+refused(lambda: put(preferences, 'DatabasePreferences', 'MaxActiveViewports', dbus.Int32(65)), INVALID_ARGS, '65 viewports')
+refused(lambda: get(preferences, 'DatabasePreferences', 'RenderSmoothness'), NOT_SUPPORTED, 'RenderSmoothness')
+doc.SendCommand('_U\n', timeout=120)
+check(int(doc.GetVariable('CELWEIGHT')) != 50, 'U did not take back the lineweight')
 
 result = save()
 kinds = sorted(e.dxftype() for e in result.modelspace())
@@ -136,6 +150,7 @@ for e in result.modelspace().query('POLYLINE'):
     else:
         check(e.is_closed and e.dxf.elevation[2] == 5 and [tuple(v.dxf.location)[:2] for v in e.vertices] == [(0, 0), (3, 0), (3, 3)],
               'the 2D polyline saved is another')
+check(result.header['$FILLMODE'] == 0, 'FILLMODE saved is %s' % result.header['$FILLMODE'])
 saved_ellipse = result.modelspace().query('ELLIPSE')[0]
 check(close(saved_ellipse.dxf.center, (1, 2, 0)) and close(saved_ellipse.dxf.major_axis, (0, 4, 0)) and saved_ellipse.dxf.ratio == 0.5,
       'the ellipse saved is another')
