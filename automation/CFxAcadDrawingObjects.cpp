@@ -10,6 +10,7 @@
 #include "CFxString.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusObjectPath>
 
 namespace {
@@ -150,27 +151,61 @@ void CFxAcadDrawingObjects::Call(const OdOxObjectPtr& target, const QStringList&
                                       : QStringList();
   // Object paths in: the objects they stand for.
   QVariantList args = call.in;
+  const QString what = member ? member->name : handler;
+  auto pathOf = [](const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<QDBusObjectPath>() ? v.value<QDBusObjectPath>().path() : v.toString();
+  };
   for (int i = 0; i < args.size() && i < inTypes.size(); ++i) {
-    if (inTypes.at(i) == QLatin1String("o")) {
-      const QString path = args.at(i).metaType() == QMetaType::fromType<QDBusObjectPath>() ? args.at(i).value<QDBusObjectPath>().path()
-                                                                                            : args.at(i).toString();
-      args[i] = QVariant::fromValue(ObjectAt(m_server, path, member ? member->name : handler));
+    const QString& type = inTypes.at(i);
+    if (type == QLatin1String("o")) {
+      args[i] = QVariant::fromValue(ObjectAt(m_server, pathOf(args.at(i)), what));
+    } else if (type == QLatin1String("ao")) {
+      QList<QDBusObjectPath> paths;
+      if (args.at(i).metaType() == QMetaType::fromType<QDBusArgument>())
+        args.at(i).value<QDBusArgument>() >> paths;
+      else
+        paths = args.at(i).value<QList<QDBusObjectPath>>();
+      OdOxObjectList objects;
+      for (const QDBusObjectPath& path : paths) {
+        OdOxObjectPtr object = ObjectAt(m_server, path.path(), what);
+        if (!object)
+          CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1: \"/\" is no object.").arg(what));
+        objects << object;
+      }
+      args[i] = QVariant::fromValue(objects);
+    } else if (type == QLatin1String("a{sv}")) {
+      // The options by name; objects among them as objects.
+      QVariantMap options = call.options;
+      for (auto it = options.begin(); it != options.end(); ++it)
+        if (it.value().metaType() == QMetaType::fromType<QDBusObjectPath>())
+          it.value() = QVariant::fromValue(ObjectAt(m_server, pathOf(it.value()), it.key()));
+      args[i] = options;
     }
   }
   const bool changes = set || (member && member->changes);
   CFxDocument* document = m_document ? m_document->Document() : nullptr;
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
-  if (changes && db)
+  OdOxUndoMark before, begun;
+  if (changes && db) {
+    before = OdOxUndoMarkOf(db);
     db->BeginUndoGroup(CFxString(memberName(handler)));
+    begun = OdOxUndoMarkOf(db);
+  }
   QVariant result;
   try {
     result = target->invoke(handler, args);
-  } catch (const OdOxError& error) {
-    rethrow(error);
+  } catch (...) {
+    // Refused before it changed anything: its step is no step of the user's U.
+    if (changes && db)
+      OdOxTakeBackRefusedStep(db, before, begun);
+    try {
+      throw;
+    } catch (const OdOxError& error) {
+      rethrow(error);
+    }
   }
-  if (changes && document)
-    if (CFxDrawingView* view = document->GetDrawingView())
-      view->Redraw();
+  // A change is painted at the view's next paint, which the drawing's change asked for: calls
+  // in a row are painted together rather than one whole paint each. Update asks for it now.
   if (handler == QLatin1String("Update") && document)
     if (CFxDrawingView* view = document->GetDrawingView())
       view->Redraw();

@@ -15,6 +15,7 @@
 #include "OdDbCircle.h"
 #include "OdDbEllipse.h"
 #include "OdDbLine.h"
+#include "OdDbMText.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
@@ -249,6 +250,29 @@ OdResult OdDbText::transformBy(const OdGeMatrix3d& xform)
   setHeight(height() * move.scale);
   setRotation(Normalized(rotation() + move.angle));
   setThickness(thickness() * move.scale * move.sign);
+  return eOk;
+}
+
+// The insertion point and the direction of its lines are in the world; its height and width
+// scale with it.
+OdResult OdDbMText::transformBy(const OdGeMatrix3d& xform)
+{
+  PlaneMove move;
+  const OdResult status = MovePlane(xform, normal(), move);
+  if (status != eOk)
+    return status;
+  OdGeVector3d dir = Linear(xform, direction());
+  dir.normalize();
+  const OdGePoint3d at = xform * location();
+  const double height = textHeight() * move.scale;
+  const double wrap = width() * move.scale;
+  setPoint(210, OdGePoint3d(move.normal.x, move.normal.y, move.normal.z), 1000000);
+  setDirection(dir);
+  setLocation(at);
+  if (height > 0)
+    setTextHeight(height);
+  if (wrap > 0)
+    setWidth(wrap);
   return eOk;
 }
 

@@ -3,8 +3,10 @@
 #include "OdOxMembers.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbObject.h"
+#include "OdDbUndoFiler.h"
 #include "OdEditorImpl.h"
 #include "OdStaticRxObject.h"
 
@@ -176,6 +178,9 @@ void OdOxDatabaseObject::release()
     object->detach();
   m_objects.clear();
   m_byObjectId.clear();
+  if (m_preferences)
+    m_preferences->detach();
+  m_preferences.reset();
   m_db = nullptr;
   detach();
 }
@@ -199,6 +204,28 @@ OdOxObjectPtr OdOxDatabaseObject::objectOf(const OdDbObjectId& id)
   m_byObjectId.push_back(made.get());
   m_objects.insert(id.stub(), made);
   return made;
+}
+
+namespace {
+
+// A part of the database that is no object of it: alive while its database is.
+class DatabasePart : public OdOxObject
+{
+public:
+  DatabasePart(OdOxDatabaseObject* owner, const QString& interfaceName)
+      : OdOxObject(owner, OdDbObjectId(), 0, { interfaceName })
+  {
+  }
+  bool isAlive() const override { return m_owner && m_owner->isAlive(); }
+};
+
+} // namespace
+
+OdOxObjectPtr OdOxDatabaseObject::preferences()
+{
+  if (!m_preferences && m_db)
+    m_preferences = std::make_shared<DatabasePart>(this, QStringLiteral("DatabasePreferences"));
+  return m_preferences;
 }
 
 OdOxObjectPtr OdOxDatabaseObject::objectOfObjectId(std::int32_t objectId) const
@@ -254,4 +281,35 @@ OdOxObjectPtr OdOxGetIUnknownOfObject(const OdDbObjectId& id, void* application)
     return nullptr;
   OdOxDatabaseObject* owner = links().getIUnknown(id.database());
   return owner ? owner->objectOf(id) : nullptr;
+}
+
+OdOxUndoMark OdOxUndoMarkOf(OdDbDatabase* db)
+{
+  OdOxUndoMark mark;
+  OdDbDatabaseImpl* impl = db ? OdDbDatabaseImpl::of(db) : nullptr;
+  if (!impl || impl->replaying)
+    return mark;
+  mark.open = impl->stepOpen;
+  mark.serial = impl->stepSerial;
+  mark.length = impl->stepOpen && impl->stepFiler.get() ? impl->stepFiler->length() : 0;
+  return mark;
+}
+
+void OdOxTakeBackRefusedStep(OdDbDatabase* db, const OdOxUndoMark& before, const OdOxUndoMark& begun)
+{
+  const OdOxUndoMark now = OdOxUndoMarkOf(db);
+  if (!now.open || !begun.open || now.serial != begun.serial || now.length != begun.length)
+    return;
+  // A step begun for the call goes back to empty; one the call joined, to where it stood.
+  const quint64 keep = begun.serial != before.serial ? 0 : before.length;
+  if (keep >= now.length)
+    return;
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::of(db);
+  impl->stepFiler->finish();
+  const QByteArray kept = impl->stepFiler->data().left(qsizetype(keep));
+  impl->stepFiler->clear();
+  if (!kept.isEmpty()) {
+    impl->stepFiler->setData(kept);
+    impl->stepFiler->seek(0, OdDbDwgFiler::kSeekFromEnd);
+  }
 }

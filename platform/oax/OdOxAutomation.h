@@ -101,6 +101,9 @@ public:
   OdOxObjectPtr objectOf(const OdDbObjectId& id);
   // The object of an ObjectID handed out; null when none.
   OdOxObjectPtr objectOfObjectId(std::int32_t objectId) const;
+  // The database's preferences (no object of the database itself: no id, no ObjectID): one
+  // object, answering while the database lives.
+  OdOxObjectPtr preferences();
   // Counts every object appended, erased or brought back, so that walks by index can keep
   // their list while nothing changed.
   quint64 generation();
@@ -113,6 +116,7 @@ private:
   std::unique_ptr<Reactor> m_reactor;
   QHash<const void*, OdOxObjectPtr> m_objects;
   std::vector<OdOxObject*> m_byObjectId;
+  OdOxObjectPtr m_preferences;
 };
 
 // The OLE link manager: one attached automation object and one document object per database.
@@ -144,3 +148,17 @@ void OdOxUnloadAutomation();
 OdOxObjectPtr OdOxGetIUnknownOfObject(const OdDbObjectId& id, void* application);
 // The application handed to OdOxLoadAutomation.
 void* OdOxApplication();
+
+// Where the database's open undo step stands: a call that begins its step (with its label)
+// and is then refused before it changed anything takes the step back, so that the user's next
+// U undoes what was changed last, not the refused call.
+struct OdOxUndoMark
+{
+  bool open = false;
+  quint32 serial = 0;
+  quint64 length = 0;
+};
+OdOxUndoMark OdOxUndoMarkOf(OdDbDatabase* db);
+// before: taken before the step was begun; begun: right after. Nothing happens when anything
+// was recorded since begun.
+void OdOxTakeBackRefusedStep(OdDbDatabase* db, const OdOxUndoMark& before, const OdOxUndoMark& begun);

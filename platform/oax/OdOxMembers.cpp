@@ -2,6 +2,10 @@
 
 #include "OdOxAutomation.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDb2dVertex.h"
+#include "OdDb3dPolyline.h"
+#include "OdDb3dPolylineVertex.h"
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
@@ -13,6 +17,7 @@
 #include "OdDbDictionary.h"
 #include "OdDbDimStyleTable.h"
 #include "OdDbDimStyleTableRecord.h"
+#include "OdDbEllipse.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
@@ -22,7 +27,9 @@
 #include "OdDbMText.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbRay.h"
 #include "OdDbRegAppTable.h"
+#include "OdDbSolid.h"
 #include "OdDbRegAppTableRecord.h"
 #include "OdDbText.h"
 #include "OdDbTextStyleTable.h"
@@ -33,6 +40,7 @@
 #include "OdDbViewTableRecord.h"
 #include "OdDbViewportTable.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdDbXline.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
@@ -322,10 +330,22 @@ void transform(OdOxObject& self, const OdGeMatrix3d& matrix)
     failed(tr("A %1 cannot be transformed so.").arg(entity->isA()->dxfName().qstr()));
 }
 
+// An entity made of parts (a polyline's vertices, a reference's attributes) cannot be copied
+// whole here: its copy would share the parts of the original.
+void refuseParts(const OdDbEntity& entity)
+{
+  std::vector<OdDbObjectId> parts;
+  entity.subEntityIds(parts);
+  if (!parts.empty())
+    failed(tr("A %1 with its parts (vertices, attributes) cannot be copied through automation; use the COPY command.")
+               .arg(entity.isA()->dxfName().qstr()));
+}
+
 // A copy of an entity in the same block, transformed.
 OdDbObjectId copyOf(OdOxObject& self, const OdGeMatrix3d* matrix)
 {
   OdDbEntityPtr entity = open<OdDbEntity>(self);
+  refuseParts(*entity);
   OdDbEntityPtr copy = OdDbEntity::cast(entity->clone().get());
   if (copy.isNull())
     failed(tr("The entity cannot be copied."));
@@ -470,7 +490,11 @@ void defineObject(Table& t)
   b.get<OdDbObject>("Handle", [](OdOxObject&, OdDbObject& o) { return QVariant(o.getDbHandle().ascii().qstr()); });
   b.get<OdDbObject>("ObjectName", [](OdOxObject&, OdDbObject& o) {
     const QString dxf = o.isA()->dxfName().qstr();
-    return QVariant(dxf.isEmpty() ? o.dxfRecordName().qstr() : dxf);
+    if (!dxf.isEmpty())
+      return QVariant(dxf);
+    const QString record = o.dxfRecordName().qstr();
+    // A symbol table is a TABLE in its file.
+    return QVariant(record.isEmpty() && OdDbSymbolTable::cast(&o).get() ? QStringLiteral("TABLE") : record);
   });
   b.get<OdDbObject>("ObjectID", [](OdOxObject& self, OdDbObject&) { return QVariant(int(self.objectId())); });
   b.get<OdDbObject>("OwnerID", [](OdOxObject& self, OdDbObject& o) {
@@ -739,18 +763,76 @@ void defineText(Table& t)
   defineThickNormal<OdDbText>(b);
 }
 
+// Contents of a multiline text: any text without control characters but the paragraph break
+// (its lines are broken by "\\P" in the contents, or by a line feed, which becomes one).
+QString mtextContents(const QVariantList& args, int i)
+{
+  const QVariant& v = args.value(i);
+  if (v.metaType() != QMetaType::fromType<QString>())
+    invalid(tr("The text must be a text."));
+  QString s = v.toString();
+  s.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
+  s.replace(QLatin1Char('\n'), QLatin1String("\\P"));
+  for (QChar c : s)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      invalid(tr("The text must not hold control characters other than line feeds."));
+  if (s.size() > 1000000)
+    invalid(tr("The text is longer than 1000000 characters."));
+  return s;
+}
+
+double mtextWidth(const QVariantList& args, int i)
+{
+  const double w = number(args, i, tr("The width"));
+  if (w < 0)
+    invalid(tr("The width must not be negative (0: lines are not wrapped)."));
+  return w;
+}
+
 void defineMText(Table& t)
 {
   Builder b{ t };
-  b.get<OdDbMText>("TextString", [](OdOxObject&, OdDbMText& x) { return QVariant(x.contents().qstr()); });
-  b.get<OdDbMText>("InsertionPoint", [](OdOxObject&, OdDbMText& x) { return out(x.location()); });
-  b.get<OdDbMText>("Height", [](OdOxObject&, OdDbMText& x) { return QVariant(x.textHeight()); });
-  b.get<OdDbMText>("Width", [](OdOxObject&, OdDbMText& x) { return QVariant(x.width()); });
-  b.get<OdDbMText>("AttachmentPoint", [](OdOxObject&, OdDbMText& x) { return QVariant(x.attachment()); });
-  b.get<OdDbMText>("LineSpacingFactor", [](OdOxObject&, OdDbMText& x) { return QVariant(x.lineSpacingFactor()); });
-  b.get<OdDbMText>("Normal", [](OdOxObject&, OdDbMText& x) { return out(x.normal()); });
-  b.get<OdDbMText>("StyleName", [](OdOxObject&, OdDbMText& x) { return QVariant(nameOf(x.textStyle())); });
-  b.set<OdDbMText>("StyleName", [](OdOxObject& self, OdDbMText& x, const QVariantList& a) { x.setTextStyle(styleNamed(self, a)); });
+  using M = OdDbMText;
+  b.get<M>("TextString", [](OdOxObject&, M& x) { return QVariant(x.contents().qstr()); });
+  b.set<M>("TextString", [](OdOxObject&, M& x, const QVariantList& a) { x.setContents(OdString(mtextContents(a, 0))); });
+  b.get<M>("InsertionPoint", [](OdOxObject&, M& x) { return out(x.location()); });
+  b.set<M>("InsertionPoint", [](OdOxObject&, M& x, const QVariantList& a) { x.setLocation(point(a.value(0), tr("InsertionPoint"))); });
+  b.get<M>("Height", [](OdOxObject&, M& x) { return QVariant(x.textHeight()); });
+  b.set<M>("Height", [](OdOxObject&, M& x, const QVariantList& a) { x.setTextHeight(positive(a, 0, tr("The height"))); });
+  b.get<M>("Width", [](OdOxObject&, M& x) { return QVariant(x.width()); });
+  b.set<M>("Width", [](OdOxObject&, M& x, const QVariantList& a) { x.setWidth(mtextWidth(a, 0)); });
+  b.get<M>("AttachmentPoint", [](OdOxObject&, M& x) { return QVariant(x.attachment()); });
+  b.set<M>("AttachmentPoint", [](OdOxObject&, M& x, const QVariantList& a) {
+    const int at = integer(a, 0, tr("The attachment point"));
+    if (at < OdDbMText::kTopLeft || at > OdDbMText::kBottomRight)
+      invalid(tr("%1 is no attachment point (1 top left to 9 bottom right).").arg(at));
+    x.setAttachment(at);
+  });
+  b.get<M>("LineSpacingFactor", [](OdOxObject&, M& x) { return QVariant(x.lineSpacingFactor()); });
+  b.set<M>("LineSpacingFactor", [](OdOxObject&, M& x, const QVariantList& a) {
+    const double f = number(a, 0, tr("The line spacing factor"));
+    if (f < 0.25 || f > 4.0)
+      invalid(tr("The line spacing factor is 0.25 to 4, not %1.").arg(f));
+    x.setLineSpacingFactor(f);
+  });
+  b.get<M>("Rotation", [](OdOxObject&, M& x) { return QVariant(x.rotation()); });
+  b.set<M>("Rotation", [](OdOxObject&, M& x, const QVariantList& a) { x.setRotation(number(a, 0, tr("The rotation"))); });
+  b.get<M>("Normal", [](OdOxObject&, M& x) { return out(x.normal()); });
+  b.set<M>("Normal", [](OdOxObject&, M& x, const QVariantList& a) { x.setNormal(normal(a.value(0), tr("The normal"))); });
+  b.get<M>("StyleName", [](OdOxObject&, M& x) { return QVariant(nameOf(x.textStyle())); });
+  b.set<M>("StyleName", [](OdOxObject& self, M& x, const QVariantList& a) { x.setTextStyle(styleNamed(self, a)); });
+}
+
+// Points of a 3D or 2D polyline: triples of finite numbers, two points at least.
+std::vector<OdGePoint3d> triples(const QVariant& value, const QString& what)
+{
+  const QList<double> xyz = numbers(value, what);
+  if (xyz.size() % 3 != 0 || xyz.size() < 6)
+    invalid(tr("%1 must be triples of numbers (x, y, z), two points at least; %2 numbers were given.").arg(what).arg(xyz.size()));
+  std::vector<OdGePoint3d> out;
+  for (qsizetype i = 0; i < xyz.size(); i += 3)
+    out.emplace_back(finite(xyz[i], what), finite(xyz[i + 1], what), finite(xyz[i + 2], what));
+  return out;
 }
 
 // Vertices of a lightweight polyline: pairs of finite numbers, two vertices at least.
@@ -861,6 +943,62 @@ void defineLWPolyline(Table& t)
       invalid(tr("Widths must not be negative."));
     p->setWidthsAt(i, start, end);
     return QVariant();
+  });
+}
+
+void defineEllipse(Table& t)
+{
+  Builder b{ t };
+  using E = OdDbEllipse;
+  b.get<E>("Center", [](OdOxObject&, E& e) { return out(e.center()); });
+  b.set<E>("Center", [](OdOxObject&, E& e, const QVariantList& a) { e.setCenter(point(a.value(0), tr("Center"))); });
+  b.get<E>("MajorAxis", [](OdOxObject&, E& e) { return out(e.majorAxis()); });
+  b.set<E>("MajorAxis", [](OdOxObject&, E& e, const QVariantList& a) {
+    const OdGePoint3d p = point(a.value(0), tr("MajorAxis"));
+    const OdGeVector3d axis(p.x, p.y, p.z);
+    if (axis.length() < 1e-12 || std::abs(axis.normal().dotProduct(e.normal())) > 1e-9)
+      invalid(tr("MajorAxis must be a vector in the ellipse's plane, not the zero vector."));
+    e.setMajorAxis(axis);
+  });
+  b.get<E>("MinorAxis", [](OdOxObject&, E& e) { return out(e.minorAxis()); });
+  b.get<E>("RadiusRatio", [](OdOxObject&, E& e) { return QVariant(e.radiusRatio()); });
+  b.set<E>("RadiusRatio", [](OdOxObject&, E& e, const QVariantList& a) {
+    const double ratio = number(a, 0, tr("RadiusRatio"));
+    if (ratio <= 0 || ratio > 1)
+      invalid(tr("RadiusRatio is above 0 and at most 1, not %1.").arg(ratio));
+    e.setRadiusRatio(ratio);
+  });
+  b.get<E>("StartParameter", [](OdOxObject&, E& e) { return QVariant(e.startParam()); });
+  b.set<E>("StartParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setStartParam(number(a, 0, tr("StartParameter"))); });
+  b.get<E>("EndParameter", [](OdOxObject&, E& e) { return QVariant(e.endParam()); });
+  b.set<E>("EndParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setEndParam(number(a, 0, tr("EndParameter"))); });
+  b.get<E>("Normal", [](OdOxObject&, E& e) { return out(e.normal()); });
+}
+
+template <class T> void defineUnbounded(Table& t)
+{
+  Builder b{ t };
+  b.get<T>("BasePoint", [](OdOxObject&, T& e) { return out(e.basePoint()); });
+  b.set<T>("BasePoint", [](OdOxObject&, T& e, const QVariantList& a) { e.setBasePoint(point(a.value(0), tr("BasePoint"))); });
+  b.get<T>("DirectionVector", [](OdOxObject&, T& e) { return out(e.unitDir()); });
+  b.set<T>("DirectionVector", [](OdOxObject&, T& e, const QVariantList& a) { e.setUnitDir(normal(a.value(0), tr("DirectionVector"))); });
+}
+
+template <class T> void definePolyline(Table& t)
+{
+  Builder b{ t };
+  b.get<T>("Coordinates", [](OdOxObject&, T& p) {
+    QList<double> xyz;
+    for (const OdGePoint3d& at : p.vertexPositions())
+      xyz << at.x << at.y << at.z;
+    return QVariant::fromValue(xyz);
+  });
+  b.get<T>("Closed", [](OdOxObject&, T& p) { return QVariant(p.isClosed()); });
+  b.set<T>("Closed", [](OdOxObject&, T& p, const QVariantList& a) {
+    if (boolean(a, 0, tr("Closed")))
+      p.makeClosed();
+    else
+      p.makeOpen();
   });
 }
 
@@ -1011,12 +1149,104 @@ void defineBlock(Table& t)
     x->setHeight(height);
     return objectOut(self, append(self, x.get()));
   });
+  b.method("AddMText", [](OdOxObject& self, const QVariantList& a) {
+    const OdGePoint3d at = point(a.value(0), tr("InsertionPoint"));
+    const double width = mtextWidth(a, 1);
+    const QString contents = mtextContents(a, 2);
+    OdDbMTextPtr x = OdDbMText::createObject();
+    x->setDatabaseDefaults(self.database());
+    x->setLocation(at);
+    x->setWidth(width);
+    // The drawing's current text height and style, as the user's MTEXT takes them.
+    const double height = self.database()->getTEXTSIZE();
+    x->setTextHeight(height > 0 ? height : 2.5);
+    x->setContents(OdString(contents));
+    const OdDbObjectId id = append(self, x.get());
+    const OdDbObjectId style = self.database()->getTEXTSTYLE();
+    if (!style.isNull() && !style.isErased())
+      x->setTextStyle(style);
+    return objectOut(self, id);
+  });
   b.method("AddLightWeightPolyline", [](OdOxObject& self, const QVariantList& a) {
     const std::vector<OdGePoint2d> points = vertices(a.value(0), tr("VerticesList"));
     OdDbPolylinePtr p = OdDbPolyline::createObject();
     for (unsigned i = 0; i < points.size(); ++i)
       p->addVertexAt(i, points[i]);
     return objectOut(self, append(self, p.get()));
+  });
+  b.method("AddEllipse", [](OdOxObject& self, const QVariantList& a) {
+    const OdGePoint3d center = point(a.value(0), tr("Center"));
+    const OdGePoint3d major = point(a.value(1), tr("MajorAxis"));
+    const OdGeVector3d axis(major.x, major.y, major.z);
+    if (axis.length() < 1e-12)
+      invalid(tr("MajorAxis must not be the zero vector."));
+    const double ratio = number(a, 2, tr("RadiusRatio"));
+    if (ratio <= 0 || ratio > 1)
+      invalid(tr("RadiusRatio is the minor axis over the major one: above 0 and at most 1, not %1.").arg(ratio));
+    // In the plane of the world's z axis, as the user's ELLIPSE draws it; an axis along z has
+    // no such plane.
+    if (std::abs(axis.z) > 1e-12 * axis.length())
+      invalid(tr("MajorAxis must lie in the x-y plane (its z must be 0)."));
+    OdDbEllipsePtr e = OdDbEllipse::createObject();
+    e->setCenter(center);
+    e->setNormal(OdGeVector3d(0, 0, 1));
+    e->setMajorAxis(axis);
+    e->setRadiusRatio(ratio);
+    e->setStartParam(0);
+    e->setEndParam(2 * M_PI);
+    return objectOut(self, append(self, e.get()));
+  });
+  auto unbounded = [&b](const char* member, auto make) {
+    b.method(member, [make](OdOxObject& self, const QVariantList& a) {
+      const OdGePoint3d first = point(a.value(0), tr("Point1"));
+      const OdGePoint3d second = point(a.value(1), tr("Point2"));
+      const OdGeVector3d dir = second - first;
+      if (dir.length() < 1e-12)
+        invalid(tr("Point1 and Point2 must differ."));
+      auto e = make();
+      e->setBasePoint(first);
+      e->setUnitDir(dir.normal());
+      return objectOut(self, append(self, e.get()));
+    });
+  };
+  unbounded("AddRay", [] { return OdDbRay::createObject(); });
+  unbounded("AddXline", [] { return OdDbXline::createObject(); });
+  b.method("AddSolid", [](OdOxObject& self, const QVariantList& a) {
+    OdGePoint3d p[4];
+    for (int i = 0; i < 4; ++i)
+      p[i] = point(a.value(i), tr("Point%1").arg(i + 1));
+    OdDbSolidPtr solid = OdDbSolid::createObject();
+    solid->setPoints(p[0], p[1], p[2], p[3]);
+    return objectOut(self, append(self, solid.get()));
+  });
+  b.method("Add3DPoly", [](OdOxObject& self, const QVariantList& a) {
+    const std::vector<OdGePoint3d> points = triples(a.value(0), tr("PointsArray"));
+    OdDb3dPolylinePtr poly = OdDb3dPolyline::createObject();
+    const OdDbObjectId id = append(self, poly.get());
+    for (const OdGePoint3d& at : points) {
+      OdDb3dPolylineVertexPtr vertex = OdDb3dPolylineVertex::createObject();
+      vertex->setDatabaseDefaults(self.database());
+      vertex->setPosition(at);
+      poly->appendVertex(vertex.get());
+    }
+    return objectOut(self, id);
+  });
+  // A 2D polyline in the plane of the world's z axis, at the elevation of its first vertex.
+  b.method("AddPolyline", [](OdOxObject& self, const QVariantList& a) {
+    const std::vector<OdGePoint3d> points = triples(a.value(0), tr("VerticesList"));
+    for (const OdGePoint3d& at : points)
+      if (at.z != points.front().z)
+        invalid(tr("The vertices of a polyline lie at one elevation: their z must be alike."));
+    OdDb2dPolylinePtr poly = OdDb2dPolyline::createObject();
+    poly->setElevation(points.front().z);
+    const OdDbObjectId id = append(self, poly.get());
+    for (const OdGePoint3d& at : points) {
+      OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+      vertex->setDatabaseDefaults(self.database());
+      vertex->setPosition(OdGePoint3d(at.x, at.y, 0));
+      poly->appendVertex(vertex.get());
+    }
+    return objectOut(self, id);
   });
   b.method("InsertBlock", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d at = point(a.value(0), tr("InsertionPoint"));
@@ -1273,6 +1503,56 @@ void defineLayout(Table& t)
                     [](OdOxObject& self, OdDbLayout& l) { return QVariant(l.getBlockTableRecordId() == self.database()->getModelSpaceId()); });
 }
 
+// The database's preferences: its header variables by the names clients know them.
+void defineDatabasePreferences(Table& t)
+{
+  auto flag = [&t](const char* name, std::function<bool(OdDbDatabase*)> get, std::function<void(OdDbDatabase*, bool)> set) {
+    t.insert(QStringLiteral("Get.") + QLatin1String(name), [get](OdOxObject& self, const QVariantList&) { return QVariant(get(self.database())); });
+    t.insert(QStringLiteral("Set.") + QLatin1String(name), [set, name](OdOxObject& self, const QVariantList& a) {
+      set(self.database(), boolean(a, 0, QString::fromLatin1(name)));
+      return QVariant();
+    });
+  };
+  flag("SolidFill", [](OdDbDatabase* db) { return db->getFILLMODE() != 0; }, [](OdDbDatabase* db, bool v) { db->setFILLMODE(v ? 1 : 0); });
+  flag("TextFrameDisplay", [](OdDbDatabase* db) { return db->getQTEXTMODE() != 0; }, [](OdDbDatabase* db, bool v) { db->setQTEXTMODE(v ? 1 : 0); });
+  flag("DisplaySilhouette", [](OdDbDatabase* db) { return db->getDISPSILH() != 0; }, [](OdDbDatabase* db, bool v) { db->setDISPSILH(v ? 1 : 0); });
+  flag("XRefLayerVisibility", [](OdDbDatabase* db) { return db->getVISRETAIN() != 0; }, [](OdDbDatabase* db, bool v) { db->setVISRETAIN(v ? 1 : 0); });
+  flag("LineWeightDisplay", [](OdDbDatabase* db) { return db->getLWDISPLAY(); }, [](OdDbDatabase* db, bool v) { db->setLWDISPLAY(v); });
+  flag("XRefEdit", [](OdDbDatabase* db) { return db->getXEDIT(); }, [](OdDbDatabase* db, bool v) { db->setXEDIT(v); });
+  flag("AllowLongSymbolNames", [](OdDbDatabase* db) { return db->getEXTNAMES(); }, [](OdDbDatabase* db, bool v) { db->setEXTNAMES(v); });
+  flag("OLELaunch", [](OdDbDatabase* db) { return db->getOLESTARTUP(); }, [](OdDbDatabase* db, bool v) { db->setOLESTARTUP(v); });
+  // SORTENTS, one bit each.
+  const std::pair<const char*, int> sorts[] = { { "ObjectSortBySelection", 1 }, { "ObjectSortBySnap", 2 }, { "ObjectSortByRedraws", 4 },
+                                                { "ObjectSortByRegens", 8 }, { "ObjectSortByPlotting", 16 }, { "ObjectSortByPSOutput", 32 } };
+  for (const auto& [name, bit] : sorts)
+    flag(name, [bit = bit](OdDbDatabase* db) { return (db->getSORTENTS() & bit) != 0; },
+         [bit = bit](OdDbDatabase* db, bool v) { db->setSORTENTS(OdInt16(v ? (db->getSORTENTS() | bit) : (db->getSORTENTS() & ~bit))); });
+  t.insert(QStringLiteral("Get.SegmentPerPolyline"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getSPLINESEGS())); });
+  t.insert(QStringLiteral("Set.SegmentPerPolyline"), [](OdOxObject& self, const QVariantList& a) {
+    const int n = integer(a, 0, tr("SegmentPerPolyline"));
+    if (n == 0 || n < -32768 || n > 32767)
+      invalid(tr("SegmentPerPolyline is -32768 to 32767 and not 0, not %1.").arg(n));
+    self.database()->setSPLINESEGS(OdInt16(n));
+    return QVariant();
+  });
+  t.insert(QStringLiteral("Get.MaxActiveViewports"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getMAXACTVP())); });
+  t.insert(QStringLiteral("Set.MaxActiveViewports"), [](OdOxObject& self, const QVariantList& a) {
+    const int n = integer(a, 0, tr("MaxActiveViewports"));
+    if (n < 2 || n > 64)
+      invalid(tr("MaxActiveViewports is 2 to 64, not %1.").arg(n));
+    self.database()->setMAXACTVP(OdInt16(n));
+    return QVariant();
+  });
+  t.insert(QStringLiteral("Get.Lineweight"), [](OdOxObject& self, const QVariantList&) { return QVariant(int(self.database()->getCELWEIGHT())); });
+  t.insert(QStringLiteral("Set.Lineweight"), [](OdOxObject& self, const QVariantList& a) {
+    const int w = integer(a, 0, tr("The lineweight"));
+    if (!isLineweight(w))
+      invalid(tr("%1 is no lineweight.").arg(w));
+    self.database()->setCELWEIGHT(OdInt16(w));
+    return QVariant();
+  });
+}
+
 // ---- The database -----------------------------------------------------------------------------
 
 void defineDatabase(Table& t)
@@ -1326,6 +1606,52 @@ void defineDatabase(Table& t)
     self.database()->setLIMMAX(OdGePoint2d(v[2], v[3]));
     return QVariant();
   });
+  // The drawing's materials: the named objects' dictionary of them, "/" when it has none.
+  t.insert(QStringLiteral("Get.Materials"), [](OdOxObject& self, const QVariantList&) {
+    OdDbDictionaryPtr named = OdDbDictionary::cast(self.database()->getNamedObjectsDictionaryId().safeOpenObject().get());
+    const OdDbObjectId id = named.isNull() ? OdDbObjectId() : named->getAt(OdString(u"ACAD_MATERIAL"));
+    return objectOut(self, id.isNull() || id.isErased() ? OdDbObjectId() : id);
+  });
+  // Copies of entities of the drawing, in the block of each (or the block given as "Owner"),
+  // in the order given. Everything is checked before the first copy is made.
+  t.insert(QStringLiteral("CopyObjects"), [](OdOxObject& self, const QVariantList& a) {
+    const OdOxObjectList objects = a.value(0).value<OdOxObjectList>();
+    const QVariantMap options = a.value(1).toMap();
+    for (auto it = options.constBegin(); it != options.constEnd(); ++it)
+      if (it.key() != QLatin1String("Owner"))
+        invalid(tr("CopyObjects takes the option Owner, not %1.").arg(it.key()));
+    OdDbObjectId owner;
+    if (options.contains(QStringLiteral("Owner"))) {
+      owner = objectIn(self, options.value(QStringLiteral("Owner")), tr("Owner"));
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.safeOpenObject().get());
+      if (block.isNull())
+        invalid(tr("Owner must be a block (model space, paper space or a block's definition)."));
+    }
+    std::vector<OdDbObjectId> ids;
+    for (const OdOxObjectPtr& object : objects) {
+      const OdDbObjectId id = objectIn(self, QVariant::fromValue(object), tr("An object to copy"));
+      OdDbEntityPtr entity = OdDbEntity::cast(id.safeOpenObject().get());
+      if (entity.isNull())
+        invalid(tr("Only entities are copied; %1 is a %2.").arg(id.getHandle().ascii().qstr(), id.safeOpenObject()->isA()->name().qstr()));
+      refuseParts(*entity);
+      ids.push_back(id);
+    }
+    std::vector<OdDbObjectId> copies;
+    for (const OdDbObjectId& id : ids) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.safeOpenObject().get());
+      OdDbEntityPtr copy = OdDbEntity::cast(entity->clone().get());
+      if (copy.isNull())
+        failed(tr("The entity %1 cannot be copied.").arg(id.getHandle().ascii().qstr()));
+      const OdDbObjectId target = owner.isNull() ? entity->ownerId() : owner;
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(target.safeOpenObject(OdDb::kForWrite).get());
+      if (block.isNull())
+        failed(tr("The entity %1 belongs to no block.").arg(id.getHandle().ascii().qstr()));
+      copies.push_back(block->appendOdDbEntity(copy.get()));
+    }
+    return listOut(self, copies);
+  });
+  t.insert(QStringLiteral("Get.Preferences"),
+           [](OdOxObject& self, const QVariantList&) { return QVariant::fromValue(self.owner()->preferences()); });
   t.insert(QStringLiteral("HandleToObject"), [](OdOxObject& self, const QVariantList& a) {
     const QString handle = a.value(0).toString().trimmed();
     bool ok = false;
@@ -1358,6 +1684,11 @@ const QHash<QString, Table>& tables()
     defineText(t[QStringLiteral("Text")]);
     defineMText(t[QStringLiteral("MText")]);
     defineLWPolyline(t[QStringLiteral("LWPolyline")]);
+    defineEllipse(t[QStringLiteral("Ellipse")]);
+    defineUnbounded<OdDbRay>(t[QStringLiteral("Ray")]);
+    defineUnbounded<OdDbXline>(t[QStringLiteral("Xline")]);
+    definePolyline<OdDb2dPolyline>(t[QStringLiteral("Polyline")]);
+    definePolyline<OdDb3dPolyline>(t[QStringLiteral("Polyline3D")]);
     defineBlockReference(t[QStringLiteral("BlockReference")]);
     defineAttributeReference(t[QStringLiteral("AttributeReference")]);
     defineBlock(t[QStringLiteral("Block")]);
@@ -1373,6 +1704,7 @@ const QHash<QString, Table>& tables()
     defineRecordName(t[QStringLiteral("RegisteredApplication")]);
     defineLayout(t[QStringLiteral("Layout")]);
     defineDatabase(t[QStringLiteral("Database")]);
+    defineDatabasePreferences(t[QStringLiteral("DatabasePreferences")]);
     return t;
   }();
   return all;
@@ -1419,6 +1751,11 @@ QStringList InterfacesOf(const OdDbObject* object)
       { &OdDbMText::desc, "MText" },
       { &OdDbPolyline::desc, "LWPolyline" },
       { &OdDbBlockReference::desc, "BlockReference" },
+      { &OdDbEllipse::desc, "Ellipse" },
+      { &OdDbRay::desc, "Ray" },
+      { &OdDbXline::desc, "Xline" },
+      { &OdDb2dPolyline::desc, "Polyline" },
+      { &OdDb3dPolyline::desc, "Polyline3D" },
     };
     for (const auto& [desc, name] : kKinds)
       if (object->isKindOf(desc())) {

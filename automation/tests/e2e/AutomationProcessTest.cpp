@@ -135,6 +135,9 @@ const ClientCase kClients[] = {
   // Model space walked and drawn in, layers, objects by handle, deletion, selection sets and
   // picks as objects, bad input refused; checked on the screen and in the file saved.
   { "drawing_objects.py", "TheDrawingsObjectsAreWalkedDrawnAndChanged" },
+  // Multiline text and the other kinds a block adds, changed, moved and saved; the database's
+  // own members; what was saved read back with ezdxf.
+  { "drawing_kinds.py", "MoreKindsOfObjectsAreAddedChangedAndSaved" },
   // Layouts plotted to files and to their devices through a document's plot object, its
   // options, its list of layouts kept after a failure, and the plots it refuses.
   { "plot.py", "LayoutsArePlottedThroughTheDocumentsPlotObject" },

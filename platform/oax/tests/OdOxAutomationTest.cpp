@@ -191,4 +191,79 @@ TEST_F(DrawingObjects, EntitiesAreMadeMovedCopiedAndMirrored)
   EXPECT_EQ(line->invoke(QStringLiteral("Get.Layer"), {}).toString(), QStringLiteral("WALLS"));
 }
 
+// A multiline text keeps what it is given as its file would hold it, and turns, scales and moves
+// with its plane; what it refuses changes nothing.
+TEST_F(DrawingObjects, MultilineTextIsMadeChangedAndMoved)
+{
+  const QString longText = QString(260, QLatin1Char('a')) + QStringLiteral("\U0001F600") + QString(250, QLatin1Char('b'));
+  const OdOxObjectPtr text =
+      model->invoke(QStringLiteral("AddMText"), { point(1, 2, 0), 30.0, QStringLiteral("one\ntwo") }).value<OdOxObjectPtr>();
+  ASSERT_TRUE(text);
+  auto get = [&](const char* name) { return text->invoke(QStringLiteral("Get.") + QLatin1String(name), {}); };
+  EXPECT_EQ(get("TextString").toString(), QStringLiteral("one\\Ptwo"));
+  EXPECT_EQ(get("Width").toDouble(), 30.0);
+  EXPECT_EQ(get("Height").toDouble(), db->getTEXTSIZE());
+  text->invoke(QStringLiteral("Set.TextString"), { longText });
+  EXPECT_EQ(get("TextString").toString(), longText);
+  text->invoke(QStringLiteral("Set.AttachmentPoint"), { 9 });
+  EXPECT_EQ(get("AttachmentPoint").toInt(), 9);
+
+  // Turned a quarter about its insertion point, then scaled by 2 about the origin.
+  text->invoke(QStringLiteral("Rotate"), { point(1, 2, 0), M_PI / 2 });
+  text->invoke(QStringLiteral("ScaleEntity"), { point(0, 0, 0), 2.0 });
+  EXPECT_NEAR(get("Rotation").toDouble(), M_PI / 2, 1e-9);
+  EXPECT_EQ(get("InsertionPoint").value<QList<double>>(), (QList<double>{ 2, 4, 0 }));
+  EXPECT_DOUBLE_EQ(get("Width").toDouble(), 60.0);
+  EXPECT_DOUBLE_EQ(get("Height").toDouble(), 2 * db->getTEXTSIZE());
+
+  const struct
+  {
+    const char* member;
+    QVariantList args;
+  } refused[] = {
+    { "Set.Height", { 0.0 } },
+    { "Set.Width", { -1.0 } },
+    { "Set.AttachmentPoint", { 0 } },
+    { "Set.LineSpacingFactor", { 4.5 } },
+    { "Set.TextString", { QStringLiteral("a\tb") } },
+    { "Set.InsertionPoint", { point(std::nan(""), 0, 0) } },
+  };
+  for (const auto& r : refused)
+    EXPECT_EQ(refusal(text, r.member, r.args), OdOxError::kInvalidArgs) << r.member;
+  EXPECT_EQ(get("TextString").toString(), longText);
+  EXPECT_EQ(get("AttachmentPoint").toInt(), 9);
+  // A matrix that would distort it.
+  EXPECT_EQ(refusal(text, "TransformBy", { QVariant::fromValue(QList<QList<double>>{ { 2, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } }) }),
+            OdOxError::kFailed);
+}
+
+// The other kinds a block adds, and what they refuse.
+TEST_F(DrawingObjects, EllipsesRaysAndPolylinesAreMade)
+{
+  const OdOxObjectPtr ellipse =
+      model->invoke(QStringLiteral("AddEllipse"), { point(0, 0, 0), point(0, 3, 0), 0.5 }).value<OdOxObjectPtr>();
+  EXPECT_EQ(ellipse->invoke(QStringLiteral("Get.MinorAxis"), {}).value<QList<double>>().value(0), -1.5);
+  const OdOxObjectPtr poly = model->invoke(QStringLiteral("Add3DPoly"), { QVariant::fromValue(QList<double>{ 0, 0, 0, 1, 2, 3 }) })
+                                 .value<OdOxObjectPtr>();
+  EXPECT_EQ(poly->invoke(QStringLiteral("Get.Coordinates"), {}).value<QList<double>>(), (QList<double>{ 0, 0, 0, 1, 2, 3 }));
+  EXPECT_EQ(refusal(poly, "Copy", {}), OdOxError::kFailed);
+  const int before = count();
+  const struct
+  {
+    const char* member;
+    QVariantList args;
+  } refused[] = {
+    { "AddEllipse", { point(0, 0, 0), point(0, 0, 1), 0.5 } },
+    { "AddEllipse", { point(0, 0, 0), point(1, 0, 0), 0.0 } },
+    { "AddXline", { point(1, 1, 1), point(1, 1, 1) } },
+    { "AddRay", { point(0, 0, 0), point(std::numeric_limits<double>::infinity(), 0, 0) } },
+    { "Add3DPoly", { QVariant::fromValue(QList<double>{ 0, 0, 0 }) } },
+    { "AddPolyline", { QVariant::fromValue(QList<double>{ 0, 0, 0, 1, 1 }) } },
+    { "AddMText", { point(0, 0, 0), 0.0, 5 } },
+  };
+  for (const auto& r : refused)
+    EXPECT_EQ(refusal(model, r.member, r.args), OdOxError::kInvalidArgs) << r.member;
+  EXPECT_EQ(count(), before);
+}
+
 } // namespace
