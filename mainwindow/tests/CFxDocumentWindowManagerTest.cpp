@@ -1,6 +1,8 @@
 #include "CFxDocumentWindow.h"
 #include "CFxDocumentWindowManagerImpl.h"
+#include "CFxMainWindowImpl.h"
 #include "CFxWorkspaceImpl.h"
+#include "DrawingWindowFixture.h"
 #include "MainWindowTestServices.h"
 
 #include <QAction>
@@ -253,4 +255,34 @@ TEST_F(DocumentWindowManager, FloatingFramesOpenMaximisedFirstAndTheLastPlaceIsK
     EXPECT_EQ(reopened->size(), lastSize);
     EXPECT_EQ(reopened->pos(), lastPos);
     manager.RemoveDocumentWindow(&again);
+}
+
+namespace {
+class MainWindowActivation : public DrawingWindowTest
+{
+};
+} // namespace
+
+TEST_F(MainWindowActivation, AnotherDrawingsWindowBroughtToTheFrontIsActivatedOnlyWhileTheActiveOneIsIdle)
+{
+    CFxMainWindowImpl window;
+    QWidget activeWindow, otherWindow, stranger;
+    document.window = &activeWindow;
+    FakeDocument other(4);
+    other.window = &otherWindow;
+    services.documents.documents = { &document, &other };
+    services.sent.clear();
+    window.OnActiveDocumentChanged(&activeWindow);
+    window.OnActiveDocumentChanged(&stranger);
+    window.OnActiveDocumentChanged(nullptr);
+    EXPECT_TRUE(services.sent.isEmpty());
+    window.OnActiveDocumentChanged(&otherWindow);
+    EXPECT_EQ(services.sent, QStringList{ "^C|^C|_SETACTIVEDOCUMENT|_NU|4" });
+    // While the active drawing runs a command the window comes to the front alone.
+    services.sent.clear();
+    document.idle = false;
+    window.OnActiveDocumentChanged(&otherWindow);
+    EXPECT_TRUE(services.sent.isEmpty());
+    document.idle = true;
+    services.documents.documents = { &document };
 }
