@@ -8,6 +8,7 @@
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "CFxInputPointManager.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxLISPKernelImpl.h"
@@ -202,6 +203,8 @@ bool CFxDocumentImpl::IsPromptPending() const
 
 void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
 {
+  // Measured when the program's timing is on.
+  CFxIncrementalTimerHelper timer(CFxString("Attach database"));
   DetachDatabase();
   if (!database)
     return;

@@ -92,6 +92,10 @@ void CFxDockWidgetWin::setVisible(bool visible)
         if (main && documentsOpen() && main->dockWidgetArea(this) == Qt::NoDockWidgetArea && !isFloating()) {
             return;
         }
+        // The one dock left of a tab group is tabbed no more (the tool matrix shows its toggle again).
+        if (main)
+            if (CFxDockWidgetWin* left = LoneOtherInArea(main, main->dockWidgetArea(this)))
+                Q_EMIT left->tabified(false);
         Q_EMIT tabified(false);
     }
     QDockWidget::setVisible(visible);
@@ -111,6 +115,8 @@ void CFxDockWidgetWin::TabifyWithSiblings()
     if (area == Qt::NoDockWidgetArea)
         return;
     if (isFloating()) {
+        if (CFxDockWidgetWin* left = LoneOtherInArea(main, area))
+            Q_EMIT left->tabified(false);
         Q_EMIT tabified(false);
         return;
     }
@@ -129,6 +135,22 @@ void CFxDockWidgetWin::TabifyWithSiblings()
         found = true;
     }
     Q_EMIT tabified(found);
+}
+
+CFxDockWidgetWin* CFxDockWidgetWin::LoneOtherInArea(CFxMainWindowImpl* main, Qt::DockWidgetArea area)
+{
+    if (area == Qt::NoDockWidgetArea)
+        return nullptr;
+    CFxDockWidgetWin* lone = nullptr;
+    for (CFxDockWidgetImpl* other : main->GetDockWidgets()) {
+        auto* dock = qobject_cast<CFxDockWidgetWin*>(other->GetDockWidget());
+        if (!dock || dock == this || dock->isFloating() || !dock->isVisible() || main->dockWidgetArea(dock) != area)
+            continue;
+        if (lone)
+            return nullptr;
+        lone = dock;
+    }
+    return lone;
 }
 
 void CFxDockWidgetWin::OnToggleViewAction()

@@ -6,6 +6,8 @@
 
 #include <QDockWidget>
 
+class CFxMainWindowImpl;
+
 class CFxDockWidgetWin : public QDockWidget, public CFxDockWidgetImpl
 {
     Q_OBJECT
@@ -36,4 +38,8 @@ protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+
+private:
+    // The one other visible docked dock of the area, or null when there is none or more than one.
+    CFxDockWidgetWin* LoneOtherInArea(CFxMainWindowImpl* main, Qt::DockWidgetArea area);
 };

@@ -201,6 +201,41 @@ TEST_F(CommandParserTest, TransparentCommandsRunInsideAPrompt)
   EXPECT_TRUE(services.all().contains(QLatin1String("Command cannot be activated while another command is active")));
 }
 
+// View commands (flag 0x8000000): another one typed while one waits takes its place; the same
+// one again only ends the waiting prompt.
+TEST_F(CommandParserTest, AViewCommandTypedAtAnotherViewCommandsPromptReplacesIt)
+{
+  const OdInt32 view = OdEdCommand::kTransparent | 0x8000000;
+  QStringList ended;
+  auto asks = [this, &ended](const char* name) {
+    return [this, &ended, name](OdEdCommandContext* c) {
+      try {
+        answers << QString::fromLatin1(name) + QLatin1Char(':') + readAnswers(c, 1).join(QLatin1Char(','));
+      } catch (const OdEdCancel&) {
+        ended << QString::fromLatin1(name);
+        throw;
+      }
+    };
+  };
+  engine.Add(u"_PAN", u"PAN", view, asks("pan"));
+  engine.Add(u"_VZOOM", u"VZOOM", view, asks("zoom"));
+
+  Run(u"PAN 'VZOOM 1,1\n");
+  EXPECT_EQ(ended, QStringList{ "pan" }) << "the waiting view command is cancelled";
+  EXPECT_EQ(answers, QStringList{ "zoom:1,1" }) << "the new one runs with the rest of the input";
+
+  answers.clear();
+  ended.clear();
+  Run(u"PAN 'PAN 4,4\n");
+  EXPECT_TRUE(ended.isEmpty());
+  EXPECT_EQ(answers, QStringList{ "pan:4,4" }) << "the same view command starts nothing and the prompt waits on";
+
+  // A view command at the prompt of an ordinary command runs transparently as usual.
+  answers.clear();
+  Run(u"LINE 'VZOOM 2,2 3,3\n");
+  EXPECT_EQ(answers, (QStringList{ "zoom:2,2", "3,3" }));
+}
+
 TEST_F(CommandParserTest, DepthLimitOfTenIsRefusedWithItsMessage)
 {
   int runs = 0;

@@ -6,6 +6,7 @@
 #include "CFxDocumentInput.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentInputImpl.h"
+#include "CFxIncrementalTimerManager.h"
 #include "CFxInputQueue.h"
 #include "CFxUserIOImpl.h"
 #include "CFxWorkingSelectionSet.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -88,7 +90,19 @@ TEST_F(DocumentObjectTest, ReattachingKeepsTheDocumentAndStartsUnmodified)
   addLine(first.get());
   CFxDatabasePtr second = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
   m_reactor.events.clear();
+  // With timing on, the attachment is measured under its own name.
+  CFxIncrementalTimerManager::clear();
+  CFxIncrementalTimerManager::enable(true);
   impl->AttachDatabase(second.get());
+  CFxIncrementalTimerManager::enable(false);
+  const std::vector<CFxIncrementalTimerManager::Entry> timers = CFxIncrementalTimerManager::entries();
+  CFxIncrementalTimerManager::clear();
+  const auto attach = std::find_if(timers.begin(), timers.end(), [](const CFxIncrementalTimerManager::Entry& e) {
+    return e.label.toQString() == QLatin1String("Attach database");
+  });
+  ASSERT_NE(attach, timers.end());
+  EXPECT_EQ(attach->runs, 1);
+  EXPECT_FALSE(attach->running);
   EXPECT_EQ(doc->GetFxDatabase(), second.get());
   EXPECT_EQ(second->getDBMOD(), 0);
   EXPECT_EQ(m_reactor.events, (QStringList{ "Detached 0", "Attached 0" }));

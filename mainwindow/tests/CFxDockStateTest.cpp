@@ -1,8 +1,11 @@
 #include "CFxDockState.h"
 #include "CFxDockWidgetWin.h"
+#include "CFxMessageBox.h"
+#include "MainWindowTestServices.h"
 
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +91,58 @@ TEST(CFxDockWidgetImpl, TheWindowLayoutTakesAndGivesTheStateByName)
     ASSERT_TRUE(QMetaObject::invokeMethod(dock, "restoreDockState", Qt::DirectConnection, Q_RETURN_ARG(bool, restored),
                                           Q_ARG(QByteArray, QByteArray("short"))));
     EXPECT_FALSE(restored);
+}
+
+TEST(CFxDockWidgetImpl, ClosingTheCommandWindowWithADrawingOpenAsksFirstAndSaysItClosed)
+{
+    MainWindowTestServices services;
+    FakeDocument drawing(0);
+    QStringList asked;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    CFxMessageBox::SetAnswerHook([&](CFxMessageBox& box) {
+        asked << box.windowTitle();
+        return box.button(answer);
+    });
+    QMainWindow main;
+    main.show();
+    auto* dock = new CFxDockWidgetWin(&main);
+    dock->SetObjectName(CFxString(QStringLiteral("commandwindow")));
+    auto* panel = new QWidget;
+    panel->setWindowTitle(QStringLiteral("Command Line"));
+    dock->SetContentWidget(panel);
+    main.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->show();
+
+    // No keeps the dock and says nothing.
+    services.documents.documents = { &drawing };
+    services.documents.active = &drawing;
+    EXPECT_FALSE(dock->close());
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(asked, QStringList{ "Close Command Window" });
+    EXPECT_TRUE(services.printed.isEmpty());
+    // Yes closes it, with the panel's title in the message.
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(dock->close());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(services.printed, QStringList{ "\"Command Line\" palette closed " });
+    // With no drawing open, and for any other panel, nothing is asked.
+    asked.clear();
+    services.printed.clear();
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
+    dock->show();
+    EXPECT_TRUE(dock->close());
+    auto* other = new CFxDockWidgetWin(&main);
+    other->SetObjectName(CFxString(QStringLiteral("PropertyWindow")));
+    other->setWindowTitle(QStringLiteral("Properties"));
+    main.addDockWidget(Qt::RightDockWidgetArea, other);
+    other->show();
+    services.documents.documents = { &drawing };
+    services.documents.active = &drawing;
+    EXPECT_TRUE(other->close());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(services.printed, (QStringList{ "\"Command Line\" palette closed ", "\"Properties\" palette closed " }));
+    CFxMessageBox::SetAnswerHook(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CFxProgramEvents.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDockWidgetImpl.h"
+#include "CFxDockWidgetWin.h"
 #include "CFxDocumentWindow.h"
 #include "CFxDocumentWindowManagerImpl.h"
 #include "CFxTracker.h"
@@ -577,4 +578,41 @@ TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
         manager.RemoveDocumentWindow(&window);
     }
     services.ui = nullptr;
+}
+
+TEST_F(MainWindow, ADockShownBesideAnotherIsTabbedOntoItAndHidingItLeavesTheOtherAlone)
+{
+    CFxMainWindowImpl window;
+    services.frame = &window;
+    FakeDocument drawing(0);
+    services.documents.documents = { &drawing };
+    services.documents.active = &drawing;
+    window.show();
+    auto add = [&](const char* title, const char* name) {
+        QWidget* dock = window.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
+                                             CFxString(title), CFxString(name), -1, -1, -1, -1, -1, -1, false);
+        return qobject_cast<CFxDockWidgetWin*>(dock);
+    };
+    CFxDockWidgetWin* layers = add("Layers", "LayerWindow");
+    CFxDockWidgetWin* blocks = add("Blocks", "BlockWindow");
+    ASSERT_TRUE(layers && blocks);
+    QList<bool> layersTabbed, blocksTabbed;
+    QObject::connect(layers, &CFxDockWidgetWin::tabified, [&](bool tabbed) { layersTabbed << tabbed; });
+    QObject::connect(blocks, &CFxDockWidgetWin::tabified, [&](bool tabbed) { blocksTabbed << tabbed; });
+
+    layers->show();
+    layersTabbed.clear();
+    blocks->show();
+    EXPECT_EQ(window.tabifiedDockWidgets(blocks), QList<QDockWidget*>{ layers });
+    EXPECT_EQ(layersTabbed, QList<bool>{ true });
+    EXPECT_EQ(blocksTabbed, QList<bool>{ true });
+    layersTabbed.clear();
+    blocksTabbed.clear();
+    blocks->hide();
+    EXPECT_EQ(layersTabbed, QList<bool>{ false });
+    EXPECT_EQ(blocksTabbed, QList<bool>{ false });
+    EXPECT_TRUE(layers->isVisible());
+    services.frame = nullptr;
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 
 #include "CFxDocumentInput.h"
 #include "CFxEditorReactorImpl.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
@@ -23,6 +25,7 @@
 #include "CFxMacroControls.h"
 #include "CFxQtPropertyComboBoxes.h"
 #include "CFxUndoRedoControl.h"
+#include "SysVarRegistration.h"
 #include "OdEditorImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUndoRedoControl.h"
@@ -407,6 +410,32 @@ TEST_F(PropertiesWindowTest, WhileACommandRunsOnlyQuickSelectStaysEnabled)
   document.idle = true;
   palette->UpdateInternal();
   EXPECT_TRUE(palette->RowsArea()->isEnabled());
+}
+
+TEST_F(PropertiesWindowTest, ThePickAddButtonShowsAndFlipsPICKADD)
+{
+  // PICKADD is an application variable: it needs the program's variables and host services.
+  OdStaticRxObject<CFxHostAppServicesImpl> host;
+  services.hostServices = &host;
+  QString error;
+  ASSERT_TRUE(RegisterSysVars(&error)) << error.toStdString();
+  const auto unregister = qScopeGuard([this] {
+    UnregisterSysVars();
+    services.hostServices = nullptr;
+  });
+  auto pickAdd = [this] { return db->getSysVar(OdString(u"PICKADD"))->getInt32(); };
+  db->setSysVar(OdString(u"PICKADD"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(0)).get());
+  palette->UpdatePickAddButton();
+  QToolButton* button = palette->PickAddButton();
+  EXPECT_EQ(button->text(), "1");
+  EXPECT_EQ(button->toolTip(), "Add to current Selection Set");
+  button->click();
+  EXPECT_EQ(pickAdd(), 1);
+  EXPECT_EQ(button->text(), "+");
+  EXPECT_EQ(button->toolTip(), "Replace current Selection Set");
+  button->click();
+  EXPECT_EQ(pickAdd(), 0);
+  EXPECT_EQ(button->text(), "1");
 }
 
 // A palette edit is no command: the undo and redo buttons still follow what it leaves to undo,

@@ -3,6 +3,8 @@
 // snap and dynamic-input rules, the MODEL button's three commands, the context menus, and the
 // ten function keys.
 #include "CFxMainFrame.h"
+#include "CFxNoteEditorTracker.h"
+#include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "CFxMenu.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxStatusBarImpl.h"
@@ -30,6 +32,11 @@ public:
     QWidget* GetMainWindow() override { return nullptr; }
     QMenuBar* GetMenuBar() override { return nullptr; }
     CFxStatusBar* GetStatusBar() override { return bar; }
+    // The separate text window: each request to show (true) or hide it, and whether it has the focus.
+    QList<bool> textWindowShown;
+    bool textWindowFocused = false;
+    bool IsTextWindowFocused() override { return textWindowFocused; }
+    void ShowTextWindow(bool show) override { textWindowShown << show; }
 };
 
 class StatusBarToggles : public DrawingWindowTest
@@ -425,4 +432,36 @@ TEST_F(StatusBarToggles, AModeMacroSetLaterShowsAndTheTogglesStillFollow)
     EXPECT_EQ(bar->GetText(true).toQString(), QString());
     CFxVariables::SetInt(u"OSMODE", 0);
     EXPECT_FALSE(button("ESNAP")->isChecked());
+}
+
+TEST_F(StatusBarToggles, F2TogglesTheTextWindowAndAloneActsWhileANoteIsEditedInPlace)
+{
+    useFrame();
+    // F2 shows the text window, or hides it when it has the focus.
+    press(Qt::Key_F2);
+    frame.textWindowFocused = true;
+    press(Qt::Key_F2);
+    EXPECT_EQ(frame.textWindowShown, QList<bool>({ true, false }));
+
+    // An in-place note editor takes the keys: every function key but F2 does nothing.
+    CFxNoteEditorTracker editor(OdDbEntityPtr(), 0, OdGePlane::kXYPlane, false, 0);
+    NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(&document, &editor);
+    CFxVariables::SetInt(u"COORDS", 0);
+    CFxVariables::SetInt(u"OSMODE", 0);
+    CFxVariables::SetInt(u"DYNASNAP", 24);
+    services.sent.clear();
+    services.printed.clear();
+    for (int key = Qt::Key_F3; key <= Qt::Key_F11; ++key)
+        press(key);
+    press(Qt::Key_F2);
+    NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(&document, nullptr);
+    EXPECT_EQ(var(u"COORDS"), 0);
+    EXPECT_EQ(dbVar(u"SNAPISOPAIR"), 0);
+    EXPECT_EQ(dbVar(u"GRIDMODE"), 0);
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 0);
+    EXPECT_EQ(dbVar(u"SNAPMODE"), 0);
+    EXPECT_EQ(var(u"DYNASNAP"), 24);
+    EXPECT_TRUE(services.sent.isEmpty());
+    EXPECT_TRUE(services.printed.isEmpty());
+    EXPECT_EQ(frame.textWindowShown, QList<bool>({ true, false, false }));
 }
