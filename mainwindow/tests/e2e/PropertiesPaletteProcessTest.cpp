@@ -215,7 +215,15 @@ TEST(PropertiesPaletteProcess, AfterAClickIntoAFieldTheNextTypedCommandGoesToThe
   const QRect square = settledSquare(display, dir.filePath("shown.png"));
   ASSERT_GT(square.width(), 100) << "the red square is not drawn";
   display.click(square.center().x(), square.bottom());
-  const std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
+  std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
+  // The rows as they stay (a loaded machine lays the palette out in steps).
+  for (int i = 0; i < 20; ++i) {
+    QThread::msleep(500);
+    const std::vector<QRect> again = whiteFields(display.screenshot(dir.filePath("selected.png")), square.right() + 40);
+    if (again == fields)
+      break;
+    fields = again;
+  }
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
   enter(display, vexil, fields[3], "150");
   vexil.type("CIRCLE");
