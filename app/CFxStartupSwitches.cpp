@@ -106,7 +106,7 @@ bool CFxStartupSwitches::StoreSwitchValue(SwitchKind kind, const CFxString& valu
         return false;
 
     switch (kind) {
-    case Script: m_script = value; break;
+    case Script: m_script = m_scriptName = value; break;
     case T: m_t = value; break;
     case C: m_c = value; break;
     case V: m_v = value; break;

@@ -50,8 +50,8 @@ public:
     // The drawing as it was named, not looked up along the support paths.
     CFxString GetDrawingName() const { return m_drawing; }
     CFxString GetProfileName() const { return m_profileName; }
-    // The script as it was named (empty without "b").
-    CFxString GetScriptName() const { return m_script; }
+    // The script as it was named (empty without "b"), also once it has been looked up and run.
+    CFxString GetScriptName() const { return m_scriptName; }
 
     bool IsNoLogo() const { return m_noLogo; }
     bool IsMinimized() const { return m_minimized; }
@@ -84,6 +84,7 @@ private:
     CFxString& Resolve(CFxString& member, SwitchKind kind);
 
     CFxString m_script;
+    CFxString m_scriptName;
     CFxString m_t;
     CFxString m_c;
     CFxString m_v;

@@ -854,15 +854,22 @@ int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& ti
     documents = GetDocumentManager();
     if (view && documents && documents->GetActiveDocument())
         view->setCursor(saved);
-    if (unattended) {
-        const QString told = QCoreApplication::translate("CFxSystemServicesImpl", "%1: %2").arg(caption, text.toQString());
-        // Before the main window is there, the log alone can tell it.
-        if (frame && frame->GetMainWindow() && frame->GetCommandWindow())
-            PrintLine(CFxString(told), nullptr);
-        else
-            CFxErrorStream::WriteLine(told);
-    }
+    if (unattended)
+        TellUnanswered(caption, text.toQString());
     return CFxMessageBoxMapping::ResultOf(pressed);
+}
+
+void CFxSystemServicesImpl::TellUnanswered(const QString& title, const QString& text)
+{
+    const QString told = title.isEmpty() ? text
+        : text.isEmpty() ? title
+                         : QCoreApplication::translate("CFxSystemServicesImpl", "%1: %2").arg(title, text);
+    // Before the main window is there, the log alone can tell it.
+    CFxMainFrame* frame = GetMainFrame();
+    if (frame && frame->GetMainWindow() && frame->GetCommandWindow())
+        PrintLine(CFxString(told), nullptr);
+    else
+        CFxErrorStream::WriteLine(told);
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return &m_members->documentManager; }

@@ -67,6 +67,9 @@ public:
     void PrintLine(const CFxString& text, CFxDocument* document = nullptr) override;
     CFxMainFrame* GetMainFrame() override;
     int MessageBox(const CFxString& text, const CFxString& title, unsigned type) override;
+    // Tells in the command window (before it is there, in the log) what a box or dialog closed
+    // unanswered said or asked, under its title.
+    void TellUnanswered(const QString& title, const QString& text);
     CFxDocumentManager* GetDocumentManager() override;
     OdDbHostAppServices* GetHostAppServices() override;
     OdRxSystemServices* GetOdSystemServices() override;

@@ -1,10 +1,12 @@
 #include "OpenStartupDocument.h"
 
+#include "CFxApplication.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxProfileManager.h"
 #include "CFxStartupDrawingRead.h"
 #include "CFxTextShapes.h"
@@ -13,8 +15,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -32,6 +37,31 @@ void useTheWaitForTheDrawing()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             window->repaint();
+}
+// A start-up script runs as the first drawing starts. What its commands paint (REDRAW, ZOOM, the
+// trackers of the add-ons it loads) reaches the screen only once the window system has shown
+// the main window, and that would come after the script's end: the window's first show is
+// awaited (a second at most) and painted before the drawing opens. A window started hidden or
+// minimised is not waited for.
+void showTheWindowBeforeTheScript()
+{
+    CFxApplication* app = GetFxApplication();
+    if (!app || app->GetStartupSwitches().GetScript().isEmpty())
+        return;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    QWidget* main = frame ? frame->GetMainWindow() : nullptr;
+    if (!main || !main->isVisible() || main->isMinimized())
+        return;
+    const QDeadlineTimer deadline(1000);
+    const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QCoreApplication::processEvents(flags);
+    while (!(main->windowHandle() && main->windowHandle()->isExposed()) && !deadline.hasExpired())
+    {
+        QThread::msleep(10);
+        QCoreApplication::processEvents(flags);
+    }
+    useTheWaitForTheDrawing();
 }
 } // namespace
 
@@ -64,6 +94,7 @@ void OpenStartupDocument(const CFxString& path)
         // then), so that the end of the open paints only the drawing. The user's input and the
         // sockets (instance hand-offs, automation) wait for the open.
         const bool reading = !path.isEmpty() && CFxStartupDrawingRead::IsReading();
+        showTheWindowBeforeTheScript();
         if (reading)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         CFxStartupDrawingRead::TakeScope readAtStart(reading ? std::function<void()>(useTheWaitForTheDrawing)

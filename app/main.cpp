@@ -202,6 +202,10 @@ int main(int argc, char** argv)
         CFxAppDataManager::instance()->SetSplashScreen(splash.get());
 
     CFxSystemServicesImpl& services = app->GetSystemServices();
+    // The other dialogs are closed so too, as Cancel closes them, and what they asked is told.
+    CFxMessageBox::Unattended::WatchDialogs([&services](const QString& title, const QString& asked) {
+        services.TellUnanswered(title, asked);
+    });
     // The automation server on the session bus; started for clients ("h", "embedding") it
     // serves no default application object and ends once its last client has gone.
     CFxAutomationModule::Install(switches.IsHidden() || embedding);

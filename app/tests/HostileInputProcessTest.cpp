@@ -102,6 +102,23 @@ TEST_F(HostileInputProcess, ADamagedDrawingOpenedWithNoScreenIsToldAndTheScriptG
   EXPECT_EQ(finish(), 0) << printed();
 }
 
+// With no screen no one can answer a dialog either: the save dialog of a drawing that has no
+// name yet closes as Cancel, says what it asked, saves nothing, and the next lines are answered.
+TEST_F(HostileInputProcess, ASaveDialogWithNoScreenClosesAsCancelAndSaysWhatItAsked)
+{
+  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo")});
+  ASSERT_TRUE(process.waitForStarted());
+  ASSERT_TRUE(vxprocess::waitForOutput(process, err, "Current drawing:", 30000)) << printed();
+  ASSERT_TRUE(vxprocess::sendCommandOn(qEnvironmentVariable("DISPLAY"), "QSAVE")) << printed();
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "Save Drawing As: ", 30000)) << printed();
+  EXPECT_TRUE(err.contains("NONAME_1.dxf")) << "the name the dialog offered\n" << printed();
+  ASSERT_TRUE(vxprocess::sendCommandOn(qEnvironmentVariable("DISPLAY"), "(princ \"AFTER-DIALOG\")")) << printed();
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "AFTER-DIALOG", 30000)) << printed();
+  EXPECT_TRUE(filesNamed(work.path(), QStringLiteral("*.dxf")).isEmpty()) << printed();
+  ASSERT_TRUE(vxprocess::sendQuit()) << printed();
+  EXPECT_EQ(finish(), 0) << printed();
+}
+
 TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRunToRun)
 {
   const QString script = work.filePath(QStringLiteral("quit.scr"));

@@ -1,6 +1,15 @@
 #include "CFxMessageBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTextDocumentFragment>
 
 namespace {
 // Bidirectional controls would let a name reorder the text around it.
@@ -114,6 +123,77 @@ CFxMessageBox::Unattended::~Unattended() { InnermostUnattended() = m_outer; }
 
 bool CFxMessageBox::Unattended::Active() { return InnermostUnattended() && !InstalledAnswerHook(); }
 
+namespace {
+// What a dialog asks: for a file dialog, the file it offers; else the texts of its labels that
+// name no field of it, as plain text.
+QString AskedBy(const QDialog& dialog)
+{
+  if (const auto* files = qobject_cast<const QFileDialog*>(&dialog)) {
+    QStringList offered;
+    for (const QString& file : files->selectedFiles())
+      offered << QDir::toNativeSeparators(file);
+    return offered.join(QLatin1Char(' '));
+  }
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (label->buddy() || label->text().trimmed().isEmpty())
+      continue;
+    const QString plain = label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())
+                            ? label->text()
+                            : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+    texts << plain.simplified();
+  }
+  return texts.join(QLatin1Char(' '));
+}
+
+class UnattendedDialogs : public QObject
+{
+public:
+  UnattendedDialogs(CFxMessageBox::Unattended::Told told, QObject* parent) : QObject(parent), m_told(std::move(told)) {}
+  void SetTold(CFxMessageBox::Unattended::Told told) { m_told = std::move(told); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || !CFxMessageBox::Unattended::Active())
+      return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isModal() || qobject_cast<QProgressDialog*>(dialog) || qobject_cast<CFxMessageBox*>(dialog))
+      return false;
+    const QString title = dialog->windowTitle();
+    const QString asked = AskedBy(*dialog);
+    if (CFxMessageBox::Unattended* unattended = InnermostUnattended())
+      unattended->Keep(asked.isEmpty() ? title : title.isEmpty() ? asked : title + QStringLiteral(": ") + asked);
+    // Closed from its own event loop: exec() has not entered it yet while the dialog shows.
+    QMetaObject::invokeMethod(dialog, [d = QPointer<QDialog>(dialog)] { if (d && d->isVisible()) d->reject(); },
+                              Qt::QueuedConnection);
+    if (m_told)
+      m_told(title, asked);
+    return false;
+  }
+
+private:
+  CFxMessageBox::Unattended::Told m_told;
+};
+} // namespace
+
+void CFxMessageBox::Unattended::WatchDialogs(Told told)
+{
+  // One watch per application: a second call only changes who is told.
+  static QPointer<UnattendedDialogs> watch;
+  if (watch)
+    watch->SetTold(std::move(told));
+  else if (QCoreApplication* app = QCoreApplication::instance()) {
+    watch = new UnattendedDialogs(std::move(told), app);
+    app->installEventFilter(watch);
+  }
+}
+
+void CFxMessageBox::Unattended::Keep(const QString& text)
+{
+  if (m_texts.size() < kMaxKept)
+    m_texts << text;
+}
+
 int CFxMessageBox::exec()
 {
   const AnswerHook& hook = InstalledAnswerHook();
@@ -121,8 +201,7 @@ int CFxMessageBox::exec()
     Unattended* unattended = InnermostUnattended();
     if (!unattended)
       return QMessageBox::exec();
-    if (unattended->m_texts.size() < Unattended::kMaxKept)
-      unattended->m_texts << text();
+    unattended->Keep(text());
     // Escape's answer: the Cancel or No button, else the only button there is.
     QAbstractButton* escape = nullptr;
     for (QMessageBox::ButtonRole role : { RejectRole, NoRole }) {

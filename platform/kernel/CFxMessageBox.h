@@ -55,6 +55,17 @@ public:
     static constexpr int kMaxKept = 8;
     // Whether a box shown now would be closed so (a scope is open and no test hook answers).
     static bool Active();
+    // Other modal dialogs (a file dialog, the password dialog, the print dialog) are closed so
+    // too, as Cancel closes them, as soon as they are shown: once this has installed the watch
+    // on the application, told hears, for each dialog closed, its title and what it asked (the
+    // file a file dialog offers, else the texts of the labels that name no field), and the
+    // innermost scope keeps "title: asked"
+    // among its texts. A progress dialog is left alone: it asks nothing.
+    using Told = std::function<void(const QString& title, const QString& asked)>;
+    static void WatchDialogs(Told told);
+
+    // Keeps a text among those of the closed boxes (bounded).
+    void Keep(const QString& text);
 
   private:
     friend class CFxMessageBox;

@@ -220,11 +220,72 @@ void CFxScenePainter::Segment(const QPointF& w0, const QPointF& w1, const QPoint
   }
 }
 
+bool CFxScenePainter::CutToArea(std::vector<QPointF>& outline)
+{
+  bool reaches = false;
+  for (const QPointF& p : outline)
+  {
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+    {
+      outline.clear();
+      return false;
+    }
+    reaches = reaches || far(p);
+  }
+  if (!reaches)
+    return !outline.empty();
+  // The outline cut by each side of the box in turn (Sutherland and Hodgman): the part inside
+  // is the area the outline covers there, the box's sides closing it where it ran outside.
+  const QRectF box = m_area.adjusted(-2.0, -2.0, 2.0, 2.0);
+  const auto cutBy = [this, &outline](auto inside, auto crossing) {
+    m_cut.clear();
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      const QPointF& a = outline[(i + n - 1) % n];
+      const QPointF& b = outline[i];
+      const bool ai = inside(a), bi = inside(b);
+      if (ai != bi)
+        m_cut.push_back(crossing(a, b));
+      if (bi)
+        m_cut.push_back(b);
+    }
+    outline.swap(m_cut);
+  };
+  const auto alongX = [](const QPointF& a, const QPointF& b, double x) {
+    const double f = (x - a.x()) / (b.x() - a.x());
+    return QPointF(x, a.y() + (b.y() - a.y()) * f);
+  };
+  const auto alongY = [](const QPointF& a, const QPointF& b, double y) {
+    const double f = (y - a.y()) / (b.y() - a.y());
+    return QPointF(a.x() + (b.x() - a.x()) * f, y);
+  };
+  const double l = box.left(), r = box.right(), tp = box.top(), bt = box.bottom();
+  cutBy([l](const QPointF& p) { return p.x() >= l; }, [&](const QPointF& a, const QPointF& b) { return alongX(a, b, l); });
+  cutBy([r](const QPointF& p) { return p.x() <= r; }, [&](const QPointF& a, const QPointF& b) { return alongX(a, b, r); });
+  cutBy([tp](const QPointF& p) { return p.y() >= tp; }, [&](const QPointF& a, const QPointF& b) { return alongY(a, b, tp); });
+  cutBy([bt](const QPointF& p) { return p.y() <= bt; }, [&](const QPointF& a, const QPointF& b) { return alongY(a, b, bt); });
+  return outline.size() >= 3;
+}
+
 void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush)
 {
   Flush();
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
+  // Each loop's device points, cut to the area when they reach far outside it, then added.
+  std::vector<QPointF>& loop = m_scratch;
+  loop.clear();
+  const auto addLoop = [this, &path, &loop] {
+    if (CutToArea(loop))
+    {
+      path.moveTo(loop.front());
+      for (std::size_t i = 1; i < loop.size(); ++i)
+        path.lineTo(loop[i]);
+      path.closeSubpath();
+    }
+    loop.clear();
+  };
   bool open = false;
   QPointF last;
   // A boundary of more points than a view has pixels to show is filled through every stride-th
@@ -237,7 +298,7 @@ void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const Q
     if (!std::isfinite(w.x()) || !std::isfinite(w.y()))
     {
       if (open)
-        path.closeSubpath();
+        addLoop();
       open = false;
       along = 0;
       continue;
@@ -247,19 +308,19 @@ void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const Q
     const QPointF p = t.map(w);
     if (!open)
     {
-      path.moveTo(p);
+      loop.push_back(p);
       open = true;
       last = p;
     }
     else if (std::fabs(p.x() - last.x()) + std::fabs(p.y() - last.y()) >= 0.5)
     {
       // Points closer than half a pixel add nothing to what shows.
-      path.lineTo(p);
+      loop.push_back(p);
       last = p;
     }
   }
   if (open)
-    path.closeSubpath();
+    addLoop();
   m_painter.fillPath(path, brush);
 }
 
@@ -459,6 +520,8 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       m_scratch.clear();
       for (std::uint32_t i = 0; i < run.count; ++i)
         m_scratch.push_back(map(pts[i]));
+      if (!CutToArea(m_scratch))
+        break;
       m_painter.setBrush(QColor::fromRgb(m_color));
       m_painter.drawPolygon(m_scratch.data(), int(m_scratch.size()));
       m_painter.setBrush(Qt::NoBrush);

@@ -71,6 +71,10 @@ private:
   // Loops of points (ended by NaN points) through t, filled by the even-odd rule with brush.
   void FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush);
   void PointMark(const QPointF& at);
+  // A filled outline of device points reaching far outside the area is cut to the area (with a
+  // margin), as lines are, before it is filled: the paint engines cannot hold its far points.
+  // False when no part of it is left; non-finite points leave nothing.
+  bool CutToArea(std::vector<QPointF>& outline);
 
   QPainter& m_painter;
   const CFxLayerTable& m_layers;
@@ -84,6 +88,7 @@ private:
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;
   std::vector<QPointF> m_scratch;
+  std::vector<QPointF> m_cut;    // the other buffer of an outline being cut
   std::vector<QPointF> m_flat;   // the points of a polyline kept with its bulges
   const std::vector<std::uint16_t>* m_hidden = nullptr;
   QTransform m_scaleOf { 0, 0, 0, 0, 0, 0 };   // the transformation m_scale was worked out for

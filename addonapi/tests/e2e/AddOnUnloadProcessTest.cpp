@@ -70,9 +70,6 @@ protected:
 
 TEST_F(AddOnUnloadProcess, WhatAnUnloadedAddOnLeftIsGoneAndTheProgramGoesOn)
 {
-  // The offscreen platform shows the window, and so paints the view, only after a -b script has
-  // run to its end: the tracker this test needs painted is never drawn while the script runs.
-  GTEST_SKIP() << "the view is not painted while a start-up script runs offscreen";
   ASSERT_TRUE(run(start() + QStringLiteral("(leaves-define 200)\nADDONUNLOAD \"%1\"\nREDRAW\nZOOM E\n"
                                            "CIRCLE 5,5 1\n(princ (strcat \"\\nGONE=\" (if (null c:leaves7) \"1\" \"0\")))\n"
                                            "(princ \"\\nSTILL DRAWING\")\n"
@@ -93,9 +90,6 @@ TEST_F(AddOnUnloadProcess, WhatAnUnloadedAddOnLeftIsGoneAndTheProgramGoesOn)
 
 TEST_F(AddOnUnloadProcess, AFaultInATrackersPaintingLeavesTheReportAndTheChangedDrawing)
 {
-  // The offscreen platform shows the window, and so paints the view, only after a -b script has
-  // run to its end: the tracker this test needs painted is never drawn while the script runs.
-  GTEST_SKIP() << "the view is not painted while a start-up script runs offscreen";
   ASSERT_TRUE(run(start() + QStringLiteral("(leaves-arm)\nREDRAW\nZOOM E\n(princ \"\\nNOT REACHED\")\nQUIT\n")))
       << printed.toStdString();
   EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << printed.toStdString();

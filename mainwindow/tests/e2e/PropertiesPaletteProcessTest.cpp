@@ -199,6 +199,43 @@ TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAnd
   ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
 }
 
+// A click into a field, a value and Enter: the next command typed goes to the command line, not
+// into the field (no click elsewhere between them).
+TEST(PropertiesPaletteProcess, AfterAClickIntoAFieldTheNextTypedCommandGoesToTheCommandLine)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("plan.dxf");
+  makeDrawing(drawing, "");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("plan"));
+
+  vexil.type("PROPERTIES");
+  const QRect square = settledSquare(display, dir.filePath("shown.png"));
+  ASSERT_GT(square.width(), 100) << "the red square is not drawn";
+  display.click(square.center().x(), square.bottom());
+  std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
+  // The rows as they stay (a loaded machine lays the palette out in steps).
+  for (int i = 0; i < 20; ++i) {
+    QThread::msleep(500);
+    const std::vector<QRect> again = whiteFields(display.screenshot(dir.filePath("selected.png")), square.right() + 40);
+    if (again == fields)
+      break;
+    fields = again;
+  }
+  ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
+  enter(display, vexil, fields[3], "150");
+  vexil.type("CIRCLE");
+  vexil.type("50,50");
+  vexil.type("10");
+  EXPECT_EQ(savedAs(vexil, drawing, { "CIRCLE 10", "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }),
+            (QStringList{ "CIRCLE 10", "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }))
+      << vexil.output().toStdString();
+  vexil.type("QUIT");
+  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+}
+
 TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOwnBack)
 {
   vxtest::VirtualDisplay display;

@@ -605,6 +605,40 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
     EXPECT_EQ(vexil.process().exitCode(), 0);
 }
 
+// PRINT's Preview shows the page; closing the preview goes back to the print dialog, and only
+// the dialog's Cancel, when nothing was printed, says so.
+TEST(VexilWindowProcess, ClosingThePrintPreviewGoesBackToThePrintDialog)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "");
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.started("plan"));
+
+    vexil.type("PRINT");
+    ASSERT_TRUE(waitForWindows(display, "^Print$", 1)) << "no print dialog\n" << vexil.output().toStdString();
+    vexil.key("alt+v");
+    ASSERT_TRUE(waitForWindows(display, "^Print Preview$", 1)) << "no preview\n" << vexil.output().toStdString();
+    EXPECT_EQ(visibleWindows(display, "^Print$").size(), 0);
+    display.screenshot(dir.filePath("preview.png"));
+    // Escape is the preview's Close.
+    vexil.key("Escape");
+    EXPECT_TRUE(waitForWindows(display, "^Print Preview$", 0)) << "the preview stays";
+    EXPECT_TRUE(waitForWindows(display, "^Print$", 1)) << "not back in the print dialog\n" << vexil.output().toStdString();
+    display.screenshot(dir.filePath("back.png"));
+    EXPECT_FALSE(vexil.output().contains("printed")) << vexil.output().toStdString();
+    // The dialog's Cancel: nothing was printed, and that is said once.
+    vexil.key("Escape");
+    EXPECT_TRUE(waitForWindows(display, "^Print$", 0)) << "the print dialog stays";
+    ASSERT_TRUE(vexil.waitForOutput("Nothing was printed.")) << vexil.output().toStdString();
+    EXPECT_EQ(vexil.output().count("Nothing was printed."), 1) << vexil.output().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({ "*.pdf" }, QDir::Files).isEmpty());
+    vexil.focusMainWindow();
+    vexil.quit();
+}
+
 } // namespace
 
 // LISP lines typed at the prompts of a command that an earlier typed line left waiting: the

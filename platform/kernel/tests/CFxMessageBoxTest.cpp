@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
@@ -130,4 +134,50 @@ TEST(CFxMessageBox, UnattendedBoxesAreNotShownButAnsweredAsEscapeWouldAndTold)
   shown.arm();
   EXPECT_EQ(CFxMessageBox::question(nullptr, "t", "Shown?"), QMessageBox::Yes);
   EXPECT_TRUE(shown.seen);
+}
+
+// A dialog that asks for a password: a title, a question, the drawing's name and a field.
+class PasswordLikeDialog : public QDialog
+{
+public:
+  PasswordLikeDialog()
+  {
+    setWindowTitle("Password");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Enter password to open drawing:"));
+    layout->addWidget(new QLabel("<b>plan.dxf</b>"));
+    auto* named = new QLabel("Password:");
+    auto* field = new QLineEdit;
+    named->setBuddy(field);
+    layout->addWidget(named);
+    layout->addWidget(field);
+  }
+};
+
+TEST(CFxMessageBox, UnattendedDialogsCloseAsCancelAndTellWhatTheyAsked)
+{
+  QStringList told;
+  CFxMessageBox::Unattended::WatchDialogs([&told](const QString& title, const QString& asked) { told << title + " | " + asked; });
+  {
+    CFxMessageBox::Unattended scope;
+    PasswordLikeDialog dialog;
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    // A dialog shown without waiting for it (open) is closed too.
+    PasswordLikeDialog opened;
+    opened.open();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened.isVisible());
+    EXPECT_EQ(opened.result(), QDialog::Rejected);
+    EXPECT_EQ(told, (QStringList{"Password | Enter password to open drawing: plan.dxf",
+                                 "Password | Enter password to open drawing: plan.dxf"}));
+    EXPECT_EQ(scope.Texts().value(0), QString("Password: Enter password to open drawing: plan.dxf"));
+  }
+  // With someone at the screen the dialog waits for its answer.
+  told.clear();
+  PasswordLikeDialog dialog;
+  QTimer::singleShot(200, &dialog, &QDialog::accept);
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_TRUE(told.isEmpty());
+  CFxMessageBox::Unattended::WatchDialogs({});
 }

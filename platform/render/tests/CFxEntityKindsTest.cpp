@@ -17,6 +17,10 @@
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbSolid.h"
+
+#include <QPainter>
+#include <QPaintEngine>
+#include <QPolygonF>
 #include "OdDbText.h"
 #include "OdMemoryStream.h"
 
@@ -374,6 +378,92 @@ TEST(CFxEntityKindsTest, HostileHatchesAndArraysStayBounded)
   const QImage image = f.Grab();
   // The flat pattern fills its square.
   EXPECT_GT(f.Count(image, 50, 50, 3, kRed), 0);
+}
+
+namespace {
+// A paint device of 200 x 200 pixels that draws nothing and keeps the box around every point
+// handed to its engine.
+class ReachEngine : public QPaintEngine
+{
+public:
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { reached |= r; }
+  void drawPath(const QPainterPath& path) override { reached |= path.boundingRect(); }
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+  {
+    reached |= QPolygonF(QList<QPointF>(points, points + count)).boundingRect();
+  }
+  void drawRects(const QRectF* rects, int count) override
+  {
+    for (int i = 0; i < count; ++i)
+      reached |= rects[i];
+  }
+  Type type() const override { return User; }
+  QRectF reached;
+};
+
+class ReachDevice : public QPaintDevice
+{
+public:
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override
+  {
+    switch (m) {
+    case PdmWidth:
+    case PdmHeight: return 200;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
+    case PdmDepth: return 32;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    default: return 0;
+    }
+  }
+  mutable ReachEngine engine;
+};
+} // namespace
+
+// Filled areas whose corners lie 10^9 away from the view are cut to the view before they are
+// filled, as lines are: each shows where its edges cross the view, and only there.
+TEST(CFxEntityKindsTest, FilledAreasRunningFarOutOfTheViewAreCutAsLinesAre)
+{
+  const QByteArray triangle = "92\n2\n72\n0\n73\n1\n93\n3\n10\n-1e9\n20\n-1e9\n10\n1e9\n20\n-1e9\n10\n1e9\n20\n1e9\n97\n0\n";
+  const struct
+  {
+    const char* what;
+    QByteArray entity;
+    double onX, onY, offX, offY;
+  } cases[] = {
+    { "solid below the diagonal", "0\nSOLID\n8\n0\n62\n1\n10\n-1e9\n20\n-1e9\n11\n1e9\n21\n-1e9\n12\n1e9\n22\n1e9\n13\n1e9\n23\n1e9\n",
+      70, 30, 30, 70 },
+    { "solid hatch below the diagonal",
+      "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n" + triangle + "75\n0\n76\n1\n98\n0\n",
+      70, 30, 30, 70 },
+    { "wide polyline through the view", "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n2\n70\n0\n43\n10\n10\n50\n20\n-1e9\n10\n50\n20\n1e9\n",
+      50, 50, 35, 50 },
+    { "solid wholly beside the view", "0\nSOLID\n8\n0\n62\n1\n10\n1e9\n20\n0\n11\n2e9\n21\n0\n12\n1e9\n22\n100\n13\n2e9\n23\n100\n",
+      -1, -1, 50, 50 },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewFixture f(readEntities("", c.entity));
+    f.Show();
+    const QImage image = f.Grab();
+    if (c.onX >= 0)
+      EXPECT_GT(f.Count(image, c.onX, c.onY, 3, kRed), 40);
+    EXPECT_EQ(f.Drawn(image, c.offX, c.offY, 3), 0);
+    // What reaches the paint engine lies within a few pixels of the view: engines that hold
+    // coordinates in single precision or fixed point (OpenGL, printers) lose far corners.
+    ReachDevice reach;
+    QPainter painter(&reach);
+    f.device->Paint(painter, QRect(0, 0, 200, 200));
+    painter.end();
+    EXPECT_TRUE(QRectF(-10, -10, 220, 220).contains(reach.engine.reached)) << reach.engine.reached.width();
+  }
 }
 
 TEST(CFxEntityKindsTest, ThePatternTableHoldsTheCommonNames)
