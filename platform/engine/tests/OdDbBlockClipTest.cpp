@@ -8,6 +8,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdError.h"
 #include "OdMemoryStream.h"
 #include "TestSupport.h"
 
@@ -120,8 +121,8 @@ TEST(OdDbBlockClip, DamagedFiltersClipNothing)
     { "more vertices than given", "AcDbSpatialFilter\n 70\n2\n", "AcDbSpatialFilter\n 70\n5\n" },
     { "a count beyond the limit", "AcDbSpatialFilter\n 70\n2\n", "AcDbSpatialFilter\n 70\n999999999\n" },
     { "a single vertex", "AcDbSpatialFilter\n 70\n2\n", "AcDbSpatialFilter\n 70\n1\n" },
-    { "switched off", " 71\n1\n", " 71\n0\n" },
-    { "a vertex that is no number", " 10\n25.0\n", " 10\nnan\n" },
+    { "switched off", " 71\n1\n 72\n0\n", " 71\n0\n 72\n0\n" },
+    { "a transformation beyond the numbers", " 73\n0\n 40\n1.0\n", " 73\n0\n 40\n1e308\n" },
     { "a filter of another kind", "SPATIAL_FILTER", "LAYER_FILTER" },
   };
   for (const Case& c : cases) {
@@ -134,7 +135,13 @@ TEST(OdDbBlockClip, DamagedFiltersClipNothing)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(damaged);
     out.close();
-    const std::vector<OdDbBlockClip> clips = clipsOf(bad);
+    std::vector<OdDbBlockClip> clips;
+    try {
+      clips = clipsOf(bad);
+    } catch (const OdError& e) {
+      ADD_FAILURE() << "the drawing is refused: " << e.description().qstr().toStdString();
+      continue;
+    }
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_TRUE(clips.front().boundary.empty());
   }
