@@ -29,6 +29,8 @@ public:
   QString Name() const override { return QStringLiteral("CFxDDPointTracker"); }
   // Hands the point to the engine's point tracker (nothing without one).
   void SetValue(const OdGePoint3d& point) override;
+  // Draws what the engine's tracker shows for its point (its preview curves).
+  void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
 
 private:
   OdEdPointTracker* m_pointTracker;

@@ -12,6 +12,7 @@
 #include "CFxDatabase.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxActionRecorder.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxScriptEngine.h"
@@ -239,6 +240,12 @@ bool CFxDocumentUserIOSite::IsScriptRunning() const
 {
   CFxScriptEngine* script = m_document ? m_document->GetScriptEngine() : nullptr;
   return script && script->IsRunning();
+}
+
+bool CFxDocumentUserIOSite::IsMacroPlaying() const
+{
+  const CFxActionRecorder* recorder = m_document ? m_document->GetActionRecorder() : nullptr;
+  return recorder && recorder->IsPlaying();
 }
 
 // ---- Variables ------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ public:
   CFxInputQueue* InputQueue() override { return &m_queue; }
   bool IsExiting() const override;
   bool IsScriptRunning() const override;
+  bool IsMacroPlaying() const override;
 
   CFxUnitsSettings UnitsSettings() const override;
   OdGePoint3d LastPoint() const override;

@@ -275,9 +275,12 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
                        && answer.type != CFxInputAnswer::kNone);
     }
   });
+  m_lastAnswerQueued = false;
   while (answer.type == CFxInputAnswer::kNone) {
-    if (TakeQueuedAnswer(answer))
+    if (TakeQueuedAnswer(answer)) {
+      m_lastAnswerQueued = true;
       continue;
+    }
     if (m_site->IsScriptRunning()) {
       // The question the script leaves unanswered is shown with the cancel that ends it.
       const CFxInputQueue* shown = m_site->InputQueue();

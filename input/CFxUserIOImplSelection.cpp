@@ -157,6 +157,14 @@ public:
     m_io.FireSelectionStep(&set, step, points);
   }
   void Answered(int status, const QString& text) override { m_io.FireSelectionAnswer(status, text); }
+  bool PlayedPick() const override { return m_io.m_lastAnswerQueued && m_io.m_site->IsMacroPlaying(); }
+  void DropPlayedInput() override
+  {
+    CFxInputQueue* queue = m_io.m_site->InputQueue();
+    QString token;
+    while (queue && queue->TakeToken(token)) {
+    }
+  }
 
 private:
   CFxUserIOImpl& m_io;

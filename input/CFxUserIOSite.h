@@ -33,6 +33,8 @@ public:
   // A script runs in the document: its commands take their answers from it alone and never
   // wait for the user, so a prompt that finds none left is cancelled.
   virtual bool IsScriptRunning() const { return false; }
+  // An action macro plays in the document: the answers queued for its prompts are its own.
+  virtual bool IsMacroPlaying() const { return false; }
 
   // The drawing the prompts select in (null: sets without a drawing).
   virtual OdDbDatabase* Database() const { return nullptr; }

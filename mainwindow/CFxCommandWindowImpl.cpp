@@ -25,6 +25,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxScriptEngine.h"
+#include "CFxSelectionSet.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxTextMirror.h"
@@ -729,7 +730,9 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
         UpdateLayout();
         setEnabled(true);
     } else {
-        // With no drawing open the window stays usable: its line takes NEW, OPEN and QUIT.
+        // With no drawing open the window stays usable: its line takes NEW, OPEN and QUIT, in
+        // the window's own font as a drawing's history shows it.
+        m_emptyHistory->setDefaultFont(font());
         m_output->setDocument(m_emptyHistory);
         if (m_historyCopy)
             m_historyCopy->Follow(nullptr);
@@ -795,6 +798,7 @@ void CFxCommandWindowImpl::ApplyDisplayOptions()
     font.setStrikeOut(false);
     font.setWeight(QFont::Normal);
     setFont(font);
+    m_emptyHistory->setDefaultFont(font);
     setPalette(palette);
     if (m_isTextWindow) {
         m_input->setPalette(palette);
@@ -901,6 +905,13 @@ void CFxCommandWindowImpl::CancelInput()
         if (owner->m_currentDocument == document && !document->IsCommandActive() && !m_input->GetInputText().isEmpty())
             owner->OutputText(CFxString(QCoreApplication::translate("CODASystemServices", "*Cancel*") + QStringLiteral("\n")),
                               document);
+        // Between commands Escape lets go of the selection and its grips, as it does in the
+        // view (the keyboard is here after a palette field took a value, for one).
+        if (owner->m_currentDocument == document && !document->IsCommandActive())
+            if (CFxSelectionSet* pickfirst = document->GetMainSelectionSet(); pickfirst && !pickfirst->IsEmpty()) {
+                pickfirst->Clear();
+                pickfirst->OnSelectionEnded();
+            }
         return;
     }
     // No command runs without a drawing: Escape drops what is typed.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
 #include <vector>
 
 #include "CFxDDUserTracker.h"
@@ -108,4 +112,39 @@ TEST(CFxDDUserTracker, PromptTrackersPassTheCursorToTheCallersTracker)
   CFxUserIOTracker none;  // a prompt without a caller's tracker
   none.Update(OdGePoint3d(3, 3, 0));
   EXPECT_EQ(points.values.size(), 2u);
+}
+
+// An engine tracker's preview of its point (a grip's line as it would be) is drawn with the
+// rubber line of the prompt around it, in view pixels; a tracker with no preview draws nothing.
+TEST(CFxDDUserTracker, TheEngineTrackersPreviewIsDrawnOverTheView)
+{
+  struct Previewing : OdEdPointTracker
+  {
+    void setValue(const OdGePoint3d& value) override { at = value; }
+    void getPreview(std::vector<std::vector<OdGePoint3d>>& curves) const override
+    {
+      curves = { { OdGePoint3d(0, 0, 0), at } };
+    }
+    OdGePoint3d at;
+  };
+  OdStaticRxObject<Previewing> preview;
+  OdStaticRxObject<RecordingPointTracker> plain;
+  const auto painted = [](const CFxTracker& tracker) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    tracker.Draw(painter, QTransform(1, 0, 0, -1, 0, 100));   // y up, as the view's mapping
+    painter.end();
+    return image;
+  };
+  CFxDDPointTracker wrapped(&preview);
+  CFxUserIOLineTracker line(OdGePoint3d(90, 10, 0), &wrapped);
+  line.Update(OdGePoint3d(80, 80, 0));
+  const QImage drawn = painted(line);
+  EXPECT_NE(drawn.pixelColor(40, 60), QColor(Qt::black)) << "the preview from (0,0) to the cursor";
+  EXPECT_NE(drawn.pixelColor(85, 55), QColor(Qt::black)) << "the rubber line from the base";
+  CFxDDPointTracker bare(&plain);
+  bare.Update(OdGePoint3d(80, 80, 0));
+  const QImage nothing = painted(bare);
+  EXPECT_EQ(nothing.pixelColor(40, 60), QColor(Qt::black));
 }

@@ -590,3 +590,24 @@ TEST(CFxUserIOSelection, PrintResultsOffKeepsOneSelectionQuiet)
   EXPECT_EQ(s.Select("5,0.2\n\n"), std::vector<int>{ 1 });
   EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("1 found, 1 total")));
 }
+
+// A pick an action macro plays that finds nothing cancels the prompt with a message: the macro
+// gives no corner for the window such a pick starts, which would leave the command waiting.
+// The same point typed by a script still starts the window, and a played pick that finds an
+// entity takes it.
+TEST(CFxUserIOSelection, APlayedPickThatFindsNothingCancels)
+{
+  Selecting played;
+  played.site.macroPlaying = true;
+  int status = 0;
+  EXPECT_EQ(played.Select("5,0.5\n\n", &status), std::vector<int>());
+  EXPECT_EQ(status, -5002);
+  EXPECT_TRUE(played.site.TakeOutput().contains(QStringLiteral("The macro's pick at 5,0.5 finds nothing: the command is cancelled.")));
+  EXPECT_TRUE(played.site.queue.IsEmpty()) << "the cancelled command's other answers are dropped";
+  EXPECT_EQ(played.Select("5,0.2\n\n", &status), std::vector<int>({ 1 }));
+  EXPECT_EQ(status, 5100);
+
+  Selecting typed;
+  EXPECT_EQ(typed.Select("5,0.5\n-1,-1\n\n", &status), std::vector<int>({ 1 }));
+  EXPECT_EQ(status, 5100);
+}

@@ -34,6 +34,7 @@ public:
   CFxInputQueue* InputQueue() override { return &queue; }
   bool IsExiting() const override { return exiting; }
   bool IsScriptRunning() const override { return scriptRunning; }
+  bool IsMacroPlaying() const override { return macroPlaying; }
   OdDbDatabase* Database() const override { return database; }
   CFxUnitsSettings UnitsSettings() const override { return units; }
   OdGePoint3d LastPoint() const override { return lastPoint; }
@@ -98,6 +99,7 @@ public:
   bool exiting = false;
   bool touchScreen = false;
   bool scriptRunning = false;
+  bool macroPlaying = false;
   bool commandActive = false;
   int pickbox = 3;
   int pickadd = 1;

@@ -1085,3 +1085,22 @@ TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAcceler
     EXPECT_EQ(ui.hosts.size(), 1u);
     services.ui = nullptr;
 }
+
+// When the last drawing closes, the history shown in its place keeps the window's font (the
+// fixed-width one of the profile) instead of the application's.
+TEST_F(CommandWindow, TheHistoryWithoutADocumentKeepsTheWindowsFont)
+{
+    CFxCommandWindowImpl window(false);
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"), 17);
+    fixed.setFixedPitch(true);
+    window.setFont(fixed);
+    window.SetCurrentDocument(&first);
+    EXPECT_EQ(window.GetOutputWindow()->document()->defaultFont().pointSize(), 17);
+    services.documents.documents = {};
+    services.documents.active = nullptr;
+    window.DocumentDestroyed(&first, CFxString());
+    ASSERT_EQ(window.GetCurrentDocument(), nullptr);
+    const QFont shown = window.GetOutputWindow()->document()->defaultFont();
+    EXPECT_EQ(shown.family(), window.font().family());
+    EXPECT_EQ(shown.pointSize(), 17);
+}

@@ -191,7 +191,19 @@ int CFxUIControl::RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids)
 
 bool CFxUIControl::KeyPressEvent(QWidget* control, QWidget* target, QKeyEvent* event)
 {
-  if (!event || !target || event->text().isEmpty() || !event->text().at(0).isPrint())
+  if (!event || !target)
+    return false;
+  // Escape that no field of the control took (a field takes it only to drop what was typed
+  // there) cancels as it does at the command line: the command, the grips, the selection.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    target->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   ushort(event->count()));
+    QApplication::sendEvent(target, &copy);
+    event->accept();
+    return true;
+  }
+  if (event->text().isEmpty() || !event->text().at(0).isPrint())
     return false;
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
     return false;

@@ -75,7 +75,8 @@ public:
   // Drops the ids on locked layers; the number dropped.
   static int RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids);
   // A key pressed in the control goes to the command line (target) when it types a character
-  // and no text field of the control has the focus; true when it went there.
+  // and no text field of the control has the focus, and Escape always (a field passes it on
+  // when it has nothing typed to drop); true when it went there.
   static bool KeyPressEvent(QWidget* control, QWidget* target, QKeyEvent* event);
   // A command runs in the active document.
   bool IsCommandRunning() const;

@@ -623,7 +623,19 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
           else if (xdict && c == 360)
             m_extDict = f->rdObjectId();
         }
+        continue;
       }
+      // A 102 that opens no group is data of the class's own (a record's marker text): kept
+      // with the other tags, so that it is written back.
+      if (!seenSubclass)
+        continue;
+      if (!m_extraTags)
+        m_extraTags = std::make_unique<OdDbDxfExtraTags>();
+      OdDbDxfExtraTag t;
+      t.code = code;
+      t.value = group;
+      t.subclass = f->currentSubclass();
+      m_extraTags->push_back(std::move(t));
       continue;
     }
     case 330:

@@ -5,10 +5,16 @@
 #include "OdEdUserIO.h"
 #include "OdGePoint3d.h"
 
+#include <vector>
+
 class OdEdPointTracker : public OdEdInputTracker
 {
 public:
   virtual void setValue(const OdGePoint3d& value) = 0;
+  // What the point given last would make, for the prompt to draw while it waits: curves as
+  // polylines of world points (a command that changes entities shows them changed). None by
+  // default.
+  virtual void getPreview(std::vector<std::vector<OdGePoint3d>>& curves) const { curves.clear(); }
 };
 
 class OdDbUserIO : public OdEdUserIO

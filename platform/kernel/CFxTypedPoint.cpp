@@ -28,6 +28,9 @@ CFxUnitsFormatter formatterOf(const CFxTypedPoint::AngleUnits& units)
   settings.aunits = units.aunits;
   settings.angbase = units.angbase;
   settings.angdir = units.clockwise ? 1 : 0;
+  settings.ucsOrigin = units.ucsOrigin;
+  settings.ucsXAxis = units.ucsXAxis;
+  settings.ucsYAxis = units.ucsYAxis;
   return CFxUnitsFormatter(settings);
 }
 } // namespace
@@ -42,6 +45,16 @@ CFxTypedPoint::AngleUnits CFxTypedPoint::AngleUnitsOf(const OdDbDatabase* databa
   units.clockwise = database->getANGDIR() == 1;
   if (!std::isfinite(units.angbase))
     units.angbase = 0;
+  // Axes that make no system leave the world's (the formatter checks them).
+  const OdGePoint3d origin = database->getUCSORG();
+  if (std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z))
+    units.ucsOrigin = origin;
+  const OdGeVector3d x = database->getUCSXDIR(), y = database->getUCSYDIR();
+  if (std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z) && std::isfinite(y.x) && std::isfinite(y.y)
+      && std::isfinite(y.z)) {
+    units.ucsXAxis = x;
+    units.ucsYAxis = y;
+  }
   return units;
 }
 

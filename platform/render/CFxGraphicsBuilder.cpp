@@ -14,6 +14,7 @@
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
 #include "OdDbAttributeDefinition.h"
+#include "OdDbBlockClip.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -48,6 +49,7 @@
 
 #include <QCoreApplication>
 #include <mutex>
+#include <QPolygonF>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -339,6 +341,7 @@ void CFxGraphicsBuilder::Start()
   m_points = 0;
   m_work = 0;
   m_blockStack.clear();
+  m_clip = CFxBlockClipRegion();
 }
 
 void CFxGraphicsBuilder::Finish()
@@ -507,6 +510,12 @@ CFxGraphicsBuilder::Inherited CFxGraphicsBuilder::InheritedFrom(const Style& sty
 
 void CFxGraphicsBuilder::Extend(const QPointF& p)
 {
+  if (m_clip.IsEmpty())
+    Grow(p);
+}
+
+void CFxGraphicsBuilder::Grow(const QPointF& p)
+{
   if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
     return;
   if (!m_hasBox)
@@ -538,6 +547,16 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
 {
   if (count == 0)
     return;
+  if (!m_clip.IsEmpty())
+    ClipRun(style, kind, pts, count);
+  else
+    EmitRun(style, kind, pts, count);
+}
+
+void CFxGraphicsBuilder::EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+{
+  if (count == 0)
+    return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_points);
   run.count = static_cast<std::uint32_t>(count);
@@ -558,7 +577,168 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
   if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kCircleArc && kind != CFxEntityGraphics::kCircle
       && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline && kind != CFxEntityGraphics::kBulged)
     for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < count; ++i)
-      Extend(pts[i]);
+      Grow(pts[i]);
+}
+
+void CFxGraphicsBuilder::ClipRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+{
+  using G = CFxEntityGraphics;
+  std::vector<std::vector<QPointF>> pieces;
+  const auto emitPieces = [&] {
+    for (const std::vector<QPointF>& piece : pieces)
+      EmitRun(style, G::kPolyline, piece.data(), piece.size());
+  };
+  G::Run run;
+  run.kind = kind;
+  run.count = static_cast<std::uint32_t>(count);
+  switch (kind) {
+  case G::kPolyline:
+  case G::kClosed:
+    m_clip.ClipPolyline(pts, count, kind == G::kClosed, pieces);
+    emitPieces();
+    return;
+  case G::kSegments:
+  {
+    // Pairs of points; a dot (both the same) shows where its point shows.
+    std::vector<QPointF> segs;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+      if (pts[i] == pts[i + 1]) {
+        if (m_clip.Shows(pts[i]))
+          segs.insert(segs.end(), { pts[i], pts[i] });
+        continue;
+      }
+      pieces.clear();
+      m_clip.ClipPolyline(pts + i, 2, false, pieces);
+      for (const std::vector<QPointF>& piece : pieces)
+        for (std::size_t k = 0; k + 1 < piece.size(); ++k)
+          segs.insert(segs.end(), { piece[k], piece[k + 1] });
+    }
+    EmitRun(style, kind, segs.data(), segs.size());
+    return;
+  }
+  case G::kArc:
+  case G::kCircleArc:
+  case G::kCircle:
+  {
+    G::Arc arc;
+    if (!G::ArcOf(run, pts, arc) || !std::isfinite(arc.start) || !std::isfinite(arc.end))
+      return;
+    // Flattened finely enough for any zoom at which the arc is not much larger than the view.
+    const double sweep = std::min(std::fabs(arc.end - arc.start), G::kTurn);
+    const int n = std::clamp(int(std::ceil(sweep / G::kTurn * 512.0)), 8, 512);
+    const bool whole = sweep >= G::kTurn;
+    std::vector<QPointF> flat;
+    flat.reserve(std::size_t(n) + 1);
+    for (int i = 0; i <= n - (whole ? 1 : 0); ++i) {
+      const double t = arc.start + (arc.end - arc.start) * double(i) / double(n);
+      flat.push_back(arc.centre + arc.first * std::cos(t) + arc.second * std::sin(t));
+    }
+    m_clip.ClipPolyline(flat.data(), flat.size(), whole, pieces);
+    emitPieces();
+    return;
+  }
+  case G::kBulged:
+  {
+    std::vector<QPointF> flat;
+    G::Run flatRun;
+    if (!G::FlattenBulged(run, pts, flat, flatRun))
+      return;
+    m_clip.ClipPolyline(flat.data(), flat.size(), flatRun.kind == G::kClosed, pieces);
+    emitPieces();
+    return;
+  }
+  case G::kPoints:
+  case G::kPointMark:
+  {
+    std::vector<QPointF> shown;
+    for (std::size_t i = 0; i < count; ++i)
+      if (m_clip.Shows(pts[i]))
+        shown.push_back(pts[i]);
+    EmitRun(style, kind, shown.data(), shown.size());
+    return;
+  }
+  case G::kFilled:
+  case G::kFill:
+  case G::kMask:
+  case G::kGradient:
+  {
+    // The area's loops (a filled polygon is one), cut by the boundaries as areas.
+    const std::size_t first = kind == G::kGradient ? 3 : 0;
+    if (count < first)
+      return;
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    QPolygonF loop;
+    const auto close = [&] {
+      if (loop.size() >= 3)
+        area.addPolygon(loop), area.closeSubpath();
+      loop.clear();
+    };
+    for (std::size_t i = first; i < count; ++i) {
+      if (!std::isfinite(pts[i].x()) || !std::isfinite(pts[i].y()))
+        close();
+      else
+        loop.append(pts[i]);
+    }
+    close();
+    std::vector<QPointF> out(pts, pts + first);
+    const QPainterPath shown = m_clip.ClipArea(area);
+    const QPointF end(std::nan(""), std::nan(""));
+    for (const QPolygonF& polygon : shown.toSubpathPolygons()) {
+      if (polygon.size() < 3)
+        continue;
+      out.insert(out.end(), polygon.begin(), polygon.end());
+      out.push_back(end);
+    }
+    if (out.size() > first)
+      EmitRun(style, kind == G::kFilled ? G::kFill : kind, out.data(), out.size());
+    return;
+  }
+  case G::kRay:
+  case G::kXline:
+  {
+    // The piece within reach of every boundary is cut as a segment; beyond it a line shows
+    // only where no boundary keeps its inside, and goes on from there as a ray.
+    if (count < 2)
+      return;
+    const QPointF base = pts[0];
+    QPointF dir = pts[1];
+    const double len = std::hypot(dir.x(), dir.y());
+    if (!(len > 0) || !std::isfinite(len))
+      return;
+    dir /= len;
+    const QRectF box = m_clip.Bounds();
+    double t0 = 0.0, t1 = 0.0;
+    bool first = true;
+    for (const QPointF& c : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() }) {
+      const double t = QPointF::dotProduct(c - base, dir);
+      t0 = first ? t : std::min(t0, t);
+      t1 = first ? t : std::max(t1, t);
+      first = false;
+    }
+    const double margin = 1.0 + (t1 - t0);
+    t0 -= margin;
+    t1 += margin;
+    if (kind == G::kRay)
+      t0 = std::max(t0, 0.0), t1 = std::max(t1, 0.0);
+    if (t1 > t0) {
+      const QPointF seg[2] = { base + dir * t0, base + dir * t1 };
+      m_clip.ClipPolyline(seg, 2, false, pieces);
+      emitPieces();
+    }
+    if (m_clip.IsBounded())
+      return;
+    const QPointF ahead[2] = { base + dir * t1, dir };
+    EmitRun(style, G::kRay, ahead, 2);
+    if (kind == G::kXline) {
+      const QPointF behind[2] = { base + dir * t0, -dir };
+      EmitRun(style, G::kRay, behind, 2);
+    }
+    return;
+  }
+  case G::kText:
+    return;
+  }
 }
 
 void CFxGraphicsBuilder::AddBulged(const Style& style, const std::vector<OdGePoint3d>& pts,
@@ -844,6 +1024,12 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
     return;
   if (!std::isfinite(std::hypot(textToWorld.m21(), textToWorld.m22())) || !textToWorld.isInvertible())
     return;
+  std::vector<QPointF> corners;
+  for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
+    corners.push_back(textToWorld.map(c));
+  // Within a clipped reference a text shows only when the whole of it does.
+  if (!m_clip.IsEmpty() && !m_clip.ShowsWhole(corners))
+    return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_out.texts.size());
   run.count = 1;
@@ -861,8 +1047,8 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
     t.width = w;
   }
   Keep(run);
-  for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
-    Extend(textToWorld.map(c));
+  for (const QPointF& c : corners)
+    Grow(c);
 }
 
 void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Context& ctx, const Style& style)
@@ -891,9 +1077,43 @@ void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Conte
     for (long r = 0; r < rows; ++r)
       for (long c = 0; c < columns; ++c)
         copies.push_back(OdGeMatrix3d::translation(frame * OdGeVector3d(cs * double(c), rs * double(r), 0)));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ref->blockTableRecord().openObject());
+  const OdGePoint3d base = block.isNull() ? OdGePoint3d() : block->origin();
+  OdGeMatrix3d s;
+  s(0, 0) = scale.x;
+  s(1, 1) = scale.y;
+  s(2, 2) = scale.z;
+  const OdGeMatrix3d toParent = OdGeMatrix3d::translation(ref->position().asVector()) * frame * s
+                                * OdGeMatrix3d::translation(-base.asVector());
+  // A clipped reference shows, in each copy, what its boundary (in the block's coordinates)
+  // lets show, attributes included.
+  OdDbBlockClip clip;
+  const bool clipped = !block.isNull() && finite(base) && OdDbBlockClip::of(ref, clip);
+  struct ClipScope
+  {
+    CFxBlockClipRegion* region = nullptr;
+    ~ClipScope()
+    {
+      if (region)
+        region->Pop();
+    }
+  };
+  const auto clipCopy = [&](const OdGeMatrix3d& shift, ClipScope& scope) {
+    if (!clipped)
+      return;
+    const OdGeMatrix3d toWorld = ctx.toWorld * shift * toParent;
+    std::vector<QPointF> boundary;
+    boundary.reserve(clip.boundary.size());
+    for (const OdGePoint3d& p : clip.boundary)
+      boundary.push_back(xy(toWorld, p));
+    m_clip.Push(std::move(boundary), clip.inverted);
+    scope.region = &m_clip;
+  };
   // Attributes belong to the reference's own space; every copy shows them.
   for (const OdGeMatrix3d& shift : copies)
   {
+    ClipScope scope;
+    clipCopy(shift, scope);
     Context moved = ctx;
     moved.toWorld = ctx.toWorld * shift;
     for (const OdDbObjectId& id : ref->attributeIds())
@@ -905,22 +1125,14 @@ void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Conte
   }
   if (m_layers.At(style.layer).frozen)
     return;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ref->blockTableRecord().openObject());
-  if (block.isNull())
+  if (block.isNull() || !finite(base))
     return;
-  const OdGePoint3d base = block->origin();
-  if (!finite(base))
-    return;
-  OdGeMatrix3d s;
-  s(0, 0) = scale.x;
-  s(1, 1) = scale.y;
-  s(2, 2) = scale.z;
-  const OdGeMatrix3d toParent = OdGeMatrix3d::translation(ref->position().asVector()) * frame * s
-                                * OdGeMatrix3d::translation(-base.asVector());
   for (const OdGeMatrix3d& shift : copies)
   {
     if (m_work > kMaxWork)
       break;
+    ClipScope scope;
+    clipCopy(shift, scope);
     AddBlockContents(block.get(), ctx.toWorld * shift * toParent, entity, ctx, style);
   }
 }

@@ -7,6 +7,12 @@
 // The block walk is bounded: a block that contains itself (directly or through others) is not
 // entered again, nesting stops at kMaxDepth, and one entity's walk stops after kMaxWork
 // entities; the graphics are then marked incomplete.
+//
+// A clipped block reference (XCLIP) shows only what lies inside its clip boundary, or outside
+// it when the clip is inverted: its graphics are cut to the boundary as they are made, so that
+// the view, picking and printing all see the same clipped entity, and its box is that of what
+// shows.
+#include "CFxBlockClipRegion.h"
 #include "CFxEntityGraphics.h"
 #include "OdDbObjectId.h"
 #include "OdGeMatrix3d.h"
@@ -118,6 +124,11 @@ private:
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, std::initializer_list<QPointF> pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
+  // AddRun's storing of a run (already cut to the clip boundaries in force).
+  void EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
+  // A run cut to the clip boundaries in force: what shows of it as runs of its kind (curves as
+  // polylines, filled areas as even-odd fills).
+  void ClipRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
   void AddArc(const Style& style, const OdGePoint3d& centre, const OdGeVector3d& u, const OdGeVector3d& v,
               double start, double end, const OdGeMatrix3d& toWorld);
   void AddText(const Style& style, const OdDbEntity* text, const Context& ctx);
@@ -164,7 +175,10 @@ private:
   void AddPolyline(const Style& style, const std::vector<OdGePoint3d>& pts, const std::vector<double>& bulges,
                    const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
                    const OdGeMatrix3d& toWorld);
+  // Extends the box by a point of what is drawn; within a clipped reference only the points of
+  // the cut runs count (Grow), as what is hidden has no place in the box.
   void Extend(const QPointF& p);
+  void Grow(const QPointF& p);
   // The kinds of the builder's list an entity is of (bits), and the entity as kind T or null.
   std::uint32_t KindsOf(const OdDbEntity* e);
   template <class T> const T* As(const OdDbEntity* e);
@@ -191,6 +205,8 @@ private:
   std::size_t m_points = 0;   // points of the graphics so far (kept or not)
   long m_work = 0;
   std::vector<OdDbStub*> m_blockStack;
+  // The clip boundaries of the clipped block references being walked.
+  CFxBlockClipRegion m_clip;
   // The kinds of the classes met last (a class lives at least as long as a builder).
   struct ClassKinds
   {

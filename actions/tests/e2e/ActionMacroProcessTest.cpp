@@ -226,3 +226,44 @@ TEST(ActionMacroProcess, APickReplaysAfterTheViewWasZoomedIn)
   EXPECT_EQ(EntitiesOf(played), EntitiesOf(recorded)) << output;
   EXPECT_NE(QString::fromStdString(output).indexOf("** Play of \"PICKED\" macro completed. **"), -1) << output;
 }
+
+// A macro that erases a line picked where it was is played where no line lies any more: the
+// pick finds nothing, the ERASE it answered is cancelled with a message that says so, and the
+// command line is free at once (a LINE typed next draws, and the drawing saved holds it).
+TEST(ActionMacroProcess, APlayedPickThatFindsNothingCancelsItsCommand)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("picks.dxf"), saved = dir.filePath("saved.dxf");
+  vxe2e::writeWithEzdxf(drawing, "m.add_line((0,0),(100,0))\nd.set_modelspace_vport(height=60, center=(50,0))");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("picks"));
+  vexil.focusMainWindow();
+  vexil.type("FILEDIA 0");
+  vexil.type("MACRORECORD");
+  vexil.type("ERASE");
+  vexil.type("50,0");
+  vexil.type("");
+  vexil.type("MACROSTOP");
+  ASSERT_TRUE(vexil.waitForOutput("Macro name <ActionMacro001>:")) << vexil.output().toStdString();
+  vexil.type("MISSED");
+  // The line is gone: the macro's pick finds nothing.
+  vexil.type("MISSED");
+  EXPECT_TRUE(vexil.waitForOutput("The macro's pick at 50,0 finds nothing: the command is cancelled."))
+      << vexil.output().toStdString();
+  vexil.type("LINE");
+  vexil.type("0,10");
+  vexil.type("100,10");
+  vexil.type("");
+  vexil.type("SAVEAS");
+  vexil.type(saved);
+  QStringList entities;
+  for (int i = 0; i < 40 && entities.isEmpty(); ++i) {
+    QThread::msleep(500);
+    if (QFile::exists(saved))
+      entities = EntitiesOf(saved);
+  }
+  EXPECT_EQ(entities, QStringList{"LINE 0.0000 10.0000 100.0000 10.0000"}) << vexil.output().toStdString();
+  vexil.quit();
+}

@@ -79,6 +79,48 @@ TEST(CFxTypedPoint, PointForms)
   }
 }
 
+// In a user coordinate system whose origin is (100,50,0) and whose X axis is the world's Y (a
+// quarter turn), typed points are read in it and come out in the world: absolute ones from its
+// origin, offsets and polar directions along its axes from the (world) last point; a program's
+// world point stays as it is, and axes that make no system leave the world's.
+TEST(CFxTypedPoint, PointsTypedInTheUserCoordinateSystem)
+{
+  CFxTypedPoint::AngleUnits ucs;
+  ucs.ucsOrigin = OdGePoint3d(100, 50, 0);
+  ucs.ucsXAxis = OdGeVector3d(0, 1, 0);
+  ucs.ucsYAxis = OdGeVector3d(-1, 0, 0);
+  const OdGePoint3d last(100, 55, 0);
+  struct Case
+  {
+    const char* text;
+    OdGePoint3d expected;
+  };
+  const Case cases[] = {
+    {"0,0", {100, 50, 0}},
+    {"5,0", {100, 55, 0}},
+    {"0,3,2", {97, 50, 2}},
+    {"@0,3", {97, 55, 0}},
+    {"@2<0", {100, 57, 0}},
+    {"2<90", {98, 50, 0}},
+    {"@", {100, 55, 0}},
+    {"\x1e" "7,8,9", {7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    OdGePoint3d p;
+    ASSERT_TRUE(CFxTypedPoint::ParsePoint(QString::fromUtf8(c.text), last, ucs, p)) << c.text;
+    EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.text;
+    EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.text;
+    EXPECT_NEAR(p.z, c.expected.z, 1e-9) << c.text;
+  }
+  CFxTypedPoint::AngleUnits none = ucs;
+  none.ucsXAxis = OdGeVector3d(0, 1, 0);
+  none.ucsYAxis = OdGeVector3d(0, 2, 0);
+  OdGePoint3d p;
+  ASSERT_TRUE(CFxTypedPoint::ParsePoint(QStringLiteral("3,4"), last, none, p));
+  EXPECT_NEAR(p.x, 3, 1e-9);
+  EXPECT_NEAR(p.y, 4, 1e-9);
+}
+
 TEST(CFxTypedPoint, AngleAmountsAndNumbers)
 {
   CFxTypedPoint::AngleUnits degrees, radians;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "CFxTypedPoint.h"
+#include "CFxUserCoordinates.h"
 #include "CFxUtils.h"
 #include "OdDbDatabase.h"
 #include "OdDxfCode.h"
@@ -30,12 +31,13 @@ QString asked(const char* text)
 
 constexpr double kPi = 3.14159265358979323846;
 
+// LASTPOINT in the world (the drawing keeps it in the user coordinate system).
 OdGePoint3d lastPoint(OdDbDatabase* db)
 {
   try {
     OdResBufPtr v = db->getSysVar(OdString(u"LASTPOINT"));
     if (!v.isNull())
-      return v->getPoint3d();
+      return CFxUserCoordinates::UcsToWorld(db, v->getPoint3d());
   } catch (const OdError&) {
   }
   return OdGePoint3d(0, 0, 0);
@@ -66,7 +68,8 @@ std::pair<qint64, qint64> integerRange(int kind)
 }
 } // namespace
 
-OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const OdResBuf* current, const QString& text, QString& error)
+OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const QString& name, const OdResBuf* current, const QString& text,
+                                      QString& error)
 {
   const int type = current->restype();
   switch (OdDxfCode::_getType(type)) {
@@ -105,9 +108,13 @@ OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const OdResBuf* current,
     return OdResBuf::newRb(type, v);
   }
   case OdDxfCode::Point: {
+    // Typed in the user coordinate system, as every typed point is; a variable the drawing keeps
+    // in that system (LASTPOINT) takes it so, the others in the world.
     OdGePoint3d p;
     if (!CFxTypedPoint::ParsePoint(text, lastPoint(db), CFxTypedPoint::AngleUnitsOf(db), p, &error))
       return OdResBufPtr();
+    if (name.compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
+      p = CFxUserCoordinates::WorldToUcs(db, p);
     if (type == OdResBuf::kRtPoint2d)
       return OdResBuf::newRb(type, OdGePoint2d(p.x, p.y));
     return OdResBuf::newRb(type, p);
@@ -160,7 +167,7 @@ void SetVarCommand::run(OdEdCommandContext* context)
     if (answer.isEmpty() || answer == currentText)
       return;
     QString error;
-    OdResBufPtr value = parseValue(db, current.get(), answer, error);
+    OdResBufPtr value = parseValue(db, name, current.get(), answer, error);
     if (value.isNull()) {
       message(context, error);
       continue;

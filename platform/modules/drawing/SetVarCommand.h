@@ -12,10 +12,11 @@ class SetVarCommand : public DrawingCommand
 public:
   SetVarCommand() : DrawingCommand(QStringLiteral("SETVAR"), kTransparent) {}
 
-  // The typed text as a value of the kind of current (same type code); null with a message in
-  // error when the text is no such value.
-  static OdSmartPtr<OdResBuf> parseValue(OdDbDatabase* db, const OdResBuf* current, const QString& text,
-                                         QString& error);
+  // The typed text as a value of the kind of current (same type code) for the variable of that
+  // name; null with a message in error when the text is no such value. A point is typed in the
+  // user coordinate system.
+  static OdSmartPtr<OdResBuf> parseValue(OdDbDatabase* db, const QString& name, const OdResBuf* current,
+                                         const QString& text, QString& error);
 
 protected:
   void run(OdEdCommandContext* context) override;

@@ -13,6 +13,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbUserIO.h"
+#include "OdStaticRxObject.h"
 
 namespace {
 QString tr(const char* text)
@@ -104,6 +105,86 @@ void Apply(const Edit& edit, const OdGePoint3d& to)
       circle->setRadius(std::hypot(to.x - circle->center().x, to.y - circle->center().y));
   }
 }
+// The entities of the edit as they would be with the grip at the cursor, drawn while the
+// stretch point is asked: each line from its kept end to the moved one, each circle with its
+// new centre or radius.
+class GripPreview : public OdEdPointTracker
+{
+public:
+  explicit GripPreview(const std::vector<Edit>& edits)
+  {
+    for (const Edit& edit : edits) {
+      const OdDbEntityPtr entity = OdDbEntity::cast(edit.id.openObject());
+      Shape shape;
+      shape.kind = edit.kind;
+      if (const OdDbLine* line = dynamic_cast<const OdDbLine*>(entity.get())) {
+        shape.a = line->startPoint();
+        shape.b = line->endPoint();
+      } else if (const OdDbCircle* circle = dynamic_cast<const OdDbCircle*>(entity.get())) {
+        shape.a = circle->center();
+        shape.radius = circle->radius();
+        shape.circle = true;
+      } else {
+        continue;
+      }
+      m_shapes.push_back(shape);
+    }
+  }
+  void setValue(const OdGePoint3d& value) override
+  {
+    m_to = value;
+    m_given = true;
+  }
+  void getPreview(std::vector<std::vector<OdGePoint3d>>& curves) const override
+  {
+    curves.clear();
+    if (!m_given)
+      return;
+    for (const Shape& shape : m_shapes) {
+      if (!shape.circle) {
+        OdGePoint3d a = shape.a, b = shape.b;
+        if (shape.kind == GripKind::LineStart)
+          a = m_to;
+        else if (shape.kind == GripKind::LineEnd)
+          b = m_to;
+        else {
+          const OdGeVector3d shift = m_to - (a + (b - a) / 2.0);
+          a += shift;
+          b += shift;
+        }
+        curves.push_back({ a, b });
+        continue;
+      }
+      OdGePoint3d centre = shape.a;
+      double radius = shape.radius;
+      if (shape.kind == GripKind::Centre)
+        centre = m_to;
+      else
+        radius = std::hypot(m_to.x - centre.x, m_to.y - centre.y);
+      if (!(radius > 0.0) || !std::isfinite(radius))
+        continue;
+      std::vector<OdGePoint3d> ring;
+      const int n = 128;
+      for (int i = 0; i <= n; ++i) {
+        const double t = 2.0 * M_PI * i / n;
+        ring.emplace_back(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
+      }
+      curves.push_back(std::move(ring));
+    }
+  }
+
+private:
+  struct Shape
+  {
+    GripKind kind = GripKind::None;
+    OdGePoint3d a, b;
+    double radius = 0.0;
+    bool circle = false;
+  };
+  std::vector<Shape> m_shapes;
+  OdGePoint3d m_to;
+  bool m_given = false;
+};
 } // namespace
 
 void SnapGripCommand::run(OdEdCommandContext* context)
@@ -126,8 +207,10 @@ void SnapGripCommand::run(OdEdCommandContext* context)
   // The rubber line runs from the grip. Everything is asked and checked before anything
   // changes, so Esc or a refused point leaves the drawing as it was.
   setLastPoint(context, grip);
+  OdStaticRxObject<GripPreview> preview(edits);
   const OdGePoint3d to = io->getPoint(OdString(tr("Specify stretch point:")),
-                                      OdEdUserIO::kInpThrowEmpty | OdDbUserIO::kGptRubberBand);
+                                      OdEdUserIO::kInpThrowEmpty | OdDbUserIO::kGptRubberBand, nullptr, OdString(),
+                                      &preview);
   for (const Edit& edit : edits) {
     if (edit.kind != GripKind::Quadrant)
       continue;

@@ -335,6 +335,21 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
       int found = 0;
       const size_t before = points.size();
       const int areaMode = mode == kSingle ? kAuto : mode;
+      if (areaMode == kAuto && prompt.PlayedPick()) {
+        // A macro's pick that finds nothing would start an area whose other corner no one
+        // gives: the command it answered is cancelled instead, and says why.
+        CFxSelectionSet probe(set.Source());
+        probe.SetObjectFilter(set.ObjectFilter());
+        if (probe.SelectByPoint(XY(p), prompt.Aperture()) == 0) {
+          snapshots.pop_back();
+          prompt.Tell(Tr("\nThe macro's pick at %1,%2 finds nothing: the command is cancelled.")
+                        .arg(QString::number(p.x, 'g', 10), QString::number(p.y, 'g', 10)));
+          set.Clear();
+          prompt.DropPlayedInput();
+          prompt.Answered(-5002, QString());
+          return -5002;
+        }
+      }
       FromFirstPoint(prompt, p, set, areaMode, points, found);
       std::vector<OdGePoint3d> taken(points.begin() + std::ptrdiff_t(std::min(before, points.size())), points.end());
       const int step = StepOf(areaMode, taken.size());

@@ -111,6 +111,12 @@ public:
       (void)set, (void)step, (void)points;
     }
     virtual void Answered(int status, const QString& text) { (void)status, (void)text; }
+    // Whether the point just answered is a pick an action macro plays: one that finds nothing
+    // cancels the prompt with a message, as the macro gives no corner of an area after it.
+    virtual bool PlayedPick() const { return false; }
+    // Drops what the macro queued after such a pick (the rest of the cancelled command's
+    // answers, which would otherwise reach the command prompt).
+    virtual void DropPlayedInput() {}
   };
 
   // What one selection prompt is asked.

@@ -1,0 +1,47 @@
+#pragma once
+// CFxBlockClipRegion: what shows of the graphics of clipped block references (XCLIP): the
+// boundaries of the clips in force, in world x and y, each keeping what lies inside it (or,
+// inverted, what lies outside). A nested clipped reference adds its boundary to its parents':
+// a point shows when every boundary in force lets it show. Boundaries are closed polygons read
+// by the even-odd rule; a point on a boundary counts as inside.
+//
+// The graphics builder passes every run of a clipped reference through the region: curves are
+// cut where they cross a boundary, filled areas are intersected with it, single points and
+// texts are kept when they show whole.
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+#include <vector>
+
+class CFxBlockClipRegion
+{
+public:
+  bool IsEmpty() const { return m_clips.empty(); }
+  // Adds a boundary (three or more finite points) in force until the matching Pop; a boundary
+  // that makes no polygon is added as one that hides everything (normal) or nothing (inverted).
+  void Push(std::vector<QPointF> boundary, bool inverted);
+  void Pop();
+
+  bool Shows(const QPointF& p) const;
+  // The pieces of the polyline that show (each two or more points, in order).
+  void ClipPolyline(const QPointF* pts, std::size_t count, bool closed, std::vector<std::vector<QPointF>>& pieces) const;
+  // Whether the closed polygon shows whole: its corners show and no boundary crosses its sides.
+  bool ShowsWhole(const std::vector<QPointF>& polygon) const;
+  // The area (even-odd) cut to what shows.
+  QPainterPath ClipArea(const QPainterPath& area) const;
+  // Whether what shows is bounded (some boundary keeps its inside), and the box that holds
+  // every boundary.
+  bool IsBounded() const;
+  QRectF Bounds() const;
+
+private:
+  struct Clip
+  {
+    std::vector<QPointF> polygon;
+    bool inverted = false;
+    QRectF box;
+  };
+  static bool Inside(const Clip& clip, const QPointF& p);
+  std::vector<Clip> m_clips;
+};

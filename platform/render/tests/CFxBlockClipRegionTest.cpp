@@ -1,0 +1,97 @@
+// What shows of clipped block references: curves cut where they cross a boundary, areas cut
+// to it, inverted boundaries and nested ones together.
+#include <gtest/gtest.h>
+
+#include "CFxBlockClipRegion.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<QPointF> square(double x0, double y0, double x1, double y1)
+{
+  return { QPointF(x0, y0), QPointF(x1, y0), QPointF(x1, y1), QPointF(x0, y1) };
+}
+
+std::vector<std::vector<QPointF>> clipped(const CFxBlockClipRegion& region, const std::vector<QPointF>& line,
+                                          bool closed = false)
+{
+  std::vector<std::vector<QPointF>> pieces;
+  region.ClipPolyline(line.data(), line.size(), closed, pieces);
+  return pieces;
+}
+
+} // namespace
+
+TEST(CFxBlockClipRegion, CurvesAreCutWhereTheyCrossABoundary)
+{
+  struct Case
+  {
+    const char* what;
+    bool inverted;
+    std::vector<QPointF> line;
+    bool closed;
+    std::vector<std::vector<QPointF>> pieces;
+  };
+  const Case cases[] = {
+    { "across", false, { QPointF(0, 5), QPointF(20, 5) }, false, { { QPointF(2, 5), QPointF(8, 5) } } },
+    { "across, inverted", true, { QPointF(0, 5), QPointF(20, 5) }, false,
+      { { QPointF(0, 5), QPointF(2, 5) }, { QPointF(8, 5), QPointF(20, 5) } } },
+    { "wholly inside keeps its vertices", false, { QPointF(3, 3), QPointF(5, 4), QPointF(7, 3) }, false,
+      { { QPointF(3, 3), QPointF(5, 4), QPointF(7, 3) } } },
+    { "wholly outside", false, { QPointF(-5, -5), QPointF(-1, 20) }, false, {} },
+    { "along a side shows", false, { QPointF(2, 2), QPointF(8, 2) }, false, { { QPointF(2, 2), QPointF(8, 2) } } },
+    // A closed curve that starts inside is one piece from its exit round to its start and on.
+    { "closed, starting inside", false, { QPointF(5, 5), QPointF(12, 5), QPointF(12, 7), QPointF(5, 7) }, true,
+      { { QPointF(8, 7), QPointF(5, 7), QPointF(5, 5), QPointF(8, 5) } } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFxBlockClipRegion region;
+    region.Push(square(2, 2, 8, 8), c.inverted);
+    const auto pieces = clipped(region, c.line, c.closed);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      ASSERT_EQ(pieces[i].size(), c.pieces[i].size()) << "piece " << i;
+      for (std::size_t k = 0; k < pieces[i].size(); ++k) {
+        EXPECT_NEAR(pieces[i][k].x(), c.pieces[i][k].x(), 1e-12) << "piece " << i << " point " << k;
+        EXPECT_NEAR(pieces[i][k].y(), c.pieces[i][k].y(), 1e-12) << "piece " << i << " point " << k;
+      }
+    }
+  }
+}
+
+TEST(CFxBlockClipRegion, NestedBoundariesAllCountAndAreasAreCut)
+{
+  CFxBlockClipRegion region;
+  EXPECT_TRUE(region.IsEmpty());
+  region.Push(square(0, 0, 10, 10), false);
+  region.Push(square(4, 4, 6, 6), true);   // a nested reference's inverted clip
+  EXPECT_TRUE(region.Shows(QPointF(1, 1)));
+  EXPECT_FALSE(region.Shows(QPointF(5, 5)));
+  EXPECT_FALSE(region.Shows(QPointF(11, 5)));
+  EXPECT_TRUE(region.IsBounded());
+  EXPECT_EQ(region.Bounds(), QRectF(0, 0, 10, 10));
+  // A text's box shows whole only when no boundary crosses it.
+  EXPECT_TRUE(region.ShowsWhole(square(1, 1, 3, 2)));
+  EXPECT_FALSE(region.ShowsWhole(square(1, 1, 5, 5)));   // crosses the hole's side
+  EXPECT_FALSE(region.ShowsWhole(square(3, 3, 7, 7)));   // corners show, the hole lies within
+
+  QPainterPath area;
+  area.addRect(QRectF(-5, -5, 20, 20));
+  const QPainterPath shown = region.ClipArea(area);
+  EXPECT_NEAR(shown.boundingRect().width(), 10, 1e-9);
+  EXPECT_TRUE(shown.contains(QPointF(1, 1)));
+  EXPECT_FALSE(shown.contains(QPointF(5, 5)));
+
+  region.Pop();
+  EXPECT_TRUE(region.Shows(QPointF(5, 5)));
+  region.Pop();
+  EXPECT_TRUE(region.IsEmpty());
+  // A boundary that makes no polygon hides everything, inverted nothing.
+  region.Push({ QPointF(0, 0), QPointF(qQNaN(), 1) }, false);
+  EXPECT_FALSE(region.Shows(QPointF(0, 0)));
+  region.Pop();
+  region.Push({ QPointF(0, 0) }, true);
+  EXPECT_TRUE(region.Shows(QPointF(0, 0)));
+}
