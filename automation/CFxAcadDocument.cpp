@@ -1,4 +1,5 @@
 #include "CFxAcadDocument.h"
+#include "CFxCommandFiber.h"
 
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocuments.h"
@@ -393,9 +394,22 @@ void CFxAcadDocument::Define()
                                     .arg(kMaxCommandText));
     if (!CFxAutomationHooks::sendCommandString)
       CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("Commands cannot be run: there is no command entry."));
-    // Chained behind a waiting prompt (returns at once) or run before the answer; what the
-    // commands print goes to the document's command line. The object may be gone afterwards.
-    CFxAutomationHooks::sendCommandString(document, text);
+    // Chained behind a waiting prompt (answered at once), or run on a fiber of its own: a
+    // prompt of the command that waits for the user parks it, and the call is answered when
+    // the command ends, whatever commands other calls started meanwhile (each of those answered
+    // when its own ends). What the commands print goes to the document's command line. The
+    // object may be gone by then; a drawing closed ends its commands with a cancel.
+    const CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
+    const auto send = CFxAutomationHooks::sendCommandString;
+    CFxCommandFiber::Detach(
+        [send, document, text] {
+          send(document, text);
+          return OdResBufPtr();
+        },
+        [answer](const OdResBufPtr&) {
+          if (answer)
+            answer({}, QString(), QString());
+        });
   });
   On("Regen", [this](CFxAutomationCall& call) {
     CFxDocument* document = Attached();

@@ -27,6 +27,12 @@ struct CFxAutomationCall
   QVariantMap options;
   // The option's value when given; an invalid value when not.
   QVariant Option(const char* name) const { return options.value(QString::fromLatin1(name)); }
+  // A method whose answer comes once work it started has ended: Later() hands out the function
+  // that answers the call (with out-values, or with an error when errorName is not empty), once;
+  // the server then answers nothing when the handler returns, and the caller waits for that
+  // answer while the server serves others. Empty where no answer can come later (properties).
+  using Answer = std::function<void(const QVariantList& out, const QString& errorName, const QString& errorText)>;
+  std::function<Answer()> Later;
 };
 
 class CFxAutomationObject

@@ -1,5 +1,8 @@
 #include "CFxDBusServer.h"
 
+#include <QPointer>
+#include <memory>
+
 #include "CFxAutomationContract.h"
 #include "CFxAutomationObject.h"
 #include "CFxDBusSignalSender.h"
@@ -107,7 +110,8 @@ QString standardInterfaces()
 } // namespace
 
 CFxDBusServer::CFxDBusServer()
-    : m_connection(QStringLiteral("vexil-automation-unconnected"))
+    : m_connection(QStringLiteral("vexil-automation-unconnected")),
+      m_replyConnection(QStringLiteral("vexil-automation-unconnected"))
 {
   m_quietTimer.setSingleShot(true);
   m_quietTimer.setInterval(kQuietPeriodMs);
@@ -387,7 +391,13 @@ bool CFxDBusServer::handleMessage(const QDBusMessage& message, const QDBusConnec
 {
   if (message.type() != QDBusMessage::MethodCallMessage)
     return false;
+  const QDBusConnection saved = m_replyConnection;
+  m_replyConnection = connection;
   const QDBusMessage reply = Dispatch(message);
+  m_replyConnection = saved;
+  // Answered later, once what the call started has ended.
+  if (reply.type() == QDBusMessage::InvalidMessage)
+    return true;
   if (!message.isReplyRequired() && reply.type() != QDBusMessage::ErrorMessage)
     return true;
   // The caller hears what its call raised before the answer.
@@ -495,13 +505,53 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
   incoming(message, m->inTypes, call, problem);
   // The handler may run a nested event loop, in which the object can go (a drawing closed).
   const QStringList outTypes = m->outTypes;
+  auto replyOf = [message, outTypes](const QVariantList& values, const QString& errorName, const QString& errorText) {
+    if (!errorName.isEmpty())
+      return message.createErrorReply(errorName, errorText);
+    QVariantList out;
+    for (int i = 0; i < values.size(); ++i)
+      out << outgoing(values.at(i), outTypes.value(i));
+    return message.createReply(out);
+  };
+  // An answer the handler leaves for later: sent when it comes, or by this function when it
+  // came before the handler returned.
+  struct Later
+  {
+    bool wanted = false, returned = false, answered = false;
+    QDBusMessage reply;
+  };
+  const auto later = std::make_shared<Later>();
+  const QPointer<CFxDBusServer> server(this);
+  const QDBusConnection connection = m_replyConnection.isConnected() ? m_replyConnection : m_connection;
+  call.Later = [later, server, connection, replyOf]() -> CFxAutomationCall::Answer {
+    if (later->wanted)
+      return {};
+    later->wanted = true;
+    return [later, server, connection, replyOf](const QVariantList& values, const QString& errorName, const QString& errorText) {
+      if (later->answered)
+        return;
+      later->answered = true;
+      later->reply = replyOf(values, errorName, errorText);
+      if (!later->returned)
+        return;
+      if (server)
+        server->FlushSignals();
+      QDBusConnection(connection).send(later->reply);
+    };
+  };
   QDBusMessage failed = runHandler(message, run, call, member);
-  if (failed.type() == QDBusMessage::ErrorMessage)
+  later->returned = true;
+  if (failed.type() == QDBusMessage::ErrorMessage) {
+    later->answered = true;
     return failed;
-  QVariantList out;
-  for (int i = 0; i < call.out.size(); ++i)
-    out << outgoing(call.out.at(i), outTypes.value(i));
-  return message.createReply(out);
+  }
+  if (later->wanted) {
+    if (later->answered)
+      return later->reply;
+    message.setDelayedReply(true);
+    return QDBusMessage();
+  }
+  return replyOf(call.out, QString(), QString());
 }
 
 QDBusMessage CFxDBusServer::properties(const QDBusMessage& message, CFxAutomationObject& object,

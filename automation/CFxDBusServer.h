@@ -102,6 +102,7 @@ private:
   QDBusMessage properties(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
 
   QDBusConnection m_connection;
+  QDBusConnection m_replyConnection;   // the connection of the message being dispatched
   QString m_connectionName;
   bool m_serving = false;
   bool m_endWhenUnused = false;

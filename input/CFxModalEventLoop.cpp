@@ -32,8 +32,15 @@ CFxInputAnswer CFxModalEventLoop::Run()
     CFxCustomEvent resume(m_document->Document(), CFxCustomEvent::kResumeInput, 0);
     Filter(nullptr, &resume);
   }
-  if (!m_done)
-    exec();
+  if (!m_done) {
+    if (CFxCommandFiber::Run* run = CFxCommandFiber::ParkableRun()) {
+      m_parked = run;
+      CFxCommandFiber::Park(run);
+      m_parked = nullptr;
+    } else {
+      exec();
+    }
+  }
   if (m_error)
     std::rethrow_exception(m_error);
   return m_answer;
@@ -43,7 +50,10 @@ void CFxModalEventLoop::Finish(const CFxInputAnswer& answer)
 {
   m_answer = answer;
   m_done = true;
-  exit(0);
+  if (m_parked)
+    CFxCommandFiber::Wake(m_parked);
+  else
+    exit(0);
 }
 
 void CFxModalEventLoop::Cancel()

@@ -5,9 +5,12 @@
 // note tracker edits a note in place: the keys typed go to it, and its answer ends the loop
 // (a click in the view still answers with a point). Anything thrown
 // while the loop serves an event is kept and thrown again by Run, after the loop has ended, so
-// it never crosses Qt's own frames.
+// it never crosses Qt's own frames. A prompt of a command that runs detached on a fiber of its
+// own (CFxCommandFiber::Detach) waits without running the loop: the fiber is parked while the
+// application's own loop serves the same events, and taken up again once the answer is there.
 #include <QEventLoop>
 #include <exception>
+#include "CFxCommandFiber.h"
 #include "CFxInputAnswer.h"
 
 class CFxNoteEditorTracker;
@@ -43,4 +46,5 @@ private:
   bool m_taking = false;   // a token is being taken from the input queue
   CFxInputAnswer m_answer;
   std::exception_ptr m_error;
+  CFxCommandFiber::Run* m_parked = nullptr;   // the run parked while the prompt waits
 };

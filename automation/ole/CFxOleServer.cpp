@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
 
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
+#include "CFxSvgPicture.h"
 #include "OdDbDatabase.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
@@ -139,17 +139,10 @@ bool CFxOleServer::DrawPictures(OdDbDatabase* database, int width, int height, Q
     if (!DrawnBox(*space, world))
       return false;
     if (svg) {
-      QBuffer buffer(svg);
-      buffer.open(QIODevice::WriteOnly);
-      QSvgGenerator generator;
-      generator.setOutputDevice(&buffer);
-      // At the resolution of CSS pixels, other programs show the picture at width x height.
-      generator.setResolution(96);
-      generator.setSize(QSize(width, height));
-      generator.setViewBox(QRect(0, 0, width, height));
-      generator.setTitle(QCoreApplication::translate("CFxOleServer", "Drawing"));
+      // Written in the picture's pixels, which other programs show at width x height.
+      CFxSvgPicture picture(svg, QSize(width, height), QCoreApplication::translate("CFxOleServer", "Drawing"));
       QPainter painter;
-      if (!painter.begin(&generator))
+      if (!painter.begin(&picture))
         return false;
       PaintLayout(painter, scene, *space, world, database, width, height);
       if (!painter.end())

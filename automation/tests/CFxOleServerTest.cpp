@@ -15,7 +15,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -163,6 +165,85 @@ TEST_F(CFxOleServerCopy, ThePictureIsTheDrawingFittedOnWhitePaper)
   }
   EXPECT_GE(blackTop, 170);
   EXPECT_GE(redBottom, 170);
+}
+
+// The SVG is the PNG's picture as geometry: a reader takes it whole, each pen's strokes are
+// one path (not one element per segment), and drawn again it puts ink where the PNG has it:
+// black for colour 7, red for colour 1, the text's outline and the solid's fill included.
+TEST_F(CFxOleServerCopy, TheSvgShowsWhatThePngShows)
+{
+  OdDbDatabasePtr db = withEntities("0 LINE|8 0|62 7|10 0|20 0|11 100|21 50|"
+                                    "0 CIRCLE|8 0|62 1|10 50|20 25|40 20|"
+                                    "0 TEXT|8 0|62 7|10 5|20 40|40 6|1 Vexil|"
+                                    "0 SOLID|8 0|62 7|10 80|20 5|11 95|21 5|12 80|22 15|13 95|23 15");
+  QMimeData data;
+  ASSERT_TRUE(server.CopyToMimeData(&data, db, 320, 200));
+  const QByteArray svg = data.data("image/svg+xml");
+  QXmlStreamReader xml(svg);
+  int paths = 0;
+  QSet<QString> strokes, fills;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement)
+      continue;
+    if (xml.name() == QLatin1String("svg")) {
+      EXPECT_EQ(xml.attributes().value("width"), QLatin1String("320"));
+      EXPECT_EQ(xml.attributes().value("height"), QLatin1String("200"));
+    }
+    if (xml.name() != QLatin1String("path"))
+      continue;
+    ++paths;
+    strokes << xml.attributes().value("stroke").toString();
+    fills << xml.attributes().value("fill").toString();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  // The paper, the black strokes, the red circle, the text and the solid.
+  EXPECT_LE(paths, 8);
+  EXPECT_TRUE(strokes.contains("#000000"));
+  EXPECT_TRUE(strokes.contains("#ff0000"));
+  EXPECT_TRUE(fills.contains("#ffffff"));
+  EXPECT_TRUE(fills.contains("#000000"));
+
+  const QImage png = QImage::fromData(data.data("image/png"), "PNG").convertToFormat(QImage::Format_RGB32);
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  QImage drawn(320, 200, QImage::Format_RGB32);
+  drawn.fill(Qt::black);   // the SVG's own paper must cover it
+  {
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+  }
+  auto black = [](QRgb p) { return qGray(p) < 100 && qRed(p) < 100; };
+  auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  auto near = [](const QImage& image, int x, int y, auto kind) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image.rect().contains(x + dx, y + dy) && kind(image.pixel(x + dx, y + dy)))
+          return true;
+    return false;
+  };
+  // Every inked pixel of each picture has ink of its colour within a pixel in the other.
+  int inked[2] = {}, matched[2] = {}, redInPng = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const QRgb p = png.pixel(x, y);
+      EXPECT_TRUE(black(p) || red(p) || p == qRgb(255, 255, 255)) << x << "," << y;
+      if (red(p))
+        ++redInPng;
+      if (black(p) || red(p)) {
+        ++inked[0];
+        matched[0] += near(drawn, x, y, black(p) ? +black : +red);
+      }
+      const QRgb q = drawn.pixel(x, y);
+      if (black(q) || red(q)) {
+        ++inked[1];
+        matched[1] += near(png, x, y, black(q) ? +black : +red);
+      }
+    }
+  EXPECT_GT(redInPng, 100);
+  EXPECT_GT(inked[0], 500);
+  EXPECT_GE(matched[0], inked[0] * 97 / 100);
+  EXPECT_GE(matched[1], inked[1] * 97 / 100);
+  EXPECT_EQ(drawn.pixel(160, 5), qRgb(255, 255, 255));   // the paper
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // then each clipboard type on its own (the DXF, the SVG picture, the PNG picture) and the whole
 // copy, beside the engine writing the drawing to DXF in memory, in the same run. Each
 // benchmark reports ms per iteration and the peak memory it added (peak_extra_MB: the process's
-// peak resident memory, reset before the benchmark, less what was resident then). The target:
-// each type within 3x of the engine's DXF.
+// peak resident memory, reset before the benchmark, less what was resident then). The CPU
+// column is the whole process's (the pictures' scene is laid out by several threads). The
+// target: each type within 3x of the engine's DXF.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkDrawing.h"
@@ -72,7 +73,7 @@ void BM_EngineWritesDxfInMemory(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_EngineWritesDxfInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWritesDxfInMemory)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CopyClipWblock(benchmark::State& state)
 {
@@ -84,7 +85,7 @@ void BM_CopyClipWblock(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_CopyClipWblock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipWblock)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CopyClipDxf(benchmark::State& state)
 {
@@ -98,7 +99,7 @@ void BM_CopyClipDxf(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_CopyClipDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipDxf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CopyClipSvg(benchmark::State& state)
 {
@@ -114,7 +115,7 @@ void BM_CopyClipSvg(benchmark::State& state)
   peak.report(state);
   state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_CopyClipSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipSvg)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CopyClipPng(benchmark::State& state)
 {
@@ -128,7 +129,7 @@ void BM_CopyClipPng(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_CopyClipPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // What both pictures start from: the scene of the copied drawing laid out and its graphics
 // built (a view of its own over the drawing).
@@ -143,7 +144,7 @@ void BM_CopyClipSceneOfThePictures(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_CopyClipSceneOfThePictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipSceneOfThePictures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Everything a copy puts on the clipboard's data, the three types together.
 void BM_CopyClipAllTypes(benchmark::State& state)
@@ -158,7 +159,7 @@ void BM_CopyClipAllTypes(benchmark::State& state)
   }
   peak.report(state);
 }
-BENCHMARK(BM_CopyClipAllTypes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyClipAllTypes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

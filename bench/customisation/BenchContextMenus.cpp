@@ -1,5 +1,6 @@
 // Importing an older text menu file beside reading and splitting the same lines (its floor),
-// at several sizes to show the cost grows in proportion; and a right click's menu gathered from 20
+// at several sizes to show the cost grows in proportion; loading one as MENULOAD does, its peak
+// memory beside its size; and a right click's menu gathered from 20
 // loaded groups and filled, beside filling a plain menu with as many actions.
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
@@ -7,7 +8,10 @@
 #include "model/import/LegacyMenuImporter.h"
 #include "realisation/CFxMenuImpl.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,6 +44,48 @@ void BM_ImportLegacyMenu(benchmark::State& state)
   state.counters["lines"] = double(state.range(0));
 }
 BENCHMARK(BM_ImportLegacyMenu)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+double statusMB(const char* key)
+{
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0.0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key))
+      return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0.0;
+}
+
+// MENULOAD of a menu file: the file read, converted into a group and the group file written
+// beside it. Reported beside the input's size: the peak memory it added (the kernel's peak
+// reset before, less what was resident then).
+void BM_MenuLoadLegacyMenuFile(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.mnu"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(MenuText(int(state.range(0))).toUtf8()) < 0)
+    state.SkipWithError("the menu file cannot be written");
+  file.close();
+  {
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+      reset.write("5");
+  }
+  const double base = statusMB("VmRSS:");
+  for (auto _ : state) {
+    QFile::remove(dir.filePath(QStringLiteral("big.xml")));
+    CFxUIGroupImpl group;
+    if (!group.LoadFile(path, nullptr))
+      state.SkipWithError("the menu file did not load");
+    benchmark::DoNotOptimize(group.GetMenus().GetCount());
+  }
+  state.counters["lines"] = double(state.range(0));
+  state.counters["input_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+  state.counters["group_file_MB"] = double(QFileInfo(dir.filePath(QStringLiteral("big.xml"))).size()) / (1024.0 * 1024.0);
+  state.counters["peak_extra_MB"] = statusMB("VmHWM:") - base;
+}
+BENCHMARK(BM_MenuLoadLegacyMenuFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor: the same lines split and each taken apart at its brackets.
 void BM_SplitLegacyMenuLines(benchmark::State& state)

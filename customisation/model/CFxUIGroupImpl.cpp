@@ -17,6 +17,10 @@
 
 #include <QCoreApplication>
 #include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 using Xml = CFxUIXmlFile;
@@ -197,11 +201,9 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
 
 bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
 {
-  QDomDocument doc;
-  QDomElement root = doc.createElement(QStringLiteral("ui"));
-  doc.appendChild(root);
-  WriteXml(root);
-  return CFxUIXmlFile::Write(path, doc, error);
+  // Streamed: a group of many entries (a large menu file converted) costs memory in proportion
+  // to one entry, not to the whole file as a document would.
+  return CFxUIXmlFile::WriteStreamed(path, [this](QXmlStreamWriter& writer) { StreamXml(writer); }, error);
 }
 
 bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
@@ -251,51 +253,103 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   return skipped.isEmpty();
 }
 
-void CFxUIGroupImpl::WriteXml(QDomElement& root) const
+namespace {
+// Writes the items of a collection to the stream through small documents, each holding a
+// batch of items made by write(index, section element).
+void streamItems(QXmlStreamWriter& writer, const QString& section, int count,
+                 const std::function<void(int, QDomElement&)>& write)
 {
-  QDomDocument doc = root.ownerDocument();
-  QDomElement list = doc.createElement(QStringLiteral("partial_file_list"));
-  root.appendChild(list);
-  for (const QString& f : m_partialFiles) {
-    QDomElement e = doc.createElement(QStringLiteral("partial_file"));
-    e.setAttribute(QStringLiteral("file_name"), f);
-    list.appendChild(e);
+  constexpr int kBatch = 256;
+  writer.writeStartElement(section);
+  for (int from = 0; from < count; from += kBatch) {
+    QDomDocument scratch;
+    QDomElement parent = scratch.createElement(section);
+    for (int i = from; i < std::min(count, from + kBatch); ++i)
+      write(i, parent);
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+      CFxUIXmlFile::StreamElement(writer, e);
   }
-  QDomElement group = doc.createElement(QStringLiteral("group"));
-  group.setAttribute(QStringLiteral("name"), m_name);
-  group.setAttribute(QStringLiteral("id"), m_id);
-  root.appendChild(group);
+  writer.writeEndElement();
+}
+
+void streamMenus(QXmlStreamWriter& writer, const QString& section, const CFxUIMenuItemCollectionImpl& menus)
+{
+  writer.writeStartElement(section);
+  for (int i = 0; i < menus.GetCount(); ++i)
+    menus.GetAt(i)->StreamXml(writer);
+  writer.writeEndElement();
+}
+} // namespace
+
+void CFxUIGroupImpl::StreamXml(QXmlStreamWriter& writer) const
+{
+  writer.writeStartElement(QStringLiteral("ui"));
+  writer.writeStartElement(QStringLiteral("partial_file_list"));
+  for (const QString& f : m_partialFiles) {
+    writer.writeEmptyElement(QStringLiteral("partial_file"));
+    writer.writeAttribute(QStringLiteral("file_name"), f);
+  }
+  writer.writeEndElement();
+  writer.writeStartElement(QStringLiteral("group"));
+  writer.writeAttribute(QStringLiteral("name"), m_name);
+  writer.writeAttribute(QStringLiteral("id"), m_id);
 
   for (const char* name : kSections) {
     const QString section = QString::fromLatin1(name);
     const auto kept = m_keptSections.constFind(section);
     if (kept != m_keptSections.constEnd()) {
-      group.appendChild(doc.importNode(*kept, true));
+      CFxUIXmlFile::StreamElement(writer, *kept);
       continue;
     }
-    QDomElement e = doc.createElement(section);
-    group.appendChild(e);
-    if (section == QLatin1String("menus"))
-      m_menus.WriteXml(e);
-    else if (section == QLatin1String("toolbars"))
-      m_toolbars.WriteXml(e, true, CFxUIToolbarItemImpl::CurrentProfileSettings());
-    else if (section == QLatin1String("context_menus"))
-      m_contextMenus.WriteXml(e);
-    else if (section == QLatin1String("shortcut_keys"))
-      m_accelerators.WriteXml(e);
-    else if (section == QLatin1String("double_click_actions"))
-      m_doubleClickActions.WriteXml(e);
-    else if (section == QLatin1String("tablet_menus"))
-      m_tabletMenus.WriteXml(e);
-    else if (section == QLatin1String("temp_override_keys"))
-      m_tempOverrideKeys.WriteXml(e);
-    else if (const int i = ButtonSection(section); i >= 0)
-      (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).WriteXml(e);
+    if (section == QLatin1String("menus")) {
+      streamMenus(writer, section, m_menus);
+    } else if (section == QLatin1String("context_menus")) {
+      streamMenus(writer, section, m_contextMenus);
+    } else if (section == QLatin1String("toolbars")) {
+      CFxSettings* settings = CFxUIToolbarItemImpl::CurrentProfileSettings();
+      streamItems(writer, section, m_toolbars.GetCount(),
+                  [this, settings](int i, QDomElement& e) { m_toolbars.GetAt(i)->WriteXml(e, true, settings); });
+    } else if (section == QLatin1String("shortcut_keys")) {
+      streamItems(writer, section, m_accelerators.GetCount(),
+                  [this](int i, QDomElement& e) { m_accelerators.GetAt(i)->WriteXml(e); });
+    } else {
+      // The small sections, each made whole.
+      QDomDocument scratch;
+      QDomElement e = scratch.createElement(section);
+      if (section == QLatin1String("double_click_actions"))
+        m_doubleClickActions.WriteXml(e);
+      else if (section == QLatin1String("tablet_menus"))
+        m_tabletMenus.WriteXml(e);
+      else if (section == QLatin1String("temp_override_keys"))
+        m_tempOverrideKeys.WriteXml(e);
+      else if (const int i = ButtonSection(section); i >= 0)
+        (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).WriteXml(e);
+      CFxUIXmlFile::StreamElement(writer, e);
+    }
   }
-  QDomElement middle = doc.createElement(QStringLiteral("middle_button_double_click_action"));
-  middle.setAttribute(QStringLiteral("id"), m_middleButton ? m_middleButton->GetId() : QString());
-  group.appendChild(middle);
-  m_definitions.WriteXml(group);
+  writer.writeEmptyElement(QStringLiteral("middle_button_double_click_action"));
+  writer.writeAttribute(QStringLiteral("id"), m_middleButton ? m_middleButton->GetId() : QString());
+  const std::vector<CFxUIItemDefinitionImpl*> definitions = m_definitions.Items();
+  streamItems(writer, QStringLiteral("definitions"), int(definitions.size()),
+              [&definitions](int i, QDomElement& e) { definitions[size_t(i)]->WriteXml(e); });
+  writer.writeEndElement();   // group
+  writer.writeEndElement();   // ui
+}
+
+void CFxUIGroupImpl::WriteXml(QDomElement& root) const
+{
+  // The streamed text read back below root.
+  QByteArray text;
+  {
+    QXmlStreamWriter writer(&text);
+    StreamXml(writer);
+  }
+  QDomDocument written;
+  if (!written.setContent(text))
+    return;
+  QDomDocument doc = root.ownerDocument();
+  for (QDomNode n = written.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+    root.appendChild(doc.importNode(n, true));
 }
 
 void CFxUIGroupImpl::AddPartialFile(const QString& name)

@@ -54,6 +54,9 @@ public:
 
   bool ReadXml(const QDomElement& root);
   void WriteXml(QDomElement& root) const;
+  // The group file's content ("ui" and all below it) written to a stream; Save and WriteXml
+  // write it so.
+  void StreamXml(QXmlStreamWriter& writer) const;
 
   // Override documents, which carry a user's changes onto a new version of a group file:
   // WriteOverrides writes at path (through a temporary file) the records that turn base into

@@ -3,10 +3,12 @@
 #include "CFxUIGroupImpl.h"
 #include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
+#include "CFxUIXmlFile.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QKeySequence>
+#include <QXmlStreamWriter>
 
 CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString commandName, QString uid)
     : m_uid(std::move(uid)), m_items(this), m_type(type), m_objectClass(std::move(objectClass)),
@@ -120,10 +122,8 @@ void CFxUIMenuItemImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QSt
   m_items.ReadXml(e, group, skipped);
 }
 
-bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
+QDomElement CFxUIMenuItemImpl::WriteOwnXml(QDomElement& parent) const
 {
-  if (m_transient)
-    return false;
   QDomElement e = parent.ownerDocument().createElement(QStringLiteral("menu"));
   parent.appendChild(e);
   if (!m_uid.isEmpty())
@@ -143,6 +143,26 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
       aliases.appendChild(a);
     }
   }
+  return e;
+}
+
+bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
+{
+  if (m_transient)
+    return false;
+  QDomElement e = WriteOwnXml(parent);
   m_items.WriteXml(e);
   return true;
+}
+
+void CFxUIMenuItemImpl::StreamXml(QXmlStreamWriter& writer) const
+{
+  if (m_transient)
+    return;
+  QDomDocument scratch;
+  QDomElement parent = scratch.createElement(QStringLiteral("menus"));
+  CFxUIXmlFile::StreamElement(writer, WriteOwnXml(parent), false);
+  for (int i = 0; i < m_items.GetCount(); ++i)
+    m_items.GetAt(i)->StreamXml(writer);
+  writer.writeEndElement();
 }

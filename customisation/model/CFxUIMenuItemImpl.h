@@ -9,6 +9,8 @@
 #include <QDomElement>
 #include <QStringList>
 
+class QXmlStreamWriter;
+
 class CFxUIGroupImpl;
 class CFxUIImpl;
 class CFxUIItemDefinitionImpl;
@@ -75,6 +77,10 @@ public:
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, QStringList& skipped);
   // Appends the "menu" element; a transient item writes nothing (false).
   bool WriteXml(QDomElement& parent) const;
+  // The item and the entries below it written to a stream, each entry made as a small document
+  // of its own: a menu of any size is never held whole as a document. Nothing for a transient
+  // item.
+  void StreamXml(QXmlStreamWriter& writer) const;
 
   // A change record against the base item: "name", "definition_ref", "type" where they
   // differ, the alias records in an "aliases" element and the records of the sub-items
@@ -107,6 +113,8 @@ public:
   static QString ParseMenuLabel(const QString& text, bool* disabled, bool* checked);
 
 private:
+  // The "menu" element with its attributes and aliases, appended to parent; not the entries.
+  QDomElement WriteOwnXml(QDomElement& parent) const;
   QString m_uid;
   CFxUIGroupImpl* m_group = nullptr;
   bool m_obsolete = false;

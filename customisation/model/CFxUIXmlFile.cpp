@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QSaveFile>
+#include <QXmlStreamWriter>
 
 #include <condition_variable>
 #include <mutex>
@@ -147,14 +148,94 @@ QDomElement CFxUIXmlFile::FirstBelow(const QDomElement& e, const QString& name)
 
 QByteArray CFxUIXmlFile::ToBytes(const QDomDocument& doc)
 {
-  QDomDocument copy = doc.cloneNode(true).toDocument();
-  // The declaration is written once, from here, whatever the document holds.
-  for (QDomNode n = copy.firstChild(); !n.isNull(); n = n.nextSibling())
-    if (n.isProcessingInstruction() && n.toProcessingInstruction().target() == QLatin1String("xml")) {
-      copy.removeChild(n);
-      break;
+  // The declaration is written once, from here, whatever the document holds: one the document
+  // starts with is left out of its text (not out of a copy of the document, which would hold a
+  // large document twice).
+  const QDomNode first = doc.firstChild();
+  if (first.isProcessingInstruction() && first.toProcessingInstruction().target() == QLatin1String("xml")) {
+    QByteArray text = doc.toByteArray(4);
+    const qsizetype end = text.indexOf("?>");
+    if (text.startsWith("<?xml") && end > 0) {
+      qsizetype from = end + 2;
+      while (from < text.size() && (text[from] == '\n' || text[from] == '\r'))
+        ++from;
+      text.remove(0, from);
     }
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text;
+  }
+  QDomDocument copy = doc;
+  bool declared = false;
+  for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())
+    declared = declared || (n.isProcessingInstruction() && n.toProcessingInstruction().target() == QLatin1String("xml"));
+  if (declared) {
+    // A declaration further in (never written so): taken out of a copy.
+    copy = doc.cloneNode(true).toDocument();
+    for (QDomNode n = copy.firstChild(); !n.isNull(); n = n.nextSibling())
+      if (n.isProcessingInstruction() && n.toProcessingInstruction().target() == QLatin1String("xml")) {
+        copy.removeChild(n);
+        break;
+      }
+  }
   return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + copy.toByteArray(4);
+}
+
+namespace {
+void streamChildren(QXmlStreamWriter& writer, const QDomNode& parent)
+{
+  for (QDomNode n = parent.firstChild(); !n.isNull(); n = n.nextSibling()) {
+    if (n.isElement())
+      CFxUIXmlFile::StreamElement(writer, n.toElement());
+    else if (n.isCDATASection())
+      writer.writeCDATA(n.toCDATASection().data());
+    else if (n.isText())
+      writer.writeCharacters(n.toText().data());
+    else if (n.isComment())
+      writer.writeComment(n.toComment().data());
+    else if (n.isProcessingInstruction())
+      writer.writeProcessingInstruction(n.toProcessingInstruction().target(), n.toProcessingInstruction().data());
+  }
+}
+} // namespace
+
+void CFxUIXmlFile::StreamElement(QXmlStreamWriter& writer, const QDomElement& element, bool close)
+{
+  writer.writeStartElement(element.tagName());
+  const QDomNamedNodeMap attributes = element.attributes();
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QDomAttr a = attributes.item(i).toAttr();
+    writer.writeAttribute(a.name(), a.value());
+  }
+  // Elements nest only as deep as the program makes them (the readers bound the depth).
+  streamChildren(writer, element);
+  if (close)
+    writer.writeEndElement();
+}
+
+bool CFxUIXmlFile::WriteStreamed(const QString& path, const std::function<void(QXmlStreamWriter&)>& write,
+                                 QString& error)
+{
+  const QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath())) {
+    error = Tr("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+  }
+  QXmlStreamWriter writer(&file);
+  writer.setAutoFormatting(true);
+  writer.setAutoFormattingIndent(4);
+  writer.writeStartDocument();
+  write(writer);
+  writer.writeEndDocument();
+  if (writer.hasError() || !file.commit()) {
+    error = Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  return true;
 }
 
 bool CFxUIXmlFile::Write(const QString& path, const QDomDocument& doc, QString& error)

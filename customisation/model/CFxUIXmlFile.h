@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QXmlStreamWriter;
+
 class CFxUIXmlFile
 {
 public:
@@ -33,4 +37,12 @@ public:
   static QDomElement FirstBelow(const QDomElement& e, const QString& name);
   // The serialised text of doc as Write puts it in the file.
   static QByteArray ToBytes(const QDomDocument& doc);
+
+  // Writing a large file without holding it whole as a document: write streams the content
+  // (a writer set up as Write formats, the declaration written) to a temporary file that
+  // replaces the old one once all is written; error as Write's. Parts made as small documents
+  // go to the stream through StreamElement, which writes an element with its attributes and
+  // children, leaving it open for more children when close is false.
+  static bool WriteStreamed(const QString& path, const std::function<void(QXmlStreamWriter&)>& write, QString& error);
+  static void StreamElement(QXmlStreamWriter& writer, const QDomElement& element, bool close = true);
 };

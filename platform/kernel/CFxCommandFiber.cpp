@@ -3,7 +3,10 @@
 #include "CFxCommandContext.h"
 #include "CFxExpressionParser.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
@@ -158,6 +161,14 @@ struct CFxCommandFiber::Run
   bool fed = true;     // its feeder still sends input: prompts hand control back
   bool running = false;
   bool ended = false;
+  // A detached run: no feeder; what it is given when it ends; the event-loop level and the
+  // innermost feeder when it was last taken up; whether it is parked, and a wake is posted.
+  bool detached = false;
+  std::function<void(OdResBufPtr)> done;
+  int loopLevel = 0;
+  CFxCommandFiber::Feeder* feeder = nullptr;
+  bool parked = false;
+  bool wakePosted = false;
 };
 
 namespace {
@@ -165,6 +176,26 @@ CFxCommandFiber::Run*& currentRun()
 {
   static CFxCommandFiber::Run* run = nullptr;
   return run;
+}
+
+// Makes the run's fiber, which runs its call when first switched to.
+void startFiber(CFxCommandFiber::Run* run)
+{
+  run->fiber = ctx::fiber(std::allocator_arg, CachedStack{&run->stack}, [run](ctx::fiber&& caller) {
+    switchEnds(nullptr, &run->callerStack);
+    run->caller = std::move(caller);
+    try {
+      run->result = run->call();
+    } catch (const ctx::detail::forced_unwind&) {
+      throw;
+    } catch (...) {
+      run->result = OdResBuf::newRb(-5001);
+    }
+    run->call = nullptr;
+    run->ended = true;
+    switchStarts(nullptr, run->callerStack);
+    return std::move(run->caller);
+  });
 }
 
 // Runs the fiber until it ends or waits for its feeder.
@@ -290,21 +321,7 @@ OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpression
   run->call = [document, options, chain, atPrompt]() mutable {
     return atPrompt ? sendAtPrompt(document, options, std::move(chain)) : send(document, options, std::move(chain));
   };
-  run->fiber = ctx::fiber(std::allocator_arg, CachedStack{&run->stack}, [run](ctx::fiber&& caller) {
-    switchEnds(nullptr, &run->callerStack);
-    run->caller = std::move(caller);
-    try {
-      run->result = run->call();
-    } catch (const ctx::detail::forced_unwind&) {
-      throw;
-    } catch (...) {
-      run->result = OdResBuf::newRb(-5001);
-    }
-    run->call = nullptr;
-    run->ended = true;
-    switchStarts(nullptr, run->callerStack);
-    return std::move(run->caller);
-  });
+  startFiber(run);
   m_waiting = run;
   return Resume();
 }
@@ -353,4 +370,65 @@ void CFxCommandFiber::Feeder::Release()
     }
   }
   Resume();
+}
+
+namespace {
+// Takes a detached run up until it ends or parks; once ended, it is handed its result and freed.
+void takeUp(CFxCommandFiber::Run* run)
+{
+  run->loopLevel = QThread::currentThread()->loopLevel();
+  run->feeder = innermostFeeder();
+  run->parked = false;
+  switchTo(run);
+  if (!run->ended)
+    return;
+  std::function<void(OdResBufPtr)> done = std::move(run->done);
+  OdResBufPtr result = run->result;
+  delete run;
+  if (done)
+    done(result);
+}
+} // namespace
+
+void CFxCommandFiber::Detach(std::function<OdResBufPtr()> call, std::function<void(OdResBufPtr)> done)
+{
+  auto* run = new Run;
+  run->call = std::move(call);
+  run->done = std::move(done);
+  run->detached = true;
+  run->fed = false;
+  startFiber(run);
+  takeUp(run);
+}
+
+CFxCommandFiber::Run* CFxCommandFiber::ParkableRun()
+{
+  Run* run = currentRun();
+  // An event loop begun on the fiber would be left running below the caller's; a feeder made
+  // on it would stay the innermost while the caller makes and ends its own.
+  if (!run || !run->detached || run->loopLevel != QThread::currentThread()->loopLevel()
+      || innermostFeeder() != run->feeder)
+    return nullptr;
+  return run;
+}
+
+void CFxCommandFiber::Park(Run* run)
+{
+  if (!run || run != currentRun())
+    return;
+  run->parked = true;
+  run->wakePosted = false;
+  void* fakeStack = nullptr;
+  switchStarts(&fakeStack, run->callerStack);
+  run->caller = std::move(run->caller).resume();
+  switchEnds(fakeStack, &run->callerStack);
+}
+
+void CFxCommandFiber::Wake(Run* run)
+{
+  if (!run || !run->parked || run->wakePosted)
+    return;
+  run->wakePosted = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [run] { takeUp(run); }, Qt::QueuedConnection);
 }

@@ -85,6 +85,22 @@ public:
   // The innermost feeder of the document; null when none.
   static Feeder* CurrentFeeder(CFxDocument* document);
 
+  // Runs call on a fiber of its own that no feeder feeds: it returns once the call has ended
+  // or waits for the user at a prompt. A prompt there waits without an event loop of its own
+  // (Park): the caller goes on, and the call's run takes up again when the prompt is answered,
+  // so that runs started one after another (commands sent by two clients to two drawings) each
+  // end when their own prompts are answered, in any order. done gets the call's result (null
+  // when it threw) once it has ended, then or later.
+  static void Detach(std::function<OdResBufPtr()> call, std::function<void(OdResBufPtr)> done);
+  // For a prompt about to wait for the user: the run it may park, when it runs right on a
+  // detached run's fiber (no feeder's run, event loop or feeder begun on it since it was last
+  // taken up); null elsewhere: the prompt runs an event loop of its own.
+  static Run* ParkableRun();
+  // Suspends the run (from its own fiber) until Wake takes it up again.
+  static void Park(Run* run);
+  // Takes a parked run up again from the event loop, soon; once per Park.
+  static void Wake(Run* run);
+
   // How input reaches a document: the program installs its command-string entry; without one
   // the service object's SendCommand runs it in the active document.
   using Sender = std::function<OdResBufPtr(CFxDocument*, const CFxSystemServices::CFxExpressionParserData&,

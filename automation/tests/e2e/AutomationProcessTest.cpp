@@ -190,6 +190,9 @@ const ClientCase kClients[] = {
   // the program serves on.
   { "close_during_save_dialog.py", "ADrawingClosedWhileItsSaveDialogIsOpenIsNotSaved" },
   { "close_at_prompt.py", "ADrawingClosedWhileItsCommandWaitsEndsTheCommandAndTheProgramServesOn" },
+  // Commands waiting at prompts in two drawings, sent by two clients: each call answers when
+  // its own command ends, in either order.
+  { "two_drawings_at_prompts.py", "EachSendCommandAnswersWhenItsOwnCommandEnds" },
   // Thousands of refused calls with large and ragged arrays keep nothing, and window sizes far
   // beyond the screens are fitted to them; a second client is answered throughout.
   { "refused_calls.py", "RefusedCallsKeepNoMemoryAndWindowSizesFitTheScreens" },
