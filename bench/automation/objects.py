@@ -66,19 +66,39 @@ def walked(i):
     entity.Get('org.vexil.Vexil.Entity', 'Layer', dbus_interface=PROPS)
 
 
-# Alternating slices, so that both see the same load of the machine.
-walk, bare = [], []
-slices = 10
-step = entities // slices
-for s in range(slices):
-    bare.append(per_call(lambda i: version(), step))
-    start = time.monotonic()
-    for i in range(s * step, (s + 1) * step):
-        walked(i)
-    walk.append((time.monotonic() - start) / step)
-walk_us, bare_us = 1e6 * sorted(walk)[slices // 2], 1e6 * sorted(bare)[slices // 2]
+# Short alternating rounds, each of a few calls of both: both see the same load of the machine,
+# and the figure is the median of the rounds' own ratios.
+ROUND = 50
+
+
+def paired(measured, bare, n):
+    ratios, costs, peers = [], [], []
+    for start in range(0, n - ROUND + 1, ROUND):
+        peer = per_call(lambda i: bare(i), ROUND)
+        began = time.monotonic()
+        for i in range(start, start + ROUND):
+            measured(i)
+        cost = (time.monotonic() - began) / ROUND
+        ratios.append(cost / peer)
+        costs.append(cost)
+        peers.append(peer)
+    middle = len(ratios) // 2
+    return 1e6 * sorted(costs)[middle], 1e6 * sorted(peers)[middle], sorted(ratios)[middle]
+
+
+walk_us, bare_us, ratio = paired(walked, lambda i: version(), entities)
 print('walk of %d entities (Item, then Layer): %.1f us per entity beside %.1f us per Version: %.2fx (floor 2x)'
-      % (entities, walk_us, bare_us, walk_us / bare_us))
+      % (entities, walk_us, bare_us, ratio))
+
+# The walk is two calls per entity against Version's one: each call alone beside Version shows
+# what an object costs the program beyond a bare call.
+first = bus.get_object(owner, model.Item(dbus.Int32(0, variant_level=1), dbus_interface='org.vexil.Vexil.Block'),
+                       introspect=False)
+item_us, _, item_ratio = paired(lambda i: model.Item(dbus.Int32(i, variant_level=1), dbus_interface='org.vexil.Vexil.Block'),
+                                lambda i: version(), min(entities, 20000))
+layer_us, _, layer_ratio = paired(lambda i: first.Get('org.vexil.Vexil.Entity', 'Layer', dbus_interface=PROPS),
+                                  lambda i: version(), min(entities, 20000))
+print('  of which Item alone %.1f us: %.2fx Version; Layer alone %.1f us: %.2fx Version' % (item_us, item_ratio, layer_us, layer_ratio))
 
 made = bus.get_object('org.vexil.Vexil', documents.Add(dbus.Dictionary({}, signature='sv'),
                                                         dbus_interface='org.vexil.Vexil.Documents', timeout=120),
@@ -96,14 +116,9 @@ def variable(i):
     made.GetVariable('LUPREC', dbus_interface='org.vexil.Vexil.Document')
 
 
-lines, gets = [], []
-step = adds // slices
-for s in range(slices):
-    gets.append(per_call(variable, step))
-    lines.append(per_call(add, step))
-add_us, get_us = 1e6 * sorted(lines)[slices // 2], 1e6 * sorted(gets)[slices // 2]
+add_us, get_us, ratio = paired(add, variable, adds)
 print('AddLine x %d: %.1f us per call beside %.1f us per GetVariable: %.2fx (floor 2x)'
-      % (adds, add_us, get_us, add_us / get_us))
+      % (adds, add_us, get_us, ratio))
 added = int(space.Get('org.vexil.Vexil.Block', 'Count', dbus_interface=PROPS))
 if added != adds:
     print('AddLine made %d lines, not %d' % (added, adds))
