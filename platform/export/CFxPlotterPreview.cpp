@@ -350,7 +350,15 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   // area, within the paper. Clipped on the edge itself, half of each such line was lost, and a
   // line on the far edge was passed over as outside.
   const double halfPen = std::max(1.0, 2.11 / 2 * unitsPerMillimetre);
-  const QRectF drawn = printable.adjusted(-halfPen, -halfPen, halfPen, halfPen).intersected(paper);
+  QRectF drawn = printable.adjusted(-halfPen, -halfPen, halfPen, halfPen).intersected(paper);
+  // An area the user chose (a window, the display, the limits, the sheet) is a cut: what lies
+  // beyond it stays off the paper, however much room the paper has around it.
+  if (m_settings.area != Extents)
+    drawn = drawn.intersected(toDevice.mapRect(world));
+  if (drawn.isEmpty()) {
+    painter.restore();
+    return;
+  }
   painter.setClipRect(drawn);
   CFxScenePainter::Options options;
   options.background = Qt::white;

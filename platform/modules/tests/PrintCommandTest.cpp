@@ -141,6 +141,35 @@ TEST_F(PrintCommandTest, AScaleOfOneToOnePutsAHundredUnitsOnAHundredMillimetres)
   EXPECT_NEAR(ink.center().y() - top, 200, 12);
 }
 
+// A window prints what lies inside it and nothing of the drawing around it, even where the page
+// at 1:1 has room for more: the line and circle run on beyond the window's right edge.
+TEST_F(PrintCommandTest, AWindowPrintsOnlyWhatLiesInsideIt)
+{
+  Draw();
+  const QString pdf = dir.filePath(QStringLiteral("window.pdf"));
+  run("-PRINT", { "PDF", pdf, "A4", "Landscape", "Window", "0,0", "30,50", "1:1", "No" });
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString base = dir.filePath(QStringLiteral("window"));
+  QProcess raster;
+  raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
+  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const QImage page(base + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  QRect ink;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128)
+        ink = ink.united(QRect(x, y, 1, 1));
+  // Ten pixels a millimetre: the window is 30 x 50 mm, and something of the line, the circle and
+  // the text shows in it.
+  ASSERT_FALSE(ink.isEmpty()) << "nothing of the window was printed";
+  EXPECT_LE(ink.width(), 305);
+  EXPECT_LE(ink.height(), 505);
+  EXPECT_GT(ink.width(), 200);
+}
+
 // Not centred, the area's lower left corner lies at the origin from the printable area's lower
 // left whichever way the drawing is turned: a page setup of another program with a quarter
 // turn printed a blank page, the drawing turned about its corner off the paper.
