@@ -52,6 +52,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QResource>
 #include <QSplashScreen>
 
@@ -92,6 +93,12 @@ int main(int argc, char** argv)
     // Qt's messages share the error stream with the command line's output: each on a line of
     // its own.
     CFxErrorStream::InstallMessageHandler();
+    // Qt takes the first thread that makes one of its objects for the main thread. The workers
+    // started below make objects of Qt's (the settings prefetch's files, the preload's image
+    // readers) while this thread has made none: the first to run would be taken, and its
+    // thread data, freed when it ended, was still used by objects made there and deleted at
+    // exit, which now and then corrupted the heap on QUIT. This thread claims it first.
+    (void)QThread::currentThread();
     // Process entry: the automation-server registration switches end the process at once.
     {
         QStringList raw;

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,8 +36,13 @@ TEST(CFxGuiPreload, PluginsAreLoadedAndFontsReadyOnceWaitedFor)
   if (plugins.isEmpty())
     GTEST_SKIP() << "no image format plugins installed";
   const QString mapped = MappedFiles();
-  for (const QString& plugin : plugins)
+  for (const QString& plugin : plugins) {
     EXPECT_TRUE(mapped.contains(folder.filePath(plugin))) << plugin.toStdString();
+    // Its object lives on in this thread, not in the worker that has ended.
+    QPluginLoader loader(folder.filePath(plugin));
+    if (QObject* object = loader.instance())
+      EXPECT_EQ(object->thread(), QThread::currentThread()) << plugin.toStdString();
+  }
 
   // A picture read afterwards, as the main window's icons are, is read whole.
   QImage written(7, 5, QImage::Format_RGB32);

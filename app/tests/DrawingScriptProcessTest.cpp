@@ -55,6 +55,9 @@ TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
     "QUIT\n").arg(drawing)));
   start(script);
   EXPECT_EQ(finish(), 0) << err.toStdString();
+  // The start-up's workers never become Qt's main thread (when one did, its freed thread data
+  // was written at exit and the heap now and then corrupted on QUIT).
+  EXPECT_FALSE(err.contains(QLatin1String("not created in the main() thread"))) << err.toStdString();
 
   const QStringList facts = drawingSummary(drawing, {QStringLiteral("$LTSCALE"), QStringLiteral("$CLAYER")});
   QStringList layers, header;
