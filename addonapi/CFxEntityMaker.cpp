@@ -480,7 +480,8 @@ int CFxEntityMaker::BeginInsert()
     return m_blockInsert->list ? kOk : kFailed;
   }
   BeginUndoGroup();
-  m_pendingInsert = OdDbObjectId();
+  // Attributes left over from an insert abandoned by a refusal never reach this one.
+  ForgetAttributes();
   OdDbObjectId id;
   const int result = BuildInsert(m_currentList, {}, CurrentSpace(), id);
   if (result != kOk)
@@ -562,6 +563,13 @@ int CFxEntityMaker::EndInsert()
       } catch (const OdError&) {
       }
     }
+    // The SEQEND item's data (its layer, say) goes into the insert's sequence end, which an
+    // insert has once it has attributes.
+    std::vector<OdDbObjectId> parts;
+    insert->subEntityIds(parts);
+    if (!m_attributes.empty() && !parts.empty() && m_currentList)
+      if (OdDbObjectPtr end = parts.back().openObject(OdDb::kForWrite); !end.isNull())
+        ApplyList(m_currentList->restype == 0 ? m_currentList->next : m_currentList, end, false);
   }
   m_lastId = m_pendingInsert;
   ForgetAttributes();

@@ -283,10 +283,14 @@ TEST_F(EntityMakerTest, AnInsertIsMadeAtOnceAndTakesItsAttributesAtItsEnd)
   EXPECT_TRUE(insert->position().isEqualTo(OdGePoint3d(4, 6, 0)));
 
   ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 10, kB, 40, 1.0, 1, u"LEFT", 2, u"HINGE", 0))), kOk);
-  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"SEQEND", 62, 3, 0))), kOk);
   EXPECT_EQ(maker().GetLastId(), insertId);
   insert = OdDbBlockReference::cast(insertId.openObject());
   ASSERT_EQ(insert->attributeIds().size(), 1u);
+  std::vector<OdDbObjectId> parts;
+  insert->subEntityIds(parts);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(OdDbEntity::cast(parts[1].openObject())->colorIndex(), 3) << "the SEQEND item's data is its sequence end's";
   OdDbAttributePtr attribute = OdDbAttribute::cast(insert->attributeIds()[0].openObject());
   ASSERT_FALSE(attribute.isNull());
   EXPECT_EQ(attribute->textString().qstr(), "LEFT");
@@ -301,6 +305,20 @@ TEST_F(EntityMakerTest, AnotherItemClosesAnOpenInsertAndIsMadeAsWell)
   EXPECT_EQ(model().size(), 2u);
   EXPECT_EQ(maker().State() & CFxEntityMaker::ContextMask, 0u);
   EXPECT_EQ(make(named(u"ATTRIB")), kFailed) << "the insert is closed";
+}
+
+TEST_F(EntityMakerTest, AttributesOfAnInsertAbandonedByARefusalNeverReachTheNextInsert)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 1, u"OLD", 2, u"TAG", 0))), kOk);
+  std::uint32_t attribute = CFxEntityMaker::kAttribute;
+  maker().SetCurrentList(nullptr);
+  ASSERT_EQ(maker().Add(&attribute), kFailed);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0))), kOk);
+  const OdDbObjectId second = maker().GetLastId();
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  EXPECT_TRUE(OdDbBlockReference::cast(second.openObject())->attributeIds().empty());
 }
 
 TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)
