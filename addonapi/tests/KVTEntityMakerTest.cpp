@@ -272,6 +272,56 @@ TEST_F(EntityMakerTest, ABlockDefinitionIsBuiltAtItsEndAndRedefinedWhole)
   EXPECT_EQ(make(named(u"ENDBLK")), kFailed);
 }
 
+TEST_F(EntityMakerTest, ABlockHoldsItsPiecesInArrivalOrder)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"FRAME", 10, kOrigin, 0))), kOk);
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kA, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 66, 1, 2, u"DOOR", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 10, kB, 40, 1.0, 1, u"LEFT", 2, u"HINGE", 0))), kOk);
+  ASSERT_EQ(make(line()), kOk);
+  ASSERT_EQ(make(named(u"ENDBLK")), kBlockDone);
+  const OdDbObjectId frame = OdDbBlockTable::cast(db()->getBlockTableId().openObject())->getAt(OdString(u"FRAME"));
+  const std::vector<OdDbObjectId> contents = inSpace(frame);
+  ASSERT_EQ(contents.size(), 3u);
+  OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(contents[0].openObject());
+  ASSERT_FALSE(polyline.isNull());
+  EXPECT_EQ(polyline->vertexIds().size(), 2u);
+  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(contents[1].openObject());
+  ASSERT_FALSE(insert.isNull());
+  EXPECT_EQ(insert->attributeIds().size(), 1u);
+  EXPECT_FALSE(OdDbLine::cast(contents[2].openObject()).isNull());
+  EXPECT_TRUE(model().empty());
+}
+
+TEST_F(EntityMakerTest, ABlockWhoseEndIsRefusedLeavesTheDrawingAsItWas)
+{
+  defineDoor();
+  const double nowhere = std::numeric_limits<double>::quiet_NaN();
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  const OdDbObjectId door = table->getAt(OdString(u"DOOR"));
+  const std::vector<OdDbObjectId> before = inSpace(door);
+  for (const char16_t* name : {u"DOOR", u"FRESH"}) {
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, name, 10, kOrigin, 0))), kOk);
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, 1.0, 0))), kOk);
+    EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ENDBLK", 40, nowhere, 0))), kFailed);
+  }
+  EXPECT_EQ(inSpace(door), before) << "a redefinition refused at its end keeps the old contents only";
+  table = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  EXPECT_TRUE(table->getAt(OdString(u"FRESH")).isNull());
+  EXPECT_TRUE(model().empty());
+
+  // Names no block may have are refused at once; an anonymous block's name is not.
+  for (const char16_t* bad : {u"A<B", u" LEAD", u"PIPE|X", u"*"}) {
+    EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, bad, 0))), kFailed)
+      << QString::fromUtf16(bad).toStdString();
+  }
+  EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"*U", 70, 1, 0))), kOk);
+}
+
 TEST_F(EntityMakerTest, AnInsertIsMadeAtOnceAndTakesItsAttributesAtItsEnd)
 {
   defineDoor();
