@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The edges of a document on the bus that the clients rely on: every BeginCommand is closed by
 EndCommand, CommandCancelled or CommandFailed, on the application and on the document; a command
-text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; an
+text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; LISP evaluated in a drawing is heard on the application only; an
 unknown variable's long name comes back short in the error;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
 its value; a drawing closed while a command of it waits at a prompt goes, and its command with it; an application object another client made reaches the drawings already open, goes with
