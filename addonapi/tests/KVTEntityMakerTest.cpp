@@ -131,6 +131,14 @@ TEST_F(EntityMakerTest, OrdinaryEntitiesAreMadeInTheCurrentSpaceWithTheirValues)
   ASSERT_FALSE(circle.isNull());
   EXPECT_DOUBLE_EQ(circle->radius(), 2.5);
   EXPECT_EQ(model().size(), 3u);
+
+  // An object that is no entity goes into the drawing without an owner, not into a space.
+  ASSERT_EQ(make(named(u"DICTIONARY")), kOk);
+  OdDbObjectPtr dictionary = maker().GetLastId().openObject();
+  ASSERT_FALSE(dictionary.isNull());
+  EXPECT_EQ(dictionary->isA()->dxfName().qstr(), "DICTIONARY");
+  EXPECT_TRUE(dictionary->ownerId().isNull());
+  EXPECT_EQ(model().size(), 3u);
 }
 
 // An infinite or undefined number is no value of a drawing, nor a radius that is not positive:
