@@ -2,6 +2,7 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxDatabase.h"
+#include "CFxUtils.h"
 #include "KVTChains.h"
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
@@ -480,7 +481,8 @@ int CFxEntityMaker::BeginInsert()
     return m_blockInsert->list ? kOk : kFailed;
   }
   BeginUndoGroup();
-  m_pendingInsert = OdDbObjectId();
+  // Attributes left over from an insert abandoned by a refusal never reach this one.
+  ForgetAttributes();
   OdDbObjectId id;
   const int result = BuildInsert(m_currentList, {}, CurrentSpace(), id);
   if (result != kOk)
@@ -562,6 +564,13 @@ int CFxEntityMaker::EndInsert()
       } catch (const OdError&) {
       }
     }
+    // The SEQEND item's data (its layer, say) goes into the insert's sequence end, which an
+    // insert has once it has attributes.
+    std::vector<OdDbObjectId> parts;
+    insert->subEntityIds(parts);
+    if (!m_attributes.empty() && !parts.empty() && m_currentList)
+      if (OdDbObjectPtr end = parts.back().openObject(OdDb::kForWrite); !end.isNull())
+        ApplyList(m_currentList->restype == 0 ? m_currentList->next : m_currentList, end, false);
   }
   m_lastId = m_pendingInsert;
   ForgetAttributes();
@@ -583,7 +592,11 @@ int CFxEntityMaker::BeginBlock()
     return status;
   m_pendingBlock = OdDbBlockTableRecord::createObject();
   const kvt_resbufW* nameNode = Find(m_currentList, 2);
-  if (!nameNode || !nameNode->value.string || KVTChain::Text(nameNode).isEmpty())
+  // A name no table record may have is refused here, not written into the drawing; an
+  // anonymous block's name is its star and a valid name.
+  const QString blockName = nameNode && nameNode->value.string ? KVTChain::Text(nameNode) : QString();
+  if (!CFxUtils::IsValidBlockName(blockName)
+      && !(blockName.startsWith(u'*') && CFxUtils::IsValidBlockName(blockName.mid(1))))
     return kFailed;
   m_pendingBlock->setName(OdString(KVTChain::Text(nameNode)));
   KVTChain::Free(m_blockHeader);
@@ -660,6 +673,13 @@ int CFxEntityMaker::CommitBlock()
   const kvt_resbufW* header = m_blockHeader && m_blockHeader->restype == 0 ? m_blockHeader->next : m_blockHeader;
   if (ApplyList(header, begin, false) != kOk)
     return refuse();
+  // The ENDBLK item's data goes in before the contents: a definition whose end is refused
+  // leaves a redefined block as it was (and a new one not at all).
+  OdDbBlockEndPtr end = OdDbBlockEnd::cast(endId.openObject(OdDb::kForWrite));
+  if (end.isNull() || ApplyList(m_currentList && m_currentList->restype == 0 ? m_currentList->next : m_currentList,
+                                end, false) != kOk)
+    return refuse();
+  end.release();
   {
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (record.isNull())
@@ -683,11 +703,6 @@ int CFxEntityMaker::CommitBlock()
       BuildInsert(piece.list, piece.subLists, block, made);
     }
   }
-  OdDbBlockEndPtr end = OdDbBlockEnd::cast(endId.openObject(OdDb::kForWrite));
-  if (end.isNull() || ApplyList(m_currentList && m_currentList->restype == 0 ? m_currentList->next : m_currentList,
-                                end, false) != kOk)
-    return kFailed;
-  end.release();
   for (const OdDbObjectId& id : former)
     if (OdDbObjectPtr stale = id.openObject(OdDb::kForWrite); !stale.isNull())
       stale->erase(true);

@@ -131,6 +131,14 @@ TEST_F(EntityMakerTest, OrdinaryEntitiesAreMadeInTheCurrentSpaceWithTheirValues)
   ASSERT_FALSE(circle.isNull());
   EXPECT_DOUBLE_EQ(circle->radius(), 2.5);
   EXPECT_EQ(model().size(), 3u);
+
+  // An object that is no entity goes into the drawing without an owner, not into a space.
+  ASSERT_EQ(make(named(u"DICTIONARY")), kOk);
+  OdDbObjectPtr dictionary = maker().GetLastId().openObject();
+  ASSERT_FALSE(dictionary.isNull());
+  EXPECT_EQ(dictionary->isA()->dxfName().qstr(), "DICTIONARY");
+  EXPECT_TRUE(dictionary->ownerId().isNull());
+  EXPECT_EQ(model().size(), 3u);
 }
 
 // An infinite or undefined number is no value of a drawing, nor a radius that is not positive:
@@ -272,6 +280,56 @@ TEST_F(EntityMakerTest, ABlockDefinitionIsBuiltAtItsEndAndRedefinedWhole)
   EXPECT_EQ(make(named(u"ENDBLK")), kFailed);
 }
 
+TEST_F(EntityMakerTest, ABlockHoldsItsPiecesInArrivalOrder)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"FRAME", 10, kOrigin, 0))), kOk);
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kA, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 66, 1, 2, u"DOOR", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 10, kB, 40, 1.0, 1, u"LEFT", 2, u"HINGE", 0))), kOk);
+  ASSERT_EQ(make(line()), kOk);
+  ASSERT_EQ(make(named(u"ENDBLK")), kBlockDone);
+  const OdDbObjectId frame = OdDbBlockTable::cast(db()->getBlockTableId().openObject())->getAt(OdString(u"FRAME"));
+  const std::vector<OdDbObjectId> contents = inSpace(frame);
+  ASSERT_EQ(contents.size(), 3u);
+  OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(contents[0].openObject());
+  ASSERT_FALSE(polyline.isNull());
+  EXPECT_EQ(polyline->vertexIds().size(), 2u);
+  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(contents[1].openObject());
+  ASSERT_FALSE(insert.isNull());
+  EXPECT_EQ(insert->attributeIds().size(), 1u);
+  EXPECT_FALSE(OdDbLine::cast(contents[2].openObject()).isNull());
+  EXPECT_TRUE(model().empty());
+}
+
+TEST_F(EntityMakerTest, ABlockWhoseEndIsRefusedLeavesTheDrawingAsItWas)
+{
+  defineDoor();
+  const double nowhere = std::numeric_limits<double>::quiet_NaN();
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  const OdDbObjectId door = table->getAt(OdString(u"DOOR"));
+  const std::vector<OdDbObjectId> before = inSpace(door);
+  for (const char16_t* name : {u"DOOR", u"FRESH"}) {
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, name, 10, kOrigin, 0))), kOk);
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, 1.0, 0))), kOk);
+    EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ENDBLK", 40, nowhere, 0))), kFailed);
+  }
+  EXPECT_EQ(inSpace(door), before) << "a redefinition refused at its end keeps the old contents only";
+  table = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  EXPECT_TRUE(table->getAt(OdString(u"FRESH")).isNull());
+  EXPECT_TRUE(model().empty());
+
+  // Names no block may have are refused at once; an anonymous block's name is not.
+  for (const char16_t* bad : {u"A<B", u" LEAD", u"PIPE|X", u"*"}) {
+    EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, bad, 0))), kFailed)
+      << QString::fromUtf16(bad).toStdString();
+  }
+  EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"*U", 70, 1, 0))), kOk);
+}
+
 TEST_F(EntityMakerTest, AnInsertIsMadeAtOnceAndTakesItsAttributesAtItsEnd)
 {
   defineDoor();
@@ -283,10 +341,14 @@ TEST_F(EntityMakerTest, AnInsertIsMadeAtOnceAndTakesItsAttributesAtItsEnd)
   EXPECT_TRUE(insert->position().isEqualTo(OdGePoint3d(4, 6, 0)));
 
   ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 10, kB, 40, 1.0, 1, u"LEFT", 2, u"HINGE", 0))), kOk);
-  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"SEQEND", 62, 3, 0))), kOk);
   EXPECT_EQ(maker().GetLastId(), insertId);
   insert = OdDbBlockReference::cast(insertId.openObject());
   ASSERT_EQ(insert->attributeIds().size(), 1u);
+  std::vector<OdDbObjectId> parts;
+  insert->subEntityIds(parts);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(OdDbEntity::cast(parts[1].openObject())->colorIndex(), 3) << "the SEQEND item's data is its sequence end's";
   OdDbAttributePtr attribute = OdDbAttribute::cast(insert->attributeIds()[0].openObject());
   ASSERT_FALSE(attribute.isNull());
   EXPECT_EQ(attribute->textString().qstr(), "LEFT");
@@ -301,6 +363,20 @@ TEST_F(EntityMakerTest, AnotherItemClosesAnOpenInsertAndIsMadeAsWell)
   EXPECT_EQ(model().size(), 2u);
   EXPECT_EQ(maker().State() & CFxEntityMaker::ContextMask, 0u);
   EXPECT_EQ(make(named(u"ATTRIB")), kFailed) << "the insert is closed";
+}
+
+TEST_F(EntityMakerTest, AttributesOfAnInsertAbandonedByARefusalNeverReachTheNextInsert)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 1, u"OLD", 2, u"TAG", 0))), kOk);
+  std::uint32_t attribute = CFxEntityMaker::kAttribute;
+  maker().SetCurrentList(nullptr);
+  ASSERT_EQ(maker().Add(&attribute), kFailed);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0))), kOk);
+  const OdDbObjectId second = maker().GetLastId();
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  EXPECT_TRUE(OdDbBlockReference::cast(second.openObject())->attributeIds().empty());
 }
 
 TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)

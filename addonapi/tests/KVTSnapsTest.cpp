@@ -9,6 +9,7 @@
 #include "CFxKVTDragGenTracker.h"
 #include "CFxSelectionSet.h"
 #include "FakeUserIO.h"
+#include "OdSysVarInfo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -283,6 +284,32 @@ TEST_F(KVTSnapsTest, TheTrackerStartsAt5000AndKeepsWhatTheCallbackLeft)
   EXPECT_EQ(tracker.GetLastResult(), KVT_RESULT_OK);
   EXPECT_EQ(tracker.GetMatrix().translation(), OdGeVector3d(5, 2, 0));
   EXPECT_EQ(kvt_SnapCall292(nullptr, nullptr, nullptr), KVT_RESULT_ERROR);
+
+  // With DRAGMODE 0 the callback still runs on every move, but nothing is drawn.
+  const QTransform toPixel = document.device->GetActiveView()->WorldToDevice();
+  auto lit = [&]() {
+    QImage overlay(400, 400, QImage::Format_RGB32);
+    overlay.fill(Qt::black);
+    {
+      QPainter painter(&overlay);
+      tracker.Draw(painter, toPixel);
+    }
+    for (int y = 0; y < overlay.height(); ++y)
+      for (int x = 0; x < overlay.width(); ++x)
+        if (qGray(overlay.pixel(x, y)) > 128)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(lit());
+  const OdSysVarInfoPtr dragMode = odSysVarInfo(OdString(u"DRAGMODE"));
+  ASSERT_FALSE(dragMode.isNull());
+  OdResBufPtr off = OdResBuf::newRb(5003, OdInt16(0));
+  dragMode->setValue(document.database.get(), off.get());
+  tracker.Update(OdGePoint3d(16, 12, 0));
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_FALSE(lit());
+  OdResBufPtr on = OdResBuf::newRb(5003, OdInt16(2));
+  dragMode->setValue(document.database.get(), on.get());
 }
 
 } // namespace

@@ -35,6 +35,17 @@ TEST_F(VariablesTest, ReadsAndSetsVariablesByName)
   EXPECT_EQ(kvt_SetVariableW(u"ELEVATION", &value), KVT_RESULT_OK);
   EXPECT_FALSE(api.IsUndoGroupOpen());
 
+  // A colour: its index, 256 by layer and 0 by block, as an integer.
+  for (const std::int16_t index : {std::int16_t(1), std::int16_t(256), std::int16_t(0)}) {
+    kvt_resbufW colour{};
+    colour.restype = KVT_RT_SHORT;
+    colour.value.int16 = index;
+    ASSERT_EQ(kvt_SetVariableW(u"cecolor", &colour), KVT_RESULT_OK) << index;
+    ASSERT_EQ(kvt_GetVariableW(u"CECOLOR", &node), KVT_RESULT_OK);
+    EXPECT_EQ(node.restype, KVT_RT_SHORT);
+    EXPECT_EQ(node.value.int16, index);
+  }
+
   EXPECT_EQ(kvt_GetVariableW(u"NO_SUCH_VARIABLE", &node), KVT_RESULT_ERROR);
   EXPECT_EQ(kvt_GetVariableW(nullptr, &node), KVT_RESULT_ERROR);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The edges of a document on the bus that the clients rely on: every BeginCommand is closed by
 EndCommand, CommandCancelled or CommandFailed, on the application and on the document; a command
-text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; an
+text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; LISP evaluated in a drawing is heard on the application only; an
 unknown variable's long name comes back short in the error;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
 its value; a drawing closed while a command of it waits at a prompt goes, and its command with it; an application object another client made reaches the drawings already open, goes with
@@ -46,6 +46,18 @@ for where in (APP_PATH, path):
     for (member, name) in events:
         opened += 1 if member == 'BeginCommand' else -1
         check(opened in (0, 1), 'commands heard unbalanced on %s: %s' % (where, events))
+
+# LISP evaluated in the drawing is heard on the application, from its first line to its end; the
+# document has no LISP signals.
+lisp = []
+for member in ('BeginLisp', 'EndLisp', 'LispCancelled'):
+    bus.add_signal_receiver(lambda *args, **kw: lisp.append((kw['path'], kw['member'], [str(a) for a in args])),
+                            signal_name=member, bus_name=NAME, path_keyword='path', member_keyword='member')
+doc.SendCommand('(setq answer 42)\n', timeout=120)
+pump(0.5)
+check([(p, m) for (p, m, a) in lisp] == [(APP_PATH, 'BeginLisp'), (APP_PATH, 'EndLisp')]
+      and lisp[0][2] and lisp[0][2][0].startswith('(setq answer 42)') and lisp[1][2] == [],
+      'LISP evaluation heard: %s' % lisp)
 
 # The whole text is run however long; too long a text is refused and runs nothing.
 points = ' '.join('%d,0' % x for x in range(1, 400))

@@ -90,6 +90,13 @@ doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 pump(0.5)
 saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
 check(saves == [('BeginSave', target), ('EndSave', target)], 'saves heard: %s' % saves)
+# Save (and a save made by a command) tells the document's clients nothing.
+heard.clear()
+doc.Save(timeout=120)
+doc.SendCommand('_QSAVE\n', timeout=120)
+pump(0.5)
+saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
+check(saves == [], 'Save and QSAVE were heard as: %s' % saves)
 check(doc_props.Get(DOC, 'Name') == 'driven.dxf', 'Name is %s' % doc_props.Get(DOC, 'Name'))
 check(doc_props.Get(DOC, 'Path') == folder, 'Path is %s' % doc_props.Get(DOC, 'Path'))
 doc.Close({}, timeout=120)
