@@ -158,7 +158,14 @@ public:
   int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
                 const QString& invalidMessage = QString()) override;
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
-                  const QString& invalidMessage = QString()) override;
+                  const QString& invalidMessage = QString()) override
+  {
+    return GetDistance(prompt, defaultValue, base, distance, nullptr, invalidMessage);
+  }
+  // The same with a range (minimum, then maximum, both allowed; may be null) for a distance
+  // typed as a number; a distance between two points is not held to it.
+  int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
+                  const double* range, const QString& invalidMessage);
   int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,

@@ -242,7 +242,7 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
 }
 
 int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                               double& distance, const QString& invalidMessage)
+                               double& distance, const double* range, const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kDistance, prompt);
@@ -313,6 +313,12 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
         d = -d;
       if (!valueOk(d))
         continue;
+      if (range && !first && (d < range[0] || d > range[1])) {
+        Refuse((HasKeywords() ? Tr("\nRequires a number between %1 and %2, or option keyword.")
+                              : Tr("\nRequires a number between %1 and %2."))
+                   .arg(range[0]).arg(range[1]));
+        continue;
+      }
       distance = d;
       status = 5100;
       break;

@@ -116,6 +116,24 @@ TEST(CFxUserIOAngleDistance, Distances)
       EXPECT_NEAR(d, c.distance, 1e-9) << c.answers;
     EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
   }
+  // A range holds a typed distance, not one measured between two points.
+  struct RangeCase { const char* answers; double distance; const char* message; };
+  const RangeCase ranged[] = {
+    { "6\n5\n", 5, "Requires a number between 1 and 5." },
+    { "1\n", 1, "" },
+    { "0,0\n6,0\n", 6, "" },
+    { "0,0\n6\n", 6, "" },
+  };
+  for (const RangeCase& c : ranged) {
+    Engine e;
+    e.site.Type(QString::fromUtf8(c.answers));
+    const double range[2] = { 1, 5 };
+    double d = -1;
+    EXPECT_EQ(e.io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, d, range, QString()), 5100) << c.answers;
+    EXPECT_NEAR(d, c.distance, 1e-9) << c.answers;
+    const QString out = e.site.TakeOutput();
+    EXPECT_EQ(out.contains(QStringLiteral("Requires a number")), *c.message != 0) << c.answers;
+  }
   // Enter takes the default distance before and after a picked first point.
   for (const char* answers : { "\n", "0,0\n\n" }) {
     Engine e;

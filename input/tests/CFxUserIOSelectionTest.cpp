@@ -74,7 +74,7 @@ TEST(CFxUserIOSelection, Modes)
     { "cp\n5,-1\n12,-1\n5,6\n\n\n", 1, { 1 }, 5100 },
     { "5,0\n2,5\n\n", 0, { 2 }, 5100 },                    // PICKADD 0: each pick replaces
     { "5,0\n-1,-1\n\x1b\n", 1, { 1 }, 5100 },              // Esc at the corner ends only the window
-    { "5,0\n-1,-1\n\x1b\n", 0, {}, 5000 },                 // ... which PICKADD 0 has emptied the set for
+    { "5,0\n-1,-1\n\x1b\n", 0, { 1 }, 5100 },              // ... and keeps the set with PICKADD 0 too
     { "5,0\n\x1b", 1, {}, -5002 },                         // Esc at the prompt empties the set
     { "\n", 1, {}, 5000 },
     { "crossline\n3,-1\n3,6\n\n\n", 1, { 1, 2 }, 5100 },  // CRossline is the fence

@@ -99,6 +99,55 @@ TEST(CFxUserIOValues, IntegerPrompt)
   }
 }
 
+// The point prompt's answers against the drawing's limits (0,0 to 10,10 with LIMCHECK on) and
+// its arbitrary-input flag; the corner prompt's LASTPOINT.
+TEST(CFxUserIOValues, PointPromptLimitsAndArbitraryInput)
+{
+  struct Case { const char* answers; int flags; bool limits; bool def; int status; OdGePoint3d point; const char* message; };
+  const Case cases[] = {
+    { "12,5\n3,4\n", 0, true, false, 5100, { 3, 4, 0 }, "\nOutside drawing boundaries\n" },
+    { "10,10\n", 0, true, false, 5100, { 10, 10, 0 }, "" },                  // the bounds belong to the limits
+    { "12,5\n", 0x08, true, false, 5100, { 12, 5, 0 }, "" },                 // 0x08: no limits check
+    { "12,5\n", 0, false, false, 5100, { 12, 5, 0 }, "" },                   // LIMCHECK off
+    { "\n", 0x01, true, true, 5100, { 20, 20, 0 }, "" },                     // the default, not checked
+    { "4\n", 0x80, false, false, -5005, { -1, -1, -1 }, "" },                // no direct distance
+    { "xyz\n", 0x80, false, false, -5005, { -1, -1, -1 }, "" },
+    { "xyz\n1,1\n", 0, false, false, 5100, { 1, 1, 0 }, "\nInvalid point." },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Engine e;
+    e.site.limitsChecked = c.limits;
+    e.site.limits = QRectF(0, 0, 10, 10);
+    e.Prepare(c.flags);
+    e.site.Type(QString::fromUtf8(c.answers));
+    const OdGePoint3d def(20, 20, 0);
+    OdGePoint3d p(-1, -1, -1);
+    EXPECT_EQ(e.io.GetPoint(QStringLiteral("Point"), c.def ? &def : nullptr, nullptr, p), c.status);
+    EXPECT_TRUE(p.isEqualTo(c.point)) << p.x << "," << p.y;
+    const QString out = e.site.TakeOutput();
+    if (*c.message)
+      EXPECT_TRUE(out.contains(QString::fromUtf8(c.message))) << out.toStdString();
+    else
+      EXPECT_FALSE(out.contains(QStringLiteral("Outside"))) << out.toStdString();
+    EXPECT_TRUE(e.site.queue.IsEmpty());
+  }
+
+  // A corner prompt makes its base the LASTPOINT while it asks and keeps it when answered; a
+  // cancel gives the earlier LASTPOINT back.
+  for (const bool answered : { true, false }) {
+    Engine e;
+    e.site.lastPoint = OdGePoint3d(7, 7, 0);
+    e.site.Type(answered ? QStringLiteral("@3,4\n") : QStringLiteral("\x1b"));
+    const OdGePoint3d base(1, 1, 0);
+    OdGePoint3d p;
+    EXPECT_EQ(e.io.GetCorner(QStringLiteral("Corner"), nullptr, base, p), answered ? 5100 : -5002);
+    EXPECT_TRUE(e.site.lastPoint.isEqualTo(answered ? base : OdGePoint3d(7, 7, 0)));
+    if (answered)
+      EXPECT_TRUE(p.isEqualTo(OdGePoint3d(4, 5, 0)));
+  }
+}
+
 TEST(CFxUserIOValues, StringAndKeywordPrompts)
 {
   {

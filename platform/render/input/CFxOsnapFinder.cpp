@@ -7,13 +7,16 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+#include "CFxBlockClipRegion.h"
 #include "CFxGraphicsBuilder.h"
+#include "CFxPickShapeBuilder.h"
 #include "CFxPickSource.h"
 #include "OdDb2dPolyline.h"
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
 #include "OdDbArc.h"
+#include "OdDbBlockClip.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEllipse.h"
@@ -88,6 +91,7 @@ struct Curve
   double zc = 0.0, zu = 0.0, zv = 0.0;  // the heights of c, u and v
   double start = 0.0;
   double sweep = kTwoPi;
+  bool hasMid = true;  // false for what shows of a clipped curve: its middle is not the curve's
   OdDbObjectId id;
   bool Full() const { return sweep >= kTwoPi - 1e-12; }
   QPointF At(double t) const { return c + u * std::cos(t) + v * std::sin(t); }
@@ -336,10 +340,25 @@ public:
       } catch (const OdError&) {
         return;
       }
+      // A clipped reference (XCLIP) offers only what shows of its block: the boundary is in
+      // the block's coordinates, placed as the block is.
+      OdDbBlockClip clip;
+      const bool clipped = OdDbBlockClip::of(ref, clip);
+      if (clipped) {
+        std::vector<QPointF> boundary;
+        boundary.reserve(clip.boundary.size());
+        for (const OdGePoint3d& p : clip.boundary) {
+          const OdGePoint3d q = inner * p;
+          boundary.emplace_back(q.x, q.y);
+        }
+        m_clip.Push(std::move(boundary), clip.inverted);
+      }
       for (const OdDbObjectId& nested : block->entityIds()) {
         OdDbEntityPtr child = OdDbEntity::cast(nested.openObject());
         Entity(child.get(), inner, id, depth + 1);
       }
+      if (clipped)
+        m_clip.Pop();
       m_m = outer;
     }
   }
@@ -358,7 +377,7 @@ private:
   }
   void Add(std::vector<std::pair<QPointF, OdDbObjectId>>& to, const QPointF& p, const OdDbObjectId& id)
   {
-    if (Finite(p))
+    if (Finite(p) && (m_clip.IsEmpty() || m_clip.Shows(p)))
       to.emplace_back(p, id);
   }
   void End(const OdGePoint3d& p, const OdDbObjectId& id) { Add(m_g.ends, P(p), id); }
@@ -379,7 +398,48 @@ private:
     l.kind = kind;
     l.hasMid = hasMid;
     l.id = id;
-    m_g.lines.push_back(l);
+    if (m_clip.IsEmpty()) {
+      m_g.lines.push_back(l);
+      return;
+    }
+    // Inside a clipped reference: the pieces that show, as segments of their own (a line
+    // without end is first cut to the clip's bounds; one inverted clip bounds nothing).
+    Line cut = l;
+    if (kind != Line::kSegment) {
+      if (!m_clip.IsBounded()) {
+        m_g.lines.push_back(l);
+        return;
+      }
+      QLineF piece;
+      const QRectF bounds = m_clip.Bounds().adjusted(-1, -1, 1, 1);
+      if (!CFxPickShapeBuilder::ClipLine(a, b - a, kind == Line::kRay, bounds, piece))
+        return;
+      cut.a = piece.p1();
+      cut.b = piece.p2();
+      cut.za = l.HeightAt(cut.a);
+      cut.zb = l.HeightAt(cut.b);
+      cut.kind = Line::kSegment;
+      cut.hasMid = false;
+    }
+    const QPointF ends[2] = { cut.a, cut.b };
+    std::vector<std::vector<QPointF>> pieces;
+    m_clip.ClipPolyline(ends, 2, false, pieces);
+    const bool whole = pieces.size() == 1 && pieces.front().size() == 2 && pieces.front().front() == cut.a
+                       && pieces.front().back() == cut.b;
+    if (whole) {
+      m_g.lines.push_back(cut);
+      return;
+    }
+    for (const std::vector<QPointF>& shown : pieces) {
+      Line part = cut;
+      part.a = shown.front();
+      part.b = shown.back();
+      part.za = cut.HeightAt(part.a);
+      part.zb = cut.HeightAt(part.b);
+      part.kind = Line::kSegment;
+      part.hasMid = false;  // the middle of the whole line, not of what shows
+      m_g.lines.push_back(part);
+    }
   }
   // Ends: an open piece's ends are end points of the entity.
   void AddCurve(const OdGePoint3d& centre, const OdGeVector3d& u, const OdGeVector3d& v, double start, double sweep,
@@ -406,8 +466,38 @@ private:
       Add(m_g.ends, k.At(k.start + k.sweep), k.id);
     }
     const double reach = k.Reach();
-    if (InBox(QRectF(k.c.x() - reach, k.c.y() - reach, 2 * reach, 2 * reach)))
+    if (!InBox(QRectF(k.c.x() - reach, k.c.y() - reach, 2 * reach, 2 * reach)))
+      return;
+    if (m_clip.IsEmpty()) {
       m_g.curves.push_back(k);
+      return;
+    }
+    // Inside a clipped reference: the runs of the curve that show, found on samples.
+    constexpr int kClipSamples = 256;
+    std::vector<std::pair<double, double>> runs;  // start and end parameter of each run
+    bool inRun = false;
+    for (int i = 0; i <= kClipSamples; ++i) {
+      const double t = k.start + k.sweep * i / kClipSamples;
+      const bool shows = m_clip.Shows(k.At(t));
+      if (shows && !inRun)
+        runs.emplace_back(t, t);
+      if (shows)
+        runs.back().second = t;
+      inRun = shows;
+    }
+    if (runs.size() == 1 && runs.front().first == k.start && runs.front().second == k.start + k.sweep) {
+      m_g.curves.push_back(k);
+      return;
+    }
+    for (const auto& [from, to] : runs) {
+      if (!(to > from))
+        continue;
+      Curve part = k;
+      part.start = from;
+      part.sweep = to - from;
+      part.hasMid = false;
+      m_g.curves.push_back(part);
+    }
   }
   // The vertices and bulges of a polyline, by index (a large polyline is not copied).
   template <class PointAt, class BulgeAt>
@@ -454,6 +544,8 @@ private:
   const QRectF* m_box;
   OdGeMatrix3d m_m;
   int m_opened = 0;
+  // The clips of the references being looked into (none outside them).
+  CFxBlockClipRegion m_clip;
 };
 
 void Collect(const OdDbEntity* entity, const OdDbObjectId& id, Geometry& g, const QRectF* box)
@@ -502,7 +594,7 @@ public:
           if (l.hasMid && l.kind == Line::kSegment)
             put(l.At(0.5), l.id);
         for (const Curve& k : m_g.curves)
-          if (!k.Full())
+          if (!k.Full() && k.hasMid)
             put(k.At(k.start + k.sweep / 2), k.id);
         break;
       case CFxOsnapFinder::kCenter:

@@ -111,10 +111,11 @@ int CFxSelectionModes::FromFirstPoint(Prompt& prompt, const OdGePoint3d& first, 
     const QString question = mode == kBox ? prompt.Format(Tr("Specify opposite corner")) : QString();
     Answer corner;
     const int status = prompt.AskPoint(question, QString(), Prompt::kRubberBand, { first }, false, corner);
-    if (!merge)
-      set.Clear();
+    // Only a window actually given replaces what was selected: Esc at its corner keeps the set.
     if (status != 5100)
       return status;
+    if (!merge)
+      set.Clear();
     points.push_back(corner.point);
     found = corner.point.isEqualTo(first) ? set.SelectByPoint(XY(first), aperture)
                                           : set.SelectByBox(XY(first), XY(corner.point));

@@ -23,6 +23,8 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdDbXline.h"
+#include "OdDbDictionary.h"
+#include "OdDbUnknownObject.h"
 
 namespace {
 
@@ -496,4 +498,103 @@ TEST(CFxOsnapFinder, ExtendedIntersectionsKeepTheHeightsWhereTheCurvesMeet)
   EXPECT_NEAR(met[0].x, 130, 1e-9);
   EXPECT_NEAR(met[0].y, 0, 1e-9);
   EXPECT_NEAR(met[0].z, -2, 1e-9);
+}
+
+namespace {
+
+// Clips a block reference (XCLIP) to the rectangle between two corners in its block's
+// coordinates, as a drawing keeps the clip: a SPATIAL_FILTER in the reference's ACAD_FILTER
+// dictionary, with identity transformations.
+void ClipReference(OdDbBlockReference* ref, double x0, double y0, double x1, double y1, bool inverted = false)
+{
+  ref->createExtensionDictionary();
+  OdDbDictionaryPtr ext = OdDbDictionary::cast(ref->extensionDictionary().openObject(OdDb::kForWrite));
+  OdDbDictionaryPtr filters = OdDbDictionary::createObject();
+  ext->setAt(OdString(u"ACAD_FILTER"), filters.get());
+  OdDbUnknownObjectPtr filter = OdDbUnknownObject::createObject();
+  filter->setRecordName(OdString(u"SPATIAL_FILTER"));
+  OdDbDxfExtraTags& tags = filter->dxfExtraTagsForWrite();
+  const auto tag = [&](int code, double value) {
+    OdDbDxfExtraTag t;
+    t.code = code;
+    t.value = OdString(QString::number(value, 'g', 17));
+    tags.push_back(t);
+  };
+  tag(70, 2);
+  tag(10, x0), tag(20, y0), tag(10, x1), tag(20, y1);
+  tag(71, 1), tag(72, 0), tag(73, 0);
+  for (int m = 0; m < 2; ++m)
+    for (int i = 0; i < 12; ++i)
+      tag(40, i % 5 == 0 ? 1.0 : 0.0);
+  filters->setAt(OdString(u"SPATIAL"), filter.get());
+  if (inverted) {
+    filter->createExtensionDictionary();
+    OdDbDictionaryPtr own = OdDbDictionary::cast(filter->extensionDictionary().openObject(OdDb::kForWrite));
+    OdDbUnknownObjectPtr record = OdDbUnknownObject::createObject();
+    record->setRecordName(OdString(u"XRECORD"));
+    OdDbDxfExtraTags& marks = record->dxfExtraTagsForWrite();
+    OdDbDxfExtraTag mark;
+    mark.code = 102;
+    mark.value = OdString(u"ACAD_INVERTEDCLIP_ROUNDTRIP");
+    marks.push_back(mark);
+    for (const auto& [x, y] : { std::pair{ x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } }) {
+      OdDbDxfExtraTag t;
+      t.code = 10;
+      t.value = OdString(QString::number(x));
+      marks.push_back(t);
+      t.code = 20;
+      t.value = OdString(QString::number(y));
+      marks.push_back(t);
+    }
+    own->setAt(OdString(u"ACAD_XREC_ROUNDTRIP"), record.get());
+  }
+}
+
+}  // namespace
+
+// A clipped block reference offers the snaps of what shows of its block: none of what the clip
+// hides, and no middle of a line that it cuts; an inverted clip hides what the other shows.
+TEST(CFxOsnapFinder, AClippedReferenceSnapsOnlyToWhatShows)
+{
+  using F = CFxOsnapFinder;
+  struct Case { F::Mode mode; QPointF pick; bool found; bool foundInverted; OdGePoint3d expected; };
+  // Block: a line (0,0)-(10,0) and a circle of radius 2 about (8,5); the reference at (100,0),
+  // clipped to (-1,-1)-(6.5,6.5) of the block: the line shows up to x 6.5, the circle's left part.
+  const Case cases[] = {
+    { F::kEnd, { 100.2, 0.3 }, true, false, { 100, 0, 0 } },
+    { F::kEnd, { 109.8, 0.3 }, false, true, { 110, 0, 0 } },
+    { F::kMid, { 105, 0.3 }, false, false, {} },               // the middle of the whole line: not offered
+    { F::kNearest, { 104, 0.3 }, true, false, { 104, 0, 0 } },
+    { F::kNearest, { 108, 0.3 }, false, true, { 108, 0, 0 } },
+    { F::kQuadrant, { 106.2, 5.2 }, true, false, { 106, 5, 0 } },
+    { F::kQuadrant, { 110.2, 5.2 }, false, true, { 110, 5, 0 } },
+    { F::kCenter, { 106.2, 5.5 }, true, false, { 108, 5, 0 } },  // the curve shown under the pick
+    { F::kInsertion, { 100.2, 0.2 }, true, true, { 100, 0, 0 } },  // the reference's own point
+  };
+  for (const bool inverted : { false, true }) {
+    Drawing d;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(QStringLiteral("CLIPPED")));
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d.db->getBlockTableId().openObject(OdDb::kForWrite));
+    const OdDbObjectId blockId = blocks->add(block);
+    block->appendOdDbEntity(Drawing::Line(0, 0, 10, 0));
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(8, 5, 0));
+    circle->setRadius(2);
+    block->appendOdDbEntity(circle);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blockId);
+    ref->setPosition(OdGePoint3d(100, 0, 0));
+    d.Add(ref);
+    ClipReference(ref.get(), -1, -1, 6.5, 6.5, inverted);
+    const std::vector<OdDbObjectId> only = { d.ids.back() };
+    for (const Case& c : cases) {
+      const bool found = inverted ? c.foundInverted : c.found;
+      const std::optional<F::Snap> s = F::FindAmong(only, 1 << (c.mode - 1), c.pick, 0.6);
+      ASSERT_EQ(s.has_value(), found) << "inverted " << inverted << ": " << c.mode << " at " << c.pick.x() << ","
+                                      << c.pick.y();
+      if (s)
+        EXPECT_TRUE(s->point.isEqualTo(c.expected, OdGeTol(1e-6))) << c.mode << ": " << s->point.x << "," << s->point.y;
+    }
+  }
 }
