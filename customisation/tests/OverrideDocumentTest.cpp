@@ -3,6 +3,7 @@
 #include "CFxUIImpl.h"
 #include "CFxProfileCustomisation.h"
 #include "files/CFxProfileCustomisationImpl.h"
+#include "files/CFxUIChangeRecords.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIWorkspaceImpl.h"
 #include "TestFiles.h"
@@ -234,6 +235,45 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   EXPECT_EQ(result.GetTempOverrideKeys().GetAt(0)->GetDescription(), QStringLiteral("Ortho while held"));
   EXPECT_EQ(result.GetTempOverrideKeys().GetAt(0)->GetMacroDown(), QStringLiteral("^O^O"));
   EXPECT_EQ(result.GetTempOverrideKeys().GetAt(1)->GetUID(), QStringLiteral("TOK_9"));
+}
+
+TEST(GroupOverrides, SectionsAreFoundAnywhereFirstOneCountsAndPartialFilesFollowTheRecords)
+{
+  QTemporaryDir dir;
+  const QString path = Write(dir, "main.xml", kDefault);
+  struct Case
+  {
+    const char* partialRecords;
+    QStringList partialFiles;
+  } cases[] = {
+    // Removing a file the new default no longer lists does nothing; an added one goes last.
+    { R"(<removed value="extra.xml"/><removed value="never.xml"/><added value="mine.xml"/>)", { "mine.xml" } },
+    // One the new default lists already is loaded once, in its own place.
+    { R"(<added value="mine.xml"/><added value="extra.xml"/>)", { "extra.xml", "mine.xml" } },
+  };
+  for (const Case& c : cases) {
+    // Another document element, sections in another order and deeper down, one given twice.
+    const QString patch =
+        Write(dir, "main.patch",
+              QByteArray("<patch><deeper><double_click_actions><changed id=\"DCA_1\" class=\"ARC\"/></double_click_actions>"
+                         "<double_click_actions><changed id=\"DCA_1\" class=\"CIRCLE\"/></double_click_actions></deeper>"
+                         "<partial_file_list>")
+                  + c.partialRecords + "</partial_file_list></patch>");
+    CFxUIGroupImpl group;
+    ASSERT_TRUE(group.Load(path));
+    QString error;
+    ASSERT_TRUE(group.ApplyOverrides(patch, error)) << error.toStdString();
+    EXPECT_EQ(group.GetPartialFiles(), c.partialFiles) << c.partialRecords;
+    EXPECT_EQ(group.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("ARC"));
+  }
+
+  // Texts are matched one for one: a repeat the base has once is no change, two new ones are two.
+  QDomDocument doc;
+  QDomElement list = doc.createElement(QStringLiteral("partial_file_list"));
+  EXPECT_FALSE(CFxUIChangeRecords::WriteStringListChanges(list, { "a.xml", "a.xml" }, { "a.xml" }));
+  EXPECT_TRUE(CFxUIChangeRecords::WriteStringListChanges(list, { "b.xml", "b.xml" }, {}));
+  EXPECT_EQ(list.elementsByTagName(QStringLiteral("added")).count(), 2);
+  EXPECT_EQ(list.elementsByTagName(QStringLiteral("removed")).count(), 0);
 }
 
 TEST(GroupOverrides, PositionalRecordsNeverDropAnItem)
