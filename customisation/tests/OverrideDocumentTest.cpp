@@ -327,13 +327,50 @@ TEST(WorkspaceOverrides, ReferenceRecordsCarryAddedMovedAndRemovedMenus)
     CFxUIWorkspaceImpl::ApplyReferenceChanges(section, target);
     EXPECT_EQ(target, refs(c.expected)) << c.what;
   }
-  // An added and a moved record for one position: both stay.
+  // An added and a moved record for one position: the moved pair takes it, the added one follows.
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(QByteArrayLiteral("<menus><added group_id=\"G\" item_id=\"X\" index=\"0\"/>"
                                                "<moved group_id=\"G\" item_id=\"B\" new_index=\"0\"/></menus>")));
   std::vector<CFxUIWorkspaceImpl::Reference> list{{"G", "A"}, {"G", "B"}};
   CFxUIWorkspaceImpl::ApplyReferenceChanges(doc.documentElement(), list);
-  EXPECT_EQ(list, (std::vector<CFxUIWorkspaceImpl::Reference>{{"G", "X"}, {"G", "B"}, {"G", "A"}}));
+  EXPECT_EQ(list, (std::vector<CFxUIWorkspaceImpl::Reference>{{"G", "B"}, {"G", "X"}, {"G", "A"}}));
+}
+
+TEST(WorkspaceOverrides, NameDescriptionAndStatusBarAreCarriedOnlyWhereTheyDiffer)
+{
+  QTemporaryDir dir;
+  const QString patch = dir.filePath(QStringLiteral("ws.patch"));
+  QString error;
+  CFxUIWorkspaceImpl base(QStringLiteral("Drafting")), user(QStringLiteral("Drafting"));
+  base.SetStatusBarVisible(true);
+  user.SetStatusBarVisible(true);
+  ASSERT_TRUE(user.WriteOverrides(base, patch, error)) << error.toStdString();
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ReadAll(patch)));
+  EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("ovverides"));
+  EXPECT_TRUE(doc.documentElement().attributes().isEmpty() && !doc.documentElement().hasChildNodes())
+      << "identical workspaces give the bare element";
+
+  // Applied to a workspace whose status bar is hidden: the flag stays as it is.
+  CFxUIWorkspaceImpl target(QStringLiteral("Drafting"));
+  target.SetStatusBarVisible(false);
+  ASSERT_TRUE(target.ApplyOverrides(patch, error));
+  EXPECT_FALSE(target.IsStatusBarVisible());
+  EXPECT_EQ(target.GetName(), QStringLiteral("Drafting"));
+
+  // A name that differs only in letter case is a change; a hidden status bar is written as 0.
+  user.SetName(QStringLiteral("drafting"));
+  user.SetStatusBarVisible(false);
+  ASSERT_TRUE(user.WriteOverrides(base, patch, error));
+  ASSERT_TRUE(doc.setContent(ReadAll(patch)));
+  EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("name")), QStringLiteral("drafting"));
+  EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("status_bar")), QStringLiteral("0"));
+  EXPECT_FALSE(doc.documentElement().hasAttribute(QStringLiteral("description")));
+  CFxUIWorkspaceImpl shown(QStringLiteral("Drafting"));
+  shown.SetStatusBarVisible(true);
+  ASSERT_TRUE(shown.ApplyOverrides(patch, error));
+  EXPECT_FALSE(shown.IsStatusBarVisible());
+  EXPECT_EQ(shown.GetName(), QStringLiteral("drafting"));
 }
 
 namespace {
