@@ -498,6 +498,27 @@ TEST_F(RealisationTest, TheProfilesWorkspaceIsTakenAtLoading)
   EXPECT_TRUE(other.GetCurrentWorkspace()->GetPath().isEmpty());
 }
 
+TEST_F(RealisationTest, UnnamedWorkspacesAndAProfileNamingNoneLoaded)
+{
+  // Two files without a name: the first (by file name) is "Classic Default", the second is
+  // dropped. The profile names a workspace that is not there: the first by name is taken and
+  // the profile learns its name.
+  const QString folder = m_dir.filePath(QStringLiteral("unnamed"));
+  QDir().mkpath(folder);
+  WriteAll(folder + QStringLiteral("/a.xml"), "<workspace><workspace><description description=\"first\"/></workspace></workspace>");
+  WriteAll(folder + QStringLiteral("/b.xml"), "<workspace><workspace><description description=\"second\"/></workspace></workspace>");
+  WriteAll(folder + QStringLiteral("/z.xml"), "<workspace><workspace><name workspace_name=\"Alpha\"/></workspace></workspace>");
+  m_profile.workspace = QStringLiteral("Gone");
+  LoadShipped(folder);
+  ASSERT_EQ(m_ui->GetWorkspaces().size(), 2u);
+  CFxUIWorkspaceImpl* classic = m_ui->FindWorkspace(QStringLiteral("Classic Default"));
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(classic->GetDescription(), QStringLiteral("first"));
+  ASSERT_NE(m_ui->GetCurrentWorkspace(), nullptr);
+  EXPECT_EQ(m_ui->GetCurrentWorkspace()->GetName(), QStringLiteral("Alpha"));
+  EXPECT_EQ(m_profile.workspace, QStringLiteral("Alpha"));
+}
+
 TEST_F(RealisationTest, WithoutAStartupMenuTheWorkspaceStaysShown)
 {
   const QString main = m_dir.filePath(QStringLiteral("main.xml"));
