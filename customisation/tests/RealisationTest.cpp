@@ -271,6 +271,25 @@ TEST_F(RealisationTest, AnEntryThatNeedsADrawingIsDisabledWithoutOne)
   EXPECT_TRUE(open->isEnabled());
 }
 
+TEST_F(RealisationTest, ReferenceEditingAndUndoEntriesWaitForADrawingWithADatabase)
+{
+  // Identifiers in any letter case; a drawing without a database is no drawing to edit.
+  const char* const ruled[] = { "id_u", "ID_REDO", "ID_EditComponent", "ID_SAVECOMPONENT", "ID_CLOSECOMPONENT",
+                                "ID_ADDELEMENTS", "ID_REMOVEELEMENTS", "ID_EDITBASEPOINT" };
+  for (bool drawing : { false, true }) {
+    if (drawing)
+      m_documents->Open();
+    for (const char* id : ruled) {
+      CFxUIItemDefinitionImpl definition{ QString::fromLatin1(id) };
+      std::unique_ptr<QAction> action(definition.CreateAction());
+      EXPECT_FALSE(action->isEnabled()) << id << (drawing ? " with a drawing" : "");
+    }
+    CFxUIItemDefinitionImpl other{ QStringLiteral("ID_LINE") };
+    std::unique_ptr<QAction> action(other.CreateAction());
+    EXPECT_TRUE(action->isEnabled());
+  }
+}
+
 TEST_F(RealisationTest, ANestedPopupMarkedDisabledStaysOpenForEntriesThatNeedNoDrawing)
 {
   const QString startup = m_dir.filePath(QStringLiteral("menu.xml"));
