@@ -297,6 +297,55 @@ TEST(GroupOverrides, PositionalRecordsNeverDropAnItem)
   EXPECT_EQ(Names(group.GetMenus()), (QStringList{"--", "X", "Y", "A", "C", "Z"}));
 }
 
+TEST(GroupOverrides, ToolBarsMovedAndASeparatorBetweenButtonsReachTheNewDefault)
+{
+  // Base: tool bars A, B, C; A has buttons x, y. The user moves A to the end, puts a separator
+  // between x and y.
+  const auto make = [](CFxUIGroupImpl& g) {
+    for (const char* uid : { "A", "B", "C" }) {
+      auto* bar = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QString::fromLatin1(uid));
+      bar->SetName(QString::fromLatin1(uid));
+      ASSERT_TRUE(g.GetToolbars().Add(bar));
+    }
+    for (const char* uid : { "x", "y" }) {
+      auto* button = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QString::fromLatin1(uid));
+      button->SetName(QString::fromLatin1(uid));
+      ASSERT_TRUE(g.GetToolbars().GetAt(0)->GetItems().Add(button));
+    }
+  };
+  CFxUIGroupImpl user, base, target;
+  make(user);
+  make(base);
+  make(target);
+  auto* extra = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QStringLiteral("D"));
+  extra->SetName(QStringLiteral("D"));
+  ASSERT_TRUE(target.GetToolbars().Add(extra));
+  CFxUIToolbarItemImpl* a = user.GetToolbars().FindByUID(QStringLiteral("A"));
+  ASSERT_TRUE(user.GetToolbars().MoveTo(a, 2));
+  auto* separator = new CFxUIToolbarItemImpl();
+  separator->MakeSeparator();
+  ASSERT_TRUE(a->GetItems().InsertAt(separator, 1));
+
+  QDomDocument doc;
+  QDomElement section = doc.createElement(QStringLiteral("toolbars"));
+  doc.appendChild(section);
+  ASSERT_TRUE(user.GetToolbars().WriteOverrides(section, base.GetToolbars(), true));
+  QStringList moves;
+  for (QDomElement m = section.firstChildElement(QStringLiteral("moved")); !m.isNull();
+       m = m.nextSiblingElement(QStringLiteral("moved")))
+    moves << m.attribute(QStringLiteral("UID")) + m.attribute(QStringLiteral("new_index"));
+  EXPECT_EQ(moves, (QStringList{ "B0", "C1", "A2" }));
+  const QDomElement changedA = section.firstChildElement(QStringLiteral("changed"));
+  ASSERT_EQ(changedA.attribute(QStringLiteral("UID")), QStringLiteral("A"));
+  const QDomElement addedSeparator = changedA.firstChildElement(QStringLiteral("added"));
+  EXPECT_EQ(addedSeparator.attribute(QStringLiteral("index")), QStringLiteral("1"));
+  EXPECT_FALSE(addedSeparator.hasAttribute(QStringLiteral("UID")));
+
+  target.GetToolbars().ApplyOverrides(section, true);
+  EXPECT_EQ(Names(target.GetToolbars()), (QStringList{ "B", "C", "A", "D" }));
+  EXPECT_EQ(Names(target.GetToolbars().FindByUID(QStringLiteral("A"))->GetItems()), (QStringList{ "x", "--", "y" }));
+}
+
 struct ReferenceCase {
   const char* what;
   std::vector<const char*> base, user, target, expected;
