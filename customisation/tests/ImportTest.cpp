@@ -284,6 +284,9 @@ TEST(PaletteImport, HostilePalettesLoadWhatTheyCanAndSayWhatTheySkipped)
   LegacyPaletteImporter bounded;
   ASSERT_TRUE(bounded.ImportLines(many, QStringLiteral("big.mnp"), &big));
   EXPECT_EQ(big.GetToolbars().GetAt(0)->GetItems().GetCount(), LegacyPaletteImporter::kMaxItems - 1);
+  // A palette without a caption: a tool bar without a name, ids with an empty caption.
+  EXPECT_TRUE(big.GetToolbars().GetAt(0)->GetName().isEmpty());
+  EXPECT_NE(big.GetDefinitions().FindById(QStringLiteral("ID_MNP___LINE")), nullptr);
   EXPECT_TRUE(bounded.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("more than")));
 }
 
