@@ -469,3 +469,31 @@ TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCance
     SetFxSystemServices(previous);
   }
 }
+
+// A property changed and set back before the change is reported is no change; two changed are two.
+TEST_F(ActionRecorderChanges, OnlyPropertiesThatEndDifferentAreRecorded)
+{
+  const OdDbObjectId id = AddLine(document.database.get());
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    const OdUInt16 colour = line->colorIndex();
+    line->setColorIndex(1);
+    line->setColorIndex(colour);
+  }
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    line->setColorIndex(4);
+    line->setEndPoint(OdGePoint3d(20, 0, 0));
+  }
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+  std::vector<size_t> counts;
+  for (const CFxActionRecordPtr& r : records)
+    if (const auto* modified = dynamic_cast<const CFxObjectModified*>(r.get()))
+      counts.push_back(modified->GetChanges().size());
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[0], 0u);
+  EXPECT_GE(counts[1], 2u);  // the colour and the end point (and what the end point moves with it)
+}
