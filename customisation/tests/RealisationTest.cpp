@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include "model/CFxUIGroupImpl.h"
+#include "model/import/LegacyMenuImporter.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
@@ -653,6 +654,25 @@ TEST_F(RealisationTest, TheMFormEvaluatesDIESELInTheActiveDrawing)
   }
   ASSERT_FALSE(diesel.documents.empty());
   EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
+}
+
+// An older menu file's entry with a key text: its shortcut is named by the label's value in the
+// active drawing; with no drawing open, by the label as written.
+TEST_F(RealisationTest, AnOlderMenusShortcutIsNamedByItsLabelsValue)
+{
+  FakeDIESEL diesel;
+  diesel.layer = QStringLiteral("Walls");
+  const QString text = QStringLiteral("***POP1\nID_P [Pop]\nID_K [$(getvar,clayer)\\tCtrl+K]_LAYER\n");
+  for (bool drawing : { false, true }) {
+    if (drawing)
+      m_documents->Open();
+    CFxUIGroupImpl group;
+    LegacyMenuImporter importer(&group, nullptr);
+    ASSERT_TRUE(importer.ImportText(text, QStringLiteral("k.mnu")));
+    ASSERT_EQ(group.GetAccelerators().GetCount(), 1);
+    EXPECT_EQ(group.GetAccelerators().GetAt(0)->GetName(),
+              drawing ? QStringLiteral("Walls") : QStringLiteral("$(getvar,clayer)"));
+  }
 }
 
 TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
