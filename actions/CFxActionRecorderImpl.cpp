@@ -802,12 +802,15 @@ void CFxActionRecorderImpl::RecordLayerCommandStart(const CFxString& layer, cons
 
 void CFxActionRecorderImpl::RecordLayerCommandEnd(void*, void*)
 {
-  BeginGetKeyword(nullptr);
-  EndGetKeyword(-5005, m_document ? m_document->GetFxUserIO() : nullptr, CFxString());
   OdEdCommandStack* commands = odedRegCmds();
   const OdEdCommandPtr command = commands ? commands->lookupCmd(OdString(u"_-LAYER"), 1) : OdEdCommandPtr();
-  if (!command.isNull())
-    commandEnded(command.get(), m_document ? m_document->GetCommandContext() : nullptr);
+  // Without the command its start recorded nothing: the closing answer would stand alone and
+  // replay as an Enter at the command prompt (the last command again).
+  if (command.isNull())
+    return;
+  BeginGetKeyword(nullptr);
+  EndGetKeyword(-5005, m_document ? m_document->GetFxUserIO() : nullptr, CFxString());
+  commandEnded(command.get(), m_document ? m_document->GetCommandContext() : nullptr);
 }
 
 // ---- Tool-bar style and layer controls ----------------------------------------------------

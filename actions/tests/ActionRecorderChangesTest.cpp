@@ -5,7 +5,13 @@
 // outlive the recording.
 #include <gtest/gtest.h>
 
+#include "CFxActionMacroImpl.h"
 #include "CFxActionRecorderImpl.h"
+#include "CFxActionRecordsImpl.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServicesFake.h"
+
+#include <QRegularExpression>
 #include "CFxActionRecords.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
@@ -360,4 +366,134 @@ TEST_F(ActionRecorderChanges, NewObjectsAreComparedWithTheDefaultsOfTheirMoment)
   QStringList got = changed[red.getHandle()];
   got.sort();
   EXPECT_EQ(got, expected) << got.join(',').toStdString();
+}
+
+namespace {
+// A drawing that plays macros: it has its recorder (for the playing mark) and is the active one.
+class PlayingDocument : public DrawingOnlyDocument
+{
+public:
+  CFxActionRecorder* GetActionRecorder() override { return recorder; }
+  CFxActionRecorder* recorder = nullptr;
+};
+
+class OneDocument : public CFxDocumentManager
+{
+public:
+  CFxDocument* GetActiveDocument() override { return active; }
+  CFxDocument* active = nullptr;
+};
+
+// The parser's replies to the replayed commands, one per command in order (a cancel by the user
+// clears the playing mark as the input engine does), and the answer to the error question.
+struct PlaybackServices : CFxSystemServicesFake
+{
+  std::vector<int> replies;
+  bool userCancels = false;
+  int answer = 7;
+  int sent = 0;
+  CFxActionRecorderImpl* recorder = nullptr;
+  OdResBufPtr SendCommand(const CFxExpressionParserData*, const OdResBufPtr&) override
+  {
+    const int status = sent < int(replies.size()) ? replies[size_t(sent)] : 5100;
+    ++sent;
+    if (status == -5002 && userCancels)
+      recorder->ClearPlaying();
+    return OdResBuf::newRb(status);
+  }
+  int MessageBox(const CFxString& text, const CFxString& title, unsigned flags) override
+  {
+    CFxSystemServicesFake::MessageBox(text, title, flags);
+    return answer;
+  }
+};
+} // namespace
+
+TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCancelAndStopsAtTheUsers)
+{
+  struct Case
+  {
+    const char* what;
+    int commands;           // command records, then one property record when asked
+    bool property;
+    std::vector<int> replies;
+    bool userCancels;
+    int answer;
+    int result, sent, boxes;
+    const char* last;       // the last line written, empty for none
+  } cases[] = {
+      { "no actions", 0, false, {}, false, 7, 5100, 0, 0, "" },
+      { "a property change on an empty pickfirst set", 0, true, {}, false, 7, 5100, 0, 0, "completed" },
+      { "a failure answered No", 2, false, { -5001 }, false, 7, -5001, 1, 1, "aborted" },
+      { "a failure answered Yes", 2, false, { -5001, 5100 }, false, 6, 5100, 2, 1, "completed" },
+      { "a command's own cancel", 2, false, { -5002, 5100 }, false, 7, 5100, 2, 0, "completed" },
+      { "the user's cancel", 2, false, { -5002, 5100 }, true, 7, -5002, 1, 0, "" },
+  };
+  for (const Case& c : cases) {
+    PlaybackServices services;
+    CFxSystemServices* previous = GetFxSystemServices();
+    SetFxSystemServices(&services);
+    PlayingDocument playing;
+    playing.database = document.database;
+    CFxActionRecorderImpl recorder(&playing);
+    playing.recorder = &recorder;
+    OneDocument documents;
+    documents.active = &playing;
+    services.documents = &documents;
+    services.recorder = &recorder;
+    services.replies = c.replies;
+    services.userCancels = c.userCancels;
+    services.answer = c.answer;
+
+    CFxActionRecordArray actions;
+    for (int i = 0; i < c.commands; ++i)
+      actions.append(NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false));
+    if (c.property)
+      actions.append(NewRecord<CFxPropertyChangedImpl>());
+    const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    macro->SetNames(CFxString("M"), CFxString("M"));
+    macro->CopyActions(actions);
+
+    EXPECT_EQ(macro->Run(nullptr), c.result) << c.what;
+    EXPECT_EQ(services.sent, c.sent) << c.what;
+    EXPECT_EQ(services.boxes.size(), size_t(c.boxes)) << c.what;
+    EXPECT_FALSE(recorder.IsPlaying()) << c.what;
+    EXPECT_FALSE(playing.database->isUndoRecordingBlocked()) << c.what;
+    // Each command sent is echoed first; the last line tells how playback ended.
+    EXPECT_EQ(services.printed.filter(QStringLiteral("Play of")).size(), QString::fromLatin1(c.last).isEmpty() ? 0 : 1)
+        << c.what;
+    if (*c.last)
+      EXPECT_TRUE(services.printed.last().contains(QString::fromLatin1(c.last))) << c.what;
+    EXPECT_EQ(services.printed.filter(QRegularExpression(QStringLiteral("^\\n.*: $"))).size(), services.sent) << c.what;
+    playing.database.release();
+    SetFxSystemServices(previous);
+  }
+}
+
+// A property changed and set back before the change is reported is no change; two changed are two.
+TEST_F(ActionRecorderChanges, OnlyPropertiesThatEndDifferentAreRecorded)
+{
+  const OdDbObjectId id = AddLine(document.database.get());
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    const OdUInt16 colour = line->colorIndex();
+    line->setColorIndex(1);
+    line->setColorIndex(colour);
+  }
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    line->setColorIndex(4);
+    line->setEndPoint(OdGePoint3d(20, 0, 0));
+  }
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+  std::vector<size_t> counts;
+  for (const CFxActionRecordPtr& r : records)
+    if (const auto* modified = dynamic_cast<const CFxObjectModified*>(r.get()))
+      counts.push_back(modified->GetChanges().size());
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[0], 0u);
+  EXPECT_GE(counts[1], 2u);  // the colour and the end point (and what the end point moves with it)
 }

@@ -12,6 +12,7 @@
 #include "CFxInputPointManagerImpl.h"
 #include "CFxSystemServicesFake.h"
 #include "CommandContextDocument.h"
+#include "EngineDatabaseScope.h"
 #include "CFxMessageBox.h"
 #include "FakeUserIO.h"
 #include "OdEdCommand.h"
@@ -284,6 +285,40 @@ TEST(ActionRecorder, OpenRecordsOfAnEarlierRecordingNeverTakeNewOnes)
   recorder.commandEnded(&circle, nullptr);
   recorder.StopRecording(out);
   EXPECT_EQ(Tree(out), QStringLiteral("_CIRCLE"));
+}
+
+// The layer control's change is recorded as the -LAYER command it stands for: its option, the
+// layer's name, and the keyword answer that ends the command; nothing when -LAYER is not there.
+// Custom actions are filed where they happen, inside the open command.
+TEST(ActionRecorder, TheLayerControlRecordsALayerCommandAndCustomActionsNest)
+{
+  EngineDatabaseScope engine;  // the command stack
+  {
+    CFxActionRecorderImpl recorder;
+    recorder.StartRecording(false, nullptr);
+    recorder.RecordLayerCommandStart(CFxString("WALLS"), CFxString("_Set"));
+    recorder.RecordLayerCommandEnd(nullptr, nullptr);
+    CFxActionRecordArray out;
+    recorder.StopRecording(out);
+    EXPECT_TRUE(out.isEmpty()) << Tree(out).toStdString();
+  }
+  StaticCommand layer(u"-LAYER");
+  odedRegCmds()->addCommand(&layer);
+  CFxActionRecorderImpl recorder;
+  recorder.StartRecording(false, nullptr);
+  recorder.RecordLayerCommandStart(CFxString("WALLS"), CFxString("_Set"));
+  recorder.RecordCustomAction(&recorder, {});
+  recorder.RecordLayerCommandEnd(nullptr, nullptr);
+  CFxActionRecordArray out;
+  recorder.StopRecording(out);
+  odedRegCmds()->removeCmd(&layer);
+  EXPECT_EQ(Tree(out), QStringLiteral("_-LAYER(7 5100 5005, 6 5100 5005, other, 7 -5005 5005)"));
+  ASSERT_EQ(out.size(), 1u);
+  const auto* command = static_cast<const CFxUserCommandImpl*>(out[0].get());
+  const auto* option = static_cast<const CFxUserInteractionImpl*>(command->GetActions()[0].get());
+  const auto* name = static_cast<const CFxUserInteractionImpl*>(command->GetActions()[1].get());
+  EXPECT_EQ(option->GetResult()->getString().qstr(), QStringLiteral("_Set"));
+  EXPECT_EQ(name->GetResult()->getString().qstr(), QStringLiteral("WALLS"));
 }
 
 TEST(ActionRecorder, ControlTextsOutsideTheTableRecordNothing)

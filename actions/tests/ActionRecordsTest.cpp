@@ -214,6 +214,32 @@ TEST(ActionRecords, CopiesOfCommandsTakeTheirNestedRecordsOnlyThroughTheMacro)
   EXPECT_THROW(macro->GetAction(1), OdError);
 }
 
+TEST(ActionRecords, SelectionStepsAreCountedAndCheckedAndCopiesOfUnansweredRecordsHaveNoResult)
+{
+  auto selection = NewRecord<CFxUserSelectionImpl>(2);
+  selection->AddStep(2, Points({ OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0) }));
+  selection->AddStep(6, Points({ OdGePoint3d(0, 0, 0), OdGePoint3d(2, 0, 0), OdGePoint3d(2, 2, 0) }));
+  selection->AddStep(11, OdArray<OdGePoint3d>());
+  ASSERT_EQ(selection->GetStepCount(), 3u);
+  EXPECT_EQ(selection->GetStepKeyword(1).toQString(), QStringLiteral("_FENCE"));
+  EXPECT_EQ(selection->GetStepPoints(1).size(), 3u);
+  EXPECT_THROW(selection->GetStepMode(3), OdError);
+  EXPECT_THROW(selection->GetStepKeyword(3), OdError);
+  EXPECT_THROW(selection->GetStepPoints(3), OdError);
+  // Without the set it was made for (a record read from a file), capturing takes nothing.
+  selection->CaptureSelection();
+  EXPECT_TRUE(selection->GetHandles().empty());
+  EXPECT_TRUE(selection->GetClasses().empty());
+
+  // A cancelled prompt has no result, nor has its copy.
+  const auto cancelled = Input(0, -5002, OdResBufPtr());
+  const OdRxObjectPtr copy = cancelled->clone();
+  const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(copy.get());
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->GetResult().isNull());
+  EXPECT_EQ(input->GetReturnStatus(), -5002);
+}
+
 TEST(ActionRecords, VariableRecordsKeepTheirOwnCopyOfTheValue)
 {
   auto record = NewRecord<CFxSysVarChangedImpl>(CFxString("CLAYER"));

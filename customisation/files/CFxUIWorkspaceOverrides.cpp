@@ -61,18 +61,20 @@ void CFxUIWorkspaceImpl::ApplyReferenceChanges(const QDomElement& section, std::
     if (auto it = std::find(list.begin(), list.end(), Pair(r)); it != list.end())
       list.erase(it);
   });
-  // Positions in record order (added, then moved); an unknown position goes last.
-  std::multimap<long long, Reference> places;
-  const auto place = [&](int position, const Reference& pair) {
-    places.emplace(position < 0 ? (1LL << 40) : position, pair);
+  // Positions in record order; of an added and a moved pair for one position the moved one
+  // takes it and the added one follows (none is dropped). An unknown position goes last.
+  std::multimap<std::pair<long long, int>, Reference> places;
+  const auto place = [&](int position, int rank, const Reference& pair) {
+    places.emplace(std::pair{position < 0 ? (1LL << 40) : position, rank}, pair);
   };
-  ForEachChild(section, "added", [&](const QDomElement& r) { place(CFxUIChangeRecords::Position(r, "index"), Pair(r)); });
+  ForEachChild(section, "added", [&](const QDomElement& r) { place(CFxUIChangeRecords::Position(r, "index"), 1, Pair(r)); });
   ForEachChild(section, "moved", [&](const QDomElement& r) {
     if (std::find(list.begin(), list.end(), Pair(r)) != list.end())
-      place(CFxUIChangeRecords::Position(r, "new_index"), Pair(r));
+      place(CFxUIChangeRecords::Position(r, "new_index"), 0, Pair(r));
   });
   long long last = -1;
-  for (const auto& [position, pair] : places) {
+  for (const auto& [key, pair] : places) {
+    const long long position = key.first;
     if (auto it = std::find(list.begin(), list.end(), pair); it != list.end())
       list.erase(it);
     long long index = std::min<long long>(position, (long long)list.size());

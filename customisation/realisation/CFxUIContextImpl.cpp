@@ -63,6 +63,19 @@ int CFxUIContextImpl::ApplicationInt(const char16_t* name)
   return 0;
 }
 
+QString CFxUIContextImpl::ApplicationText(const char16_t* name)
+{
+  try {
+    const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+    const OdResBufPtr value = info.isNull() || !info->getFunc() ? OdResBufPtr() : info->getValue(nullptr);
+    if (!value.isNull() && value->restype() == OdResBuf::kRtString)
+      return CFxString(value->getString()).toQString();
+  } catch (const OdError&) {
+    // A variable that cannot be read counts as empty.
+  }
+  return QString();
+}
+
 CFxSystemServices::CFxExpressionParserData CFxUIContextImpl::MacroOptions()
 {
   constexpr int kMenuEchoQuiet = 2;

@@ -36,6 +36,8 @@ public:
   static CFxSystemServices::CFxExpressionParserData MacroOptions();
   // An integer application variable (MENUECHO, LOCKUI); 0 when it cannot be read.
   static int ApplicationInt(const char16_t* name);
+  // A text application variable (REFEDITNAME); empty when it cannot be read.
+  static QString ApplicationText(const char16_t* name);
 
   // The active drawing, or null.
   static CFxDocument* ActiveDocument();

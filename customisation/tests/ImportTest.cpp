@@ -182,6 +182,40 @@ TEST(ForeignImport, AWholeFileRegistersItsGroupsAndWorkspacesAndFreesARefusedGro
             (std::vector<CFxUIWorkspaceImpl::Reference>{{ui.FindGroupByName(QStringLiteral("IMPORTED"))->GetId(), "PM_DRAW"}}));
 }
 
+TEST(ForeignImport, EveryMenuRootButOnlyTheFirstCommandsAndPartialFilesBesideTheFile)
+{
+  // Two groups in one file, loaded as one group: the menus of both, the commands of the first.
+  // Aliases file the pop menus: "POP" and 1..499 with its letter case, else a context menu.
+  const char* const twoGroups = R"(<CustSection>
+ <CommonItems><PartialMenuFile>extra.cui</PartialMenuFile></CommonItems>
+ <MenuGroup Name="TWO"><MacroGroup><MenuMacro UID="MM_A"><Macro><Name>A</Name><Command>_A</Command></Macro></MenuMacro></MacroGroup>
+  <MenuRoot><PopMenuRoot><PopMenu UID="P1"><Alias>pop1</Alias><Name>Lower</Name></PopMenu>
+   <PopMenu UID="P2"><Alias>POP0</Alias><Name>Zero</Name></PopMenu></PopMenuRoot></MenuRoot></MenuGroup>
+ <MenuGroup Name="SECOND"><MacroGroup><MenuMacro UID="MM_B"><Macro><Name>B</Name><Command>_B</Command></Macro></MenuMacro></MacroGroup>
+  <MenuRoot><PopMenuRoot><PopMenu UID="P3"><Alias>POP499</Alias><Name>Last</Name>
+   <PopMenuItem UID="I1"><NameRef>A</NameRef><MenuItem><MacroRef MenuMacroID="MM_A"/></MenuItem></PopMenuItem></PopMenu>
+  </PopMenuRoot></MenuRoot></MenuGroup>
+</CustSection>)";
+  QTemporaryDir dir;
+  const QString cui = dir.filePath(QStringLiteral("two.cui"));
+  WriteAll(cui, twoGroups);
+  WriteAll(dir.filePath(QStringLiteral("extra.cui")), "<CustSection><MenuGroup Name=\"EXTRA\"/></CustSection>");
+  CFxUIImpl ui;
+  QStringList report;
+  CFxUIGroupImpl* g = LoadAndReread(ui, cui, QStringLiteral("TWO"), report);
+  ASSERT_NE(g, nullptr) << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Tree(g->GetMenus()), (QStringList{"Last=", " A=_A"}));
+  EXPECT_EQ(Tree(g->GetContextMenus()), (QStringList{"Lower=", "Zero="}));
+  EXPECT_NE(g->GetDefinitions().FindById(QStringLiteral("MM_A")), nullptr);
+  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_B")), nullptr) << "only the first command group is read";
+
+  // The whole-file import loads a partial file named bare from the imported file's folder.
+  CFxUIImpl whole;
+  EXPECT_TRUE(whole.ImportForeignFile(cui, false));
+  EXPECT_NE(whole.FindGroupByName(QStringLiteral("EXTRA")), nullptr);
+  EXPECT_NE(whole.FindGroupByName(QStringLiteral("SECOND")), nullptr);
+}
+
 TEST(PaletteImport, PalettesBecomeToolBarsWhoseButtonsShareDefinitionsByMacro)
 {
   const char* const palette = R"(PALETTE
@@ -250,6 +284,9 @@ TEST(PaletteImport, HostilePalettesLoadWhatTheyCanAndSayWhatTheySkipped)
   LegacyPaletteImporter bounded;
   ASSERT_TRUE(bounded.ImportLines(many, QStringLiteral("big.mnp"), &big));
   EXPECT_EQ(big.GetToolbars().GetAt(0)->GetItems().GetCount(), LegacyPaletteImporter::kMaxItems - 1);
+  // A palette without a caption: a tool bar without a name, ids with an empty caption.
+  EXPECT_TRUE(big.GetToolbars().GetAt(0)->GetName().isEmpty());
+  EXPECT_NE(big.GetDefinitions().FindById(QStringLiteral("ID_MNP___LINE")), nullptr);
   EXPECT_TRUE(bounded.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("more than")));
 }
 

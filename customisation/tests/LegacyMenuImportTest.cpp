@@ -82,6 +82,43 @@ TEST(LegacyMenuImport, TheSectionFormGivesMenusContextMenusButtonsAndShortcuts)
   EXPECT_EQ(group.GetContextMenus().GetAt(1)->GetItems().GetAt(0)->GetName(), QStringLiteral("Zoom"));
 }
 
+TEST(LegacyMenuImport, CountersJoinsAndToolBarsLeftOpen)
+{
+  // "+ " with a blank after it joins nothing; the button macro count runs on into the next
+  // button section while the button numbers start again; a second tool bar opened without a
+  // "**" line drops the first.
+  const char* text = "***AUX1\n_LINE\n_ARC\n***BUTTONS3\n_ERASE\n"
+                     "***POP3\n**MINE\nID_P [Three]\nID_J [Joined]_A+ \n_B\n"
+                     "***TOOLBARS\nID_T1 [_Toolbar(\"First\")]\nID_B1 [_Button(\"One\")]_ONE\n"
+                     "ID_T2 [_Toolbar(\"Second\")]\nID_B2 [_Button(\"Two\")]_TWO\n";
+  CFxUIGroupImpl group;
+  LegacyMenuImporter importer(&group, nullptr);
+  ASSERT_TRUE(importer.ImportText(QString::fromUtf8(text), QStringLiteral("/x/c.mnu")));
+  ASSERT_EQ(group.GetMouseButtons(0)->GetCount(), 2);
+  ASSERT_EQ(group.GetTabletButtons(2)->GetCount(), 1);
+  EXPECT_EQ(group.GetTabletButtons(2)->GetAt(0)->GetName(), QStringLiteral("Button Macro 3"));
+  EXPECT_EQ(group.GetTabletButtons(2)->GetAt(0)->GetButtonNumber(), 1);
+
+  ASSERT_EQ(group.GetMenus().GetCount(), 1);
+  const CFxUIMenuItemImpl* three = group.GetMenus().GetAt(0);
+  EXPECT_EQ(three->GetAliases(), (QStringList{ "POP3", "MINE" }));
+  ASSERT_EQ(three->GetItems().GetCount(), 2) << "the line after \"+ \" is an entry of its own";
+  EXPECT_EQ(three->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("_A+"));
+
+  ASSERT_EQ(group.GetToolbars().GetCount(), 1);
+  EXPECT_EQ(group.GetToolbars().GetAt(0)->GetName(), QStringLiteral("Second"));
+  EXPECT_EQ(group.GetToolbars().GetAt(0)->GetItems().GetCount(), 1);
+
+  // A MENU-form entry without a macro keeps its key text in the label and makes no shortcut.
+  CFxUIGroupImpl menu;
+  LegacyMenuImporter menuForm(&menu, nullptr);
+  ASSERT_TRUE(menuForm.ImportText(QStringLiteral("MENU\nBEGIN\nPOPUP \"P\"\nBEGIN\nMENUITEM \"Go\\tCtrl+G\"\nEND\nEND\n"),
+                                  QStringLiteral("m.mnu")));
+  ASSERT_EQ(menu.GetMenus().GetAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(menu.GetMenus().GetAt(0)->GetItems().GetAt(0)->GetName(), QStringLiteral("Go\\tCtrl+G"));
+  EXPECT_EQ(menu.GetAccelerators().GetCount(), 0);
+}
+
 TEST(LegacyMenuImport, TheMenuFormNestsPopupsAndSharesDefinitionsOfOneMacro)
 {
   const char* text = R"(MENU

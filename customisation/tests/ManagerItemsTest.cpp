@@ -472,7 +472,17 @@ TEST(ManagerItems, PendingInputIsTheInputSeenSinceTheLastReset)
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&field, &wheel);
   EXPECT_TRUE(ui.HasPendingInput(false, true, false, false));
+  EXPECT_TRUE(ui.HasPendingInput(true, false, false, false)) << "a wheel turn is mouse input too";
   EXPECT_FALSE(ui.HasPendingInput(false, false, false, true));
+  EXPECT_FALSE(ui.HasPendingInput(false, false, true, false)) << "the wheel moved nothing";
+
+  // A move (the cursor itself stays, so only the hooks can tell): mouse input, not keys nor wheel.
+  ui.ResetPendingInput();
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&field, &move);
+  EXPECT_TRUE(ui.HasPendingInput(false, false, true, false));
+  EXPECT_TRUE(ui.HasPendingInput(true, false, false, false));
+  EXPECT_FALSE(ui.HasPendingInput(false, true, false, true));
 }
 
 TEST(ManagerItems, CheckUserInputSeesWaitingInputHoldsItBackAndDeliversItAfterwards)

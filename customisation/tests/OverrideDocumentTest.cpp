@@ -3,6 +3,7 @@
 #include "CFxUIImpl.h"
 #include "CFxProfileCustomisation.h"
 #include "files/CFxProfileCustomisationImpl.h"
+#include "files/CFxUIChangeRecords.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIWorkspaceImpl.h"
 #include "TestFiles.h"
@@ -236,6 +237,45 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   EXPECT_EQ(result.GetTempOverrideKeys().GetAt(1)->GetUID(), QStringLiteral("TOK_9"));
 }
 
+TEST(GroupOverrides, SectionsAreFoundAnywhereFirstOneCountsAndPartialFilesFollowTheRecords)
+{
+  QTemporaryDir dir;
+  const QString path = Write(dir, "main.xml", kDefault);
+  struct Case
+  {
+    const char* partialRecords;
+    QStringList partialFiles;
+  } cases[] = {
+    // Removing a file the new default no longer lists does nothing; an added one goes last.
+    { R"(<removed value="extra.xml"/><removed value="never.xml"/><added value="mine.xml"/>)", { "mine.xml" } },
+    // One the new default lists already is loaded once, in its own place.
+    { R"(<added value="mine.xml"/><added value="extra.xml"/>)", { "extra.xml", "mine.xml" } },
+  };
+  for (const Case& c : cases) {
+    // Another document element, sections in another order and deeper down, one given twice.
+    const QString patch =
+        Write(dir, "main.patch",
+              QByteArray("<patch><deeper><double_click_actions><changed id=\"DCA_1\" class=\"ARC\"/></double_click_actions>"
+                         "<double_click_actions><changed id=\"DCA_1\" class=\"CIRCLE\"/></double_click_actions></deeper>"
+                         "<partial_file_list>")
+                  + c.partialRecords + "</partial_file_list></patch>");
+    CFxUIGroupImpl group;
+    ASSERT_TRUE(group.Load(path));
+    QString error;
+    ASSERT_TRUE(group.ApplyOverrides(patch, error)) << error.toStdString();
+    EXPECT_EQ(group.GetPartialFiles(), c.partialFiles) << c.partialRecords;
+    EXPECT_EQ(group.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("ARC"));
+  }
+
+  // Texts are matched one for one: a repeat the base has once is no change, two new ones are two.
+  QDomDocument doc;
+  QDomElement list = doc.createElement(QStringLiteral("partial_file_list"));
+  EXPECT_FALSE(CFxUIChangeRecords::WriteStringListChanges(list, { "a.xml", "a.xml" }, { "a.xml" }));
+  EXPECT_TRUE(CFxUIChangeRecords::WriteStringListChanges(list, { "b.xml", "b.xml" }, {}));
+  EXPECT_EQ(list.elementsByTagName(QStringLiteral("added")).count(), 2);
+  EXPECT_EQ(list.elementsByTagName(QStringLiteral("removed")).count(), 0);
+}
+
 TEST(GroupOverrides, PositionalRecordsNeverDropAnItem)
 {
   // Two items for one position and one past the end: all are placed, in record order.
@@ -255,6 +295,55 @@ TEST(GroupOverrides, PositionalRecordsNeverDropAnItem)
   // taken by position.
   group.GetMenus().ApplyChanges(doc.documentElement());
   EXPECT_EQ(Names(group.GetMenus()), (QStringList{"--", "X", "Y", "A", "C", "Z"}));
+}
+
+TEST(GroupOverrides, ToolBarsMovedAndASeparatorBetweenButtonsReachTheNewDefault)
+{
+  // Base: tool bars A, B, C; A has buttons x, y. The user moves A to the end, puts a separator
+  // between x and y.
+  const auto make = [](CFxUIGroupImpl& g) {
+    for (const char* uid : { "A", "B", "C" }) {
+      auto* bar = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QString::fromLatin1(uid));
+      bar->SetName(QString::fromLatin1(uid));
+      ASSERT_TRUE(g.GetToolbars().Add(bar));
+    }
+    for (const char* uid : { "x", "y" }) {
+      auto* button = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QString::fromLatin1(uid));
+      button->SetName(QString::fromLatin1(uid));
+      ASSERT_TRUE(g.GetToolbars().GetAt(0)->GetItems().Add(button));
+    }
+  };
+  CFxUIGroupImpl user, base, target;
+  make(user);
+  make(base);
+  make(target);
+  auto* extra = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QStringLiteral("D"));
+  extra->SetName(QStringLiteral("D"));
+  ASSERT_TRUE(target.GetToolbars().Add(extra));
+  CFxUIToolbarItemImpl* a = user.GetToolbars().FindByUID(QStringLiteral("A"));
+  ASSERT_TRUE(user.GetToolbars().MoveTo(a, 2));
+  auto* separator = new CFxUIToolbarItemImpl();
+  separator->MakeSeparator();
+  ASSERT_TRUE(a->GetItems().InsertAt(separator, 1));
+
+  QDomDocument doc;
+  QDomElement section = doc.createElement(QStringLiteral("toolbars"));
+  doc.appendChild(section);
+  ASSERT_TRUE(user.GetToolbars().WriteOverrides(section, base.GetToolbars(), true));
+  QStringList moves;
+  for (QDomElement m = section.firstChildElement(QStringLiteral("moved")); !m.isNull();
+       m = m.nextSiblingElement(QStringLiteral("moved")))
+    moves << m.attribute(QStringLiteral("UID")) + m.attribute(QStringLiteral("new_index"));
+  EXPECT_EQ(moves, (QStringList{ "B0", "C1", "A2" }));
+  const QDomElement changedA = section.firstChildElement(QStringLiteral("changed"));
+  ASSERT_EQ(changedA.attribute(QStringLiteral("UID")), QStringLiteral("A"));
+  const QDomElement addedSeparator = changedA.firstChildElement(QStringLiteral("added"));
+  EXPECT_EQ(addedSeparator.attribute(QStringLiteral("index")), QStringLiteral("1"));
+  EXPECT_FALSE(addedSeparator.hasAttribute(QStringLiteral("UID")));
+
+  target.GetToolbars().ApplyOverrides(section, true);
+  EXPECT_EQ(Names(target.GetToolbars()), (QStringList{ "B", "C", "A", "D" }));
+  EXPECT_EQ(Names(target.GetToolbars().FindByUID(QStringLiteral("A"))->GetItems()), (QStringList{ "x", "--", "y" }));
 }
 
 struct ReferenceCase {
@@ -287,13 +376,50 @@ TEST(WorkspaceOverrides, ReferenceRecordsCarryAddedMovedAndRemovedMenus)
     CFxUIWorkspaceImpl::ApplyReferenceChanges(section, target);
     EXPECT_EQ(target, refs(c.expected)) << c.what;
   }
-  // An added and a moved record for one position: both stay.
+  // An added and a moved record for one position: the moved pair takes it, the added one follows.
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(QByteArrayLiteral("<menus><added group_id=\"G\" item_id=\"X\" index=\"0\"/>"
                                                "<moved group_id=\"G\" item_id=\"B\" new_index=\"0\"/></menus>")));
   std::vector<CFxUIWorkspaceImpl::Reference> list{{"G", "A"}, {"G", "B"}};
   CFxUIWorkspaceImpl::ApplyReferenceChanges(doc.documentElement(), list);
-  EXPECT_EQ(list, (std::vector<CFxUIWorkspaceImpl::Reference>{{"G", "X"}, {"G", "B"}, {"G", "A"}}));
+  EXPECT_EQ(list, (std::vector<CFxUIWorkspaceImpl::Reference>{{"G", "B"}, {"G", "X"}, {"G", "A"}}));
+}
+
+TEST(WorkspaceOverrides, NameDescriptionAndStatusBarAreCarriedOnlyWhereTheyDiffer)
+{
+  QTemporaryDir dir;
+  const QString patch = dir.filePath(QStringLiteral("ws.patch"));
+  QString error;
+  CFxUIWorkspaceImpl base(QStringLiteral("Drafting")), user(QStringLiteral("Drafting"));
+  base.SetStatusBarVisible(true);
+  user.SetStatusBarVisible(true);
+  ASSERT_TRUE(user.WriteOverrides(base, patch, error)) << error.toStdString();
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ReadAll(patch)));
+  EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("ovverides"));
+  EXPECT_TRUE(doc.documentElement().attributes().isEmpty() && !doc.documentElement().hasChildNodes())
+      << "identical workspaces give the bare element";
+
+  // Applied to a workspace whose status bar is hidden: the flag stays as it is.
+  CFxUIWorkspaceImpl target(QStringLiteral("Drafting"));
+  target.SetStatusBarVisible(false);
+  ASSERT_TRUE(target.ApplyOverrides(patch, error));
+  EXPECT_FALSE(target.IsStatusBarVisible());
+  EXPECT_EQ(target.GetName(), QStringLiteral("Drafting"));
+
+  // A name that differs only in letter case is a change; a hidden status bar is written as 0.
+  user.SetName(QStringLiteral("drafting"));
+  user.SetStatusBarVisible(false);
+  ASSERT_TRUE(user.WriteOverrides(base, patch, error));
+  ASSERT_TRUE(doc.setContent(ReadAll(patch)));
+  EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("name")), QStringLiteral("drafting"));
+  EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("status_bar")), QStringLiteral("0"));
+  EXPECT_FALSE(doc.documentElement().hasAttribute(QStringLiteral("description")));
+  CFxUIWorkspaceImpl shown(QStringLiteral("Drafting"));
+  shown.SetStatusBarVisible(true);
+  ASSERT_TRUE(shown.ApplyOverrides(patch, error));
+  EXPECT_FALSE(shown.IsStatusBarVisible());
+  EXPECT_EQ(shown.GetName(), QStringLiteral("drafting"));
 }
 
 namespace {

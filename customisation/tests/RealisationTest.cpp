@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include "model/CFxUIGroupImpl.h"
+#include "model/import/LegacyMenuImporter.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
@@ -271,6 +272,25 @@ TEST_F(RealisationTest, AnEntryThatNeedsADrawingIsDisabledWithoutOne)
   EXPECT_TRUE(open->isEnabled());
 }
 
+TEST_F(RealisationTest, ReferenceEditingAndUndoEntriesWaitForADrawingWithADatabase)
+{
+  // Identifiers in any letter case; a drawing without a database is no drawing to edit.
+  const char* const ruled[] = { "id_u", "ID_REDO", "ID_EditComponent", "ID_SAVECOMPONENT", "ID_CLOSECOMPONENT",
+                                "ID_ADDELEMENTS", "ID_REMOVEELEMENTS", "ID_EDITBASEPOINT" };
+  for (bool drawing : { false, true }) {
+    if (drawing)
+      m_documents->Open();
+    for (const char* id : ruled) {
+      CFxUIItemDefinitionImpl definition{ QString::fromLatin1(id) };
+      std::unique_ptr<QAction> action(definition.CreateAction());
+      EXPECT_FALSE(action->isEnabled()) << id << (drawing ? " with a drawing" : "");
+    }
+    CFxUIItemDefinitionImpl other{ QStringLiteral("ID_LINE") };
+    std::unique_ptr<QAction> action(other.CreateAction());
+    EXPECT_TRUE(action->isEnabled());
+  }
+}
+
 TEST_F(RealisationTest, ANestedPopupMarkedDisabledStaysOpenForEntriesThatNeedNoDrawing)
 {
   const QString startup = m_dir.filePath(QStringLiteral("menu.xml"));
@@ -498,6 +518,27 @@ TEST_F(RealisationTest, TheProfilesWorkspaceIsTakenAtLoading)
   EXPECT_TRUE(other.GetCurrentWorkspace()->GetPath().isEmpty());
 }
 
+TEST_F(RealisationTest, UnnamedWorkspacesAndAProfileNamingNoneLoaded)
+{
+  // Two files without a name: the first (by file name) is "Classic Default", the second is
+  // dropped. The profile names a workspace that is not there: the first by name is taken and
+  // the profile learns its name.
+  const QString folder = m_dir.filePath(QStringLiteral("unnamed"));
+  QDir().mkpath(folder);
+  WriteAll(folder + QStringLiteral("/a.xml"), "<workspace><workspace><description description=\"first\"/></workspace></workspace>");
+  WriteAll(folder + QStringLiteral("/b.xml"), "<workspace><workspace><description description=\"second\"/></workspace></workspace>");
+  WriteAll(folder + QStringLiteral("/z.xml"), "<workspace><workspace><name workspace_name=\"Alpha\"/></workspace></workspace>");
+  m_profile.workspace = QStringLiteral("Gone");
+  LoadShipped(folder);
+  ASSERT_EQ(m_ui->GetWorkspaces().size(), 2u);
+  CFxUIWorkspaceImpl* classic = m_ui->FindWorkspace(QStringLiteral("Classic Default"));
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(classic->GetDescription(), QStringLiteral("first"));
+  ASSERT_NE(m_ui->GetCurrentWorkspace(), nullptr);
+  EXPECT_EQ(m_ui->GetCurrentWorkspace()->GetName(), QStringLiteral("Alpha"));
+  EXPECT_EQ(m_profile.workspace, QStringLiteral("Alpha"));
+}
+
 TEST_F(RealisationTest, WithoutAStartupMenuTheWorkspaceStaysShown)
 {
   const QString main = m_dir.filePath(QStringLiteral("main.xml"));
@@ -613,6 +654,25 @@ TEST_F(RealisationTest, TheMFormEvaluatesDIESELInTheActiveDrawing)
   }
   ASSERT_FALSE(diesel.documents.empty());
   EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
+}
+
+// An older menu file's entry with a key text: its shortcut is named by the label's value in the
+// active drawing; with no drawing open, by the label as written.
+TEST_F(RealisationTest, AnOlderMenusShortcutIsNamedByItsLabelsValue)
+{
+  FakeDIESEL diesel;
+  diesel.layer = QStringLiteral("Walls");
+  const QString text = QStringLiteral("***POP1\nID_P [Pop]\nID_K [$(getvar,clayer)\\tCtrl+K]_LAYER\n");
+  for (bool drawing : { false, true }) {
+    if (drawing)
+      m_documents->Open();
+    CFxUIGroupImpl group;
+    LegacyMenuImporter importer(&group, nullptr);
+    ASSERT_TRUE(importer.ImportText(text, QStringLiteral("k.mnu")));
+    ASSERT_EQ(group.GetAccelerators().GetCount(), 1);
+    EXPECT_EQ(group.GetAccelerators().GetAt(0)->GetName(),
+              drawing ? QStringLiteral("Walls") : QStringLiteral("$(getvar,clayer)"));
+  }
 }
 
 TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)

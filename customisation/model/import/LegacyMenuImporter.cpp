@@ -9,6 +9,9 @@
 
 #include "LegacyTextFile.h"
 
+#include "CFxDIESELProvider.h"
+#include "CFxDocumentManager.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -421,8 +424,15 @@ void LegacyMenuImporter::ReadPopItems(CFxUIMenuItemCollectionImpl& items, int de
       CFxUIItemDefinitionImpl* definition = m_group->GetDefinitions().FindById(name);
       if (!definition)
         definition = AddDefinition(name, label.startsWith(QLatin1Char('/')) ? label.mid(2) : label, macro);
-      if (!keys.isEmpty())
-        AddAccelerator(definition, label, keys);
+      if (!keys.isEmpty()) {
+        // The shortcut is named by the label's value in the active drawing (a label may be a
+        // DIESEL expression); without a drawing or an evaluator, by the label as written.
+        QString shown = label;
+        if (CFxDocument* document = ACTIVE_DOCUMENT())
+          if (const std::optional<CFxString> value = EvaluateFxDIESEL(document, CFxString(label), false))
+            shown = value->toQString();
+        AddAccelerator(definition, shown, keys);
+      }
       if (label.startsWith(QLatin1Char('/')) && label.size() >= 2) {
         // "/X" marks the access key X: "/EErase" becomes "&Erase".
         label = label.mid(2);
