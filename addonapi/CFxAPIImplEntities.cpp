@@ -1,5 +1,6 @@
 // CFxAPIImpl: entities made from an add-on's chains and the names of table records.
 #include "CFxAPIImpl.h"
+#include "CFxUtils.h"
 
 #include "CFxDatabase.h"
 #include "KVTChains.h"
@@ -337,9 +338,9 @@ int CFxAPIImpl::RenameTableRecordW(const char16_t* table, const char16_t* oldNam
   result = TableUtils().FindRecord(tableId, from, id, 0);
   if (result != kOk)
     return result;
-  // A new name that is empty or already names another record would leave two records that
-  // answer to one name.
-  if (to.qstr().trimmed().isEmpty() ||
+  // A new name that is no symbol name (empty, or with a character a drawing file cannot hold
+  // in one) or already names another record would leave a record no reader finds again.
+  if (!CFxUtils::IsValidBlockName(to.qstr()) ||
       (TableUtils().FindRecord(tableId, to, taken, 0) == kOk && taken != id))
     return kFailed;
   try {

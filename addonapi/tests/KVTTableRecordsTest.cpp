@@ -227,6 +227,14 @@ TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
   EXPECT_EQ(OdDbLayerTableRecord::cast(walls.openObject())->colorIndex(), 1);
   EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"WALLS"));
 
+  // The names need not lead: every other group is written, wherever they stand.
+  Chain laterName(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 62, 5, 2, u"ROOF", 70, 4, 0));
+  ASSERT_EQ(kvt_MakeTableRecordW(laterName.get()), kOk);
+  const OdDbLayerTableRecordPtr roof = OdDbLayerTableRecord::cast(record(u"LAYER", u"ROOF").openObject());
+  ASSERT_FALSE(roof.isNull());
+  EXPECT_EQ(roof->colorIndex(), 5);
+  EXPECT_TRUE(roof->isLocked());
+
   ChainA narrow(kvt_BuildListA(KVT_RT_ENTITY_TYPE, "LAYER", 2, "DOORS", 62, 4, 0));
   ASSERT_EQ(kvt_MakeTableRecordA(narrow.get()), kOk);
   EXPECT_EQ(OdDbLayerTableRecord::cast(record(u"LAYER", u"DOORS").openObject())->colorIndex(), 4);
