@@ -195,7 +195,8 @@ int CFxAPIImpl::ModifyEntityW(const kvt_resbufW* chain)
   try {
     // Not erased: an erased entity is restored by the delete call, never changed.
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    if (object.isNull())
+    // A name with no data after it changes nothing: no success is reported for it.
+    if (object.isNull() || !chain->next)
       return kFailed;
     return EntityMaker().ApplyList(chain->next, object, false);
   } catch (const OdError&) {

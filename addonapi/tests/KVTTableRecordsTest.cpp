@@ -801,6 +801,7 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
     {"a forged name", NamedChain(forged, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
     {"another drawing's line", NamedChain(otherLine, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
     {"an erased line", NamedChain(erased, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 0, 3},
+    {"a name and no data", NamedChain(line, nullptr), nullptr, kFailed, 0, 3},
     {"a looping chain", nullptr, &first, kFailed, 0, 3},
   };
   for (Case& c : cases) {
