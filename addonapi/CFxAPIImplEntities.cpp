@@ -1,5 +1,6 @@
 // CFxAPIImpl: entities made from an add-on's chains and the names of table records.
 #include "CFxAPIImpl.h"
+#include "CFxUtils.h"
 
 #include "CFxDatabase.h"
 #include "KVTChains.h"
@@ -194,7 +195,8 @@ int CFxAPIImpl::ModifyEntityW(const kvt_resbufW* chain)
   try {
     // Not erased: an erased entity is restored by the delete call, never changed.
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    if (object.isNull())
+    // A name with no data after it changes nothing: no success is reported for it.
+    if (object.isNull() || !chain->next)
       return kFailed;
     return EntityMaker().ApplyList(chain->next, object, false);
   } catch (const OdError&) {
@@ -337,9 +339,9 @@ int CFxAPIImpl::RenameTableRecordW(const char16_t* table, const char16_t* oldNam
   result = TableUtils().FindRecord(tableId, from, id, 0);
   if (result != kOk)
     return result;
-  // A new name that is empty or already names another record would leave two records that
-  // answer to one name.
-  if (to.qstr().trimmed().isEmpty() ||
+  // A new name that is no symbol name (empty, or with a character a drawing file cannot hold
+  // in one) or already names another record would leave a record no reader finds again.
+  if (!CFxUtils::IsValidBlockName(to.qstr()) ||
       (TableUtils().FindRecord(tableId, to, taken, 0) == kOk && taken != id))
     return kFailed;
   try {

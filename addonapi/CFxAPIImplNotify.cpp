@@ -104,8 +104,6 @@ void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
   // change of the loaded libraries during the walk finds them again: those not told yet are
   // told, each once.
   CFxLISPEngine::NotifyingScope keepMapped;
-  kvt_resbufA* narrow = nullptr;
-  bool narrowMade = false;
   QStringList told;
   std::size_t next = 0;
   for (;;) {
@@ -120,17 +118,15 @@ void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
       continue;
     told << entry.path;
     if (entry.narrow) {
-      if (!narrowMade) {
-        narrow = argument ? KVTChain::ToNarrow(argument) : nullptr;
-        narrowMade = true;
-      }
+      // Each 8-bit receiver gets a copy of its own: what one does to it never reaches the next.
+      kvt_resbufA* narrow = argument ? KVTChain::ToNarrow(argument) : nullptr;
       if (!argument || narrow)
         entry.narrow(message, narrow);
+      KVTChain::Free(narrow);
     } else {
       entry.wide(message, argument);
     }
   }
-  KVTChain::Free(narrow);
 }
 
 int CFxAPIImpl::NotifyApplications(int message, const char16_t* text)

@@ -643,7 +643,7 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
     return result;
 
   // What is written into the new record: for "APPDATA" the whole chain with the record's
-  // class marker after its first node; for the tables the groups after the first two.
+  // class marker after its first node; for the tables every group but the two names.
   kvt_resbufW* copy = nullptr;
   const kvt_resbufW* body = nullptr;
   if (tableName == QLatin1String("APPDATA")) {
@@ -665,7 +665,24 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
     // The type and record names are not the record's own groups.
     body = marker;
   } else {
-    body = chain->next ? chain->next->next : nullptr;
+    // The groups other than the table and record names, wherever these stand in the chain.
+    if (chain->next && KVTChain::Copy(chain, &copy) != kOk) {
+      if (OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite); !made.isNull())
+        made->erase(true);
+      return kFailed;
+    }
+    for (int code : {0, 2}) {
+      for (kvt_resbufW** at = &copy; *at; at = &(*at)->next) {
+        if ((*at)->restype != code)
+          continue;
+        kvt_resbufW* names = *at;
+        *at = names->next;
+        names->next = nullptr;
+        KVTChain::Free(names);
+        break;
+      }
+    }
+    body = copy;
   }
   BeginUndoGroup();
   try {

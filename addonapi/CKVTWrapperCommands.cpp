@@ -2,6 +2,7 @@
 // argument list or a chain) runs through the document's command processing as typed input;
 // commands are also looked up to undefine, redefine and translate them.
 #include "CKVTWrapper.h"
+#include "CFxCommandContext.h"
 
 #include "CFxCommandFiber.h"
 #include "CFxDocument.h"
@@ -167,9 +168,12 @@ int CKVTWrapper::RunCommandListW(const kvt_resbufW* chain)
   return first == -5002 ? KVT_RESULT_CANCEL : KVT_RESULT_ERROR;
 }
 
-int CKVTWrapper::SetCommandContextValue(int)
+int CKVTWrapper::SetCommandContextValue(int value)
 {
   OnApiCall();
+  // The value the command parser reads back from the context (and clears at each command).
+  if (CFxCommandContext* context = m_document ? CFxCommandContext::Of(m_document) : nullptr)
+    context->SetStateValue(value);
   return KVT_RESULT_OK;
 }
 

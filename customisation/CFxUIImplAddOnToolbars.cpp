@@ -152,16 +152,18 @@ bool CFxUIImpl::UnloadToolbarGroup(const QString& name)
       roots.erase(at);
   }
   // Then the first tool bar of that name in each group, until the group of that name, or one
-  // left with nothing at all, which goes too (the main group stays).
+  // this left with nothing at all, which goes too (the main group stays). A group that held
+  // nothing before is another's business: it stays, and the walk goes on past it.
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
+    bool tookOne = false;
     for (int i = 0; i < toolbars.GetCount(); ++i)
       if (Named(toolbars.GetAt(i), name)) {
         RemoveToolbar(toolbars.GetAt(i));
-        removed = true;
+        removed = tookOne = true;
         break;
       }
-    if (group->GetName().compare(name, Qt::CaseInsensitive) != 0 && !IsWhollyEmpty(*group))
+    if (group->GetName().compare(name, Qt::CaseInsensitive) != 0 && !(tookOne && IsWhollyEmpty(*group)))
       continue;
     if (group->IsMainGroup()) {
       // The main group is never unloaded; its tool bars leave the workspaces all the same.

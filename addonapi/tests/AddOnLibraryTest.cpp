@@ -193,6 +193,20 @@ TEST_F(AddOnLibraryTest, NotificationsFollowTheLibrariesLoadedAndUnloadedBetween
   EXPECT_EQ(Heard().mid(3), (QStringList{"11 5100", "11 5100"}));
 }
 
+TEST_F(AddOnLibraryTest, EachLibraryHearsItsOwnCopyOfANotice)
+{
+  // Two copies of an add-on that changes the text it is handed: the second still hears it whole.
+  QTemporaryDir dir;
+  CFxString error;
+  for (const char* name : {"first.so", "second.so"}) {
+    const QString copy = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::copy(kAddOns + QStringLiteral("/kvt_scribble.so"), copy));
+    ASSERT_TRUE(lisp.LoadAddOn(CFxString(copy), error));
+  }
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"LINE");
+  EXPECT_EQ(Heard(), (QStringList{"10 LINE", "10 LINE"}));
+}
+
 TEST_F(AddOnLibraryTest, ALibraryUnloadedDuringANotificationStaysMappedUntilItEnds)
 {
   const QString example = kAddOns + QStringLiteral("/kvt_example.so");

@@ -232,3 +232,23 @@ TEST_F(ChainsTest, EngineChainsConvertGroupByGroup)
   EXPECT_TRUE(converted.isNull());
   kvt_FreeListW(wrong);
 }
+
+TEST_F(ChainsTest, TheTypeNameGivesWayToANameAndOneGroupLeavesTheChain)
+{
+  const std::uint32_t name[2] = {0, 42};
+  kvt_resbufW* chain = kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 8, u"0", 0);
+  ASSERT_EQ(kvt_SetEntityNameInList(chain, name), KVT_RESULT_OK);
+  EXPECT_EQ(chain->restype, -1);
+  EXPECT_EQ(chain->value.name[1], 42u);
+  EXPECT_EQ(kvt_SetEntityNameInList(chain, name), KVT_RESULT_ERROR) << "no group 0 is left";
+
+  // The first node of the code goes, whether it leads the chain or not; a code no node has,
+  // or an empty chain, changes nothing.
+  ASSERT_EQ(kvt_RemoveFromList(&chain, 8), KVT_RESULT_OK);
+  ASSERT_EQ(Count(chain), 1);
+  EXPECT_EQ(kvt_RemoveFromList(&chain, 62), KVT_RESULT_OK);
+  EXPECT_EQ(Count(chain), 1);
+  ASSERT_EQ(kvt_RemoveFromList(&chain, -1), KVT_RESULT_OK);
+  EXPECT_EQ(chain, nullptr);
+  EXPECT_EQ(kvt_RemoveFromList(&chain, -1), KVT_RESULT_OK);
+}

@@ -227,6 +227,14 @@ TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
   EXPECT_EQ(OdDbLayerTableRecord::cast(walls.openObject())->colorIndex(), 1);
   EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"WALLS"));
 
+  // The names need not lead: every other group is written, wherever they stand.
+  Chain laterName(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 62, 5, 2, u"ROOF", 70, 4, 0));
+  ASSERT_EQ(kvt_MakeTableRecordW(laterName.get()), kOk);
+  const OdDbLayerTableRecordPtr roof = OdDbLayerTableRecord::cast(record(u"LAYER", u"ROOF").openObject());
+  ASSERT_FALSE(roof.isNull());
+  EXPECT_EQ(roof->colorIndex(), 5);
+  EXPECT_TRUE(roof->isLocked());
+
   ChainA narrow(kvt_BuildListA(KVT_RT_ENTITY_TYPE, "LAYER", 2, "DOORS", 62, 4, 0));
   ASSERT_EQ(kvt_MakeTableRecordA(narrow.get()), kOk);
   EXPECT_EQ(OdDbLayerTableRecord::cast(record(u"LAYER", u"DOORS").openObject())->colorIndex(), 4);
@@ -793,6 +801,7 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
     {"a forged name", NamedChain(forged, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
     {"another drawing's line", NamedChain(otherLine, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
     {"an erased line", NamedChain(erased, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 0, 3},
+    {"a name and no data", NamedChain(line, nullptr), nullptr, kFailed, 0, 3},
     {"a looping chain", nullptr, &first, kFailed, 0, 3},
   };
   for (Case& c : cases) {

@@ -317,6 +317,25 @@ TEST_F(ToolbarsTest, APartialCustomisationFileIsLoadedShownAndUnloaded)
   EXPECT_NE(ui.FindGroupByName(QStringLiteral("Main")), nullptr);
 }
 
+TEST_F(ToolbarsTest, UnloadingAToolbarLeavesAGroupThatHeldNothingBeforeAlone)
+{
+  // A group with nothing in it, sorting before the group of the tool bar to unload.
+  const QString bare = Write("bare.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui><partial_file_list/>"
+                                         "<group name=\"Aaa\" id=\"AAA\"><menus/><toolbars/><definitions/></group></ui>");
+  ASSERT_EQ(kvt_LoadCustomizationFileW(reinterpret_cast<const char16_t*>(bare.utf16())), KVT_RESULT_OK);
+  ASSERT_NE(ui.FindGroupByName(QStringLiteral("Aaa")), nullptr);
+  const QString one = Write("one.xml", GroupFile("Single", "SINGLE", Toolbar("TB_SINGLE", "Single bar", "ID_SINGLE")));
+  ASSERT_EQ(kvt_LoadCustomizationFileW(reinterpret_cast<const char16_t*>(one.utf16())), KVT_RESULT_OK);
+
+  EXPECT_EQ(kvt_UnloadCustomizationGroupW(u"TB_SINGLE"), KVT_RESULT_OK);
+  Settle();
+  unsigned char exists = 7;
+  kvt_ToolbarExistsW(u"TB_SINGLE", &exists);
+  EXPECT_EQ(exists, 0) << "the tool bar asked for went";
+  EXPECT_NE(ui.FindGroupByName(QStringLiteral("Aaa")), nullptr) << "a group it did not empty stays";
+  EXPECT_NE(ui.FindGroupByName(QStringLiteral("Single")), nullptr) << "its definition keeps it";
+}
+
 TEST_F(ToolbarsTest, BrokenCustomisationFilesAreRefusedWithAMessage)
 {
   struct Case

@@ -1,7 +1,12 @@
 // Variables by name, character tests, the wildcard match and the status text, through the C
 // entries.
 #include "AddOnInterfaceFixture.h"
+#include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
 #include "KVTChains.h"
+
+#include <QStringList>
+#include <QWidget>
 
 #include <string>
 
@@ -9,6 +14,34 @@ namespace {
 
 using VariablesTest = AddOnInterfaceTest;
 using MessagesTest = AddOnInterfaceTest;
+
+// A main window that notes what its text window, history and status bar are asked to do.
+class NotingStatusBar : public CFxStatusBar
+{
+public:
+  QStringList* log = nullptr;
+  void BeginProgress(const CFxString& text) override { *log << "begin " + text.toQString(); }
+  void EndProgress() override { *log << "end"; }
+  void SetProgress(double value) override { *log << "progress " + QString::number(value); }
+  CFxString GetText(bool) const override { return CFxString(); }
+  void SetText(const CFxString& text, bool left) override { *log << QStringLiteral("text %1 %2").arg(left).arg(text.toQString()); }
+};
+
+class NotingMainFrame : public CFxMainFrame
+{
+public:
+  NotingMainFrame() { bar.log = &log; }
+  QWidget window;
+  NotingStatusBar bar;
+  QStringList log;
+  bool textWindowFocused = false;
+  QWidget* GetMainWindow() override { return &window; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  CFxStatusBar* GetStatusBar() override { return &bar; }
+  bool IsTextWindowFocused() override { return textWindowFocused; }
+  void ShowTextWindow(bool show) override { log << (show ? "show text" : "hide text"); }
+  void ClearCommandHistory() override { log << "clear history"; }
+};
 
 } // namespace
 
@@ -130,4 +163,25 @@ TEST_F(MessagesTest, StatusTextModes)
   EXPECT_EQ(kvt_UnsupportedTextPairA("a", "b"), 65535);
   EXPECT_EQ(kvt_UnsupportedTextsW(u"a", u"b", u"c", 1), KVT_RESULT_ERROR);
   EXPECT_EQ(kvt_ShowGraphicsScreen(), KVT_RESULT_ERROR);
+}
+
+TEST_F(MessagesTest, TheTextWindowHistoryAndProgressMeterOfTheMainWindow)
+{
+  NotingMainFrame frame;
+  services.frame = &frame;
+  EXPECT_EQ(kvt_ShowTextScreen(), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_ShowGraphicsScreen(), KVT_RESULT_ERROR) << "nothing hidden: the text window has no focus";
+  frame.textWindowFocused = true;
+  EXPECT_EQ(kvt_FlipScreen(), KVT_RESULT_OK) << "shown already";
+  EXPECT_EQ(kvt_ShowGraphicsScreen(), KVT_RESULT_ERROR) << "fails even when it hid the window";
+  EXPECT_EQ(kvt_ClearTextScreen(), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_StartProgressA("Counting"), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_SetProgress(40), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_EndProgress(), KVT_RESULT_OK);
+  const int messageLabel = -2;
+  EXPECT_EQ(kvt_SetStatusTextW(u"Ready", &messageLabel, 0), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_SetStatusTextW(u"x", nullptr, 0), 5019);
+  EXPECT_EQ(frame.log, QStringList({"show text", "hide text", "clear history", "begin Counting", "progress 40", "end",
+                                    "text 1 Ready", "text 1 "}));
+  services.frame = nullptr;
 }

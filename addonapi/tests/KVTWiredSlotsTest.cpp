@@ -382,6 +382,7 @@ TEST_F(WiredSlotsTest, RecordsAreMadeCurrentAndRenamed)
     {"current with a null record", kvt_SetCurrentTableRecordA("LAYER", nullptr)},
     {"rename onto a taken name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", u"0")},
     {"rename to an empty name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", u"  ")},
+    {"rename to a name a file cannot hold", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", u"A<B")},
     {"rename a missing record", kvt_RenameTableRecordW(u"LAYER", u"WALLS", u"X")},
     {"rename an application", kvt_RenameTableRecordW(u"APPID", u"ACAD", u"X")},
     {"rename with a null name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", nullptr)},
