@@ -104,10 +104,20 @@ refused(lambda: props.Set(DOC, 'ActivePViewport', made['used']), INVALID_ARGS, '
 refused(lambda: props.Set(DOC, 'ActiveViewport', made['active']), FAILED, 'a model viewport made current on a sheet')
 refused(lambda: app.StatusId(''), INVALID_ARGS, 'StatusId of no handle')
 props.Set(DOC, 'ActiveSpace', dbus.Int32(1))
+# No third space: the refusal leaves TILEMODE as it was.
+refused(lambda: props.Set(DOC, 'ActiveSpace', dbus.Int32(2)), INVALID_ARGS, 'ActiveSpace 2')
+check(doc.GetVariable('TILEMODE') == 1, 'a refused ActiveSpace changed TILEMODE to %s' % doc.GetVariable('TILEMODE'))
+# The document is its own database: the same collections answer through either.
+check(props.Get(DOC, 'Database') == path, 'Database is %s, not the document' % props.Get(DOC, 'Database'))
+check(get(props.Get(DOC, 'Database'), 'Document', 'Layers') == props.Get(DOC, 'Layers'), 'Database gives other layers')
 
 # Auditing a sound drawing changes nothing and answers.
 doc.AuditInfo(True)
 doc.AuditInfo(False)
+# Regenerating: the active viewport or all of them, and no third choice.
+doc.Regen(dbus.Int32(0))
+doc.Regen(dbus.Int32(1))
+refused(lambda: doc.Regen(dbus.Int32(2)), INVALID_ARGS, 'Regen 2')
 
 # Purging erases what nothing uses and keeps what is used.
 doc.PurgeAll()

@@ -9,7 +9,7 @@ import time
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import APP, DOC, DOCS, NAME, PROPS, check, pump, quit_and_report, start_vexil
+from vexil_on_bus import APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, start_vexil
 
 
 DBusGMainLoop(set_as_default=True)
@@ -90,6 +90,17 @@ doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 pump(0.5)
 saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
 check(saves == [('BeginSave', target), ('EndSave', target)], 'saves heard: %s' % saves)
+# Security parameters that are no object are refused before anything is fired or written.
+heard.clear()
+refused_target = os.path.join(folder, 'refused.dxf')
+try:
+    doc.SaveAs(refused_target, {'vSecurityParams': dbus.String('secret')}, timeout=120)
+    check(False, 'SaveAs took a text as security parameters')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == INVALID_ARGS, 'text security parameters: %s' % error)
+pump(0.5)
+check(not [m for (p, m, a) in heard if p == doc_path and 'Save' in m], 'a refused SaveAs was heard: %s' % heard)
+check(not os.path.exists(refused_target), 'a refused SaveAs wrote the file')
 # Save (and a save made by a command) tells the document's clients nothing.
 heard.clear()
 doc.Save(timeout=120)
