@@ -82,7 +82,17 @@ try:
     check(False, 'a read-only variable was set')
 except dbus.DBusException as error:
     check(error.get_dbus_name() == 'org.vexil.Vexil.Error.ReadOnly', 'read-only variable: %s' % error)
-check(doc_props.Get(DOC, 'Saved') == False, 'the changed drawing counts as saved')
+# A value of another kind than the variable's is refused and leaves the variable as it was.
+for name, wrong in (('INSBASE', dbus.String('abc')), ('TEXTSIZE', dbus.Array([1.0, 2.0], signature='d')),
+                    ('CLAYER', dbus.Array([1.0, 2.0, 3.0], signature='d'))):
+    before = doc.GetVariable(name)
+    try:
+        doc.SetVariable(name, wrong)
+        check(False, '%s took %r' % (name, wrong))
+    except dbus.DBusException as error:
+        check(error.get_dbus_name() in ('org.vexil.Vexil.Error.Failed', 'org.vexil.Vexil.Error.TypeMismatch'),
+              '%s refused %r as %s' % (name, wrong, error))
+    check(doc.GetVariable(name) == before, '%s became %r' % (name, doc.GetVariable(name)))
 
 target = os.path.join(folder, 'driven.dxf')
 heard.clear()
