@@ -111,6 +111,20 @@ except dbus.DBusException as error:
 pump(0.5)
 check(not [m for (p, m, a) in heard if p == doc_path and 'Save' in m], 'a refused SaveAs was heard: %s' % heard)
 check(not os.path.exists(refused_target), 'a refused SaveAs wrote the file')
+# Without a type SaveAs writes DWG, which this build cannot write: the failure comes back, the
+# save began but never ended, no file is left and the drawing keeps its name.
+heard.clear()
+plain = os.path.join(folder, 'plain.dwg')
+try:
+    doc.SaveAs(plain, {}, timeout=120)
+    check(False, 'SaveAs wrote a DWG file')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == 'org.vexil.Vexil.Error.Failed', 'SaveAs as DWG: %s' % error)
+pump(0.5)
+saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
+check(saves == [('BeginSave', plain)], 'a failed SaveAs was heard as %s' % saves)
+check(not os.path.exists(plain), 'a failed SaveAs left a file')
+check(doc_props.Get(DOC, 'FullName') == target, 'a failed SaveAs renamed the drawing to %s' % doc_props.Get(DOC, 'FullName'))
 # Save (and a save made by a command) tells the document's clients nothing.
 heard.clear()
 doc.Save(timeout=120)
