@@ -37,6 +37,7 @@ def make_drawing(path):
     sheet.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')
     inner = sheet.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(0, 0), view_height=20)
     overall = [v for v in sheet.query('VIEWPORT') if v.dxf.id == 1][0]
+    doc.header['$TEXTSTYLE'] = 'Missing'  # a style the drawing does not have
     doc.saveas(path)
     return {'ucs': ucs.dxf.handle, 'used': doc.layers.get('Used').dxf.handle, 'overall': overall.dxf.handle,
             'inner': inner.dxf.handle, 'active': doc.viewports.get('*Active')[0].dxf.handle}
@@ -70,6 +71,11 @@ check([float(x) for x in doc.GetVariable('UCSORG')] == [5, 5, 0], 'UCSORG is %s'
 check([float(x) for x in doc.GetVariable('UCSXDIR')] == [0, 1, 0], 'UCSXDIR is %s' % doc.GetVariable('UCSXDIR'))
 refused(lambda: props.Set(DOC, 'ActiveUCS', made['used']), INVALID_ARGS, 'a layer as the UCS')
 refused(lambda: props.Set(DOC, 'ActiveUCS', 'FFFFFF'), INVALID_ARGS, 'a handle of nothing as the UCS')
+
+# A drawing whose file names a text style it does not have works in its standard one.
+style = props.Get(DOC, 'ActiveTextStyle')
+check(style != '/' and get(style, 'TextStyle', 'Name').upper() == 'STANDARD'
+      and doc.GetVariable('TEXTSTYLE').upper() == 'STANDARD', 'ActiveTextStyle is %s' % style)
 
 # Model space: its current viewport is the viewport table's record. StatusId asks the active
 # drawing.
