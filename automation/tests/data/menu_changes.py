@@ -56,6 +56,8 @@ check(get(menus, 'PopupMenus', 'Count') == menu_count + 1, 'Add did not grow the
 check(get(bar, 'MenuBar', 'Count') == bar_count, 'Add changed the menu bar')
 check(not get(zed, 'PopupMenu', 'OnMenuBar') and get(zed, 'PopupMenu', 'TagString') != '', 'the new menu')
 check(call(menus, 'PopupMenus', 'Item', '&Zed') == zed, 'Item by the new menu\'s name')
+check(get(zed, 'PopupMenu', 'Parent') == menus and get(menus, 'PopupMenus', 'Parent') == main_group(bus, app_props),
+      'the parents of a new menu and of its collection')
 # Names are matched exactly ("&" and case count); a text that reads as a number is a place;
 # menus of one name stand side by side and the first answers; a nameless menu gets no identifier.
 refused(lambda: call(menus, 'PopupMenus', 'Item', 'Zed'), FAILED, 'Item by the name without its "&"')
