@@ -144,7 +144,7 @@ void CFxAcadApplication::Define()
   Property("Documents", [this] { return PathOf(m_documents.get()); });
   Property(
       "WindowState", [] { return QVariant(CFxAutomationValues::WindowState(mainWindow())); },
-      [](const QVariant& v) { CFxAutomationValues::SetWindowState(mainWindow(), v.toInt()); });
+      [](const QVariant& v) { CFxAutomationValues::ShowWindow(mainWindow(), v.toInt()); });
   Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
 
   On("Quit", [](CFxAutomationCall&) {

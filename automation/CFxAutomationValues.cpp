@@ -186,3 +186,24 @@ void CFxAutomationValues::SetWindowState(QWidget* window, int state)
                               tr("%1 is not a window state (1 normal, 2 minimised, 3 maximised).").arg(state));
   }
 }
+
+void CFxAutomationValues::ShowWindow(QWidget* window, int command)
+{
+  switch (command) {
+  case 0: window->hide(); break;
+  case 1:
+  case 9:
+  case 10: window->showNormal(); break;
+  case 2:
+  case 6:
+  case 7:
+  case 11: window->showMinimized(); break;
+  case 3: window->showMaximized(); break;
+  case 4:
+  case 5:
+  case 8: window->show(); break;
+  default:
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                              tr("%1 is not a show command of a window (0 to 11).").arg(command));
+  }
+}

@@ -40,6 +40,10 @@ public:
   // and showing a window in such a state (InvalidArgs for another number).
   static int WindowState(const QWidget* window);
   static void SetWindowState(QWidget* window, int state);
+  // Shows a window by a show command of the window system, as the application's WindowState
+  // passes a number on: 0 hides it; 1, 9 and 10 show it normal; 2, 6, 7 and 11 minimised; 3
+  // maximised; 4, 5 and 8 show it in the state it has. InvalidArgs for another number.
+  static void ShowWindow(QWidget* window, int command);
   // A window's frame edge or size as a client sets it: 0 left, 1 top, 2 width, 3 height. What
   // it asks is fitted to the screens: no larger than they are together, at least one pixel, and
   // a top-level window not placed beyond them.

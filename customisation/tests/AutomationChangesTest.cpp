@@ -149,6 +149,22 @@ TEST_F(AutomationChanges, MenusGoOnTheMenuBarAfterTheIndexAndComeOffEverywhere)
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Other");
 }
 
+// A menu is a shortcut menu when a context menu of any group bears its identifier; a menu
+// without an identifier never is.
+TEST_F(AutomationChanges, AMenuIsAShortcutMenuWhenAContextMenuSharesItsIdentifier)
+{
+  EXPECT_FALSE(m_ui.IsContextMenu(m_other));
+  auto* context = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::EditContext, QStringLiteral("LINE"));
+  context->SetUID(QStringLiteral("MN_O"));
+  context->SetGroup(m_group);
+  m_group->GetContextMenus().Add(context);
+  EXPECT_TRUE(m_ui.IsContextMenu(m_other));
+  EXPECT_FALSE(m_ui.IsContextMenu(m_menu));
+  CFxUIMenuItem* nameless = m_ui.AddGroupMenu(m_group, "");
+  ASSERT_NE(nameless, nullptr);
+  EXPECT_FALSE(m_ui.IsContextMenu(nameless));
+}
+
 TEST_F(AutomationChanges, WhatIsTakenOutStaysReadableUntilItsGroupGoes)
 {
   CFxUIMenuItem* b = m_ui.GetMenuEntries(m_menu).at(1);

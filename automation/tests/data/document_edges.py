@@ -164,4 +164,16 @@ check(app_props.Get(APP, 'ActiveDocument') == '/', 'a drawing is active after cl
 for member in ('Name', 'FullName', 'Path'):
     value = app_props.Get(APP, member)
     check(isinstance(value, dbus.String) and value == '', '%s with no drawing open: %r' % (member, value))
+
+# The main window's WindowState takes the window system's show commands: a hidden window counts
+# as minimised and show command 5 shows it again in the state it had; a number that is no show
+# command is refused.
+before = app_props.Get(APP, 'WindowState')
+for command, visible, state in ((0, False, 2), (5, True, before), (3, True, 3), (9, True, 1)):
+    app_props.Set(APP, 'WindowState', dbus.Int32(command))
+    pump(0.3)
+    check(bool(app_props.Get(APP, 'Visible')) == visible and app_props.Get(APP, 'WindowState') == state,
+          'show command %d left Visible %s, WindowState %s' % (command, app_props.Get(APP, 'Visible'),
+                                                               app_props.Get(APP, 'WindowState')))
+refused(lambda: app_props.Set(APP, 'WindowState', dbus.Int32(12)), INVALID_ARGS, 'show command 12')
 quit_and_report(app, program)

@@ -37,6 +37,7 @@ def make_drawing(path):
     sheet.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')
     inner = sheet.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(0, 0), view_height=20)
     overall = [v for v in sheet.query('VIEWPORT') if v.dxf.id == 1][0]
+    doc.header['$TEXTSTYLE'] = 'Missing'  # a style the drawing does not have
     doc.saveas(path)
     return {'ucs': ucs.dxf.handle, 'used': doc.layers.get('Used').dxf.handle, 'overall': overall.dxf.handle,
             'inner': inner.dxf.handle, 'active': doc.viewports.get('*Active')[0].dxf.handle}
@@ -71,6 +72,11 @@ check([float(x) for x in doc.GetVariable('UCSXDIR')] == [0, 1, 0], 'UCSXDIR is %
 refused(lambda: props.Set(DOC, 'ActiveUCS', made['used']), INVALID_ARGS, 'a layer as the UCS')
 refused(lambda: props.Set(DOC, 'ActiveUCS', 'FFFFFF'), INVALID_ARGS, 'a handle of nothing as the UCS')
 
+# A drawing whose file names a text style it does not have works in its standard one.
+style = props.Get(DOC, 'ActiveTextStyle')
+check(style != '/' and get(style, 'TextStyle', 'Name').upper() == 'STANDARD'
+      and doc.GetVariable('TEXTSTYLE').upper() == 'STANDARD', 'ActiveTextStyle is %s' % style)
+
 # Model space: its current viewport is the viewport table's record. StatusId asks the active
 # drawing.
 doc.Activate()
@@ -104,10 +110,20 @@ refused(lambda: props.Set(DOC, 'ActivePViewport', made['used']), INVALID_ARGS, '
 refused(lambda: props.Set(DOC, 'ActiveViewport', made['active']), FAILED, 'a model viewport made current on a sheet')
 refused(lambda: app.StatusId(''), INVALID_ARGS, 'StatusId of no handle')
 props.Set(DOC, 'ActiveSpace', dbus.Int32(1))
+# No third space: the refusal leaves TILEMODE as it was.
+refused(lambda: props.Set(DOC, 'ActiveSpace', dbus.Int32(2)), INVALID_ARGS, 'ActiveSpace 2')
+check(doc.GetVariable('TILEMODE') == 1, 'a refused ActiveSpace changed TILEMODE to %s' % doc.GetVariable('TILEMODE'))
+# The document is its own database: the same collections answer through either.
+check(props.Get(DOC, 'Database') == path, 'Database is %s, not the document' % props.Get(DOC, 'Database'))
+check(get(props.Get(DOC, 'Database'), 'Document', 'Layers') == props.Get(DOC, 'Layers'), 'Database gives other layers')
 
 # Auditing a sound drawing changes nothing and answers.
 doc.AuditInfo(True)
 doc.AuditInfo(False)
+# Regenerating: the active viewport or all of them, and no third choice.
+doc.Regen(dbus.Int32(0))
+doc.Regen(dbus.Int32(1))
+refused(lambda: doc.Regen(dbus.Int32(2)), INVALID_ARGS, 'Regen 2')
 
 # Purging erases what nothing uses and keeps what is used.
 doc.PurgeAll()

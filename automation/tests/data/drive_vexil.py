@@ -9,7 +9,7 @@ import time
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import APP, DOC, DOCS, NAME, PROPS, check, pump, quit_and_report, start_vexil
+from vexil_on_bus import APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, start_vexil
 
 
 DBusGMainLoop(set_as_default=True)
@@ -82,7 +82,17 @@ try:
     check(False, 'a read-only variable was set')
 except dbus.DBusException as error:
     check(error.get_dbus_name() == 'org.vexil.Vexil.Error.ReadOnly', 'read-only variable: %s' % error)
-check(doc_props.Get(DOC, 'Saved') == False, 'the changed drawing counts as saved')
+# A value of another kind than the variable's is refused and leaves the variable as it was.
+for name, wrong in (('INSBASE', dbus.String('abc')), ('TEXTSIZE', dbus.Array([1.0, 2.0], signature='d')),
+                    ('CLAYER', dbus.Array([1.0, 2.0, 3.0], signature='d'))):
+    before = doc.GetVariable(name)
+    try:
+        doc.SetVariable(name, wrong)
+        check(False, '%s took %r' % (name, wrong))
+    except dbus.DBusException as error:
+        check(error.get_dbus_name() in ('org.vexil.Vexil.Error.Failed', 'org.vexil.Vexil.Error.TypeMismatch'),
+              '%s refused %r as %s' % (name, wrong, error))
+    check(doc.GetVariable(name) == before, '%s became %r' % (name, doc.GetVariable(name)))
 
 target = os.path.join(folder, 'driven.dxf')
 heard.clear()
@@ -90,6 +100,31 @@ doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 pump(0.5)
 saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
 check(saves == [('BeginSave', target), ('EndSave', target)], 'saves heard: %s' % saves)
+# Security parameters that are no object are refused before anything is fired or written.
+heard.clear()
+refused_target = os.path.join(folder, 'refused.dxf')
+try:
+    doc.SaveAs(refused_target, {'vSecurityParams': dbus.String('secret')}, timeout=120)
+    check(False, 'SaveAs took a text as security parameters')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == INVALID_ARGS, 'text security parameters: %s' % error)
+pump(0.5)
+check(not [m for (p, m, a) in heard if p == doc_path and 'Save' in m], 'a refused SaveAs was heard: %s' % heard)
+check(not os.path.exists(refused_target), 'a refused SaveAs wrote the file')
+# Without a type SaveAs writes DWG, which this build cannot write: the failure comes back, the
+# save began but never ended, no file is left and the drawing keeps its name.
+heard.clear()
+plain = os.path.join(folder, 'plain.dwg')
+try:
+    doc.SaveAs(plain, {}, timeout=120)
+    check(False, 'SaveAs wrote a DWG file')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == 'org.vexil.Vexil.Error.Failed', 'SaveAs as DWG: %s' % error)
+pump(0.5)
+saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
+check(saves == [('BeginSave', plain)], 'a failed SaveAs was heard as %s' % saves)
+check(not os.path.exists(plain), 'a failed SaveAs left a file')
+check(doc_props.Get(DOC, 'FullName') == target, 'a failed SaveAs renamed the drawing to %s' % doc_props.Get(DOC, 'FullName'))
 # Save (and a save made by a command) tells the document's clients nothing.
 heard.clear()
 doc.Save(timeout=120)

@@ -56,6 +56,18 @@ check(get(menus, 'PopupMenus', 'Count') == menu_count + 1, 'Add did not grow the
 check(get(bar, 'MenuBar', 'Count') == bar_count, 'Add changed the menu bar')
 check(not get(zed, 'PopupMenu', 'OnMenuBar') and get(zed, 'PopupMenu', 'TagString') != '', 'the new menu')
 check(call(menus, 'PopupMenus', 'Item', '&Zed') == zed, 'Item by the new menu\'s name')
+check(get(zed, 'PopupMenu', 'Parent') == menus and get(menus, 'PopupMenus', 'Parent') == main_group(bus, app_props),
+      'the parents of a new menu and of its collection')
+# Names are matched exactly ("&" and case count); a text that reads as a number is a place;
+# menus of one name stand side by side and the first answers; a nameless menu gets no identifier.
+refused(lambda: call(menus, 'PopupMenus', 'Item', 'Zed'), FAILED, 'Item by the name without its "&"')
+refused(lambda: call(menus, 'PopupMenus', 'Item', '&zed'), FAILED, 'Item by the name in another case')
+zero = call(menus, 'PopupMenus', 'Add', '0')
+check(call(menus, 'PopupMenus', 'Item', '0') == call(menus, 'PopupMenus', 'Item', dbus.Int32(0)) != zero,
+      'Item "0" is not the first menu')
+twin = call(menus, 'PopupMenus', 'Add', '&Zed')
+check(twin != zed and call(menus, 'PopupMenus', 'Item', '&Zed') == zed, 'the second "&Zed" answers for the name')
+check(get(call(menus, 'PopupMenus', 'Add', ''), 'PopupMenu', 'TagString') == '', 'a nameless menu has an identifier')
 
 # Entries by index: right after the entry at the index, or last.
 first = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Precision', '^C^C_SETVAR LUPREC 6;')
@@ -69,6 +81,9 @@ check([get(e, 'PopupMenuItem', 'Type') for e in (first, gap)] == [0, 1], 'the ki
 check(get(sub, 'PopupMenu', 'Name') == 'More' and get(sub, 'PopupMenu', 'Count') == 0, 'the sub-menu')
 check(get(sub, 'PopupMenu', 'Parent') == zed, 'the sub-menu\'s parent')
 check(get(zed, 'PopupMenu', 'Count') == 4, 'the menu has %s entries' % get(zed, 'PopupMenu', 'Count'))
+# On the bus an entry has one object: Item answers the one AddMenuItem gave, at every call.
+check(call(zed, 'PopupMenu', 'Item', dbus.Int32(0)) == first == call(zed, 'PopupMenu', 'Item', dbus.Int32(0)),
+      'Item of the entry AddMenuItem made')
 refused(lambda: call(zed, 'PopupMenu', 'AddMenuItem', 'x', 'X', ''), TYPE_MISMATCH, 'AddMenuItem with the index "x"')
 check(get(zed, 'PopupMenu', 'Count') == 4, 'a refused AddMenuItem added an entry')
 
