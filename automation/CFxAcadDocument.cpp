@@ -215,8 +215,8 @@ QVariant CFxAcadDocument::FileNameProperty(const char* property) const
   const QFileInfo info(stored);
   if (which == "Name")
     return info.fileName();
-  // The folder the drawing is in, without the file's name.
-  return QDir::toNativeSeparators(info.absolutePath());
+  // The drawing's absolute path, its file's name included.
+  return QDir::toNativeSeparators(info.absoluteFilePath());
 }
 
 qint32 CFxAcadDocument::GetDocumentWindowHandle() const
