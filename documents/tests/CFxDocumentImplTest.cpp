@@ -1,6 +1,7 @@
 // The document object: what its drawing's changes do to DBMOD, the transcript's length, the
 // working set, and what closing leaves.
 #include "BlockEntityCount.h"
+#include "CFxCommand.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
@@ -16,6 +17,8 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdEdCommandStack.h"
+#include "OdStaticRxObject.h"
 
 #include <QImage>
 #include <QPainter>
@@ -165,7 +168,19 @@ TEST_F(DocumentObjectTest, ClosingLeavesADetachedDocumentThatIsNotAlive)
   CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
   EXPECT_TRUE(doc->IsAlive());
   EXPECT_EQ(doc->baseDatabase(), doc->GetFxDatabase());
+  // A command defined by one of the document's LISP programs.
+  struct LispDefined : OdEdCommand {
+    OdString group;
+    const OdString groupName() const override { return group; }
+    const OdString globalName() const override { return OdString(u"C:VXCLOSETEST"); }
+    void execute(OdEdCommandContext*) override {}
+  };
+  OdStaticRxObject<LispDefined> defined;
+  defined.group = CFxCommand::GetLISPGroupName(doc.get()).toOdString();
+  odedRegCmds()->addCommand(&defined);
   m_manager.CloseDocument(doc.get());
+  // Still held here, the closed document runs none of its LISP commands any more.
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"C:VXCLOSETEST")).isNull());
   EXPECT_FALSE(doc->IsAlive());
   EXPECT_EQ(doc->GetFxDatabase(), nullptr);
   EXPECT_EQ(doc->baseDatabase(), nullptr);
