@@ -390,6 +390,14 @@ void CFxDocumentImpl::OnRedrawStarted()
     points->ClearGrVecs();
 }
 
+void CFxDocumentImpl::beginQuiescentState()
+{
+  if (m_closing || m_database.isNull())
+    return;
+  if (CFxDocumentWindow* window = GetFxDocumentWindow())
+    window->RefreshFromDatabase();
+}
+
 void CFxDocumentImpl::Redraw()
 {
   if (m_device)

@@ -2,6 +2,7 @@
 // working set, and what closing leaves.
 #include "BlockEntityCount.h"
 #include "CFxCommand.h"
+#include "CFxCommandStringEntry.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
@@ -19,6 +20,7 @@
 #include "OdDbLine.h"
 #include "OdEdCommandStack.h"
 #include "OdStaticRxObject.h"
+#include "RegisteredCommands.h"
 
 #include <QImage>
 #include <QPainter>
@@ -442,6 +444,7 @@ public:
   void InvalidateFrames() override { *m_log << QStringLiteral("invalidate"); }
   void RestartQuiescentState() override { *m_log << QStringLiteral("restart"); }
   void ReleaseInputState() override { *m_log << QStringLiteral("release"); }
+  void FireQuiescentState(bool idle) override { *m_log << (idle ? QStringLiteral("idle") : QStringLiteral("busy")); }
 
 private:
   QStringList* m_log;
@@ -474,4 +477,29 @@ TEST_F(DocumentObjectTest, CoordinateSystemAndViewportChangesReachTheInputAndDet
   log.clear();
   m_manager.CloseDocument(doc.get());
   EXPECT_TRUE(log.contains(QStringLiteral("release"))) << log.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(DocumentObjectTest, ACommandLeavesTheIdleStateAndActivationEntersIt)
+{
+  QStringList log;
+  CFxDocumentInput::SetMaker([&log](CFxDocument*) { return std::make_unique<FrameInputRecorder>(&log); });
+  CFxDocumentImplPtr first(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentImplPtr second(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentInput::SetMaker(nullptr);
+  RegisteredCommands commands({ QStringLiteral("VXIDLETEST") });
+
+  // A command run at the idle prompt: busy while it runs, idle after it.
+  log.clear();
+  CFxCommandStringEntry::StartCommandParser(true, second.get(), nullptr,
+                                            OdResBuf::newRb(OdResBuf::kRtString, OdString(u"VXIDLETEST")));
+  EXPECT_EQ(log, (QStringList{ "busy", "idle" }));
+  // The document made active starts idle; activating the active one again says nothing.
+  log.clear();
+  m_manager.SetActiveDocument(first.get());
+  EXPECT_EQ(log, QStringList{ "idle" });
+  log.clear();
+  m_manager.SetActiveDocument(first.get());
+  EXPECT_TRUE(log.isEmpty());
+  m_manager.CloseDocument(second.get());
+  m_manager.CloseDocument(first.get());
 }
