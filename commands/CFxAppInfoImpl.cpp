@@ -184,8 +184,17 @@ bool CFxAppInfoImpl::Load(CFxDocument* document)
 
 bool CFxAppInfoImpl::Unload(CFxDocument* document)
 {
-  if (m_state != kLoaded)
+  if (m_state != kLoaded) {
+    // An add-on library goes into each drawing's engine of its own; unloaded from one drawing
+    // (the record then reads not loaded), it is still unloaded from every other that holds it,
+    // so that each copy hears its unload message (at closing and at shutdown).
+    if (m_type == kDll && document) {
+      CFxLISPKernel* kernel = document->GetLISPKernel();
+      if (CFxLISPEngine* engine = kernel ? kernel->GetEngine() : nullptr)
+        engine->UnloadAddOn(m_file);
+    }
     return true;
+  }
   bool unloaded = false;
   switch (m_type) {
   case kLisp:

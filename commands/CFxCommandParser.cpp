@@ -364,6 +364,10 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
   OdEdCommand* command = nullptr;
   {
     ParameterParserScope parameterParser(context, this);
+    // The document leaves its idle state for what starts now.
+    if (context && context->IsIdle())
+      if (CFxDocumentInput* input = document->GetDocumentInput())
+        input->FireQuiescentState(false);
     if (token.IsLISP()) {
       if (context) {
         if (history)
@@ -545,6 +549,9 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
       && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
     write(QStringLiteral("\n"), document);
   if (context->IsIdle()) {
+    // Idle again: the window's title and layout tabs follow what the command did.
+    if (CFxDocumentInput* input = document->GetDocumentInput())
+      input->FireQuiescentState(true);
     CFxSystemServices* s = services();
     OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())

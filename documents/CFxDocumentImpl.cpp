@@ -21,6 +21,8 @@
 #include "CFxUI.h"
 #include "CFxTokenUserIO.h"
 #include "CFxCachedCast.h"
+#include "CFxCommand.h"
+#include "OdEdCommandStack.h"
 #include "CFxCommandFiber.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
@@ -388,6 +390,14 @@ void CFxDocumentImpl::OnRedrawStarted()
     points->ClearGrVecs();
 }
 
+void CFxDocumentImpl::beginQuiescentState()
+{
+  if (m_closing || m_database.isNull())
+    return;
+  if (CFxDocumentWindow* window = GetFxDocumentWindow())
+    window->RefreshFromDatabase();
+}
+
 void CFxDocumentImpl::Redraw()
 {
   if (m_device)
@@ -439,6 +449,12 @@ void CFxDocumentImpl::SaveHistoryAndClear()
   OdDbLayoutManager::instance().removeReactor(this);
   CFxCommandsHistoryImpl::Clear();
   SetRepeatFlag(0);
+  // The commands that this document's LISP programs defined end with it, even while another
+  // holder keeps the document object alive.
+  try {
+    odedRegCmds()->removeGroup(CFxCommand::GetLISPGroupName(this).toOdString());
+  } catch (const OdError&) {
+  }
   DetachDatabase();
   m_closing = true;
 }

@@ -104,6 +104,9 @@ public:
   // The view is painted again (REDRAW, REGEN, a program's redraw or regeneration): what add-ons
   // drew over it as temporary vectors goes.
   void OnRedrawStarted() override;
+  // Idle again after a command or LISP expression: the window's title and tabs follow the
+  // drawing.
+  void beginQuiescentState() override;
   void ShrinkMemory() override;
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.

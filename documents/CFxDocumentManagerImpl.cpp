@@ -1,4 +1,5 @@
 #include "CFxDocumentManagerImpl.h"
+#include "CFxDocumentInput.h"
 
 #include "CFxAPI.h"
 #include "CFxDocInitChain.h"
@@ -159,6 +160,9 @@ CFxDocument* CFxDocumentManagerImpl::SetActiveDocument(CFxDocument* document)
   if (!listed)
     return previous;
   ActivateSteps(listed);
+  // The newly active document starts idle: its window's title and tabs show its drawing.
+  if (CFxDocumentInput* input = listed->GetDocumentInput())
+    input->FireQuiescentState(true);
   return previous;
 }
 

@@ -39,6 +39,13 @@ public:
     m_engine.FireEndQuiescentState();
     m_engine.FireBeginQuiescentState();
   }
+  void FireQuiescentState(bool idle) override
+  {
+    if (idle)
+      m_engine.FireBeginQuiescentState();
+    else
+      m_engine.FireEndQuiescentState();
+  }
   bool CheckRegenAbort() override { return m_mainTracker.CheckRegenAbort(); }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }

@@ -1,5 +1,10 @@
 #include "CFxPickfirstWatcher.h"
 
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+
+#include <vector>
+
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -66,7 +71,25 @@ void CFxPickfirstWatcher::Reactor::objectErased(const OdDbDatabase*, const OdDbO
 
 void CFxPickfirstWatcher::Reactor::objectModified(const OdDbDatabase*, const OdDbObject* object)
 {
-  if (object && m_owner.m_set.IsMember(object->objectId()))
+  if (!object)
+    return;
+  if (const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(object)) {
+    // A layer turned off or frozen takes its entities out of the set with their grips: nothing
+    // stays selected that is not shown.
+    if (m_owner.m_set.IsEmpty() || !(layer->isOff() || layer->isFrozen()))
+      return;
+    const OdDbObjectId layerId = object->objectId();
+    std::vector<OdDbObjectId> hidden;
+    for (const OdDbObjectId& id : m_owner.m_set.GetIdArray()) {
+      const OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (!entity.isNull() && entity->layerId() == layerId)
+        hidden.push_back(id);
+    }
+    for (const OdDbObjectId& id : hidden)
+      m_owner.m_set.OnObjectRemoved(id);
+    return;
+  }
+  if (m_owner.m_set.IsMember(object->objectId()))
     m_owner.m_set.OnObjectModified(object->objectId());
 }
 

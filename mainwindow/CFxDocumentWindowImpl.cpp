@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowImpl.h"
+#include "CFxRefEditHistory.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxCurrentProfile.h"
 
@@ -192,7 +193,9 @@ void CFxDocumentWindowImpl::UpdateWindowTitle(const CFxString& pathText, bool re
     const int limit = p ? p->GetUser()->GetUseFullPath() : 0;
     const QString base = CFxWindowTitle::Shorten(path, QFileInfo(m_filePath).fileName(), limit,
                                                  QDir::separator());
-    const QString title = CFxWindowTitle::Build(base, readOnly, QString());
+    // While a reference or block is edited in place, the title names it first.
+    CFxRefEditHistory* edits = CFxRefEditHistory::Of(m_document ? m_document->GetFxDatabase() : nullptr);
+    const QString title = CFxWindowTitle::Build(base, readOnly, edits ? edits->GetName().qstr() : QString());
     setWindowTitle(title);
     if (QWidget* parent = parentWidget())
         parent->setWindowTitle(title);

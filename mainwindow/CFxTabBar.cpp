@@ -122,8 +122,6 @@ void CFxTabBar::SyncTabs()
     if (!db)
         return;
     const QSignalBlocker blocker(this);
-    while (count() > 0)
-        removeTab(0);
     const std::vector<CFxLayouts::Entry> layouts = CFxLayouts::InTabOrder(db);
     QStringList names;
     int modelIndex = -1;
@@ -139,11 +137,21 @@ void CFxTabBar::SyncTabs()
     } catch (const OdError&) {
     }
     int currentIndex = -1;
+    // Asked after every command: tabs that already show the drawing's layouts stay as they are.
+    bool same = count() == int(layouts.size());
+    for (std::size_t i = 0; same && i < layouts.size(); ++i)
+        same = tabText(int(i)) == texts.at(int(i)) && tabData(int(i)) == CFxLayouts::IdData(layouts[i].id);
+    if (!same) {
+        while (count() > 0)
+            removeTab(0);
+        for (std::size_t i = 0; i < layouts.size(); ++i)
+            addTab(texts.at(int(i)));
+    }
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        const int index = addTab(texts.at(int(i)));
-        setTabData(index, CFxLayouts::IdData(layouts[i].id));
+        if (!same)
+            setTabData(int(i), CFxLayouts::IdData(layouts[i].id));
         if (layouts[i].id == current)
-            currentIndex = index;
+            currentIndex = int(i);
     }
     setCurrentIndex(currentIndex >= 0 ? currentIndex : 0);
 

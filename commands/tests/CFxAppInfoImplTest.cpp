@@ -126,3 +126,44 @@ TEST(AppInfo, AddOnLibrariesAreRefusedWithoutTheAddOnInterface)
   EXPECT_FALSE(record.Load(&document));
   EXPECT_EQ(record.GetState(), CFxAppInfo::kLoadFailed);
 }
+
+namespace {
+// An engine that keeps the add-on libraries it was asked to load, without loading any.
+class AddOnRecordingEngine : public CFxLISPEngineImpl
+{
+public:
+  QStringList loaded;
+  bool LoadAddOn(const CFxString& path, CFxString&) override
+  {
+    loaded << path.toQString();
+    return true;
+  }
+  bool UnloadAddOn(const CFxString& path) override { return loaded.removeOne(path.toQString()); }
+};
+class AddOnRecordingModule : public CFxLISPModule
+{
+public:
+  CFxLISPEngine* CreateEngine() override { return new AddOnRecordingEngine; }
+  void DeleteEngine(CFxLISPEngine* engine) override { delete engine; }
+};
+} // namespace
+
+TEST(AppInfo, AnAddOnLoadedIntoTwoDrawingsIsUnloadedFromEach)
+{
+  AddOnRecordingModule module;
+  TestDocument first(true, &module);
+  TestDocument second(true, &module);
+  const auto loadedIn = [](TestDocument& document) {
+    return static_cast<AddOnRecordingEngine*>(document.kernel.GetEngine())->loaded;
+  };
+  CFxAppInfoImpl record{CFxString("/addons/tools.so")};
+  EXPECT_TRUE(record.Load(&first));
+  EXPECT_TRUE(record.Load(&second));
+  EXPECT_TRUE(record.Unload(&first));
+  EXPECT_EQ(record.GetState(), CFxAppInfo::kNotLoaded);
+  EXPECT_TRUE(loadedIn(first).isEmpty());
+  // The record reads not loaded now; the second drawing's copy still goes.
+  EXPECT_TRUE(record.Unload(&second));
+  EXPECT_TRUE(loadedIn(second).isEmpty());
+  EXPECT_EQ(record.GetState(), CFxAppInfo::kNotLoaded);
+}

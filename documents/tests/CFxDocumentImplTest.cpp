@@ -1,6 +1,8 @@
 // The document object: what its drawing's changes do to DBMOD, the transcript's length, the
 // working set, and what closing leaves.
 #include "BlockEntityCount.h"
+#include "CFxCommand.h"
+#include "CFxCommandStringEntry.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
@@ -16,6 +18,9 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdEdCommandStack.h"
+#include "OdStaticRxObject.h"
+#include "RegisteredCommands.h"
 
 #include <QImage>
 #include <QPainter>
@@ -165,7 +170,19 @@ TEST_F(DocumentObjectTest, ClosingLeavesADetachedDocumentThatIsNotAlive)
   CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
   EXPECT_TRUE(doc->IsAlive());
   EXPECT_EQ(doc->baseDatabase(), doc->GetFxDatabase());
+  // A command defined by one of the document's LISP programs.
+  struct LispDefined : OdEdCommand {
+    OdString group;
+    const OdString groupName() const override { return group; }
+    const OdString globalName() const override { return OdString(u"C:VXCLOSETEST"); }
+    void execute(OdEdCommandContext*) override {}
+  };
+  OdStaticRxObject<LispDefined> defined;
+  defined.group = CFxCommand::GetLISPGroupName(doc.get()).toOdString();
+  odedRegCmds()->addCommand(&defined);
   m_manager.CloseDocument(doc.get());
+  // Still held here, the closed document runs none of its LISP commands any more.
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"C:VXCLOSETEST")).isNull());
   EXPECT_FALSE(doc->IsAlive());
   EXPECT_EQ(doc->GetFxDatabase(), nullptr);
   EXPECT_EQ(doc->baseDatabase(), nullptr);
@@ -427,6 +444,7 @@ public:
   void InvalidateFrames() override { *m_log << QStringLiteral("invalidate"); }
   void RestartQuiescentState() override { *m_log << QStringLiteral("restart"); }
   void ReleaseInputState() override { *m_log << QStringLiteral("release"); }
+  void FireQuiescentState(bool idle) override { *m_log << (idle ? QStringLiteral("idle") : QStringLiteral("busy")); }
 
 private:
   QStringList* m_log;
@@ -459,4 +477,29 @@ TEST_F(DocumentObjectTest, CoordinateSystemAndViewportChangesReachTheInputAndDet
   log.clear();
   m_manager.CloseDocument(doc.get());
   EXPECT_TRUE(log.contains(QStringLiteral("release"))) << log.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(DocumentObjectTest, ACommandLeavesTheIdleStateAndActivationEntersIt)
+{
+  QStringList log;
+  CFxDocumentInput::SetMaker([&log](CFxDocument*) { return std::make_unique<FrameInputRecorder>(&log); });
+  CFxDocumentImplPtr first(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentImplPtr second(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentInput::SetMaker(nullptr);
+  RegisteredCommands commands({ QStringLiteral("VXIDLETEST") });
+
+  // A command run at the idle prompt: busy while it runs, idle after it.
+  log.clear();
+  CFxCommandStringEntry::StartCommandParser(true, second.get(), nullptr,
+                                            OdResBuf::newRb(OdResBuf::kRtString, OdString(u"VXIDLETEST")));
+  EXPECT_EQ(log, (QStringList{ "busy", "idle" }));
+  // The document made active starts idle; activating the active one again says nothing.
+  log.clear();
+  m_manager.SetActiveDocument(first.get());
+  EXPECT_EQ(log, QStringList{ "idle" });
+  log.clear();
+  m_manager.SetActiveDocument(first.get());
+  EXPECT_TRUE(log.isEmpty());
+  m_manager.CloseDocument(second.get());
+  m_manager.CloseDocument(first.get());
 }

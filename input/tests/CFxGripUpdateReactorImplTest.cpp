@@ -4,6 +4,8 @@
 #include "CFxIncrementalTimerManager.h"
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CFxCommandContextImpl.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDocument.h"
@@ -11,6 +13,8 @@
 #include "CFxGripUpdateReactorImpl.h"
 #include "CFxPickfirstWatcher.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
@@ -126,6 +130,37 @@ TEST(CFxMainSelectionSet, GripsFollowTheSetAndItsErasedAndChangedEntities)
     timed << e.label.toQString() + QLatin1Char(':') + QString::number(e.runs);
   CFxIncrementalTimerManager::clear();
   EXPECT_EQ(timed, QStringList({ "Selection Ended:1", "Selection Ended: Redraw:1", "Selection Ended: Grips:1" }));
+}
+
+// Turning a layer off or freezing it takes its selected entities out of the pickfirst set with
+// their grips; other layer changes (a colour, locking) leave the set as it is.
+TEST(CFxMainSelectionSet, ALayerTurnedOffOrFrozenTakesItsEntitiesOutOfTheSet)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(OdDbLayerTableRecord*)> change;
+    int left;
+  } cases[] = {
+    { "colour", [](OdDbLayerTableRecord* l) { l->setColorIndex(3); }, 2 },
+    { "locked", [](OdDbLayerTableRecord* l) { l->setIsLocked(true); }, 2 },
+    { "off", [](OdDbLayerTableRecord* l) { l->setIsOff(true); }, 1 },
+    { "frozen", [](OdDbLayerTableRecord* l) { l->setIsFrozen(true); }, 1 },
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(u"Hidden"));
+    const OdDbObjectId layerId =
+        OdDbLayerTable::cast(f.document.db->getLayerTableId().openObject(OdDb::kForWrite))->add(layer);
+    layer.release();
+    OdDbEntityPtr(OdDbEntity::cast(f.second.openObject(OdDb::kForWrite)))->setLayer(layerId);
+    ASSERT_EQ(f.Pickfirst().GetLength(), 2) << c.name;
+    c.change(OdDbLayerTableRecord::cast(layerId.openObject(OdDb::kForWrite)).get());
+    EXPECT_EQ(f.Pickfirst().GetLength(), c.left) << c.name;
+    EXPECT_EQ(f.HasGrip(10, 5), c.left == 2) << c.name;
+    EXPECT_TRUE(f.HasGrip(10, 0)) << c.name;
+  }
 }
 
 TEST(CFxGripUpdateReactorImpl, CommandsThatTookThePickfirstSetEmptyItWhenTheyEnd)

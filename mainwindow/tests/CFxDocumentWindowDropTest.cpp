@@ -1,6 +1,8 @@
 #include "CFxDocumentWindowImpl.h"
 #include "CFxDropRouting.h"
 #include "CFxGeometryDropTable.h"
+#include "CFxIncrementalTimerManager.h"
+#include "CFxMainFrame.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
@@ -13,6 +15,8 @@
 #include <QUrl>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,6 +246,77 @@ TEST_F(DocumentWindowDrops, TheCloseButtonClosesTheActiveDocumentAndActivatesAno
     auto* closing = new CFxDocumentWindowImpl(&other);
     EXPECT_TRUE(closing->close());
     EXPECT_EQ(services.sent.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A command line that records the keys it gets; on its first key it may send one more arrow
+// key to the document window, as a key repeat arriving during the delivery would.
+class KeyRecordingLine : public QWidget
+{
+public:
+    QList<int> keys;
+    QWidget* echoTo = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        keys << e->key();
+        if (QWidget* target = std::exchange(echoTo, nullptr)) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &again);
+        }
+    }
+};
+
+class LineOnlyFrame : public CFxMainFrame
+{
+public:
+    QWidget* line = nullptr;
+    QWidget* GetMainWindow() override { return nullptr; }
+    QMenuBar* GetMenuBar() override { return nullptr; }
+    CFxStatusBar* GetStatusBar() override { return nullptr; }
+    QWidget* GetCommandLine() override { return line; }
+};
+
+TEST_F(DocumentWindowDrops, ArrowKeysInTheDrawingGoToTheCommandLineOnceAtATime)
+{
+    KeyRecordingLine line;
+    LineOnlyFrame frame;
+    frame.line = &line;
+    services.frame = &frame;
+    CFxDocumentWindowImpl window(&document);
+    for (int key : { int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_Up), int(Qt::Key_Down) }) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+    EXPECT_EQ(line.keys, (QList<int>{ Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down }));
+    // An arrow key reaching the window while one is being delivered is dropped.
+    line.keys.clear();
+    line.echoTo = &window;
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &up);
+    EXPECT_EQ(line.keys, QList<int>{ Qt::Key_Up });
+    // Other keys stay with the window.
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &a);
+    EXPECT_EQ(line.keys, QList<int>{ Qt::Key_Up });
+    services.frame = nullptr;
+}
+
+TEST_F(DocumentWindowDrops, CtrlAltTShowsTheCountersOnlyWhileTimingIsOn)
+{
+    CFxDocumentWindowImpl window(&document);
+    for (bool timing : { false, true }) {
+        CFxIncrementalTimerManager::enable(timing);
+        services.sent.clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        EXPECT_EQ(services.sent, timing ? QStringList{ "_STATISTICS|_COUNTERS|_SHOW" } : QStringList{}) << timing;
+    }
+    CFxIncrementalTimerManager::enable(false);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // 0 and equal tab orders included, long names cut and told apart), the name of a new sheet,
 // the context menu, the delete warning, and the commands the dialogs send.
 #include "CFxDlgLayoutMoveCopy.h"
+#include "CFxDocumentWindowImpl.h"
+#include "CFxRefEditHistory.h"
 #include "CFxDlgLayoutRename.h"
 #include "CFxMenu.h"
 #include "CFxTabBar.h"
@@ -87,6 +89,32 @@ TEST_F(TabBar, TabsListModelThenEverySheetInTabOrderWithoutSendingAnything)
     tabs->SyncTabs();
     EXPECT_EQ(tabs->currentIndex(), 3);
     EXPECT_TRUE(services.sent.isEmpty());
+}
+
+// What a command did shows when the document is idle again (the window refreshes from its
+// drawing then): a renamed sheet's tab, and the name of a block edited in place in the title.
+TEST_F(TabBar, TheWindowRefreshedFromItsDrawingShowsRenamedSheetsAndAnEditInPlace)
+{
+    CFxDocumentWindowImpl window(&document);
+    window.RefreshFromDatabase();
+    CFxTabBar* windowTabs = window.GetTabBar();
+    ASSERT_EQ(windowTabs->count(), 2);
+    EXPECT_EQ(windowTabs->tabText(1), QStringLiteral("Layout1"));
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("-in-")));
+    // Refreshed again without a change, the tabs stay the same.
+    window.RefreshFromDatabase();
+    EXPECT_EQ(windowTabs->tabText(1), QStringLiteral("Layout1"));
+
+    OdDbLayoutManager::instance().renameLayout(db(), OdString(u"Layout1"), OdString(u"Plan"));
+    CFxRefEditHistory* edits = CFxRefEditHistory::Of(db());
+    ASSERT_NE(edits, nullptr);
+    edits->SetName(OdString(u"DOOR"));
+    window.RefreshFromDatabase();
+    EXPECT_EQ(windowTabs->tabText(1), QStringLiteral("Plan"));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("DOOR-in-"))) << window.windowTitle().toStdString();
+    edits->SetName(OdString());
+    window.RefreshFromDatabase();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("-in-"))) << window.windowTitle().toStdString();
 }
 
 TEST_F(TabBar, ANewSheetIsNamedAfterTheHighestLayoutOrSheetNumber)

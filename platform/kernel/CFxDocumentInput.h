@@ -50,6 +50,10 @@ public:
   virtual void ReleaseInputState() {}
   // The document leaves its idle state and returns to it (the current viewport changed).
   virtual void RestartQuiescentState() {}
+  // A command or LISP expression starts at the idle document (false), or the document is idle
+  // again after one (true): the input-context reactors hear EndQuiescentState or
+  // BeginQuiescentState.
+  virtual void FireQuiescentState(bool idle) { (void)idle; }
   // A command ran while another waits at a prompt: the waiting prompt's selection set (the
   // pickfirst set when no prompt selects) drops what its remove flags name, which the command
   // may have erased, locked or hidden.

@@ -1277,6 +1277,11 @@ void CFxScene::objectErased(const OdDbDatabase*, const OdDbObject* object, bool)
 void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
   const QString n = name.qstr().toUpper();
+  if (n == QLatin1String("LTSCALE") && m_db && m_db->getREGENMODE() == 0)
+  {
+    // Without automatic regeneration the new scale waits for the next REGEN.
+    return;
+  }
   if (n == QLatin1String("LTSCALE") || n == QLatin1String("FILLMODE"))
   {
     m_regenerate = true;

@@ -1,6 +1,7 @@
 // The picture of the view follows changes of the drawing by painting only what they touch.
 #include "ViewFixture.h"
 
+#include "CFxScene.h"
 #include "CFxViewCanvas.h"
 #include "OdDbLine.h"
 
@@ -378,4 +379,24 @@ TEST(CFxViewChangesTest, TheWheelZoomsByWholeNotches)
   EXPECT_NEAR(view->Scale(), scale * std::pow(1.25, 3), 1e-9);
   EXPECT_TRUE(turn(-60));
   EXPECT_NEAR(view->Scale(), scale * std::pow(1.25, 2), 1e-9);
+}
+
+TEST(CFxViewChangesTest, ANewLinetypeScaleRebuildsThePictureOnlyWithAutomaticRegeneration)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  CFxScene* scene = f.device->GetScene();
+  ASSERT_FALSE(scene->HasPendingChanges());
+  // Regeneration off: the new scale waits for the user's REGEN.
+  f.db->setREGENMODE(0);
+  f.db->setLTSCALE(4.0);
+  EXPECT_FALSE(scene->HasPendingChanges());
+  // Regeneration on: the picture is built again at once.
+  f.db->setREGENMODE(1);
+  f.db->setLTSCALE(5.0);
+  EXPECT_TRUE(scene->HasPendingChanges());
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().full);
 }
