@@ -488,6 +488,14 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
     }
     if (!content)
         return nullptr;
+    // A dock made while a drawing is open must not cost the user the layout in place: it is
+    // taken before and put back after, with the new dock in it.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    const bool drawingOpen = ui && documents && documents->GetDocumentCount() > 0;
+    if (drawingOpen)
+        ui->StoreWindowLayout();
     const int n = int(GetDockWidgets().size());
     CFxDockWidgetImpl* dock = nullptr;
     if (IsTopLevelMode()) {
@@ -519,8 +527,6 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
         addDockWidget(area, qdock);
     // A dock the stored window layout knows comes back as it was left: no show or size asked
     // for here replaces that.
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxUI* ui = services ? services->GetUI() : nullptr;
     const bool restored = ui && ui->RestoreDockWidgetState(w);
     if (!restored) {
         if (show)
@@ -532,6 +538,8 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
         else if (height >= 0)
             dock->ForceSize(w->width(), height);
     }
+    if (drawingOpen)
+        ui->RestoreWindowLayout();
     if (w->property("on_top").toInt() == 1 && w->isVisible()) {
         w->raise();
         w->setProperty("on_top", 0);
@@ -966,6 +974,7 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
         toggle->setChecked(dock->GetDockWidget()->isVisible());
         menu->addAction(toggle);
     }
+    menu->addSeparator();
     // The customisation's tool bars: one submenu per group in the manager's order, holding the
     // realised tool bars of the group that are not obsolete, by the items' names.
     CFxSystemServices* services = GetFxSystemServices();
