@@ -243,6 +243,13 @@ void CFxMainWindowImpl::SetShown(bool shown)
     m_shown = shown;
     if (!shown)
         return;
+    // Tool bars asked to show before the first showing show now.
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        if (!bar->property("vx_show_pending").toBool())
+            continue;
+        bar->setProperty("vx_show_pending", false);
+        bar->show();
+    }
     // Without a stored window layout, the docks asked to be shown show now, raised.
     for (CFxDockWidgetImpl* dock : GetDockWidgets()) {
         if (!dock->IsShowPending())

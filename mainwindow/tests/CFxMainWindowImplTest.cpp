@@ -223,6 +223,12 @@ TEST_F(MainWindow, ADockAskedToShowBeforeTheFirstShowWaitsForTheStartupShownFlag
     CFxDockWidgetImpl* impl = window.AsDockWidget(dock);
     ASSERT_NE(impl, nullptr);
     EXPECT_TRUE(impl->IsShowPending());
+    // A tool bar that was refused before the first showing waits the same way.
+    QToolBar* waiting = window.addToolBar(QStringLiteral("Waiting"));
+    QToolBar* hidden = window.addToolBar(QStringLiteral("Hidden"));
+    waiting->hide();
+    hidden->hide();
+    waiting->setProperty("vx_show_pending", true);
     window.show();
     EXPECT_TRUE(impl->IsShowPending()) << "showing the window alone does not release the dock";
 
@@ -230,6 +236,8 @@ TEST_F(MainWindow, ADockAskedToShowBeforeTheFirstShowWaitsForTheStartupShownFlag
     EXPECT_TRUE(window.IsWindowShown());
     EXPECT_FALSE(impl->IsShowPending());
     EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_FALSE(hidden->isVisible()) << "only those that asked";
     window.hide();
 }
 
