@@ -87,8 +87,8 @@ public:
   void InstallShortcuts(QWidget* host) override;
   CFxUIShortcutTable& GetShortcuts() { return m_shortcuts; }
   // The window layout: geometry and dock state, kept in the current profile.
-  void StoreWindowLayout();
-  void RestoreWindowLayout();
+  void StoreWindowLayout() override;
+  void RestoreWindowLayout() override;
   bool RestoreDockWidgetState(QWidget* dock) override;
   void StoreDockableWindowVisibility(const CFxString& objectName, bool visible) override;
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }

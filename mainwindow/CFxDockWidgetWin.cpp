@@ -73,6 +73,11 @@ void CFxDockWidgetWin::setVisible(bool visible)
             const Qt::DockWidgetArea area = main->dockWidgetArea(this);
             if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && main->GetWorkspace())
                 m_height = main->GetWorkspace()->height();
+            // A saved state puts the tool matrix back without tabbing it: it still learns
+            // whether it shares its area, to offer or hide its own view switch.
+            if (IsRestoring() && area != Qt::NoDockWidgetArea
+                && objectName().compare(QLatin1String("MatrixToolbarWindow"), Qt::CaseInsensitive) == 0)
+                Q_EMIT tabified(HasVisibleSibling(main, area));
         }
         if (m_width >= 0 && m_height >= 0) {
             setMinimumSize(m_width, m_height);
@@ -135,6 +140,16 @@ void CFxDockWidgetWin::TabifyWithSiblings()
         found = true;
     }
     Q_EMIT tabified(found);
+}
+
+bool CFxDockWidgetWin::HasVisibleSibling(CFxMainWindowImpl* main, Qt::DockWidgetArea area)
+{
+    for (CFxDockWidgetImpl* other : main->GetDockWidgets()) {
+        auto* dock = qobject_cast<CFxDockWidgetWin*>(other->GetDockWidget());
+        if (dock && dock != this && !dock->isFloating() && dock->isVisible() && main->dockWidgetArea(dock) == area)
+            return true;
+    }
+    return false;
 }
 
 CFxDockWidgetWin* CFxDockWidgetWin::LoneOtherInArea(CFxMainWindowImpl* main, Qt::DockWidgetArea area)

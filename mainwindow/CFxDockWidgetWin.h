@@ -42,4 +42,6 @@ protected:
 private:
     // The one other visible docked dock of the area, or null when there is none or more than one.
     CFxDockWidgetWin* LoneOtherInArea(CFxMainWindowImpl* main, Qt::DockWidgetArea area);
+    // Whether another docked dock is visible in that area of the main window.
+    bool HasVisibleSibling(CFxMainWindowImpl* main, Qt::DockWidgetArea area);
 };

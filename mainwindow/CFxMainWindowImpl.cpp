@@ -243,6 +243,13 @@ void CFxMainWindowImpl::SetShown(bool shown)
     m_shown = shown;
     if (!shown)
         return;
+    // Tool bars asked to show before the first showing show now.
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        if (!bar->property("vx_show_pending").toBool())
+            continue;
+        bar->setProperty("vx_show_pending", false);
+        bar->show();
+    }
     // Without a stored window layout, the docks asked to be shown show now, raised.
     for (CFxDockWidgetImpl* dock : GetDockWidgets()) {
         if (!dock->IsShowPending())
@@ -488,6 +495,14 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
     }
     if (!content)
         return nullptr;
+    // A dock made while a drawing is open must not cost the user the layout in place: it is
+    // taken before and put back after, with the new dock in it.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    const bool drawingOpen = ui && documents && documents->GetDocumentCount() > 0;
+    if (drawingOpen)
+        ui->StoreWindowLayout();
     const int n = int(GetDockWidgets().size());
     CFxDockWidgetImpl* dock = nullptr;
     if (IsTopLevelMode()) {
@@ -519,8 +534,6 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
         addDockWidget(area, qdock);
     // A dock the stored window layout knows comes back as it was left: no show or size asked
     // for here replaces that.
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxUI* ui = services ? services->GetUI() : nullptr;
     const bool restored = ui && ui->RestoreDockWidgetState(w);
     if (!restored) {
         if (show)
@@ -532,6 +545,8 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
         else if (height >= 0)
             dock->ForceSize(w->width(), height);
     }
+    if (drawingOpen)
+        ui->RestoreWindowLayout();
     if (w->property("on_top").toInt() == 1 && w->isVisible()) {
         w->raise();
         w->setProperty("on_top", 0);
@@ -966,6 +981,7 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
         toggle->setChecked(dock->GetDockWidget()->isVisible());
         menu->addAction(toggle);
     }
+    menu->addSeparator();
     // The customisation's tool bars: one submenu per group in the manager's order, holding the
     // realised tool bars of the group that are not obsolete, by the items' names.
     CFxSystemServices* services = GetFxSystemServices();

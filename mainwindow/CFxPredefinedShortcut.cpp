@@ -90,7 +90,9 @@ void CFxPredefinedShortcut::OnPredefinedShortcut()
             break;
         }
         CFxVariables::SetInt(db, u"SNAPISOPAIR", (pair + 1) % 3);
-        services->Print(CFxString(QStringLiteral(" <") + tr(planes[pair]) + QStringLiteral(">\n")), document);
+        // A carriage return: during a command the message shows beside the prompt until the next
+        // output replaces it, and never stands in the history in place of the prompt.
+        services->Print(CFxString(QStringLiteral(" <") + tr(planes[pair]) + QStringLiteral(">\r")), document);
         break;
     }
     case Qt::Key_F6: {

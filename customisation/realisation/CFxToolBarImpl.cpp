@@ -71,6 +71,14 @@ void CFxToolBarImpl::ToggleView(bool visible)
 
 void CFxToolBarImpl::setVisible(bool visible)
 {
+  // Until the start-up has shown the main window, no tool bar shows up on its own on the screen:
+  // one asked to show waits for that showing (CFxMainWindowImpl::SetShown shows it then).
+  setProperty("vx_show_pending", false);
+  if (visible)
+    if (CFxMainFrame* frame = MainFrame(); frame && !frame->IsWindowShown()) {
+      setProperty("vx_show_pending", true);
+      return;
+    }
   if (m_item)
     m_item->SetVisible(visible);
   // The close button stands at the end of a floating tool bar only.

@@ -44,6 +44,9 @@ public:
   std::vector<int> renumbered;
   QHash<const QToolBar*, ToolBarPlace> recorded;
   QWidget* GetMatrixToolbar() override { return matrix; }
+  // Whether the start-up has shown the window (tool bars wait for it).
+  bool IsWindowShown() override { return shown; }
+  bool shown = true;
   // Keys typed into the command line by entries (recent input, keywords).
   void PostKeyText(const CFxString& text) override { keys << text.toQString(); }
   QStringList keys;

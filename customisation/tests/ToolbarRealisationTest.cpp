@@ -57,6 +57,26 @@ TEST_F(RealisationTest, TheWorkspacesToolbarsShowWithADrawingAndTheirButtonsRunT
   EXPECT_TRUE(draw->isHidden());
 }
 
+// Before the start-up has shown the main window, no tool bar shows itself; afterwards it does.
+TEST_F(RealisationTest, AToolbarWaitsForTheMainWindowsFirstShowing)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(zoom && zoom->GetItem());
+  ASSERT_TRUE(zoom->isHidden());
+  m_frame->shown = false;
+  zoom->show();
+  EXPECT_TRUE(zoom->isHidden());
+  EXPECT_FALSE(zoom->GetItem()->IsVisible()) << "the item is not told it shows";
+  EXPECT_TRUE(zoom->property("vx_show_pending").toBool()) << "it waits for the showing";
+  m_frame->shown = true;
+  zoom->show();
+  EXPECT_FALSE(zoom->isHidden());
+  EXPECT_TRUE(zoom->GetItem()->IsVisible());
+  EXPECT_FALSE(zoom->property("vx_show_pending").toBool());
+}
+
 // Restoring the dock layout numbers the tool bars of the top, right, bottom and left areas, in
 // that order, and every item takes its tool bar's area, row and column (the group file keeps
 // them).

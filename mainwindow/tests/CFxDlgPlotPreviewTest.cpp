@@ -2,6 +2,8 @@
 // with 2; without an output to print on, Print is not offered.
 #include "CFxDlgPlotPreview.h"
 #include "CFxPlotterPreview.h"
+#include "CFxVariables.h"
+#include "DrawingWindowFixture.h"
 
 #include "EngineDatabaseScope.h"
 #include "OdDbBlockTableRecord.h"
@@ -146,4 +148,33 @@ TEST_F(PreviewTest, TheWheelZoomsByWholeNotchesAboutTheCursorAndTheButtonsPanAnd
   EXPECT_GT(view.GetPageRect().width(), 0);
   EXPECT_GT(view.GetPageRect().height(), 0);
   Mouse(&view, QEvent::MouseButtonRelease, QPoint(100, 3000), Qt::LeftButton, Qt::NoButton);
+
+  // Zoom Original: the page at 80 percent of the view's height, in the middle of the view.
+  view.ResetView();
+  EXPECT_NEAR(view.GetPageRect().height(), 240, 1);
+  EXPECT_NEAR(view.GetPageRect().center().x(), view.rect().center().x(), 1);
+  EXPECT_NEAR(view.GetPageRect().center().y(), view.rect().center().y(), 1);
+}
+
+// With the program's variables: ZOOMWHEEL 1 turns the wheel round, so a notch forward shrinks.
+class PreviewWheelTest : public DrawingWindowTest
+{
+};
+
+TEST_F(PreviewWheelTest, ZoomWheelOneTurnsTheWheelRound)
+{
+  const CFxPlotterPreview plotter(db(), CFxPlotterPreview::Settings());
+  QScrollBar vertical(Qt::Vertical);
+  QScrollBar horizontal(Qt::Horizontal);
+  CFxPlotPreviewScrollArea view(&plotter, &vertical, &horizontal);
+  view.resize(400, 300);
+  ASSERT_TRUE(CFxVariables::SetInt(u"ZOOMWHEEL", 1));
+  for (int delta : { 120, -120 }) {
+    SCOPED_TRACE(delta);
+    view.ResetView();
+    const QRect original = view.GetPageRect();
+    Wheel(&view, delta, original.center());
+    EXPECT_NEAR(view.GetPageRect().width(), delta > 0 ? original.width() * 0.9 : original.width() / 0.9, 2.0);
+  }
+  CFxVariables::SetInt(u"ZOOMWHEEL", 0);
 }

@@ -1,5 +1,6 @@
 #include "CFxProgramEvents.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxDockState.h"
 #include "CFxDockWidgetImpl.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxDocumentWindow.h"
@@ -222,6 +223,12 @@ TEST_F(MainWindow, ADockAskedToShowBeforeTheFirstShowWaitsForTheStartupShownFlag
     CFxDockWidgetImpl* impl = window.AsDockWidget(dock);
     ASSERT_NE(impl, nullptr);
     EXPECT_TRUE(impl->IsShowPending());
+    // A tool bar that was refused before the first showing waits the same way.
+    QToolBar* waiting = window.addToolBar(QStringLiteral("Waiting"));
+    QToolBar* hidden = window.addToolBar(QStringLiteral("Hidden"));
+    waiting->hide();
+    hidden->hide();
+    waiting->setProperty("vx_show_pending", true);
     window.show();
     EXPECT_TRUE(impl->IsShowPending()) << "showing the window alone does not release the dock";
 
@@ -229,6 +236,8 @@ TEST_F(MainWindow, ADockAskedToShowBeforeTheFirstShowWaitsForTheStartupShownFlag
     EXPECT_TRUE(window.IsWindowShown());
     EXPECT_FALSE(impl->IsShowPending());
     EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_FALSE(hidden->isVisible()) << "only those that asked";
     window.hide();
 }
 
@@ -513,6 +522,9 @@ TEST_F(MainWindow, TheDockMenuListsEachGroupsRealisedToolbarsByName)
         alpha = a->menu();
     }
   EXPECT_EQ(submenus, (QStringList{ "Alpha", "Beta" }));
+  EXPECT_EQ(Texts(menu.get()), (QStringList{ "Properties", "Command window", "Options Toolbar", "-", "Alpha", "Beta",
+                                             "-", "Lock Location", "Toolbars...", "Customize Interface..." }))
+      << "the docks in creation order, the groups, then the lock and dialog entries";
   ASSERT_TRUE(alpha);
   EXPECT_EQ(Texts(alpha), (QStringList{ "title of A_Draw", "title of A_Zoom" })) << "by the items' names";
   EXPECT_FALSE(alpha->actions().at(0)->isChecked()) << "a hidden tool bar";
@@ -557,7 +569,59 @@ struct HostRecorder : CFxUI
     void InstallShortcuts(QWidget* host) override { hosts.push_back(host); }
     std::vector<QWidget*> hosts;
 };
+
+// The customisation manager as a new dock meets it: the layout calls in order, and a saved
+// state for the names in savedStates.
+struct LayoutRecorder : CFxUI
+{
+    bool IsWindowGeometryEmpty() const override { return true; }
+    void StoreWindowLayout() override { calls << QStringLiteral("store"); }
+    void RestoreWindowLayout() override { calls << QStringLiteral("restore"); }
+    bool RestoreDockWidgetState(QWidget* dock) override
+    {
+        calls << QStringLiteral("state:") + dock->objectName();
+        return savedStates.contains(dock->objectName());
+    }
+    QStringList calls;
+    QStringList savedStates;
+};
 } // namespace
+
+TEST_F(MainWindow, ANewDockKeepsTheLayoutOfAnOpenDrawingAndASavedStateWinsOverShowAndSize)
+{
+    LayoutRecorder ui;
+    CFxMainWindowImpl window;
+    services.ui = &ui;
+    ui.savedStates = { "Saved" };
+    auto add = [&](const char* name, bool show) {
+        return window.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CFxString(name),
+                                    CFxString(name), -1, -1, -1, -1, 300, 200, show);
+    };
+
+    add("Before", true);
+    EXPECT_EQ(ui.calls, QStringList{ "state:Before" }) << "no drawing: the layout is neither taken nor put back";
+
+    FakeDocument drawing(0);
+    services.documents.documents = { &drawing };
+    ui.calls.clear();
+    QWidget* fresh = add("Fresh", true);
+    EXPECT_EQ(ui.calls, (QStringList{ "store", "state:Fresh", "restore" }));
+    EXPECT_TRUE(window.AsDockWidget(fresh)->IsShowPending());
+    EXPECT_EQ(window.AsDockWidget(fresh)->RememberedSize(), QSize(300, 200));
+
+    ui.calls.clear();
+    QWidget* saved = add("Saved", true);
+    EXPECT_EQ(ui.calls, (QStringList{ "store", "state:Saved", "restore" }));
+    EXPECT_FALSE(window.AsDockWidget(saved)->IsShowPending()) << "the saved state decides the visibility";
+    EXPECT_FALSE(window.AsDockWidget(saved)->RememberedSize().isValid()) << "and the size";
+
+    ui.calls.clear();
+    EXPECT_EQ(add("Fresh", false), fresh);
+    EXPECT_TRUE(ui.calls.isEmpty()) << "a dock found by name keeps its place in the layout";
+
+    services.documents.documents.clear();
+    services.ui = nullptr;
+}
 
 TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
 {
@@ -578,6 +642,47 @@ TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
         manager.RemoveDocumentWindow(&window);
     }
     services.ui = nullptr;
+}
+
+// A saved state docks the tool matrix without tabbing it; it still hears whether another
+// dock shares its area.
+TEST_F(MainWindow, TheToolMatrixDockedBackByASavedStateHearsWhetherItSharesItsArea)
+{
+    CFxMainWindowImpl window;
+    services.frame = &window;
+    FakeDocument drawing(0);
+    services.documents.documents = { &drawing };
+    services.documents.active = &drawing;
+    window.show();
+    auto add = [&](const char* name) {
+        return qobject_cast<CFxDockWidgetWin*>(window.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea,
+                                                                    Qt::AllDockWidgetAreas, CFxString(name),
+                                                                    CFxString(name), -1, -1, -1, -1, -1, -1, false));
+    };
+    CFxDockWidgetWin* layers = add("LayerWindow");
+    CFxDockWidgetWin* matrix = add("MatrixToolbarWindow");
+    ASSERT_TRUE(layers && matrix);
+    QList<bool> matrixTabbed;
+    QObject::connect(matrix, &CFxDockWidgetWin::tabified, [&](bool tabbed) { matrixTabbed << tabbed; });
+    CFxDockState docked;
+    docked.width = 120;
+    docked.height = 200;
+    for (bool layersShown : { true, false }) {
+        SCOPED_TRACE(layersShown);
+        layers->setVisible(layersShown);
+        matrix->setFloating(true);
+        matrix->show();
+        ASSERT_TRUE(matrix->isFloating());
+        matrixTabbed.clear();
+        EXPECT_TRUE(matrix->RestoreState(docked.Encode()));
+        EXPECT_FALSE(matrix->isFloating());
+        // Going back into the area it is first hidden (which reports false), then shown again.
+        ASSERT_FALSE(matrixTabbed.isEmpty());
+        EXPECT_EQ(matrixTabbed.last(), layersShown);
+    }
+    services.frame = nullptr;
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
 }
 
 TEST_F(MainWindow, ADockShownBesideAnotherIsTabbedOntoItAndHidingItLeavesTheOtherAlone)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -183,6 +184,15 @@ TEST_F(PropertiesWindowTest, ALineShowsGeneralAndGeometryAndANewEndXMovesItsEnd)
   EXPECT_EQ(edit("Length")->text(), "25.0000");
 }
 
+// What the engine editor's reactors hear of the palette's edits.
+class ModelessOperations : public OdStaticRxObject<OdEditorReactor>
+{
+public:
+  void modelessOperationWillStart(const OdString& name) override { heard << "start " + name.toQString(); }
+  void modelessOperationEnded(const OdString& name) override { heard << "end " + name.toQString(); }
+  QStringList heard;
+};
+
 TEST_F(PropertiesWindowTest, CirclesShowVariesTakeOneRadiusAndOneUndoGivesTheirsBack)
 {
   const std::vector<OdDbObjectId> ids = { circle(5), circle(5), circle(7) };
@@ -190,7 +200,12 @@ TEST_F(PropertiesWindowTest, CirclesShowVariesTakeOneRadiusAndOneUndoGivesTheirs
   EXPECT_EQ(classItems(), QStringList{ "Circle (3)" });
   EXPECT_EQ(edit("Radius")->text(), "*Varies*");
 
+  ModelessOperations operations;
+  odedEditor()->addReactor(&operations);
+  const auto forget = qScopeGuard([&] { odedEditor()->removeReactor(&operations); });
   type("Radius", "12");
+  EXPECT_EQ(operations.heard, (QStringList{ "start PROPERTY_VALUE", "end PROPERTY_VALUE" }))
+      << "one modeless operation around the whole edit";
   for (const OdDbObjectId& id : ids)
     EXPECT_EQ(radius(id), 12.0);
   db->undo();
@@ -206,12 +221,19 @@ TEST_F(PropertiesWindowTest, TextThatIsNoValueOrAnUnchangedTextChangesNothing)
   const OdDbObjectId id = circle(5);
   select({ id });
   // Letters, the unchanged text, and values a circle cannot take.
+  ModelessOperations operations;
+  odedEditor()->addReactor(&operations);
+  const auto forget = qScopeGuard([&] { odedEditor()->removeReactor(&operations); });
   for (const char* text : { "abc", "5.0000", "0", "-3" }) {
     SCOPED_TRACE(text);
     type("Radius", QString::fromLatin1(text));
     EXPECT_EQ(radius(id), 5.0);
     EXPECT_EQ(edit("Radius")->text(), "5.0000");
   }
+  // Text that is no value and the unchanged text tell nobody; a refused value still ends
+  // what it started.
+  EXPECT_EQ(operations.heard, (QStringList{ "start PROPERTY_VALUE", "end PROPERTY_VALUE", "start PROPERTY_VALUE",
+                                            "end PROPERTY_VALUE" }));
 }
 
 // The window around the palette, keeping the keys that reach it (in the program, the main
@@ -247,6 +269,23 @@ TEST_F(PropertiesWindowTest, EnterInAFieldAppliesTheValueAndGoesNoFurther)
   QApplication::sendEvent(edit("Radius"), &f2);
   EXPECT_EQ(window.keys, QList<int>{ Qt::Key_F2 });
   palette->setParent(nullptr);
+}
+
+// A rebuild (another entity changed, the same selection) gives the focus back to the field of
+// the same row.
+TEST_F(PropertiesWindowTest, TheFocusedFieldKeepsTheFocusAcrossARebuild)
+{
+  select({ circle(5) });
+  palette->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(palette.get()));
+  QPointer<CFxPropertiesWindowLineEdit> before = edit("Radius");
+  ASSERT_TRUE(before);
+  before->setFocus();
+  ASSERT_TRUE(before->hasFocus());
+  palette->Refresh();
+  EXPECT_TRUE(before.isNull()) << "the rows were made anew";
+  ASSERT_NE(edit("Radius"), nullptr);
+  EXPECT_TRUE(edit("Radius")->hasFocus());
 }
 
 // A main frame that has only a command line.
@@ -548,6 +587,15 @@ TEST_F(PropertiesWindowTest, APolylinesVertexComboShowsMarksAndEditsTheChosenVer
   palette->MarkVertex(OdDbObjectPtr(id.openObject()), 99);
   palette->MarkVertex(circle(1).openObject(), 0);
   EXPECT_EQ(markers->GetStackDepth(), before);
+
+  // Two polylines: one class (no "All" item) and no vertex rows, whose values belong to one.
+  OdSmartPtr<OdDbPolyline> other = OdDbPolyline::createObject();
+  other->addVertexAt(0, OdGePoint2d(0, 0));
+  other->addVertexAt(1, OdGePoint2d(5, 5));
+  select({ id, append(other) });
+  EXPECT_EQ(classItems(), QStringList{ "Polyline (2)" });
+  for (const QString& guid : { CFxPropertyType::kVertexGUID, CFxPropertyType::kVertexXGUID, CFxPropertyType::kVertexYGUID })
+    EXPECT_EQ(palette->FindEditor(guid), nullptr) << guid.toStdString();
 }
 
 TEST_F(PropertiesWindowTest, NothingSelectedShowsTheActiveViewport)
@@ -625,6 +673,38 @@ TEST_F(PropertiesWindowTest, EditorsByGuidDeclaredTypeAndValueType)
                                        [](const OdDbObject*, const CFxVariant&) { return CFxVariant(); });
     EXPECT_EQ(CFxPropertiesWindow::ChooseEditorType(&d, c.value), c.editor);
   }
+}
+
+// A text field's tool tip repeats its whole text; a left double click selects all of it; a
+// choice too wide for the palette keeps its beginning and end.
+TEST_F(PropertiesWindowTest, TextFieldsShowTheirWholeTextAndLongChoicesAreElidedInTheMiddle)
+{
+  const CFxPropertyDescriptionImpl d(QStringLiteral("P"), QStringLiteral("C"), PropertyTypeInfo(3, QString()),
+                                     [](const OdDbObject*, const CFxVariant&) { return CFxVariant(); });
+  std::unique_ptr<QWidget> editor(palette->CreateEditor(&CFxPropertiesWindowLineEdit::staticMetaObject, &d));
+  auto* edit = qobject_cast<CFxPropertiesWindowLineEdit*>(editor.get());
+  ASSERT_TRUE(edit);
+  const QString text = QStringLiteral("a long hyperlink text that is wider than the field ever is");
+  edit->resize(60, 20);
+  edit->setText(text);
+  EXPECT_EQ(edit->toolTip(), text);
+
+  for (Qt::MouseButton button : { Qt::RightButton, Qt::LeftButton }) {
+    SCOPED_TRACE(int(button));
+    edit->deselect();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit, &click);
+    EXPECT_EQ(edit->selectedText() == text, button == Qt::LeftButton);
+  }
+
+  QWidget narrow;
+  narrow.resize(80, 20);
+  const QString elided = ElideToWidth(&narrow, text);
+  EXPECT_LT(elided.size(), text.size());
+  EXPECT_TRUE(elided.contains(QChar(0x2026)));
+  EXPECT_EQ(elided.front(), text.front());
+  EXPECT_EQ(elided.back(), text.back());
 }
 
 TEST_F(PropertiesWindowTest, TypedTextBecomesAValueOfThePropertysType)

@@ -227,8 +227,8 @@ TEST_F(StatusBarToggles, FunctionKeysCycleAndToggleAsTheTableSays)
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_F5);
     EXPECT_EQ(dbVar(u"SNAPISOPAIR"), 0);
-    EXPECT_EQ(services.printed, QStringList({ " <IsometricPlane Top>\n", " <IsometricPlane Right>\n",
-                                              " <IsometricPlane Left>\n" }));
+    EXPECT_EQ(services.printed, QStringList({ " <IsometricPlane Top>\r", " <IsometricPlane Right>\r",
+                                              " <IsometricPlane Left>\r" }));
     // F6: COORDS 0, 1, 2, 0.
     CFxVariables::SetInt(u"COORDS", 0);
     QList<int> seen;

@@ -5,6 +5,7 @@
 #include "CFxDocumentWindowImpl.h"
 #include "CFxRefEditHistory.h"
 #include "CFxDlgLayoutRename.h"
+#include "CFxLayoutRenameControl.h"
 #include "CFxMenu.h"
 #include "CFxTabBar.h"
 #include "DrawingWindowFixture.h"
@@ -18,6 +19,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -245,4 +250,69 @@ TEST_F(TabBar, RenameChecksLengthCharactersAndOtherSheetsNames)
     dialog.on_buttonBox_accepted();
     EXPECT_EQ(services.sent, QStringList({ "^C|^C|_.SHEET_CONTROL|_RENAME|Sheet2|New name  " }));
     EXPECT_EQ(dialog.result(), 1);
+}
+
+// The in-place rename of a sheet tab: a double click opens it over any tab but the model tab;
+// the tab follows the typing up to 30 characters; Enter renames to the whole text (blanks and
+// all) and closes; Escape, or Enter on an unchanged name, puts the tab back and sends nothing.
+TEST_F(TabBar, DoubleClickingASheetTabRenamesItInPlace)
+{
+    tabs->SyncTabs();
+    tabs->show();
+    ASSERT_EQ(texts(), QStringList({ "Model", "Layout1" }));
+    auto doubleClick = [&](int tab) -> CFxLayoutRenameControl* {
+        const QPointF at = tabs->tabRect(tab).center();
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(tabs.get(), &e);
+        return tabs->findChild<CFxLayoutRenameControl*>();
+    };
+    auto key = [](QWidget* w, Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    EXPECT_EQ(doubleClick(0), nullptr) << "the model tab is not renamed";
+
+    QPointer<CFxLayoutRenameControl> editor = doubleClick(1);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedText(), "Layout1");
+    services.sent.clear();
+    const QString longName = QStringLiteral("Ground floor plan with all the rooms");  // 36 characters
+    editor->setText(longName.left(30));
+    EXPECT_EQ(tabs->tabText(1), longName.left(30));
+    editor->setText(longName);
+    EXPECT_EQ(tabs->tabText(1), longName.left(30)) << "a longer text leaves the tab as it was";
+    key(editor, Qt::Key_Return);
+    EXPECT_TRUE(editor.isNull()) << "Enter closes the control";
+    EXPECT_EQ(services.sent, QStringList{ "^C|^C|_.SHEET_CONTROL|_RENAME|Layout1|" + longName });
+    ASSERT_FALSE(services.ignoreWhiteSpace.isEmpty());
+    EXPECT_TRUE(services.ignoreWhiteSpace.last()) << "a name with blanks stays one value";
+
+    // Escape and an unchanged name send nothing and put the tab text back.
+    for (Qt::Key k : { Qt::Key_Escape, Qt::Key_Enter }) {
+        SCOPED_TRACE(int(k));
+        tabs->SyncTabs();
+        services.sent.clear();
+        editor = doubleClick(1);
+        ASSERT_TRUE(editor);
+        if (k == Qt::Key_Escape)
+            editor->setText(QStringLiteral("Other"));
+        key(editor, k);
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(tabs->tabText(1), "Layout1");
+        EXPECT_TRUE(services.sent.isEmpty());
+    }
+
+    // Clicking elsewhere renames as Enter does.
+    tabs->SyncTabs();
+    services.sent.clear();
+    editor = doubleClick(1);
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("Plan B"));
+    QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(editor, &away);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(services.sent, QStringList{ "^C|^C|_.SHEET_CONTROL|_RENAME|Layout1|Plan B" });
 }

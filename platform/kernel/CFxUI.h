@@ -125,6 +125,10 @@ public:
   // layout holds a state for the dock's object name, the dock takes it and the answer is true;
   // false otherwise (also for a dock without object name).
   virtual bool RestoreDockWidgetState(QWidget* /*dock*/) { return false; }
+  // Takes the main window's layout (tool bars, docks, geometry) as it stands, to put it back
+  // with RestoreWindowLayout after a dock was made while a drawing is open.
+  virtual void StoreWindowLayout() {}
+  virtual void RestoreWindowLayout() {}
   // A dock shown or hidden: while a drawing is open, the current workspace's entry for the
   // dockable window of that object name records the visibility (with none open, the start-up
   // state hides docks of its own accord).
