@@ -3,6 +3,7 @@
 #include "RealisationFixture.h"
 #include "CFxDocumentWindowManager.h"
 #include "TestFiles.h"
+#include "VxFakeSystemFiles.h"
 
 #include "CFxNoteEditorTracker.h"
 #include "CFxPreferences.h"
@@ -1342,6 +1343,63 @@ TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPa
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->GetName(), QStringLiteral("More"));
   m_services.supportFolder.clear();
+}
+
+// An older menu file as the main or a partial customisation file is converted into a group file
+// beside it, which the profile (or the main group's list) names from then on: the next start reads
+// the converted group with its changes instead of converting the older file again.
+TEST_F(RealisationTest, OlderMenuFilesAsMainOrPartialFileAreConvertedOnceAndReadFromTheirGroupFiles)
+{
+  VxFakeSystemFiles files;
+  m_profile.files = &files;
+  const QString mnu = m_dir.filePath(QStringLiteral("custom.mnu"));
+  WriteAll(mnu, "***MENUGROUP=CUSTOM\n***POP1\n**FILE\nID_File [&File]\nID_New [New]^C^C_new\n");
+  WriteAll(m_dir.filePath(QStringLiteral("extra.mns")), "***MENUGROUP=EXTRA\n***POP1\nID_Extra [E&xtra]\n");
+  WriteAll(m_dir.filePath(QStringLiteral("main.xml")),
+           "<ui><group name=\"Main\" id=\"MAIN\"><partial_file_list><partial_file file_name=\"extra.mns\"/>"
+           "</partial_file_list><definitions/><menus/></group></ui>");
+  const QString startup = Defaults(QStringLiteral("StartupMenu/english/menu.xml"));
+  const struct
+  {
+    const char* main;
+    const char* converted; // the group file the profile names afterwards
+    const char* partial;   // a group loaded from the main group's list, and how the list names it
+    const char* listed;
+  } cases[] = {
+    { "custom.mnu", "custom.xml", nullptr, nullptr },
+    { "main.xml", "main.xml", "EXTRA", "extra.xml" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    files.SetMenuFile(CFxString(m_dir.filePath(QString::fromLatin1(c.main))));
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      m_ui->ClearCustomization();
+      m_ui->LoadCustomization(startup, files.GetMenuFile().toQString(), {}, QString());
+      CFxUIGroupImpl* main = m_ui->GetMainGroup();
+      ASSERT_NE(main, nullptr);
+      EXPECT_EQ(QFileInfo(main->GetFileName()), QFileInfo(m_dir.filePath(QString::fromLatin1(c.converted))));
+      EXPECT_EQ(QFileInfo(files.GetMenuFile().toQString()), QFileInfo(main->GetFileName()));
+      if (c.partial) {
+        CFxUIGroupImpl* partial = m_ui->FindGroupByName(QString::fromLatin1(c.partial));
+        ASSERT_NE(partial, nullptr) << m_ui->GetReport().join('|').toStdString();
+        EXPECT_EQ(partial->GetMenus().GetCount(), 1);
+        EXPECT_EQ(main->GetPartialFiles(), QStringList{ QString::fromLatin1(c.listed) });
+        m_ui->SaveCustomization();
+      } else {
+        EXPECT_EQ(main->GetName(), QStringLiteral("CUSTOM"));
+        ASSERT_EQ(main->GetMenus().GetCount(), 1);
+        if (start == 0)
+          main->GetMenus().GetAt(0)->SetName(QStringLiteral("Changed"));
+        else
+          EXPECT_EQ(main->GetMenus().GetAt(0)->GetName(), QStringLiteral("Changed")) << "the change is kept";
+        m_ui->SaveCustomization();
+      }
+    }
+  }
+  const QStringList made = QDir(m_dir.path()).entryList({ QStringLiteral("*-2.xml") });
+  EXPECT_TRUE(made.isEmpty()) << made.join(' ').toStdString();
+  m_profile.files = nullptr;
 }
 
 // A definition's icon packed in a Qt resource file shows once its file is named: the manager
