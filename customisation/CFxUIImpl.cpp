@@ -15,6 +15,7 @@
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
 #include "CFxLanguage.h"
+#include "CFxUtils.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindowManager.h"
@@ -498,7 +499,9 @@ CFxUIImpl::StartupFiles CFxUIImpl::FindStartupFiles() const
 {
   StartupFiles found;
   const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu");
-  found.startupMenu = QDir::cleanPath(base + GetLanguageFolderName(0) + QStringLiteral("menu.xml"));
+  // The language LANGUAGE names (0: the system's), as the program's texts follow it.
+  const int language = CFxUtils::GetAppVariableInt("LANGUAGE", 0);
+  found.startupMenu = QDir::cleanPath(base + GetLanguageFolderName(language) + QStringLiteral("menu.xml"));
   if (!QFileInfo::exists(found.startupMenu))
     found.startupMenu = QDir::cleanPath(base + QStringLiteral("/english/menu.xml"));
   if (CFxProfile* profile = CurrentProfile()) {

@@ -10,6 +10,7 @@
 #include "CFxRecentFiles.h"
 #include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "OdGePlane.h"
+#include "OdSysVarInfo.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -1343,6 +1344,49 @@ TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPa
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->GetName(), QStringLiteral("More"));
   m_services.supportFolder.clear();
+}
+
+namespace {
+// LANGUAGE in the engine's variable dictionary for a test's life, read as the value given.
+struct LanguageVariable
+{
+  LanguageVariable()
+  {
+    m_info = odFindOrCreateSysVarInfo(OdString(u"LANGUAGE"));
+    m_previous = m_info->getFunc();
+    m_info->setGetFunc([](const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)); });
+  }
+  ~LanguageVariable()
+  {
+    if (m_previous)
+      m_info->setGetFunc(m_previous);
+    else
+      odSysVarDictionary()->remove(OdString(u"LANGUAGE"));
+  }
+  static inline short value = 0;
+  OdSysVarInfoPtr m_info;
+  OdSysVarInfo::GetFunc m_previous = nullptr;
+};
+} // namespace
+
+// The start-up menu is the one of the language LANGUAGE names, whatever the system's language;
+// a language without a start-up menu of its own gets the English one.
+TEST_F(RealisationTest, TheStartupMenuFollowsTheLanguageVariable)
+{
+  LanguageVariable variable;
+  const struct
+  {
+    short language;
+    const char* folder;
+  } cases[] = { { 1, "german" }, { 2, "english" }, { 7, "english" }, { 21, "english" } };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    LanguageVariable::value = c.language;
+    m_ui->ClearCustomization();
+    m_ui->LoadStartupMenu();
+    ASSERT_NE(m_ui->GetStartupGroup(), nullptr) << m_ui->GetReport().join('|').toStdString();
+    EXPECT_EQ(QFileInfo(m_ui->GetStartupGroup()->GetFileName()).dir().dirName(), QString::fromLatin1(c.folder));
+  }
 }
 
 // An older menu file as the main or a partial customisation file is converted into a group file
