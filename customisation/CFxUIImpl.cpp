@@ -15,6 +15,7 @@
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
 #include "CFxLanguage.h"
+#include "CFxUtils.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindowManager.h"
@@ -49,6 +50,12 @@ struct FlagScope
 
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
+
+// An older or foreign menu file is read into a group that lives in a group file beside it.
+bool IsConverted(const CFxUIGroupImpl& group, const QString& path)
+{
+  return QFileInfo(group.GetFileName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath();
+}
 } // namespace
 
 CFxUIImpl::CFxUIImpl()
@@ -83,11 +90,20 @@ bool CFxUIImpl::LoadStartupGroup(const QString& path)
 bool CFxUIImpl::LoadMainGroup(const QString& path)
 {
   auto main = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = main->Load(path);
+  // An older or foreign menu file is converted into a group file beside it.
+  const bool ok = main->LoadFile(path, this);
   m_report << main->GetReport();
   if (main->GetFileName().isEmpty())
     return false;
   main->SetMainGroup(true);
+  if (IsConverted(*main, path)) {
+    // From now on the profile names the converted file: the changes written back into it are
+    // read at the next start, not converted away again from the older file.
+    m_mainFile = main->GetFileName();
+    if (CFxProfile* profile = CurrentProfile())
+      if (CFxSystemFiles* files = profile->GetSystemFiles())
+        files->SetMenuFile(CFxString(QDir::toNativeSeparators(m_mainFile)));
+  }
   if (!ok)
     m_doNotWrite.push_back(main.get());
   const QStringList partials = main->GetPartialFiles();
@@ -111,7 +127,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
       continue;
     }
     auto partial = std::make_unique<CFxUIGroupImpl>();
-    const bool partOk = partial->Load(partialPath);
+    const bool partOk = partial->LoadFile(partialPath, this);
     m_report << partial->GetReport();
     if (partial->GetFileName().isEmpty())
       continue;
@@ -127,9 +143,12 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
     }
     if (!partOk)
       m_doNotWrite.push_back(partialPtr);
+    // A converted partial file is listed by its group file from now on.
+    if (IsConverted(*partialPtr, partialPath))
+      if (const qsizetype at = mainPtr->GetPartialFiles().indexOf(name); at >= 0)
+        mainPtr->GetPartialFiles()[at] = PartialFileEntry(*partialPtr);
     ReportTakenKeys(*partialPtr);
   }
-  (void)mainPtr;
   return ok;
 }
 
@@ -480,7 +499,9 @@ CFxUIImpl::StartupFiles CFxUIImpl::FindStartupFiles() const
 {
   StartupFiles found;
   const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu");
-  found.startupMenu = QDir::cleanPath(base + GetLanguageFolderName(0) + QStringLiteral("menu.xml"));
+  // The language LANGUAGE names (0: the system's), as the program's texts follow it.
+  const int language = CFxUtils::GetAppVariableInt("LANGUAGE", 0);
+  found.startupMenu = QDir::cleanPath(base + GetLanguageFolderName(language) + QStringLiteral("menu.xml"));
   if (!QFileInfo::exists(found.startupMenu))
     found.startupMenu = QDir::cleanPath(base + QStringLiteral("/english/menu.xml"));
   if (CFxProfile* profile = CurrentProfile()) {

@@ -3,12 +3,14 @@
 #include "RealisationFixture.h"
 #include "CFxDocumentWindowManager.h"
 #include "TestFiles.h"
+#include "VxFakeSystemFiles.h"
 
 #include "CFxNoteEditorTracker.h"
 #include "CFxPreferences.h"
 #include "CFxRecentFiles.h"
 #include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "OdGePlane.h"
+#include "OdSysVarInfo.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -1342,6 +1344,106 @@ TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPa
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->GetName(), QStringLiteral("More"));
   m_services.supportFolder.clear();
+}
+
+namespace {
+// LANGUAGE in the engine's variable dictionary for a test's life, read as the value given.
+struct LanguageVariable
+{
+  LanguageVariable()
+  {
+    m_info = odFindOrCreateSysVarInfo(OdString(u"LANGUAGE"));
+    m_previous = m_info->getFunc();
+    m_info->setGetFunc([](const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)); });
+  }
+  ~LanguageVariable()
+  {
+    if (m_previous)
+      m_info->setGetFunc(m_previous);
+    else
+      odSysVarDictionary()->remove(OdString(u"LANGUAGE"));
+  }
+  static inline short value = 0;
+  OdSysVarInfoPtr m_info;
+  OdSysVarInfo::GetFunc m_previous = nullptr;
+};
+} // namespace
+
+// The start-up menu is the one of the language LANGUAGE names, whatever the system's language;
+// a language without a start-up menu of its own gets the English one.
+TEST_F(RealisationTest, TheStartupMenuFollowsTheLanguageVariable)
+{
+  LanguageVariable variable;
+  const struct
+  {
+    short language;
+    const char* folder;
+  } cases[] = { { 1, "german" }, { 2, "english" }, { 7, "english" }, { 21, "english" } };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    LanguageVariable::value = c.language;
+    m_ui->ClearCustomization();
+    m_ui->LoadStartupMenu();
+    ASSERT_NE(m_ui->GetStartupGroup(), nullptr) << m_ui->GetReport().join('|').toStdString();
+    EXPECT_EQ(QFileInfo(m_ui->GetStartupGroup()->GetFileName()).dir().dirName(), QString::fromLatin1(c.folder));
+  }
+}
+
+// An older menu file as the main or a partial customisation file is converted into a group file
+// beside it, which the profile (or the main group's list) names from then on: the next start reads
+// the converted group with its changes instead of converting the older file again.
+TEST_F(RealisationTest, OlderMenuFilesAsMainOrPartialFileAreConvertedOnceAndReadFromTheirGroupFiles)
+{
+  VxFakeSystemFiles files;
+  m_profile.files = &files;
+  const QString mnu = m_dir.filePath(QStringLiteral("custom.mnu"));
+  WriteAll(mnu, "***MENUGROUP=CUSTOM\n***POP1\n**FILE\nID_File [&File]\nID_New [New]^C^C_new\n");
+  WriteAll(m_dir.filePath(QStringLiteral("extra.mns")), "***MENUGROUP=EXTRA\n***POP1\nID_Extra [E&xtra]\n");
+  WriteAll(m_dir.filePath(QStringLiteral("main.xml")),
+           "<ui><group name=\"Main\" id=\"MAIN\"><partial_file_list><partial_file file_name=\"extra.mns\"/>"
+           "</partial_file_list><definitions/><menus/></group></ui>");
+  const QString startup = Defaults(QStringLiteral("StartupMenu/english/menu.xml"));
+  const struct
+  {
+    const char* main;
+    const char* converted; // the group file the profile names afterwards
+    const char* partial;   // a group loaded from the main group's list, and how the list names it
+    const char* listed;
+  } cases[] = {
+    { "custom.mnu", "custom.xml", nullptr, nullptr },
+    { "main.xml", "main.xml", "EXTRA", "extra.xml" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    files.SetMenuFile(CFxString(m_dir.filePath(QString::fromLatin1(c.main))));
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      m_ui->ClearCustomization();
+      m_ui->LoadCustomization(startup, files.GetMenuFile().toQString(), {}, QString());
+      CFxUIGroupImpl* main = m_ui->GetMainGroup();
+      ASSERT_NE(main, nullptr);
+      EXPECT_EQ(QFileInfo(main->GetFileName()), QFileInfo(m_dir.filePath(QString::fromLatin1(c.converted))));
+      EXPECT_EQ(QFileInfo(files.GetMenuFile().toQString()), QFileInfo(main->GetFileName()));
+      if (c.partial) {
+        CFxUIGroupImpl* partial = m_ui->FindGroupByName(QString::fromLatin1(c.partial));
+        ASSERT_NE(partial, nullptr) << m_ui->GetReport().join('|').toStdString();
+        EXPECT_EQ(partial->GetMenus().GetCount(), 1);
+        EXPECT_EQ(main->GetPartialFiles(), QStringList{ QString::fromLatin1(c.listed) });
+        m_ui->SaveCustomization();
+      } else {
+        EXPECT_EQ(main->GetName(), QStringLiteral("CUSTOM"));
+        ASSERT_EQ(main->GetMenus().GetCount(), 1);
+        if (start == 0)
+          main->GetMenus().GetAt(0)->SetName(QStringLiteral("Changed"));
+        else
+          EXPECT_EQ(main->GetMenus().GetAt(0)->GetName(), QStringLiteral("Changed")) << "the change is kept";
+        m_ui->SaveCustomization();
+      }
+    }
+  }
+  const QStringList made = QDir(m_dir.path()).entryList({ QStringLiteral("*-2.xml") });
+  EXPECT_TRUE(made.isEmpty()) << made.join(' ').toStdString();
+  m_profile.files = nullptr;
 }
 
 // A definition's icon packed in a Qt resource file shows once its file is named: the manager
