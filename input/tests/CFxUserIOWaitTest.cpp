@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
@@ -79,6 +81,28 @@ TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
   EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
   EXPECT_EQ(text, QStringLiteral("abc"));
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+// The press that closes an open popup menu must not reach the view beneath as a click (it
+// would answer the waiting prompt with a point the user never meant).
+TEST(CFxUserIOWait, ThePressThatClosesAPopupMenuIsNotReplayed)
+{
+  Document d;
+  CFxEventFilter::Instance();
+  QMenu menu;
+  menu.addAction(QStringLiteral("Item"));
+  menu.popup(QPoint(0, 0));
+  for (int i = 0; i < 50 && QApplication::activePopupWidget() != &menu; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  // A release or a move leaves the popup's replay alone; the press switches it off.
+  d.MoveEvent(d.site.Pixel(1, 1));
+  d.Send(QEvent::MouseButtonRelease, d.site.Pixel(1, 1), Qt::LeftButton);
+  EXPECT_FALSE(menu.testAttribute(Qt::WA_NoMouseReplay));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  d.Send(QEvent::MouseButtonPress, d.site.Pixel(1, 1), Qt::LeftButton);
+  EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
+  menu.close();
 }
 
 TEST(CFxUserIOWait, RubberLineAndDirectDistance)
