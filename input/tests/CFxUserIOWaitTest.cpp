@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -103,6 +104,43 @@ TEST(CFxUserIOWait, ThePressThatClosesAPopupMenuIsNotReplayed)
   d.Send(QEvent::MouseButtonPress, d.site.Pixel(1, 1), Qt::LeftButton);
   EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
   menu.close();
+}
+
+// The add-on's read of one event tells a cursor move (kind 5), a click (kind 3) and a key (2)
+// apart; the general add-on input takes a click as a point with no typed text.
+TEST(CFxUserIOWait, AddOnReadsTellMovesClicksAndKeysApart)
+{
+  Document d;
+  CFxUserIO::AddOnEvent event;
+  Later([&] { d.Move(4, 5); });
+  EXPECT_EQ(d.io.KVTGrRead(0, true, event), 5100);
+  EXPECT_EQ(event.kind, 5);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(4, 5, 0))) << event.point.x << "," << event.point.y;
+
+  // Without move tracking a move reports nothing; the click that follows is the event.
+  Later([&] {
+    d.Move(1, 1);
+    d.Click(6, 2);
+  });
+  EXPECT_EQ(d.io.KVTGrRead(0, false, event), 5100);
+  EXPECT_EQ(event.kind, 3);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(6, 2, 0))) << event.point.x << "," << event.point.y;
+
+  // The window hands keys to the trackers of the waiting prompt.
+  Later([&] { d.io.UpdateTrackers(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))); });
+  EXPECT_EQ(d.io.KVTGrRead(0, false, event), 5100);
+  EXPECT_EQ(event.kind, 2);
+  EXPECT_TRUE(event.keyRead);
+  EXPECT_EQ(event.text, QStringLiteral("a"));
+
+  CFxUserIO::AddOnInput input;
+  Later([&] { d.Click(3, 7); });
+  EXPECT_EQ(d.io.KVTGetInput(QStringLiteral("Anything"), 0, input), 5100);
+  EXPECT_EQ(input.status, 5100);
+  EXPECT_FALSE(input.isNumber);
+  EXPECT_TRUE(input.point.isEqualTo(OdGePoint3d(3, 7, 0)));
+  EXPECT_TRUE(input.typed.isEmpty()) << input.typed.toStdString();
+  EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 }
 
 TEST(CFxUserIOWait, RubberLineAndDirectDistance)
