@@ -42,6 +42,8 @@ CFxApplication::CFxApplication(int& argc, char** argv)
 {
     std::setlocale(LC_NUMERIC, "POSIX");
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    // One filter sees every event of the application and hands it to the waiting prompt.
+    GetEventFilter();
 }
 
 CFxApplication::~CFxApplication()

@@ -13,6 +13,9 @@
 CFxEventFilter& CFxEventFilter::Instance()
 {
   static CFxEventFilter* filter = new CFxEventFilter();  // lives as long as the application
+  // It watches the application's events from the first time it is asked for, so that a popup
+  // menu's closing press is kept from the view even before any drawing or prompt exists.
+  filter->Install();
   return *filter;
 }
 

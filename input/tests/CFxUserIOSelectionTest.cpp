@@ -116,6 +116,8 @@ TEST(CFxUserIOSelection, MessagesAndPrevious)
   EXPECT_TRUE(out.contains(QStringLiteral("*Invalid selection* Specify a point or [Window/Last/Crossing/BOX/ALL/"
                                           "Fence/CRossline/WPolygon/CPolygon/EGroup/Add/Remove/Multiple/"
                                           "Previous/Undo/AUto/SIngle]"))) << out.toStdString();
+  // That selection ended with nothing: Previous is still the last one that found something.
+  EXPECT_EQ(s.Select("p\n\n"), std::vector<int>({ 1 }));
   // Previous before any selection of this engine says so.
   Selecting fresh;
   EXPECT_EQ(fresh.Select("p\n\n"), std::vector<int>());

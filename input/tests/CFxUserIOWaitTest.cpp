@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
@@ -78,6 +81,65 @@ TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
   });
   EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
   EXPECT_EQ(text, QStringLiteral("abc"));
+  EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+// The press that closes an open popup menu must not reach the view beneath as a click (it
+// would answer the waiting prompt with a point the user never meant).
+TEST(CFxUserIOWait, ThePressThatClosesAPopupMenuIsNotReplayed)
+{
+  Document d;
+  CFxEventFilter::Instance();
+  QMenu menu;
+  menu.addAction(QStringLiteral("Item"));
+  menu.popup(QPoint(0, 0));
+  for (int i = 0; i < 50 && QApplication::activePopupWidget() != &menu; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  // A release or a move leaves the popup's replay alone; the press switches it off.
+  d.MoveEvent(d.site.Pixel(1, 1));
+  d.Send(QEvent::MouseButtonRelease, d.site.Pixel(1, 1), Qt::LeftButton);
+  EXPECT_FALSE(menu.testAttribute(Qt::WA_NoMouseReplay));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  d.Send(QEvent::MouseButtonPress, d.site.Pixel(1, 1), Qt::LeftButton);
+  EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
+  menu.close();
+}
+
+// The add-on's read of one event tells a cursor move (kind 5), a click (kind 3) and a key (2)
+// apart; the general add-on input takes a click as a point with no typed text.
+TEST(CFxUserIOWait, AddOnReadsTellMovesClicksAndKeysApart)
+{
+  Document d;
+  CFxUserIO::AddOnEvent event;
+  Later([&] { d.Move(4, 5); });
+  EXPECT_EQ(d.io.KVTGrRead(0, true, event), 5100);
+  EXPECT_EQ(event.kind, 5);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(4, 5, 0))) << event.point.x << "," << event.point.y;
+
+  // Without move tracking a move reports nothing; the click that follows is the event.
+  Later([&] {
+    d.Move(1, 1);
+    d.Click(6, 2);
+  });
+  EXPECT_EQ(d.io.KVTGrRead(0, false, event), 5100);
+  EXPECT_EQ(event.kind, 3);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(6, 2, 0))) << event.point.x << "," << event.point.y;
+
+  // The window hands keys to the trackers of the waiting prompt.
+  Later([&] { d.io.UpdateTrackers(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))); });
+  EXPECT_EQ(d.io.KVTGrRead(0, false, event), 5100);
+  EXPECT_EQ(event.kind, 2);
+  EXPECT_TRUE(event.keyRead);
+  EXPECT_EQ(event.text, QStringLiteral("a"));
+
+  CFxUserIO::AddOnInput input;
+  Later([&] { d.Click(3, 7); });
+  EXPECT_EQ(d.io.KVTGetInput(QStringLiteral("Anything"), 0, input), 5100);
+  EXPECT_EQ(input.status, 5100);
+  EXPECT_FALSE(input.isNumber);
+  EXPECT_TRUE(input.point.isEqualTo(OdGePoint3d(3, 7, 0)));
+  EXPECT_TRUE(input.typed.isEmpty()) << input.typed.toStdString();
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 }
 
