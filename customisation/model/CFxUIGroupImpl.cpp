@@ -371,9 +371,14 @@ bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
   // A file in the shape this program writes is streamed; any other is read as one document.
   QStringDecoder decode(QStringDecoder::Utf8);
   QString text = decode(bytes);
+  const bool utf8 = !decode.hasError();
+  if (utf8)
+    bytes = QByteArray(); // the text holds it all; made again in the rare case it is needed
   GroupScan scan;
-  if (decode.hasError() || !scan.Scan(text)) {
-    text.clear();
+  if (!utf8 || !scan.Scan(text)) {
+    if (utf8)
+      bytes = text.toUtf8();
+    text = QString();
     QDomDocument doc;
     QString message;
     int line = 0, column = 0;
@@ -385,7 +390,6 @@ bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
     m_fileName = path;
     return ReadXml(doc.documentElement());
   }
-  bytes = QByteArray();
   m_fileName = path;
   m_streamed = true;
   m_partialFiles << scan.partialFiles;
