@@ -2,7 +2,8 @@
 """The preferences through the bus: the nine groups of the root, a member of each kind (option
 key, application variable, bit of a variable, file location) read and written with its
 conversions, refused values that change nothing, and the profiles: copied, switched (the groups a
-client holds read the new profile), refused operations that say so. Usage: preferences.py <vexil>
+client holds read the new profile), refused operations that say so (a profile imported from a FIFO
+among them, at once). Usage: preferences.py <vexil>
 <folder>. Exits 0 when everything held, else prints what did not and exits 1."""
 import os
 import sys
@@ -153,5 +154,10 @@ check(get('Profiles', 'ActiveProfile') == 'Third', 'the renamed current profile 
 check('Second' not in method('Profiles', 'GetAllProfileNames'), 'the renamed profile is still listed')
 method('Profiles', 'ImportProfile', 'Fourth', exported, True)
 check('Fourth' in method('Profiles', 'GetAllProfileNames'), 'ImportProfile made no profile')
+# A FIFO is refused before anything waits on it: the call answers at once and others are served.
+fifo = os.path.join(folder, 'fifo.xml')
+os.mkfifo(fifo)
+refused(lambda: method('Profiles', 'ImportProfile', 'Fifth', fifo, True), FAILED, 'ImportProfile of a FIFO')
+check('Fifth' not in method('Profiles', 'GetAllProfileNames'), 'ImportProfile of a FIFO made a profile')
 
 quit_and_report(app, program)
