@@ -631,8 +631,8 @@ CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl
   copy->SetMacro(d->GetMacro());
   copy->SetDescription(d->GetDescription());
   QString resource;
-  copy->SetLargeIcon(d->GetLargeImage(resource), resource);
-  copy->SetSmallIcon(d->GetSmallImage(resource), resource);
+  copy->SetLargeImage(d->GetLargeImage(resource), resource);
+  copy->SetSmallImage(d->GetSmallImage(resource), resource);
   copy->SetGroup(this);
   if (!m_definitions.Add(copy.get()))
     return nullptr;
