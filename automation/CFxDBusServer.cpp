@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <algorithm>
 
 #include "CFxAutomationContract.h"
 #include "CFxAutomationObject.h"
@@ -212,8 +213,11 @@ void CFxDBusServer::Stop()
 {
   if (!m_serving && m_connectionName.isEmpty())
     return;
-  // What was raised before the end still goes out.
+  // What was raised before the end still goes out, and every call still waiting for its
+  // answer gets one (the bus's own calls below go after them, so they are on their way before
+  // the connection closes).
   m_signals.reset();
+  AnswerPending();
   if (m_connection.isConnected()) {
     m_connection.unregisterObject(QString::fromLatin1(kRootPath), QDBusConnection::UnregisterTree);
     m_connection.interface()->unregisterService(QString::fromLatin1(kService));
@@ -485,6 +489,43 @@ QDBusMessage runHandler(const QDBusMessage& message, const CFxAutomationObject::
 
 } // namespace
 
+struct CFxDBusServer::PendingReply
+{
+  bool wanted = false, returned = false, answered = false;
+  QDBusMessage message;
+  QDBusConnection connection{ QString() };
+  QDBusMessage reply;
+};
+
+void CFxDBusServer::KeepPending(const std::shared_ptr<PendingReply>& pending)
+{
+  // Those answered (or dropped) meanwhile go first: the list stays as long as what is pending.
+  m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                 [](const std::weak_ptr<PendingReply>& p) {
+                                   const auto kept = p.lock();
+                                   return !kept || kept->answered;
+                                 }),
+                  m_pending.end());
+  m_pending.push_back(pending);
+}
+
+void CFxDBusServer::AnswerPending()
+{
+  std::vector<std::weak_ptr<PendingReply>> pending;
+  pending.swap(m_pending);
+  for (const std::weak_ptr<PendingReply>& p : pending) {
+    const auto later = p.lock();
+    if (!later || later->answered)
+      continue;
+    later->answered = true;
+    later->reply = errorReply(later->message, CFxAutomationError::kFailed,
+                              tr("The program quit before %1 ended.").arg(later->message.member()));
+    // A call still in its handler gets the answer when the handler returns.
+    if (later->returned)
+      QDBusConnection(later->connection).send(later->reply);
+  }
+}
+
 QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomationObject& object,
                                        const CFxAutomationInterface& iface)
 {
@@ -515,19 +556,18 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
   };
   // An answer the handler leaves for later: sent when it comes, or by this function when it
   // came before the handler returned.
-  struct Later
-  {
-    bool wanted = false, returned = false, answered = false;
-    QDBusMessage reply;
-  };
-  const auto later = std::make_shared<Later>();
+  const auto later = std::make_shared<PendingReply>();
+  later->message = message;
   const QPointer<CFxDBusServer> server(this);
   const QDBusConnection connection = m_replyConnection.isConnected() ? m_replyConnection : m_connection;
-  call.Later = [later, server, connection, replyOf]() -> CFxAutomationCall::Answer {
+  later->connection = connection;
+  call.Later = [later, server, replyOf]() -> CFxAutomationCall::Answer {
     if (later->wanted)
       return {};
     later->wanted = true;
-    return [later, server, connection, replyOf](const QVariantList& values, const QString& errorName, const QString& errorText) {
+    if (server)
+      server->KeepPending(later);
+    return [later, server, replyOf](const QVariantList& values, const QString& errorName, const QString& errorText) {
       if (later->answered)
         return;
       later->answered = true;
@@ -536,7 +576,7 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
         return;
       if (server)
         server->FlushSignals();
-      QDBusConnection(connection).send(later->reply);
+      QDBusConnection(later->connection).send(later->reply);
     };
   };
   QDBusMessage failed = runHandler(message, run, call, member);

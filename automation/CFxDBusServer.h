@@ -100,6 +100,9 @@ private:
   bool RegisterName(QString* reason);
   QDBusMessage callMember(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
   QDBusMessage properties(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
+  struct PendingReply;
+  void KeepPending(const std::shared_ptr<PendingReply>& pending);
+  void AnswerPending();
 
   QDBusConnection m_connection;
   QDBusConnection m_replyConnection;   // the connection of the message being dispatched
@@ -114,4 +117,8 @@ private:
   QHash<QString, uint> m_callerUsers;
   std::map<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;
   QHash<QString, int> m_clientLocks;
+  // Calls whose answer comes later, once what they started has ended: those not answered yet
+  // when the server stops (the program quits) are answered then with an error, so no caller is
+  // left with only the connection dropping.
+  std::vector<std::weak_ptr<PendingReply>> m_pending;
 };

@@ -520,8 +520,11 @@ void CFxUIImpl::PrefetchStartupMenu()
   // The files LoadCustomization reads first: the start-up menu, the main group, the workspaces.
   const StartupFiles files = FindStartupFiles();
   QStringList paths{ files.startupMenu };
+  // Group files are streamed by their reader: read ahead as text, never as a document.
+  QStringList groups{ files.startupMenu };
   if (!files.mainFile.isEmpty()) {
     paths << files.mainFile;
+    groups << files.mainFile;
     for (const QString& folder : files.workspaceFolders) {
       if (folder.isEmpty())
         continue;
@@ -530,7 +533,7 @@ void CFxUIImpl::PrefetchStartupMenu()
         paths << QDir::toNativeSeparators(dir.filePath(entry));
     }
   }
-  CFxUIXmlFile::Prefetch(paths);
+  CFxUIXmlFile::Prefetch(paths, groups);
 }
 
 void CFxUIImpl::LoadStartupMenu()

@@ -462,8 +462,8 @@ bool CFxUIImpl::SetToolbarButtonImages(const CFxUIToolbarItem* button, const QSt
   if (!held)
     return false;
   if (CFxUIItemDefinitionImpl* definition = held->GetDefinition()) {
-    definition->SetSmallIcon(small, QString());
-    definition->SetLargeIcon(large, QString());
+    definition->SetSmallImage(small, QString());
+    definition->SetLargeImage(large, QString());
     if (CFxUIToolbarItemImpl* parent = held->GetParent())
       RefillRealisedToolbar(parent);
   }

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -400,6 +401,12 @@ TEST_F(KVTDialogsTest, FilesAndDialogsThatCannotBeMadeAreToldOf)
   badFile.close();
   EXPECT_EQ(kvt_LoadDialogA(bad.toLocal8Bit().constData(), &file), kFailed);
   EXPECT_TRUE(services.printed.back().contains(QStringLiteral("bad.dcl, line 2"))) << services.printed.back().toStdString();
+
+  // A FIFO is refused before anything waits for a writer to open it.
+  const QString fifo = folder.filePath(QStringLiteral("fifo.dcl"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_EQ(kvt_LoadDialogA(fifo.toLocal8Bit().constData(), &file), kFailed);
+  EXPECT_TRUE(services.printed.back().contains(QStringLiteral("fifo.dcl"))) << services.printed.back().toStdString();
 
   // The name without its suffix finds the file.
   const QString bare = path.chopped(4);

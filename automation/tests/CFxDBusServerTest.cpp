@@ -20,6 +20,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QFile>
@@ -426,5 +427,54 @@ TEST_F(ServerOnBus, ASenderFarBehindLosesNothingAndKeepsTheOrder)
 }
 
 } // namespace
+
+// A call whose answer is left for later and has not come when the server stops (the program
+// quits with the command still waiting) is answered with an error saying so; one answered before
+// is not answered twice.
+class WaitingDocument : public CFxAutomationObject
+{
+public:
+  WaitingDocument(CFxDBusServer* server, CFxAutomationCall::Answer& kept)
+      : CFxAutomationObject(server, QString::fromLatin1(CFxAcadDocument::kInterface), QStringLiteral("Waiting"))
+  {
+    On("SendCommand", [&kept](CFxAutomationCall& call) { kept = call.Later(); });
+  }
+};
+
+TEST_F(ServerOnBus, ACallStillWaitingWhenTheServerStopsIsAnsweredWithAnError)
+{
+  CFxAutomationCall::Answer kept;
+  WaitingDocument waiting(&m_server, kept);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  auto send = [&] {
+    QDBusMessage m = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), waiting.Path(), iface,
+                                                    QStringLiteral("SendCommand"));
+    m.setArguments({ QStringLiteral("_LINE") });
+    return m_client.asyncCall(m, 10000);
+  };
+  QDBusPendingCall answered = send();
+  QElapsedTimer clock;
+  clock.start();
+  while (!kept && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(kept);
+  kept({}, QString(), QString());
+  answered.waitForFinished();
+  EXPECT_FALSE(answered.isError()) << answered.error().message().toStdString();
+
+  kept = nullptr;
+  QDBusPendingCall pending = send();
+  clock.restart();
+  while (!kept && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(kept);
+  m_server.Stop();
+  pending.waitForFinished();
+  ASSERT_TRUE(pending.isError());
+  EXPECT_EQ(pending.error().name(), QString::fromLatin1(CFxAutomationError::kFailed));
+  EXPECT_TRUE(pending.error().message().contains(QStringLiteral("quit before SendCommand ended")))
+      << pending.error().message().toStdString();
+  kept({}, QString(), QString()); // the command ending afterwards sends nothing more
+}
 
 #include "CFxDBusServerTest.moc"

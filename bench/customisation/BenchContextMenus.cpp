@@ -5,6 +5,7 @@
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIXmlFile.h"
 #include "model/import/LegacyMenuImporter.h"
 #include "realisation/CFxMenuImpl.h"
 
@@ -86,6 +87,48 @@ void BM_MenuLoadLegacyMenuFile(benchmark::State& state)
   state.counters["peak_extra_MB"] = statusMB("VmHWM:") - base;
 }
 BENCHMARK(BM_MenuLoadLegacyMenuFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The next start's read of the group file MENULOAD wrote: streamed as Load reads it (arg 1),
+// beside the same file read as one document (arg 0). Peak memory added, beside the file's size.
+void BM_LoadConvertedGroupFile(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.mnu"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(MenuText(int(state.range(0))).toUtf8()) < 0)
+    state.SkipWithError("the menu file cannot be written");
+  file.close();
+  {
+    CFxUIGroupImpl converted;
+    if (!converted.LoadFile(path, nullptr))
+      state.SkipWithError("the menu file did not load");
+  }
+  const QString xml = dir.filePath(QStringLiteral("big.xml"));
+  {
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+      reset.write("5");
+  }
+  const double base = statusMB("VmRSS:");
+  for (auto _ : state) {
+    CFxUIGroupImpl group;
+    bool ok = false;
+    if (state.range(1)) {
+      ok = group.Load(xml);
+    } else {
+      QDomDocument doc;
+      QString error;
+      ok = CFxUIXmlFile::Read(xml, doc, error) && group.ReadXml(doc.documentElement());
+    }
+    if (!ok)
+      state.SkipWithError("the group file did not load");
+    benchmark::DoNotOptimize(group.GetMenus().GetCount());
+  }
+  state.counters["lines"] = double(state.range(0));
+  state.counters["group_file_MB"] = double(QFileInfo(xml).size()) / (1024.0 * 1024.0);
+  state.counters["peak_extra_MB"] = statusMB("VmHWM:") - base;
+}
+BENCHMARK(BM_LoadConvertedGroupFile)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor: the same lines split and each taken apart at its brackets.
 void BM_SplitLegacyMenuLines(benchmark::State& state)

@@ -54,7 +54,7 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
   for (QDomElement child = e.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     const QString name = child.localName().isEmpty() ? child.tagName() : child.localName();
     if (name == QLatin1String("Alias")) {
-      m_aliases << child.text();
+      RareToSet().aliases << child.text();
       if (group)
         group->RegisterMenuAlias(child.text(), this);
     } else if (name == QLatin1String("Name")) {
@@ -79,13 +79,13 @@ void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popu
 {
   for (int i = 0; i < m_items.GetCount(); ++i) {
     CFxUIMenuItemImpl* sub = m_items.GetAt(i);
-    if (sub->m_popupReference.isEmpty())
+    if (sub->GetPopupReference().isEmpty())
       continue;
     if (depth >= kMaxPopupDepth) {
       skipped << Tr("menus nested more than %1 deep; the deeper ones are left empty").arg(kMaxPopupDepth);
       return;
     }
-    if (CFxUIMenuItemImpl* found = popups.FindByUID(sub->m_popupReference)) {
+    if (CFxUIMenuItemImpl* found = popups.FindByUID(sub->GetPopupReference())) {
       sub->CopyFrom(*found);
       if (popups.Remove(found))
         delete found;

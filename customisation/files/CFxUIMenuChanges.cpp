@@ -55,9 +55,9 @@ bool CFxUIMenuItemImpl::WriteChanges(QDomElement& record, const CFxUIMenuItemImp
   SetIfDiffers(record, "name", m_name, base.m_name, wrote);
   SetIfDiffers(record, "definition_ref", DefinitionId(*this), DefinitionId(base), wrote);
   SetIfDiffers(record, "type", QString::number(m_type), QString::number(base.m_type), wrote);
-  if (!m_aliases.isEmpty() || !base.m_aliases.isEmpty()) {
+  if (!GetAliases().isEmpty() || !base.GetAliases().isEmpty()) {
     QDomElement aliases = record.ownerDocument().createElement(QStringLiteral("aliases"));
-    if (WriteStringListChanges(aliases, m_aliases, base.m_aliases)) {
+    if (WriteStringListChanges(aliases, GetAliases(), base.GetAliases())) {
       record.appendChild(aliases);
       wrote = true;
     }
@@ -76,6 +76,6 @@ void CFxUIMenuItemImpl::ApplyChanges(const QDomElement& record)
   if (record.hasAttribute(QStringLiteral("type")))
     m_type = record.attribute(QStringLiteral("type")).toInt();
   // The item's own alias records: a sub-item's stand inside its own "changed" record.
-  ApplyStringListChanges(record.firstChildElement(QStringLiteral("aliases")), m_aliases);
+  ApplyStringListChanges(record.firstChildElement(QStringLiteral("aliases")), RareToSet().aliases);
   m_items.ApplyChanges(record);
 }

@@ -2,6 +2,7 @@
 
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
+#include "CFxBoundedFile.h"
 #include "import/LegacyMenuImporter.h"
 #include "import/LegacyPaletteImporter.h"
 
@@ -17,6 +18,9 @@
 
 #include <QCoreApplication>
 #include <QUuid>
+#include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -52,6 +56,162 @@ bool Modelled(const QString& section)
          section == QLatin1String("shortcut_keys") || section == QLatin1String("double_click_actions") ||
          section == QLatin1String("tablet_menus") || section == QLatin1String("temp_override_keys") ||
          ButtonSection(section) >= 0;
+}
+
+
+// Reading a group file without making it one document: a scan of the text finds the group's
+// sections and where their entries lie; the entries are then made into small documents, a
+// batch at a time, for the same readers the whole document would go to. Memory stays in
+// proportion to a batch, not to the file (a document costs some 45 times its text).
+constexpr qsizetype kBatchChars = 256 * 1024;
+
+// Where a batch of a section's entries lies in the text, and the line it starts on.
+struct Batch
+{
+  qsizetype from = 0;
+  qsizetype to = 0;
+  qint64 line = 1;
+};
+
+struct ScannedSection
+{
+  bool found = false;
+  std::vector<Batch> batches;
+};
+
+class GroupScan
+{
+public:
+  QStringList partialFiles;
+  QString name;
+  QString id;
+  // By section name; the middle-button element is kept as one batch holding the element.
+  QHash<QString, ScannedSection> sections;
+
+  // False when the text is not in the shape this program writes (a section elsewhere than
+  // straight below the group, namespaces, a document type, another encoding): the caller then
+  // reads it as one document, which reads any shape.
+  bool Scan(const QString& text);
+
+private:
+  // Line breaks counted as the XML reader counts them ("\r\n", "\r" and "\n" each one), from
+  // the last position asked for; positions are asked for in increasing order.
+  qint64 LineAt(const QString& text, qsizetype at)
+  {
+    for (; m_counted < at; ++m_counted) {
+      const QChar c = text.at(m_counted);
+      if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (m_counted + 1 >= text.size() || text.at(m_counted + 1) != QLatin1Char('\n'))))
+        ++m_line;
+    }
+    return m_line;
+  }
+  qsizetype m_counted = 0;
+  qint64 m_line = 1;
+};
+
+bool IsSectionName(QStringView name)
+{
+  if (name == QLatin1String("definitions") || name == QLatin1String("middle_button_double_click_action"))
+    return true;
+  for (const char* section : kSections)
+    if (name == QLatin1String(section))
+      return true;
+  return false;
+}
+
+bool GroupScan::Scan(const QString& text)
+{
+  QXmlStreamReader reader(text);
+  int depth = 0;
+  bool seenGroup = false, seenPartials = false;
+  bool inGroup = false, inPartials = false;
+  QSet<QString> seenInGroup;
+  ScannedSection* section = nullptr; // the section whose entries are being gathered
+  bool sectionIsElement = false;     // the middle-button element: the batch is the element
+  qsizetype entryFrom = -1;
+  Batch open;
+  bool isOpen = false;
+  while (true) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+      return false;
+    if (token == QXmlStreamReader::EndDocument)
+      return true;
+    if (token == QXmlStreamReader::StartDocument) {
+      const QStringView encoding = reader.documentEncoding();
+      if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return false;
+      continue;
+    }
+    if (token == QXmlStreamReader::StartElement) {
+      ++depth;
+      if (!reader.namespaceDeclarations().isEmpty() || reader.qualifiedName().contains(QLatin1Char(':')))
+        return false;
+      for (const QXmlStreamAttribute& a : reader.attributes())
+        if (a.qualifiedName().contains(QLatin1Char(':')))
+          return false;
+      const QStringView name = reader.name();
+      // The document reader takes the first element of each name below the root (and of each
+      // section name below the group), at any depth: here it must be where this program puts it.
+      if (depth > 1 && !seenGroup && name == QLatin1String("group")) {
+        if (depth != 2)
+          return false;
+        seenGroup = inGroup = true;
+        this->name = reader.attributes().value(QLatin1String("name")).toString();
+        id = reader.attributes().value(QLatin1String("id")).toString();
+        continue;
+      }
+      if (depth > 1 && !seenPartials && name == QLatin1String("partial_file_list")) {
+        if (depth != 2)
+          return false;
+        seenPartials = inPartials = true;
+        continue;
+      }
+      if (inPartials && depth == 3 && name == QLatin1String("partial_file"))
+        partialFiles << reader.attributes().value(QLatin1String("file_name")).toString();
+      if (inGroup && depth > 2 && IsSectionName(name) && !seenInGroup.contains(name.toString())) {
+        if (depth != 3)
+          return false;
+        seenInGroup.insert(name.toString());
+        section = &sections[name.toString()];
+        section->found = true;
+        sectionIsElement = name == QLatin1String("middle_button_double_click_action");
+        if (!sectionIsElement)
+          continue;
+      } else if (!(section && !sectionIsElement && depth == 4)) {
+        continue;
+      }
+      // An entry (or the middle-button element) starts here: at the start tag's "<" (no "<"
+      // is found within a tag; the offset after a tag is exact, after text it may be one on).
+      const qsizetype tagEnd = reader.characterOffset();
+      entryFrom = tagEnd > 0 && tagEnd <= text.size() ? text.lastIndexOf(QLatin1Char('<'), tagEnd - 1) : -1;
+      if (entryFrom < 0)
+        return false;
+      continue;
+    }
+    if (token == QXmlStreamReader::EndElement) {
+      const qsizetype after = reader.characterOffset();
+      if (section && depth == (sectionIsElement ? 3 : 4)) {
+        if (after <= entryFrom || after > text.size() || text.at(after - 1) != QLatin1Char('>'))
+          return false;
+        if (isOpen)
+          open.to = after;
+        else
+          open = Batch{ entryFrom, after, LineAt(text, entryFrom) }, isOpen = true;
+        // A batch takes the entries that follow until it is large enough.
+        if (sectionIsElement || open.to - open.from >= kBatchChars)
+          section->batches.push_back(open), isOpen = false;
+      }
+      if (section && depth == 3) {
+        if (isOpen)
+          section->batches.push_back(open), isOpen = false;
+        section = nullptr;
+      }
+      if (depth == 2)
+        inGroup = inPartials = false;
+      --depth;
+    }
+  }
 }
 
 } // namespace
@@ -103,14 +263,14 @@ bool CFxUIGroupImpl::Load(const QString& path)
 {
   m_report.clear();
   m_loadedCleanly = false;
-  QDomDocument doc;
+  m_streamed = false;
+  QByteArray bytes;
   QString error;
-  if (!CFxUIXmlFile::Read(path, doc, error)) {
+  if (!CFxUIXmlFile::ReadText(path, bytes, error)) {
     m_report << error;
     return false;
   }
-  m_fileName = path;
-  m_loadedCleanly = ReadXml(doc.documentElement());
+  m_loadedCleanly = ReadText(std::move(bytes), path);
   if (m_loadedCleanly && IsUserMainCustomizationFile(path))
     MakeBackup(path);
   return m_loadedCleanly;
@@ -206,9 +366,68 @@ bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
   return CFxUIXmlFile::WriteStreamed(path, [this](QXmlStreamWriter& writer) { StreamXml(writer); }, error);
 }
 
+bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
+{
+  // A file in the shape this program writes is streamed; any other is read as one document.
+  QStringDecoder decode(QStringDecoder::Utf8);
+  QString text = decode(bytes);
+  const bool utf8 = !decode.hasError();
+  if (utf8)
+    bytes = QByteArray(); // the text holds it all; made again in the rare case it is needed
+  GroupScan scan;
+  if (!utf8 || !scan.Scan(text)) {
+    if (utf8)
+      bytes = text.toUtf8();
+    text = QString();
+    QDomDocument doc;
+    QString message;
+    int line = 0, column = 0;
+    if (!doc.setContent(bytes, true, &message, &line, &column)) {
+      m_report << CFxBoundedFile::XmlError(message, line, column, path);
+      return false;
+    }
+    bytes.clear();
+    m_fileName = path;
+    return ReadXml(doc.documentElement());
+  }
+  m_fileName = path;
+  m_streamed = true;
+  m_partialFiles << scan.partialFiles;
+  m_name = scan.name;
+  m_id = scan.id;
+  bool whole = true;
+  const bool read = ReadSections([&](const QString& name, const std::function<void(const QDomElement&)>& read) {
+    const auto found = scan.sections.constFind(name);
+    if (found == scan.sections.constEnd() || found->batches.empty()) {
+      read(QDomElement());
+      return;
+    }
+    const bool element = name == QLatin1String("middle_button_double_click_action");
+    for (const Batch& batch : found->batches) {
+      // The batch below an element of the section's name, as far down as it was in the file:
+      // the entries keep their line numbers for what is reported of them.
+      QString part(qsizetype(batch.line - 1), QLatin1Char('\n'));
+      if (!element)
+        part += QLatin1Char('<') + name + QLatin1Char('>');
+      part += QStringView(text).mid(batch.from, batch.to - batch.from);
+      if (!element)
+        part += QStringLiteral("</") + name + QLatin1Char('>');
+      QDomDocument doc;
+      QString message;
+      int line = 0, column = 0;
+      if (!doc.setContent(part, true, &message, &line, &column)) {
+        m_report << CFxBoundedFile::XmlError(message, line, column, path);
+        whole = false;
+        continue;
+      }
+      read(doc.documentElement());
+    }
+  });
+  return read && whole;
+}
+
 bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
 {
-  QStringList skipped;
   const QDomElement list = Xml::FirstBelow(root, QStringLiteral("partial_file_list"));
   for (QDomElement e = list.firstChildElement(QStringLiteral("partial_file")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("partial_file")))
@@ -217,38 +436,50 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   const QDomElement group = Xml::FirstBelow(root, QStringLiteral("group"));
   m_name = group.attribute(QStringLiteral("name"));
   m_id = group.attribute(QStringLiteral("id"));
+  return ReadSections([&group](const QString& name, const std::function<void(const QDomElement&)>& read) {
+    read(Xml::FirstBelow(group, name));
+  });
+}
 
+bool CFxUIGroupImpl::ReadSections(const SectionSource& source)
+{
+  QStringList skipped;
+  auto each = [&source](const char* name, const std::function<void(const QDomElement&)>& read) {
+    source(QString::fromLatin1(name), read);
+  };
   // Definitions first: the other sections refer to them.
-  m_definitions.ReadXml(Xml::FirstBelow(group, QStringLiteral("definitions")), skipped);
-  m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
-  m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
-  m_toolbars.ReadXml(Xml::FirstBelow(group, QStringLiteral("toolbars")), this, true,
-                     CFxUIToolbarItemImpl::CurrentProfileSettings());
-  m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
-  m_doubleClickActions.ReadXml(Xml::FirstBelow(group, QStringLiteral("double_click_actions")), this, skipped);
-  m_tabletMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("tablet_menus")), this, skipped);
-  m_tempOverrideKeys.ReadXml(Xml::FirstBelow(group, QStringLiteral("temp_override_keys")), this, skipped);
+  each("definitions", [&](const QDomElement& e) { m_definitions.ReadXml(e, skipped); });
+  each("menus", [&](const QDomElement& e) { m_menus.ReadXml(e, this, skipped); });
+  each("context_menus", [&](const QDomElement& e) { m_contextMenus.ReadXml(e, this, skipped); });
+  CFxSettings* settings = CFxUIToolbarItemImpl::CurrentProfileSettings();
+  each("toolbars", [&](const QDomElement& e) { m_toolbars.ReadXml(e, this, true, settings); });
+  each("shortcut_keys", [&](const QDomElement& e) { m_accelerators.ReadXml(e, this, skipped); });
+  each("double_click_actions", [&](const QDomElement& e) { m_doubleClickActions.ReadXml(e, this, skipped); });
+  each("tablet_menus", [&](const QDomElement& e) { m_tabletMenus.ReadXml(e, this, skipped); });
+  each("temp_override_keys", [&](const QDomElement& e) { m_tempOverrideKeys.ReadXml(e, this, skipped); });
   for (int i = 0; i < 8; ++i)
-    (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4])
-        .ReadXml(Xml::FirstBelow(group, QString::fromLatin1(kButtonSections[i])), this, skipped);
+    each(kButtonSections[i],
+         [&](const QDomElement& e) { (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).ReadXml(e, this, skipped); });
   for (const char* name : kSections) {
     const QString section = QString::fromLatin1(name);
     if (Modelled(section))
       continue;
-    const QDomElement e = Xml::FirstBelow(group, section);
-    if (!e.isNull())
-      m_keptSections.insert(section, m_kept.importNode(e, true).toElement());
+    each(name, [&](const QDomElement& e) {
+      if (!e.isNull() && !m_keptSections.contains(section))
+        m_keptSections.insert(section, m_kept.importNode(e, true).toElement());
+    });
   }
 
-  const QDomElement middle = Xml::FirstBelow(group, QStringLiteral("middle_button_double_click_action"));
-  const QString middleId = middle.attribute(QStringLiteral("id"));
-  if (!middleId.isEmpty()) {
-    SetMiddleButtonDoubleClickAction(m_definitions.FindById(middleId));
-    if (!m_middleButton)
-      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the middle-button action names the missing definition \"%2\"")
-                     .arg(middle.lineNumber())
-                     .arg(middleId);
-  }
+  each("middle_button_double_click_action", [&](const QDomElement& middle) {
+    const QString middleId = middle.attribute(QStringLiteral("id"));
+    if (!middleId.isEmpty()) {
+      SetMiddleButtonDoubleClickAction(m_definitions.FindById(middleId));
+      if (!m_middleButton)
+        skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the middle-button action names the missing definition \"%2\"")
+                       .arg(middle.lineNumber())
+                       .arg(middleId);
+    }
+  });
   m_report << skipped;
   return skipped.isEmpty();
 }
@@ -400,8 +631,8 @@ CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl
   copy->SetMacro(d->GetMacro());
   copy->SetDescription(d->GetDescription());
   QString resource;
-  copy->SetLargeIcon(d->GetLargeImage(resource), resource);
-  copy->SetSmallIcon(d->GetSmallImage(resource), resource);
+  copy->SetLargeImage(d->GetLargeImage(resource), resource);
+  copy->SetSmallImage(d->GetSmallImage(resource), resource);
   copy->SetGroup(this);
   if (!m_definitions.Add(copy.get()))
     return nullptr;

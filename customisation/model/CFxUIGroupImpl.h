@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 class CFxUIImpl;
 
 class CFxUIGroupImpl : public CFxUIGroup
@@ -70,6 +72,9 @@ public:
   // True when the last Load read the whole file: only such a group may replace its file.
   bool LoadedCleanly() const { return m_loadedCleanly; }
   const QStringList& GetReport() const { return m_report; }
+  // Whether the last Load streamed the file (a file of another shape than this program
+  // writes is read as one document).
+  bool WasStreamed() const { return m_streamed; }
 
   const QString& GetName() const { return m_name; }
   QString GetGroupName() const override { return m_name; }
@@ -132,6 +137,14 @@ public:
   static QString NewGlobalUID();
 
 private:
+  // Reads the group from a group file's checked text: streamed, a batch of entries at a time,
+  // when it has the shape this program writes, else as one document; false as Load.
+  bool ReadText(QByteArray bytes, const QString& path);
+  // Reads the sections in their order (definitions first), each element of a section given
+  // by source to the reader: all of it, in parts, or null where the file has none.
+  using SectionSource = std::function<void(const QString& name, const std::function<void(const QDomElement&)>& read)>;
+  bool ReadSections(const SectionSource& source);
+
   QStringList m_partialFiles;
   // Declared before the items that refer to them, so they are freed after those.
   CFxUIItemDefinitionCollectionImpl m_definitions;
@@ -156,4 +169,5 @@ private:
   bool m_main = false;
   bool m_transient = false;
   bool m_loadedCleanly = false;
+  bool m_streamed = false;
 };

@@ -22,14 +22,14 @@ void CFxUIItemDefinitionImpl::SetMacro(const QString& command)
   m_command = command.left(end);
 }
 
-void CFxUIItemDefinitionImpl::SetLargeIcon(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetLargeImage(const QString& name, const QString& resource)
 {
   m_largeIconName = name;
   m_iconResource = resource;
   m_largeIcon = QIcon();
 }
 
-void CFxUIItemDefinitionImpl::SetSmallIcon(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetSmallImage(const QString& name, const QString& resource)
 {
   m_smallIconName = name;
   m_iconResource = resource;
@@ -52,8 +52,8 @@ void CFxUIItemDefinitionImpl::ReadXml(const QDomElement& e)
   m_name = e.attribute(QStringLiteral("name"));
   SetMacro(e.attribute(QStringLiteral("command")));
   const QString resource = e.attribute(QStringLiteral("iconRecource"));
-  SetLargeIcon(e.attribute(QStringLiteral("iconName")), resource);
-  SetSmallIcon(e.attribute(QStringLiteral("smallIconName")), resource);
+  SetLargeImage(e.attribute(QStringLiteral("iconName")), resource);
+  SetSmallImage(e.attribute(QStringLiteral("smallIconName")), resource);
   m_description = e.attribute(QStringLiteral("description"));
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -167,9 +167,9 @@ void CFxUIItemDefinitionImpl::ApplyChanges(const QDomElement& r)
   if (has("iconRecource"))
     m_iconResource = value("iconRecource");
   if (has("iconName"))
-    SetLargeIcon(value("iconName"), m_iconResource);
+    SetLargeImage(value("iconName"), m_iconResource);
   if (has("smallIconName"))
-    SetSmallIcon(value("smallIconName"), m_iconResource);
+    SetSmallImage(value("smallIconName"), m_iconResource);
   if (has("description"))
     m_description = value("description");
 }
@@ -179,8 +179,8 @@ void CFxUIItemDefinitionImpl::TakeFieldsOf(const CFxUIItemDefinitionImpl& other)
   m_name = other.m_name;
   m_command = other.m_command;
   m_description = other.m_description;
-  SetLargeIcon(other.m_largeIconName, other.m_iconResource);
-  SetSmallIcon(other.m_smallIconName, other.m_iconResource);
+  SetLargeImage(other.m_largeIconName, other.m_iconResource);
+  SetSmallImage(other.m_smallIconName, other.m_iconResource);
 }
 
 bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
@@ -196,9 +196,9 @@ bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
   SetMacro(first(macro, "Command").text());
   const QString small = first(macro, "SmallImage").attribute(QStringLiteral("Name"));
   if (!small.isEmpty())
-    SetSmallIcon(small, QString());
+    SetSmallImage(small, QString());
   const QString large = first(macro, "LargeImage").attribute(QStringLiteral("Name"));
   if (!large.isEmpty())
-    SetLargeIcon(large, QString());
+    SetLargeImage(large, QString());
   return true;
 }

@@ -38,8 +38,8 @@ public:
   const QString& GetLargeImage(QString& resource) const { resource = m_iconResource; return m_largeIconName; }
   // Stores the icon name and the (shared) icon resource and drops the cached icon, which loads
   // again from the new name at its next use.
-  void SetLargeIcon(const QString& name, const QString& resource);
-  void SetSmallIcon(const QString& name, const QString& resource);
+  void SetLargeImage(const QString& name, const QString& resource);
+  void SetSmallImage(const QString& name, const QString& resource);
   // The icons, looked up on first use (LoadIcon). The small one falls back to the large one in
   // its present state, and the other way round.
   QIcon GetSmallIcon();

@@ -11,15 +11,31 @@
 #include <QXmlStreamWriter>
 
 CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString commandName, QString uid)
-    : m_uid(std::move(uid)), m_items(this), m_type(type), m_objectClass(std::move(objectClass)),
-      m_commandName(std::move(commandName))
+    : m_uid(std::move(uid)), m_items(this), m_type(type)
 {
+  if (!objectClass.isEmpty() || !commandName.isEmpty()) {
+    RareToSet().objectClass = std::move(objectClass);
+    RareToSet().commandName = std::move(commandName);
+  }
+}
+
+const CFxUIMenuItemImpl::RareParts& CFxUIMenuItemImpl::Rare() const
+{
+  static const RareParts none;
+  return m_rare ? *m_rare : none;
+}
+
+CFxUIMenuItemImpl::RareParts& CFxUIMenuItemImpl::RareToSet()
+{
+  if (!m_rare)
+    m_rare = std::make_unique<RareParts>();
+  return *m_rare;
 }
 
 void CFxUIMenuItemImpl::AddAlias(const QString& alias)
 {
   if (!alias.isEmpty())
-    m_aliases << alias;
+    RareToSet().aliases << alias;
 }
 
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
@@ -64,7 +80,7 @@ void CFxUIMenuItemImpl::CopyFrom(const CFxUIMenuItemImpl& source)
   // once it has copied what it needs.
   const QString name = source.m_name;
   const int type = source.m_type;
-  const QString objectClass = source.m_objectClass, commandName = source.m_commandName;
+  const QString objectClass = source.GetObjectClass(), commandName = source.GetCommandName();
   const bool obsolete = source.m_obsolete;
   CFxUIItemDefinitionImpl* definition = source.GetDefinition();
   // Counted before the sub-items are replaced, so the definition stays in use meanwhile.
@@ -72,8 +88,10 @@ void CFxUIMenuItemImpl::CopyFrom(const CFxUIMenuItemImpl& source)
   m_items.Assign(source.m_items);
   m_name = name;
   m_type = type;
-  m_objectClass = objectClass;
-  m_commandName = commandName;
+  if (m_rare || !objectClass.isEmpty() || !commandName.isEmpty()) {
+    RareToSet().objectClass = objectClass;
+    RareToSet().commandName = commandName;
+  }
   m_obsolete = obsolete;
 }
 
@@ -113,10 +131,10 @@ void CFxUIMenuItemImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QSt
   for (QDomElement a = aliases.firstChildElement(QStringLiteral("alias")); !a.isNull();
        a = a.nextSiblingElement(QStringLiteral("alias"))) {
     const QString alias = a.attribute(QStringLiteral("Alias"));
-    m_aliases << alias;
+    RareToSet().aliases << alias;
     const qsizetype us = alias.indexOf(QLatin1Char('_'));
     if (us > 0 && alias.left(us) == QLatin1String("OBJECT"))
-      m_objectClass = alias.mid(us + 1);
+      RareToSet().objectClass = alias.mid(us + 1);
   }
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
   m_items.ReadXml(e, group, skipped);
@@ -134,10 +152,10 @@ QDomElement CFxUIMenuItemImpl::WriteOwnXml(QDomElement& parent) const
     e.setAttribute(QStringLiteral("type"), m_type);
   if (m_obsolete)
     e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
-  if (!m_aliases.isEmpty()) {
+  if (!GetAliases().isEmpty()) {
     QDomElement aliases = parent.ownerDocument().createElement(QStringLiteral("aliases"));
     e.appendChild(aliases);
-    for (const QString& alias : m_aliases) {
+    for (const QString& alias : GetAliases()) {
       QDomElement a = parent.ownerDocument().createElement(QStringLiteral("alias"));
       a.setAttribute(QStringLiteral("Alias"), alias);
       aliases.appendChild(a);

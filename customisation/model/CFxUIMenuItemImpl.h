@@ -9,6 +9,8 @@
 #include <QDomElement>
 #include <QStringList>
 
+#include <memory>
+
 class QXmlStreamWriter;
 
 class CFxUIGroupImpl;
@@ -34,9 +36,9 @@ public:
   void SetName(const QString& name) { m_name = name; }
   int GetType() const { return m_type; }
   void SetType(int type) { m_type = type; }
-  const QString& GetObjectClass() const { return m_objectClass; }
-  const QString& GetCommandName() const { return m_commandName; }
-  const QStringList& GetAliases() const { return m_aliases; }
+  const QString& GetObjectClass() const { return Rare().objectClass; }
+  const QString& GetCommandName() const { return Rare().commandName; }
+  const QStringList& GetAliases() const { return Rare().aliases; }
   void AddAlias(const QString& alias);
   bool IsObsolete() const { return m_obsolete; }
   void SetObsolete(bool on) { m_obsolete = on; }
@@ -90,8 +92,8 @@ public:
   void ApplyChanges(const QDomElement& record);
 
   // The foreign format's reference of a placeholder to the popup that fills it.
-  const QString& GetPopupReference() const { return m_popupReference; }
-  void SetPopupReference(const QString& uid) { m_popupReference = uid; }
+  const QString& GetPopupReference() const { return Rare().popupReference; }
+  void SetPopupReference(const QString& uid) { RareToSet().popupReference = uid; }
   // A foreign "PopMenu": UID, name, aliases (entered in the group's alias lookup), entries
   // ("PopMenuItem") and placeholders ("PopMenuRef"). An entry whose macro names no definition
   // of the group is dropped and reported in skipped.
@@ -124,8 +126,17 @@ private:
   CFxUIMenuItemCollectionImpl m_items;
   QString m_name;
   int m_type = Plain;
-  QString m_objectClass;
-  QString m_commandName;
-  QStringList m_aliases;
-  QString m_popupReference;
+  // What few entries have (context menus' object class and command, aliases, the foreign
+  // format's popup reference) is held apart, made when first set: a large menu of plain entries
+  // does not pay for it in every entry.
+  struct RareParts
+  {
+    QString objectClass;
+    QString commandName;
+    QStringList aliases;
+    QString popupReference;
+  };
+  const RareParts& Rare() const;
+  RareParts& RareToSet();
+  std::unique_ptr<RareParts> m_rare;
 };

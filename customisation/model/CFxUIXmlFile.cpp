@@ -37,6 +37,9 @@ struct Prefetched
   QString path;
   FileStamp stamp;
   bool parsed = false;
+  // A file read ahead for a streaming reader is kept as its checked text, never as a document.
+  bool asText = false;
+  QByteArray text;
   QDomDocument doc;
 };
 
@@ -78,13 +81,18 @@ ReadAhead& TheReadAhead()
   return readAhead;
 }
 
-bool ReadFile(const QString& path, QDomDocument& doc, QString& error)
+bool ReadChecked(const QString& path, QByteArray& bytes, QString& error)
 {
   // The nesting is bounded before the DOM (whose building and freeing recurse over the tree)
   // ever sees the text; encoding and syntax are checked on the way.
+  return CFxBoundedFile::Read(path, CFxUIXmlFile::MaxFileSize, bytes, &error)
+         && CFxBoundedFile::CheckXml(bytes, path, CFxUIXmlFile::MaxDepth, &error);
+}
+
+bool ReadFile(const QString& path, QDomDocument& doc, QString& error)
+{
   QByteArray bytes;
-  if (!CFxBoundedFile::Read(path, CFxUIXmlFile::MaxFileSize, bytes, &error)
-      || !CFxBoundedFile::CheckXml(bytes, path, CFxUIXmlFile::MaxDepth, &error))
+  if (!ReadChecked(path, bytes, error))
     return false;
 
   QString message;
@@ -101,14 +109,24 @@ bool ReadFile(const QString& path, QDomDocument& doc, QString& error)
 bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
 {
   Prefetched ahead;
-  if (TheReadAhead().Take(path, ahead) && ahead.parsed && ahead.stamp == FileStamp::Of(path)) {
+  if (TheReadAhead().Take(path, ahead) && ahead.parsed && !ahead.asText && ahead.stamp == FileStamp::Of(path)) {
     doc = std::move(ahead.doc);
     return true;
   }
   return ReadFile(path, doc, error);
 }
 
-void CFxUIXmlFile::Prefetch(const QStringList& paths)
+bool CFxUIXmlFile::ReadText(const QString& path, QByteArray& text, QString& error)
+{
+  Prefetched ahead;
+  if (TheReadAhead().Take(path, ahead) && ahead.parsed && ahead.asText && ahead.stamp == FileStamp::Of(path)) {
+    text = std::move(ahead.text);
+    return true;
+  }
+  return ReadChecked(path, text, error);
+}
+
+void CFxUIXmlFile::Prefetch(const QStringList& paths, const QStringList& asText)
 {
   ReadAhead& readAhead = TheReadAhead();
   readAhead.Join();
@@ -117,14 +135,15 @@ void CFxUIXmlFile::Prefetch(const QStringList& paths)
     readAhead.results.clear();
     readAhead.pending = paths;
   }
-  readAhead.worker = std::thread([&readAhead, paths] {
+  readAhead.worker = std::thread([&readAhead, paths, asText] {
     for (const QString& path : paths) {
       Prefetched result;
       result.path = path;
+      result.asText = asText.contains(path);
       // Stamped before the read: a file changed while or after it is read is read again.
       result.stamp = FileStamp::Of(path);
       QString ignored; // a fault is found again, and reported, by the reader's own read
-      result.parsed = ReadFile(path, result.doc, ignored);
+      result.parsed = result.asText ? ReadChecked(path, result.text, ignored) : ReadFile(path, result.doc, ignored);
       std::lock_guard<std::mutex> guard(readAhead.lock);
       readAhead.results.push_back(std::move(result));
       readAhead.pending.removeOne(path);

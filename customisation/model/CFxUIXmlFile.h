@@ -23,11 +23,15 @@ public:
   // Parses the file into doc. On failure returns false and sets error to a translated text
   // naming the fault, its line and column, and the path.
   static bool Read(const QString& path, QDomDocument& doc, QString& error);
+  // The file's bytes, checked as Read checks them (size, nesting depth, well-formedness,
+  // encoding) but not made into a document, for a reader that streams them. Errors as Read's.
+  static bool ReadText(const QString& path, QByteArray& text, QString& error);
   // Starts reading and parsing the files, one after the other, on a worker thread, so that a
   // Read of one of them soon after finds it parsed. Read takes the worker's document only while
   // the file is still the one the worker read (same size and modification time) and the worker
-  // found no fault; otherwise it reads the file itself, as without the read-ahead.
-  static void Prefetch(const QStringList& paths);
+  // found no fault; otherwise it reads the file itself, as without the read-ahead. The files
+  // also named in asText are only read and checked, for ReadText, never parsed into a document.
+  static void Prefetch(const QStringList& paths, const QStringList& asText = {});
   // Waits for the worker and drops whatever nobody asked for.
   static void DropPrefetched();
   // Writes doc at path as UTF-8 with an XML declaration and an indent of 4, through a temporary

@@ -214,3 +214,137 @@ TEST(GroupFile, FailedWriteReportsAndKeepsWhatIsThere)
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
 }
+
+// A group file is streamed, a batch of entries at a time, when it has the shape this program
+// writes; any other shape is read as one document. Either way the group, what is written of it
+// and the report (lines included) are what the whole document gives.
+namespace {
+
+// Every element kind, faults at known lines (missing definitions in each kind of entry, a
+// definition twice), comments, a character section, start tags over several lines.
+const QByteArray kEveryKind = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- written by hand -->
+<ui>
+    <partial_file_list><partial_file file_name="a.xml"/><partial_file file_name="b.xml"/></partial_file_list>
+    <group name="Every" id="EVERY">
+        <menus>
+            <menu UID="M1" name="&amp;Draw" type="1"><aliases><alias Alias="POP2"/></aliases>
+                <menu UID="M2" name="Line"
+                      definition_ref="ID_LINE"/>
+                <!-- a comment among entries -->
+                <menu UID="M3" name="Lost" definition_ref="ID_NONE_MENU"/>
+            </menu>
+        </menus>
+        <toolbars>
+            <toolbar UID="T1" name="Draw" on_by_default="true"><toolbar UID="T2" name="Line" definition_ref="ID_LINE"/></toolbar>
+        </toolbars>
+        <context_menus><menu UID="C1" name="Objects" type="5"><menu UID="C2" name="x" definition_ref="ID_NONE_CONTEXT"/></menu></context_menus>
+        <double_click_actions>
+            <action uid="D1" name="Line" class="LINE" definition_ref="ID_LINE"/>
+            <action uid="D2" name="Gone" class="ARC" definition_ref="ID_NONE_ACTION"/>
+        </double_click_actions>
+        <shortcut_keys>
+            <shortcut uid="S1" definition_ref="ID_LINE" name="Line" accelerator="Ctrl+L"/>
+            <shortcut uid="S1" definition_ref="ID_LINE" name="Again" accelerator="Ctrl+K"/>
+            <shortcut uid="S2" definition_ref="ID_NONE_KEY" name="Lost" accelerator="Ctrl+J"/>
+        </shortcut_keys>
+        <mouse_clicks><click UID="B1" name="Enter" definition_ref="ID_LINE" button_num="2"/></mouse_clicks>
+        <mouse_shift_clicks><click UID="B2" name="Snap" definition_ref="ID_NONE_CLICK" button_num="2"/></mouse_shift_clicks>
+        <mouse_ctrl_clicks/>
+        <mouse_ctrl_shift_clicks><click UID="B3" name="x" definition_ref="ID_LINE" button_num="3"/></mouse_ctrl_shift_clicks>
+        <tablet_menus><menu rows_num="1" columns_num="2"><row><item definition_ref="ID_LINE"/><item definition_ref=""/></row></menu></tablet_menus>
+        <tablet_clicks><click UID="B4" name="t" definition_ref="ID_LINE" button_num="1"/></tablet_clicks>
+        <tablet_shift_clicks/>
+        <tablet_ctrl_clicks/>
+        <tablet_ctrl_shift_clicks/>
+        <temp_override_keys><key uid="K1" name="Ortho" accelerator="Shift+F8" macrodown="^O" macroup="^O"/></temp_override_keys>
+        <middle_button_double_click_action
+            id="ID_NONE_MIDDLE"/>
+        <definitions>
+            <definition id="ID_LINE" name="Line" command="^C^C_LINE" iconRecource="" iconName="line" smallIconName="" description="&lt;lines&gt;"/>
+            <definition id="ID_LINE" name="Twice" command="_X"/>
+            <definition name="No id" command="_Y"/>
+            <definition id="ID_CDATA" name="x" command="_Z"><![CDATA[ kept aside ]]></definition>
+        </definitions>
+    </group>
+</ui>
+)";
+
+// Many entries over several batches, a fault near the end.
+QByteArray ManyEntries(int count)
+{
+  QByteArray menus, definitions;
+  for (int i = 0; i < count; ++i) {
+    menus += "            <menu UID=\"M" + QByteArray::number(i) + "\" name=\"Entry " + QByteArray::number(i)
+             + "\" definition_ref=\"ID_" + QByteArray::number(i) + "\"/>\n";
+    definitions += "            <definition id=\"ID_" + QByteArray::number(i) + "\" name=\"E\" command=\"_LINE " + QByteArray::number(i) + "\"/>\n";
+  }
+  menus += "            <menu UID=\"LAST\" name=\"Lost\" definition_ref=\"ID_LOST\"/>\n";
+  definitions += "            <definition id=\"ID_7\" name=\"Twice\"/>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui>\n    <group name=\"Many\" id=\"MANY\">\n        <menus>\n"
+         "            <menu UID=\"TOP\" name=\"Top\" type=\"1\">\n" + menus + "            </menu>\n        </menus>\n"
+         "        <definitions>\n" + definitions + "        </definitions>\n    </group>\n</ui>\n";
+}
+
+struct ShapeCase {
+  const char* name;
+  QByteArray content;
+  bool streamed;
+};
+
+class GroupFileShapes : public testing::TestWithParam<ShapeCase>
+{
+};
+
+} // namespace
+
+TEST_P(GroupFileShapes, StreamedReadGivesWhatTheDocumentGives)
+{
+  const ShapeCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("group.xml"));
+  WriteAll(path, c.content);
+
+  CFxUIGroupImpl streamed;
+  const bool ok = streamed.Load(path);
+  EXPECT_EQ(streamed.WasStreamed(), c.streamed);
+
+  CFxUIGroupImpl whole;
+  QDomDocument doc;
+  QString error;
+  ASSERT_TRUE(CFxUIXmlFile::Read(path, doc, error)) << error.toStdString();
+  EXPECT_EQ(whole.ReadXml(doc.documentElement()), ok);
+  EXPECT_EQ(streamed.GetReport(), whole.GetReport());
+  EXPECT_EQ(streamed.GetPartialFiles(), whole.GetPartialFiles());
+  const QString a = dir.filePath(QStringLiteral("a.xml")), b = dir.filePath(QStringLiteral("b.xml"));
+  ASSERT_TRUE(streamed.Save(a, error)) << error.toStdString();
+  ASSERT_TRUE(whole.Save(b, error)) << error.toStdString();
+  EXPECT_EQ(ReadAll(a), ReadAll(b));
+  EXPECT_GT(ReadAll(a).size(), 200);
+}
+
+namespace {
+QByteArray Crlf(QByteArray text) { return text.replace("\n", "\r\n"); }
+QByteArray Cr(QByteArray text) { return text.replace("\n", "\r"); }
+QByteArray Replaced(QByteArray text, const QByteArray& what, const QByteArray& with) { return text.replace(what, with); }
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupFileShapes,
+    testing::Values(
+        ShapeCase{"Fixture", ReadAll(kFixture), true},
+        ShapeCase{"EveryKind", kEveryKind, true},
+        ShapeCase{"EveryKindCrlf", Crlf(kEveryKind), true},
+        ShapeCase{"EveryKindCr", Cr(kEveryKind), true},
+        ShapeCase{"WithByteOrderMark", "\xEF\xBB\xBF" + kEveryKind, true},
+        ShapeCase{"ManyBatches", ManyEntries(6000), true},
+        // Shapes read as one document: a section deeper than the group's own, inside an entry
+        // or in a wrapper; namespaces; another encoding; a document type.
+        ShapeCase{"SectionInsideAnEntry",
+                  Replaced(kEveryKind, "<aliases>", "<definitions><definition id=\"ID_INNER\" command=\"_I\"/></definitions><aliases>"),
+                  false},
+        ShapeCase{"GroupInAWrapper", Replaced(Replaced(kEveryKind, "<group ", "<wrap><group "), "</group>", "</group></wrap>"), false},
+        ShapeCase{"Namespaced", Replaced(kEveryKind, "<ui>", "<ui xmlns:x=\"urn:x\">"), false},
+        ShapeCase{"Latin1", Replaced(Replaced(kEveryKind, "UTF-8", "ISO-8859-1"), "Line\" class", "L\xE9ne\" class"), false},
+        ShapeCase{"DocumentType", Replaced(kEveryKind, "<!-- written by hand -->", "<!DOCTYPE ui>"), false}),
+    [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });

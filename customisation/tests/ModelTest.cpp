@@ -28,13 +28,13 @@ TEST(Definitions, NeedsDocumentOnlyForTheListedIdentifiers)
 TEST(Definitions, BothIconsShareTheResourceTheLastSetterGave)
 {
   CFxUIItemDefinitionImpl d(QStringLiteral("ID_LINE"));
-  d.SetSmallIcon(QStringLiteral("line16"), QStringLiteral("one.dll"));
-  d.SetLargeIcon(QStringLiteral("line32"), QStringLiteral("two.dll"));
+  d.SetSmallImage(QStringLiteral("line16"), QStringLiteral("one.dll"));
+  d.SetLargeImage(QStringLiteral("line32"), QStringLiteral("two.dll"));
   QString resource;
   EXPECT_EQ(d.GetSmallImage(resource), QStringLiteral("line16"));
   EXPECT_EQ(resource, QStringLiteral("two.dll"));
   resource = QStringLiteral("stale");
-  d.SetSmallIcon(QStringLiteral("circle16"), QString());
+  d.SetSmallImage(QStringLiteral("circle16"), QString());
   EXPECT_EQ(d.GetLargeImage(resource), QStringLiteral("line32"));
   EXPECT_TRUE(resource.isEmpty());
 }

@@ -1465,13 +1465,13 @@ TEST_F(RealisationTest, IconsComeFromTheirResourceFilesAndAreReadAgainWhenTheCus
   CFxUIGroupImpl* main = m_ui->GetMainGroup();
   ASSERT_NE(main, nullptr);
   auto* packed = new CFxUIItemDefinitionImpl(QStringLiteral("ID_PACKED"));
-  packed->SetLargeIcon(QStringLiteral(":/vxdefinitions/line.png"), rcc);
+  packed->SetLargeImage(QStringLiteral(":/vxdefinitions/line.png"), rcc);
   ASSERT_TRUE(main->GetDefinitions().Add(packed));
   EXPECT_FALSE(packed->GetLargeIcon().isNull());
   EXPECT_EQ(m_ui->GetResourceFiles().size(), 1u);
 
   auto* loose = new CFxUIItemDefinitionImpl(QStringLiteral("ID_LOOSE"));
-  loose->SetSmallIcon(dir.filePath(QStringLiteral("line.png")), QString());
+  loose->SetSmallImage(dir.filePath(QStringLiteral("line.png")), QString());
   ASSERT_TRUE(main->GetDefinitions().Add(loose));
   const qint64 before = loose->GetSmallIcon().cacheKey();
   EXPECT_EQ(loose->GetSmallIcon().cacheKey(), before) << "kept between uses";

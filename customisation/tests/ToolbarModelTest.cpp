@@ -234,7 +234,7 @@ TEST(ToolbarModel, AnIconNamedWithATildeIsFoundBesideTheGroupFile)
   ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("ui/icons/line.png"))));
   CFxUIGroupImpl group(QStringLiteral("N"), dir.filePath(QStringLiteral("ui/main.xml")));
   auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_LINE"));
-  definition->SetLargeIcon(QStringLiteral("~icons/line.png"), QString());
+  definition->SetLargeImage(QStringLiteral("~icons/line.png"), QString());
   group.GetDefinitions().Add(definition);
   // The small icon has no name: it is the large one once that was looked up, not before.
   EXPECT_TRUE(definition->GetSmallIcon().isNull());
@@ -242,7 +242,7 @@ TEST(ToolbarModel, AnIconNamedWithATildeIsFoundBesideTheGroupFile)
   EXPECT_FALSE(definition->GetSmallIcon().isNull());
   EXPECT_EQ(definition->GetLargeIconName(), QStringLiteral("~icons/line.png")) << "the shared file keeps the name";
   // A name found nowhere gives no icon and stays as it was.
-  definition->SetLargeIcon(QStringLiteral("~icons/none.png"), QString());
+  definition->SetLargeImage(QStringLiteral("~icons/none.png"), QString());
   EXPECT_TRUE(definition->GetLargeIcon().isNull());
   EXPECT_EQ(definition->GetLargeIconName(), QStringLiteral("~icons/none.png"));
 }

@@ -2,7 +2,8 @@
 """The preferences through the bus: the nine groups of the root, a member of each kind (option
 key, application variable, bit of a variable, file location) read and written with its
 conversions, refused values that change nothing, and the profiles: copied, switched (the groups a
-client holds read the new profile), refused operations that say so. Usage: preferences.py <vexil>
+client holds read the new profile), refused operations that say so (a profile imported from a FIFO
+among them, at once). Usage: preferences.py <vexil>
 <folder>. Exits 0 when everything held, else prints what did not and exits 1."""
 import os
 import sys
@@ -120,6 +121,16 @@ put('Files', 'TempFilePath', '')
 check(get('Files', 'TempFilePath') == '', 'an empty TempFilePath reads %r' % get('Files', 'TempFilePath'))
 put('Files', 'TemplateDwgPath', folder + '//a/../b')
 check(get('Files', 'TemplateDwgPath') == folder + '/b/', 'TemplateDwgPath is not cleaned: %r' % get('Files', 'TemplateDwgPath'))
+# An empty template folder or menu file reads the language's default (never "/", the root); an
+# empty list of folders is refused on reading.
+put('Files', 'TemplateDwgPath', '')
+check(get('Files', 'TemplateDwgPath') not in ('', '/'), 'an empty TemplateDwgPath reads %r' % get('Files', 'TemplateDwgPath'))
+put('Files', 'MenuFile', '')
+check(get('Files', 'MenuFile') != '', 'an empty MenuFile reads no default')
+support = get('Files', 'SupportPath')
+put('Files', 'SupportPath', '')
+refused(lambda: get('Files', 'SupportPath'), FAILED, 'SupportPath of no folder read')
+put('Files', 'SupportPath', support)
 put('Files', 'AutoSavePath', folder)
 check(get('Files', 'AutoSavePath') == folder + '/', 'AutoSavePath reads %r' % get('Files', 'AutoSavePath'))
 method('Files', 'SetProjectFilePath', 'P', folder)
@@ -153,5 +164,10 @@ check(get('Profiles', 'ActiveProfile') == 'Third', 'the renamed current profile 
 check('Second' not in method('Profiles', 'GetAllProfileNames'), 'the renamed profile is still listed')
 method('Profiles', 'ImportProfile', 'Fourth', exported, True)
 check('Fourth' in method('Profiles', 'GetAllProfileNames'), 'ImportProfile made no profile')
+# A FIFO is refused before anything waits on it: the call answers at once and others are served.
+fifo = os.path.join(folder, 'fifo.xml')
+os.mkfifo(fifo)
+refused(lambda: method('Profiles', 'ImportProfile', 'Fifth', fifo, True), FAILED, 'ImportProfile of a FIFO')
+check('Fifth' not in method('Profiles', 'GetAllProfileNames'), 'ImportProfile of a FIFO made a profile')
 
 quit_and_report(app, program)

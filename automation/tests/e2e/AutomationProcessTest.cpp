@@ -193,6 +193,9 @@ const ClientCase kClients[] = {
   // Commands waiting at prompts in two drawings, sent by two clients: each call answers when
   // its own command ends, in either order.
   { "two_drawings_at_prompts.py", "EachSendCommandAnswersWhenItsOwnCommandEnds" },
+  // The program quits while a command a client sent waits at a prompt: the call is answered
+  // with an error saying so.
+  { "quit_while_command_waits.py", "ASendCommandWaitingWhenTheProgramQuitsIsAnsweredWithAnError" },
   // Thousands of refused calls with large and ragged arrays keep nothing, and window sizes far
   // beyond the screens are fitted to them; a second client is answered throughout.
   { "refused_calls.py", "RefusedCallsKeepNoMemoryAndWindowSizesFitTheScreens" },

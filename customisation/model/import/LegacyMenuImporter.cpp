@@ -277,11 +277,11 @@ void LegacyMenuImporter::ReadToolbarSection()
         definition = AddDefinition(name, arguments[0].trimmed(), macro);
         const auto icon = [&](int i) { return QString(arguments[i]).remove(QLatin1Char('"')).trimmed(); };
         if (definition && arguments.size() == 2) {
-          definition->SetSmallIcon(icon(1), QString());
-          definition->SetLargeIcon(icon(1), QString());
+          definition->SetSmallImage(icon(1), QString());
+          definition->SetLargeImage(icon(1), QString());
         } else if (definition && arguments.size() == 3) {
-          definition->SetSmallIcon(icon(1), QString());
-          definition->SetLargeIcon(icon(2), QString());
+          definition->SetSmallImage(icon(1), QString());
+          definition->SetLargeImage(icon(2), QString());
         }
       }
       auto button = std::make_unique<CFxUIToolbarItemImpl>();

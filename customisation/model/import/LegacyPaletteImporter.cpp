@@ -208,7 +208,7 @@ void LegacyPaletteImporter::ReadBitmapButton(CFxUIToolbarItemImpl* button, const
       if (made) {
         d->SetName(text);
         d->SetDescription(text);
-        d->SetLargeIcon(field, QString());
+        d->SetLargeImage(field, QString());
       }
       button->SetDefinition(d);
     }
