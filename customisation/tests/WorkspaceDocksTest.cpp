@@ -65,6 +65,28 @@ TEST_F(RealisationTest, EntriesBindToDocksAndForgetADeletedDock)
   EXPECT_EQ(ws.GetDockableWindows().GetCount(), 1) << "the entry of a missing dock stays";
 }
 
+// The status bar is shown unless the file says 0 (text that is no number counts as 0); a file
+// that says nothing shows it.
+TEST(Workspaces, TheStatusBarFlagReadsAsANumberAndDefaultsToShown)
+{
+  const struct { const char* element; bool shown; } cases[] = {
+    { "", true },
+    { "<status_bar_visible/>", true },
+    { "<status_bar_visible status_bar_visible=\"0\"/>", false },
+    { "<status_bar_visible status_bar_visible=\"abc\"/>", false },
+    { "<status_bar_visible status_bar_visible=\"2\"/>", true },
+    { "<status_bar_visible status_bar_visible=\"1\"/>", true },
+  };
+  for (const auto& c : cases) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QByteArray("<workspace><workspace>") + c.element + "</workspace></workspace>"));
+    CFxUIWorkspaceImpl ws;
+    ws.SetStatusBarVisible(!c.shown);
+    ws.ReadXml(doc.documentElement());
+    EXPECT_EQ(ws.IsStatusBarVisible(), c.shown) << c.element;
+  }
+}
+
 TEST(Workspaces, AHostileFileLoadsWhatItCanAndIsNotWrittenBack)
 {
   QTemporaryDir dir;
