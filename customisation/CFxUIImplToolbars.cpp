@@ -5,6 +5,7 @@
 #include "model/CFxUIWorkspaceImpl.h"
 #include "realisation/CFxDefinitionAction.h"
 #include "realisation/CFxFlyoutToolButton.h"
+#include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxToolBarImpl.h"
 #include "realisation/matrix/CFxMatrixToolbar.h"
 #include "realisation/matrix/CFxMatrixToolbarWidget.h"
@@ -245,8 +246,9 @@ bool CFxUIImpl::FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& butto
       button->SetAction(action);
       action->setParent(bar);
       if (button->IsTransient()) {
+        // A button made at run time may name itself in DIESEL, like a menu entry.
         bool disabled = false;
-        const QString label = CFxUIMenuItemImpl::ParseMenuLabel(button->GetName(), &disabled, nullptr);
+        const QString label = CFxMenuImpl::LabelOf(button->GetName(), &disabled, nullptr);
         action->setIconText(label);
         action->setEnabled(!disabled);
       }

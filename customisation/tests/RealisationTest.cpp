@@ -15,6 +15,8 @@
 
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
+#include "realisation/CFxToolBarImpl.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
 #include "realisation/CFxUIShortcutTable.h"
@@ -653,6 +655,33 @@ TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
   QAction* title = m_frame->menuBar()->actions().last();
   EXPECT_EQ(title->text(), QStringLiteral("&Tools"));
   EXPECT_FALSE(title->isEnabled());
+}
+
+// A button made at run time names itself in DIESEL like a menu entry: its icon text is the
+// evaluated label, a "~" there disables it, and its text stays the name as given.
+TEST_F(RealisationTest, ARunTimeButtonsNameIsEvaluatedAsAMenuLabel)
+{
+  LoadShipped();
+  m_documents->Open();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_TRUE(main);
+  CFxUIToolbarItemImpl* bar = m_ui->AddTransientToolbar(QStringLiteral("Mine"), main->GetName());
+  ASSERT_TRUE(bar);
+  CFxUIToolbarItemImpl* button = m_ui->CreateTransientToolbarItem(0);
+  button->SetDefinition(main->GetDefinitions().FindById(QStringLiteral("ID_LINE")));
+  const QString name = QStringLiteral("$(getvar,clayer)Line");
+  button->SetName(name);
+  ASSERT_TRUE(bar->GetItems().Add(button));
+  FakeDIESEL diesel;
+  diesel.layer = QStringLiteral("~");
+  CFxToolBarImpl* realised = m_ui->CreateToolbar(main, bar);
+  ASSERT_TRUE(realised);
+  ASSERT_EQ(realised->actions().size(), 1);
+  QAction* action = realised->actions().front();
+  EXPECT_EQ(action->iconText(), QStringLiteral("Line"));
+  EXPECT_FALSE(action->isEnabled());
+  EXPECT_EQ(action->text(), name);
+  EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
 }
 
 TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
