@@ -926,9 +926,11 @@ std::vector<Impl*> SortedByName(std::vector<Impl*> entries)
 
 } // namespace
 
+std::vector<CFxUIGroupImpl*> CFxUIImpl::GetGroupsByName() const { return SortedByName(GetGroups()); }
+
 CFxUIIterator<CFxUIGroup>* CFxUIImpl::GetGroupIterator() const
 {
-  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(SortedByName(GetGroups()));
+  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(GetGroupsByName());
 }
 
 CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaceIterator() const
@@ -1272,7 +1274,7 @@ CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, c
     CFxUIGroupImpl* group = FindGroup(groupName);
     return group ? group->GetDefinitions().FindById(id) : nullptr;
   }
-  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
+  for (CFxUIGroupImpl* group : GetGroupsByName())
     if (CFxUIItemDefinitionImpl* found = group->GetDefinitions().FindById(id))
       return found;
   return nullptr;
@@ -1282,7 +1284,7 @@ bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinitionImpl* definition)
 {
   if (!definition || definition->GetUseCount() != 0)
     return false;
-  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
+  for (CFxUIGroupImpl* group : GetGroupsByName())
     if (group->GetDefinitions().Remove(definition))
       return true;
   return false;

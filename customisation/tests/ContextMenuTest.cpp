@@ -141,8 +141,9 @@ TEST(ContextMenuGather, EveryGroupGivesItsFirstMenuOfTheKindAndExtensionsStandBe
   auto alpha = GroupWithMenu(QStringLiteral("Alpha"), CFxUIMenuItemImpl::DefaultContext, QString(),
                              { QStringLiteral("Repeat"), QString(), QStringLiteral("Undo") });
   auto beta = GroupWithMenu(QStringLiteral("Beta"), CFxUIMenuItemImpl::DefaultContext, QString(), { QStringLiteral("Pan") });
-  ASSERT_TRUE(ui.AddGroup(alpha));
+  // Loaded in another order: the groups give their items in the order of their names.
   ASSERT_TRUE(ui.AddGroup(beta));
+  ASSERT_TRUE(ui.AddGroup(alpha));
   Extension giving(ui, QStringLiteral("Extra")), silent(ui, QString());
   ui.AddContextMenuExtension(&giving);
   ui.AddContextMenuExtension(&silent);
