@@ -1,11 +1,19 @@
 // The right button's context menus: what a click does in each state of the drawing, how a menu
 // is gathered from the groups and the modules' extensions, and the object name of a selection.
 #include "CFxUIImpl.h"
+#include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxContextMenuChoice.h"
 #include "realisation/CFxMenuImpl.h"
 #include "DrawingCommands.h"
 #include "OdEdCommandStack.h"
+#include "OdDbDatabase.h"
+#include "OdResBuf.h"
+#include "OdDbLine.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbBlockTable.h"
 #include "RealisationFixture.h"
 #include "TestFiles.h"
 #include "realisation/CFxUIContextImpl.h"
@@ -617,4 +625,68 @@ TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
   ASSERT_TRUE(foreign.setContent(QByteArrayLiteral("<TabletMenuRoot><TabletMenu Rows=\"40000\" Columns=\"40000\"/></TabletMenuRoot>")));
   EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
   EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << "a foreign grid too large is refused";
+}
+
+// The name a selected object is known by to object menus and double-click actions: the DXF name
+// of its class, or for a block reference one of the special names. Menus take the first special
+// name in the order CLOUD, VNOTE, ATTBLOCKREF, XREF; double-click actions look for VNOTE,
+// ATTBLOCKREF, XREF and CLOUD in that order, then the class.
+TEST(ContextMenuObjects, BlockReferencesAreKnownByTheirSpecialNames)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  auto block = [&](const char* name, OdInt16 flags) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(OdString(QString::fromLatin1(name)));
+    const OdDbObjectId id = blocks->add(record.get());
+    if (flags)
+      record->setBlockFlags(flags);
+    return id;
+  };
+  const OdDbObjectId plain = block("PLAIN", 0), note = block("VNOTE", 0), xref = block("OTHER", 4);
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  struct Made { bool attribute = false; bool cloud = false; };
+  auto insert = [&](const OdDbObjectId& of, Made made) {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(of);
+    const OdDbObjectId id = model->appendOdDbEntity(reference.get());
+    if (made.attribute)
+      reference->appendAttribute(OdDbAttribute::createObject().get());
+    if (made.cloud) {
+      OdResBufPtr data = OdResBuf::newRb(1001);
+      data->setString(OdString(u"PE_CLOUD"));
+      OdResBufPtr value = OdResBuf::newRb(1070);
+      value->setInt16(1);
+      data->setNext(value.get());
+      reference->setXData(data.get());
+    }
+    return id;
+  };
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
+
+  // Double-click actions for every special name and the block reference's class.
+  CFxUIImpl ui;
+  auto group = std::make_unique<CFxUIGroupImpl>(QStringLiteral("G"), QString());
+  for (const char* key : { "INSERT", "CLOUD", "VNOTE", "ATTBLOCKREF", "XREF", "LINE" })
+    ASSERT_TRUE(group->GetDoubleClickActions().Add(new CFxUIDoubleClickActionImpl(QString::fromLatin1(key))));
+  ASSERT_TRUE(ui.AddGroup(group));
+
+  const struct { const char* what; OdDbObjectId id; const char* menu; const char* action; } cases[] = {
+    { "a line", lineId, "LINE", "LINE" },
+    { "a plain block", insert(plain, {}), "INSERT", "INSERT" },
+    { "a note", insert(note, {}), "VNOTE", "VNOTE" },
+    { "attributes", insert(plain, { true, false }), "ATTBLOCKREF", "ATTBLOCKREF" },
+    { "an external reference", insert(xref, {}), "XREF", "XREF" },
+    { "a cloud", insert(plain, { false, true }), "CLOUD", "CLOUD" },
+    { "a clouded note with attributes", insert(note, { true, true }), "CLOUD", "VNOTE" },
+    { "an external reference with attributes", insert(xref, { true, false }), "ATTBLOCKREF", "ATTBLOCKREF" },
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CFxUIImpl::SelectionObjectName({ c.id }), QString::fromLatin1(c.menu)) << c.what;
+    const CFxUIDoubleClickActionImpl* action = ui.FindDoubleClickAction(c.id);
+    ASSERT_NE(action, nullptr) << c.what;
+    EXPECT_EQ(action->GetClass(), QString::fromLatin1(c.action)) << c.what;
+  }
 }
