@@ -10,6 +10,7 @@
 #include "OdDbDatabase.h"
 #include "OdResBuf.h"
 #include "OdDbLine.h"
+#include "OdDbCircle.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -689,4 +690,17 @@ TEST(ContextMenuObjects, BlockReferencesAreKnownByTheirSpecialNames)
     ASSERT_NE(action, nullptr) << c.what;
     EXPECT_EQ(action->GetClass(), QString::fromLatin1(c.action)) << c.what;
   }
+
+  // A group loaded later whose name sorts first gives the action; within a group the first of
+  // two actions for one class; a class in other letters than the DXF name finds nothing.
+  auto first = std::make_unique<CFxUIGroupImpl>(QStringLiteral("A"), QString());
+  auto* lower = new CFxUIDoubleClickActionImpl(QStringLiteral("circle"));
+  auto* earlier = new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(lower));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(earlier));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"))));
+  ASSERT_TRUE(ui.AddGroup(first));
+  EXPECT_EQ(ui.FindDoubleClickAction(lineId), earlier);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  EXPECT_EQ(ui.FindDoubleClickAction(model->appendOdDbEntity(circle.get())), nullptr);
 }
