@@ -17,6 +17,7 @@
 #include "OdDbBlockTable.h"
 #include "RealisationFixture.h"
 #include "TestFiles.h"
+#include "TestShortVariable.h"
 #include "realisation/CFxUIContextImpl.h"
 #include <QCoreApplication>
 #include <QMenu>
@@ -27,6 +28,9 @@
 #include <memory>
 
 namespace {
+
+inline constexpr char16_t kShortcutMenuName[] = u"SHORTCUTMENU";
+using ShortcutMenuVariable = TestShortVariable<kShortcutMenuName>;
 
 struct Row
 {
@@ -370,6 +374,31 @@ TEST_F(RealisationTest, AButtonRunsInTheFirstGroupByNameAndAnObsoleteOneStopsThe
   EXPECT_TRUE(m_services.sent.isEmpty()) << "no group assigns Shift+3; no modifier set 7";
   m_ui->RunMouseButton(2, 1);
   EXPECT_EQ(m_services.sent, QStringList{ "$P0=SNAP $p0=*" }) << "the shipped Shift+right opens the object-snap menu";
+}
+
+// Without a command or a selection a plain press is the button's only while SHORTCUTMENU keeps
+// the default menu off (bit 1); otherwise it is Enter for what was typed. A press with a
+// modifier always belongs to its button.
+TEST_F(RealisationTest, APlainButtonPressIsEnterWhereShortcutMenuLeavesTheMenuOn)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto alpha = GroupWithButton(QStringLiteral("Alpha"), QStringLiteral("^C^C_LINE"));
+  auto shifted = GroupWithButton(QStringLiteral("Beta"), QStringLiteral("^C^C_ZOOM"), 1);
+  ASSERT_TRUE(m_ui->AddGroup(alpha));
+  ASSERT_TRUE(m_ui->AddGroup(shifted));
+  m_frame->typed = QStringLiteral("12");
+  ShortcutMenuVariable shortcutMenu;
+  const struct { short shortcutMenu; int modifiers; const char* sent; } cases[] = {
+    { 0, 0, "12 " }, { 1, 0, "^C^C_LINE" }, { 2, 0, "12 " }, { 0, 1, "^C^C_ZOOM" },
+  };
+  for (const auto& c : cases) {
+    ShortcutMenuVariable::value = c.shortcutMenu;
+    m_services.sent.clear();
+    m_ui->RunMouseButton(2, c.modifiers);
+    EXPECT_EQ(m_services.sent, QStringList{ QString::fromLatin1(c.sent) })
+        << "SHORTCUTMENU " << c.shortcutMenu << ", modifiers " << c.modifiers;
+  }
 }
 
 TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackTheirUses)
