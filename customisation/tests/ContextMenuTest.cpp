@@ -624,6 +624,39 @@ TEST(TabletMenus, GridsChangeShapeWithinTheirLimitAndGiveBackTheirUses)
   EXPECT_FALSE(four.SetRowCount(-1));
 }
 
+// A foreign grid fills its cells row by row from its items (an item missing leaves the cell
+// empty); setting a cell to what it holds changes no use, and a menu taken out of its
+// collection gives back the use of every cell.
+TEST(TabletMenus, ForeignCellsFillRowByRowAndRemovingGivesEveryUseBack)
+{
+  CFxUIGroupImpl group;
+  auto* a = new CFxUIItemDefinitionImpl(QStringLiteral("ID_A"));
+  group.GetDefinitions().Add(a);
+  QDomDocument foreign;
+  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral(
+      "<TabletMenuRoot><TabletMenu Rows=\"2\" Columns=\"2\">"
+      "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
+      "<TabletMenuItem/>"
+      "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
+      "</TabletMenu></TabletMenuRoot>")));
+  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
+  ASSERT_EQ(group.GetTabletMenus().GetCount(), 1);
+  CFxUITabletMenuImpl* menu = group.GetTabletMenus().GetAt(0);
+  EXPECT_EQ(menu->GetCell(0, 0), a);
+  EXPECT_EQ(menu->GetCell(0, 1), nullptr);
+  EXPECT_EQ(menu->GetCell(1, 0), a);
+  EXPECT_EQ(menu->GetCell(1, 1), nullptr) << "no fourth item";
+  EXPECT_EQ(menu->GetCell(2, 0), nullptr);
+  EXPECT_EQ(a->GetUseCount(), 2);
+  EXPECT_TRUE(menu->SetCell(0, 0, a));
+  EXPECT_EQ(a->GetUseCount(), 2) << "the same definition again";
+
+  ASSERT_TRUE(group.GetTabletMenus().Remove(menu));
+  EXPECT_EQ(a->GetUseCount(), 0);
+  EXPECT_EQ(menu->GetCell(1, 0), nullptr);
+  delete menu;
+}
+
 TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
 {
   QTemporaryDir dir;
