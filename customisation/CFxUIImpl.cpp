@@ -1119,6 +1119,21 @@ void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspa
   }
 }
 
+void CFxUIImpl::ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, bool menu)
+{
+  if (!group || uid.isEmpty())
+    return;
+  if (menu ? group->GetMenus().FindByUID(uid) != nullptr : group->GetToolbars().FindByUID(uid) != nullptr)
+    return;
+  const CFxUIWorkspaceImpl::Reference reference{ group->GetId(), uid };
+  std::vector<CFxUIWorkspaceImpl*> workspaces = GetWorkspaces();
+  workspaces.push_back(m_startupWorkspace.get());
+  workspaces.push_back(m_removedCurrent.get());
+  for (CFxUIWorkspaceImpl* w : workspaces)
+    if (w)
+      std::erase(menu ? w->GetRootMenuReferences() : w->GetRootToolbarReferences(), reference);
+}
+
 // ---- listeners and the items' factory
 
 void CFxUIImpl::AddEventHandler(CFxUIEventHandler* handler)
@@ -1187,7 +1202,9 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
   if (CFxUIMenuItemImpl* parent = item->GetParent())
     parent->GetItems().Remove(item);
   else if (CFxUIGroupImpl* group = item->GetGroup()) {
-    if (!group->GetMenus().Remove(item))
+    if (group->GetMenus().Remove(item))
+      ForgetRootReference(group, item->GetUID(), true);
+    else
       group->GetContextMenus().Remove(item);
   }
   if (m_popupArea == item)

@@ -438,6 +438,9 @@ public:
   void StoreToolbarPlaces();
 
 private:
+  // A root menu (or tool bar) taken out of its group for good leaves the root menus (tool bars)
+  // of every workspace, the start-up one's too, unless another item of the group has its UID.
+  void ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, bool menu);
   // Where LoadStartupMenu loads from.
   struct StartupFiles
   {

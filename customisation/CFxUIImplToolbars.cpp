@@ -99,8 +99,8 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
     DeleteRealisedToolbar(item);
   if (CFxUIToolbarItemImpl* parent = item->GetParent())
     parent->GetItems().Remove(item);
-  else if (CFxUIGroupImpl* group = item->GetGroup())
-    group->GetToolbars().Remove(item);
+  else if (CFxUIGroupImpl* group = item->GetGroup(); group && group->GetToolbars().Remove(item))
+    ForgetRootReference(group, item->GetUID(), false);
   item->SetDefinition(nullptr);
   delete item;
 }
@@ -111,8 +111,8 @@ void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
   CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;
   if (!item)
     return;
-  if (CFxUIGroupImpl* main = GetMainGroup())
-    main->GetToolbars().Remove(item);
+  if (CFxUIGroupImpl* main = GetMainGroup(); main && main->GetToolbars().Remove(item))
+    ForgetRootReference(main, item->GetUID(), false);
   DeleteToolbarItem(item);
 }
 
