@@ -950,9 +950,11 @@ std::vector<Impl*> SortedByName(std::vector<Impl*> entries)
 
 } // namespace
 
+std::vector<CFxUIGroupImpl*> CFxUIImpl::GetGroupsByName() const { return SortedByName(GetGroups()); }
+
 CFxUIIterator<CFxUIGroup>* CFxUIImpl::GetGroupIterator() const
 {
-  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(SortedByName(GetGroups()));
+  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(GetGroupsByName());
 }
 
 CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaceIterator() const
@@ -1141,6 +1143,21 @@ void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspa
   }
 }
 
+void CFxUIImpl::ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, bool menu)
+{
+  if (!group || uid.isEmpty())
+    return;
+  if (menu ? group->GetMenus().FindByUID(uid) != nullptr : group->GetToolbars().FindByUID(uid) != nullptr)
+    return;
+  const CFxUIWorkspaceImpl::Reference reference{ group->GetId(), uid };
+  std::vector<CFxUIWorkspaceImpl*> workspaces = GetWorkspaces();
+  workspaces.push_back(m_startupWorkspace.get());
+  workspaces.push_back(m_removedCurrent.get());
+  for (CFxUIWorkspaceImpl* w : workspaces)
+    if (w)
+      std::erase(menu ? w->GetRootMenuReferences() : w->GetRootToolbarReferences(), reference);
+}
+
 // ---- listeners and the items' factory
 
 void CFxUIImpl::AddEventHandler(CFxUIEventHandler* handler)
@@ -1209,7 +1226,9 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
   if (CFxUIMenuItemImpl* parent = item->GetParent())
     parent->GetItems().Remove(item);
   else if (CFxUIGroupImpl* group = item->GetGroup()) {
-    if (!group->GetMenus().Remove(item))
+    if (group->GetMenus().Remove(item))
+      ForgetRootReference(group, item->GetUID(), true);
+    else
       group->GetContextMenus().Remove(item);
   }
   if (m_popupArea == item)
@@ -1296,7 +1315,7 @@ CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, c
     CFxUIGroupImpl* group = FindGroup(groupName);
     return group ? group->GetDefinitions().FindById(id) : nullptr;
   }
-  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
+  for (CFxUIGroupImpl* group : GetGroupsByName())
     if (CFxUIItemDefinitionImpl* found = group->GetDefinitions().FindById(id))
       return found;
   return nullptr;
@@ -1306,7 +1325,7 @@ bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinitionImpl* definition)
 {
   if (!definition || definition->GetUseCount() != 0)
     return false;
-  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
+  for (CFxUIGroupImpl* group : GetGroupsByName())
     if (group->GetDefinitions().Remove(definition))
       return true;
   return false;

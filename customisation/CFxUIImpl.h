@@ -342,7 +342,8 @@ public:
   static QString SelectionObjectName(const std::vector<OdDbObjectId>& ids);
   // The keyword entries of the prompt that waits in the active drawing.
   bool BuildKeywordActions(QList<QAction*>& actions, bool keywordBar) override;
-  // The groups in the order of their names (buttons and double-click actions look them up so).
+  // The groups in the order of their names, the manager's group order (its iterator, lookups of
+  // definitions, context menus, buttons, double-click actions and shortcut texts go so).
   std::vector<CFxUIGroupImpl*> GetGroupsByName() const;
   // A button press: a plain one where SHORTCUTMENU leaves the state's menu off is Enter (the
   // typed text and a blank); otherwise the first group by name that assigns the number under
@@ -437,6 +438,9 @@ public:
   void StoreToolbarPlaces();
 
 private:
+  // A root menu (or tool bar) taken out of its group for good leaves the root menus (tool bars)
+  // of every workspace, the start-up one's too, unless another item of the group has its UID.
+  void ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, bool menu);
   // Where LoadStartupMenu loads from.
   struct StartupFiles
   {

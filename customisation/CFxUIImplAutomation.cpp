@@ -449,9 +449,11 @@ bool CFxUIImpl::RemoveToolbarItem(const CFxUIToolbarItem* item)
   CFxUIGroupImpl* group = held->GetGroup();
   if (!group || !group->GetToolbars().Remove(held))
     return false;
-  // Out of its group it is out of sight too: the tool bar no longer shows it.
+  // Out of its group it is out of sight too: the tool bar no longer shows it, and no workspace
+  // keeps it among its tool bars.
   if (CFxToolBarImpl* bar = FindRealisedToolbar(held->GetObjectName()); bar && bar->GetItem() == held)
     ShowToolbar(held, false);
+  ForgetRootReference(group, held->GetUID(), false);
   m_removedToolbarItems.emplace_back(held);
   return true;
 }

@@ -173,7 +173,7 @@ CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectN
 {
   (void)ids;
   CFxUIMenuItemImpl* menu = CreateTransientMenuItem(kind, objectName, commandName, QString());
-  for (CFxUIGroupImpl* group : GetGroups()) {
+  for (CFxUIGroupImpl* group : GetGroupsByName()) {
     CFxUIMenuItemCollectionImpl& menus = group->GetContextMenus();
     const CFxUIMenuItemImpl* found = nullptr;
     for (int i = 0; i < menus.GetCount() && !found; ++i) {
@@ -324,14 +324,6 @@ bool CFxUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool keywordBar)
     actions.append(new CFxKeywordAction(CFxString(CFxKeywordsResolver::DisplayName(local).trimmed()), CFxString(send.trimmed())));
   }
   return true;
-}
-
-std::vector<CFxUIGroupImpl*> CFxUIImpl::GetGroupsByName() const
-{
-  std::vector<CFxUIGroupImpl*> groups = GetGroups();
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const CFxUIGroupImpl* a, const CFxUIGroupImpl* b) { return a->GetName() < b->GetName(); });
-  return groups;
 }
 
 void CFxUIImpl::RunMouseButton(int button, int modifiers)

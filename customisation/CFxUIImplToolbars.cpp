@@ -5,6 +5,7 @@
 #include "model/CFxUIWorkspaceImpl.h"
 #include "realisation/CFxDefinitionAction.h"
 #include "realisation/CFxFlyoutToolButton.h"
+#include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxToolBarImpl.h"
 #include "realisation/matrix/CFxMatrixToolbar.h"
 #include "realisation/matrix/CFxMatrixToolbarWidget.h"
@@ -98,8 +99,8 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
     DeleteRealisedToolbar(item);
   if (CFxUIToolbarItemImpl* parent = item->GetParent())
     parent->GetItems().Remove(item);
-  else if (CFxUIGroupImpl* group = item->GetGroup())
-    group->GetToolbars().Remove(item);
+  else if (CFxUIGroupImpl* group = item->GetGroup(); group && group->GetToolbars().Remove(item))
+    ForgetRootReference(group, item->GetUID(), false);
   item->SetDefinition(nullptr);
   delete item;
 }
@@ -110,8 +111,8 @@ void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
   CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;
   if (!item)
     return;
-  if (CFxUIGroupImpl* main = GetMainGroup())
-    main->GetToolbars().Remove(item);
+  if (CFxUIGroupImpl* main = GetMainGroup(); main && main->GetToolbars().Remove(item))
+    ForgetRootReference(main, item->GetUID(), false);
   DeleteToolbarItem(item);
 }
 
@@ -245,8 +246,9 @@ bool CFxUIImpl::FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& butto
       button->SetAction(action);
       action->setParent(bar);
       if (button->IsTransient()) {
+        // A button made at run time may name itself in DIESEL, like a menu entry.
         bool disabled = false;
-        const QString label = CFxUIMenuItemImpl::ParseMenuLabel(button->GetName(), &disabled, nullptr);
+        const QString label = CFxMenuImpl::LabelOf(button->GetName(), &disabled, nullptr);
         action->setIconText(label);
         action->setEnabled(!disabled);
       }

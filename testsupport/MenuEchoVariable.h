@@ -1,37 +1,6 @@
 #pragma once
-// MenuEchoVariable: the application variable MENUECHO in the engine's variable dictionary for a
-// test's life, read as the value the test gives, for code that reads it by name without the
-// program's variable registration. An entry that was there before gets its get function back.
-#include "OdResBuf.h"
-#include "OdSysVarInfo.h"
+// MenuEchoVariable: MENUECHO read as the value a test gives (TestShortVariable).
+#include "TestShortVariable.h"
 
-class MenuEchoVariable
-{
-public:
-  MenuEchoVariable()
-  {
-    m_existed = !odSysVarInfo(Name()).isNull();
-    m_info = odFindOrCreateSysVarInfo(Name());
-    m_previous = m_info->getFunc();
-    m_info->setGetFunc(&Get);
-  }
-  ~MenuEchoVariable()
-  {
-    if (m_existed)
-      m_info->setGetFunc(m_previous);
-    else
-      odSysVarDictionary()->remove(Name());
-  }
-  MenuEchoVariable(const MenuEchoVariable&) = delete;
-  MenuEchoVariable& operator=(const MenuEchoVariable&) = delete;
-
-  static inline short value = 0;
-
-private:
-  static OdString Name() { return OdString(u"MENUECHO"); }
-  static OdResBufPtr Get(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)); }
-
-  OdSysVarInfoPtr m_info;
-  OdSysVarInfo::GetFunc m_previous = nullptr;
-  bool m_existed = false;
-};
+inline constexpr char16_t kMenuEchoName[] = u"MENUECHO";
+using MenuEchoVariable = TestShortVariable<kMenuEchoName>;

@@ -51,7 +51,7 @@ QString CFxUIMenuItemImpl::GetShortcutText(const CFxUIImpl& manager, bool drawin
     return QString();
   QKeySequence key;
   if (drawingOpen) {
-    for (CFxUIGroupImpl* group : manager.GetGroups())
+    for (CFxUIGroupImpl* group : manager.GetGroupsByName())
       if (group->GetAccelerators().FindKeySequence(GetDefinition(), key))
         return key.toString(QKeySequence::NativeText);
   } else if (CFxUIGroupImpl* startup = manager.GetStartupGroup()) {

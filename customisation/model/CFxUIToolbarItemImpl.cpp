@@ -289,6 +289,14 @@ bool CFxUIToolbarItemImpl::ReadForeignButton(const QDomElement& element, CFxUIGr
   return true;
 }
 
+void CFxUIToolbarItemImpl::SetMovable(bool on)
+{
+  m_movable = on;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr)
+    manager->ApplyToolbarLocks();
+}
+
 void CFxUIToolbarItemImpl::SetVisible(bool on)
 {
   const bool changed = m_visible != on;

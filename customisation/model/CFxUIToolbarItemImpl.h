@@ -77,7 +77,8 @@ public:
   int GetOrientation() const { return m_orientation; }
   void SetOrientation(int orientation) { m_orientation = orientation; }
   bool IsMovable() const { return m_movable; }
-  void SetMovable(bool on) { m_movable = on; }
+  // Stores the flag; a realised tool bar of the item follows at once (as far as LOCKUI lets it).
+  void SetMovable(bool on);
   int GetDefaultX() const { return m_defaultX; }
   void SetDefaultX(int x) { m_defaultX = x; }
   int GetDefaultY() const { return m_defaultY; }

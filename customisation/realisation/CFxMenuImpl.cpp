@@ -229,10 +229,15 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
 
 QString CFxMenuImpl::Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* checked)
 {
+  return LabelOf(item->GetName(), disabled, checked);
+}
+
+QString CFxMenuImpl::LabelOf(const QString& text, bool* disabled, bool* checked)
+{
   // A label may be a DIESEL string (a mark that follows a variable, a text that names the
   // current layer): it is evaluated at every showing for the active drawing, or for none.
   // Text without "$" has no DIESEL function in it and is its own value.
-  QString name = item->GetName();
+  QString name = text;
   if (name.contains(QLatin1Char('$')))
     if (const std::optional<CFxString> value = EvaluateFxDIESEL(CFxUIContextImpl::ActiveDocument(), CFxString(name), false))
       name = value->toQString();

@@ -34,6 +34,8 @@ public:
   static bool IsOffered(const CFxUIMenuItemImpl* item);
   // The label of an item and its disabled and checked marks.
   static QString Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* checked);
+  // The same for any text: DIESEL evaluated for the active drawing, then the label prefixes.
+  static QString LabelOf(const QString& text, bool* disabled, bool* checked);
 
 protected:
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -182,8 +182,11 @@ TEST_F(AutomationChanges, WhatIsTakenOutStaysReadableUntilItsGroupGoes)
   EXPECT_EQ(Names(m_bar).join('|').toStdString(), "B|C");
   EXPECT_TRUE(m_ui.GetToolbarItemInfo(button, info));
   EXPECT_FALSE(m_ui.RemoveToolbarItem(button));
+  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("Other"), QString()));
+  other->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
   ASSERT_TRUE(m_ui.RemoveToolbarItem(m_bar));
   EXPECT_TRUE(m_ui.GetGroupToolbars(m_group).empty());
+  EXPECT_TRUE(other->GetRootToolbarReferences().empty()) << "no workspace keeps a tool bar taken out of its group";
   EXPECT_TRUE(m_ui.GetToolbarItemInfo(m_bar, info));
   CFxUIToolbarItem* c = m_ui.GetToolbarButtons(m_bar).at(1);
 

@@ -1,13 +1,23 @@
 // The right button's context menus: what a click does in each state of the drawing, how a menu
 // is gathered from the groups and the modules' extensions, and the object name of a selection.
 #include "CFxUIImpl.h"
+#include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxContextMenuChoice.h"
 #include "realisation/CFxMenuImpl.h"
 #include "DrawingCommands.h"
 #include "OdEdCommandStack.h"
+#include "OdDbDatabase.h"
+#include "OdResBuf.h"
+#include "OdDbLine.h"
+#include "OdDbCircle.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbBlockTable.h"
 #include "RealisationFixture.h"
 #include "TestFiles.h"
+#include "TestShortVariable.h"
 #include "realisation/CFxUIContextImpl.h"
 #include <QCoreApplication>
 #include <QMenu>
@@ -18,6 +28,9 @@
 #include <memory>
 
 namespace {
+
+inline constexpr char16_t kShortcutMenuName[] = u"SHORTCUTMENU";
+using ShortcutMenuVariable = TestShortVariable<kShortcutMenuName>;
 
 struct Row
 {
@@ -141,8 +154,9 @@ TEST(ContextMenuGather, EveryGroupGivesItsFirstMenuOfTheKindAndExtensionsStandBe
   auto alpha = GroupWithMenu(QStringLiteral("Alpha"), CFxUIMenuItemImpl::DefaultContext, QString(),
                              { QStringLiteral("Repeat"), QString(), QStringLiteral("Undo") });
   auto beta = GroupWithMenu(QStringLiteral("Beta"), CFxUIMenuItemImpl::DefaultContext, QString(), { QStringLiteral("Pan") });
-  ASSERT_TRUE(ui.AddGroup(alpha));
+  // Loaded in another order: the groups give their items in the order of their names.
   ASSERT_TRUE(ui.AddGroup(beta));
+  ASSERT_TRUE(ui.AddGroup(alpha));
   Extension giving(ui, QStringLiteral("Extra")), silent(ui, QString());
   ui.AddContextMenuExtension(&giving);
   ui.AddContextMenuExtension(&silent);
@@ -360,6 +374,31 @@ TEST_F(RealisationTest, AButtonRunsInTheFirstGroupByNameAndAnObsoleteOneStopsThe
   EXPECT_TRUE(m_services.sent.isEmpty()) << "no group assigns Shift+3; no modifier set 7";
   m_ui->RunMouseButton(2, 1);
   EXPECT_EQ(m_services.sent, QStringList{ "$P0=SNAP $p0=*" }) << "the shipped Shift+right opens the object-snap menu";
+}
+
+// Without a command or a selection a plain press is the button's only while SHORTCUTMENU keeps
+// the default menu off (bit 1); otherwise it is Enter for what was typed. A press with a
+// modifier always belongs to its button.
+TEST_F(RealisationTest, APlainButtonPressIsEnterWhereShortcutMenuLeavesTheMenuOn)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto alpha = GroupWithButton(QStringLiteral("Alpha"), QStringLiteral("^C^C_LINE"));
+  auto shifted = GroupWithButton(QStringLiteral("Beta"), QStringLiteral("^C^C_ZOOM"), 1);
+  ASSERT_TRUE(m_ui->AddGroup(alpha));
+  ASSERT_TRUE(m_ui->AddGroup(shifted));
+  m_frame->typed = QStringLiteral("12");
+  ShortcutMenuVariable shortcutMenu;
+  const struct { short shortcutMenu; int modifiers; const char* sent; } cases[] = {
+    { 0, 0, "12 " }, { 1, 0, "^C^C_LINE" }, { 2, 0, "12 " }, { 0, 1, "^C^C_ZOOM" },
+  };
+  for (const auto& c : cases) {
+    ShortcutMenuVariable::value = c.shortcutMenu;
+    m_services.sent.clear();
+    m_ui->RunMouseButton(2, c.modifiers);
+    EXPECT_EQ(m_services.sent, QStringList{ QString::fromLatin1(c.sent) })
+        << "SHORTCUTMENU " << c.shortcutMenu << ", modifiers " << c.modifiers;
+  }
 }
 
 TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackTheirUses)
@@ -585,6 +624,39 @@ TEST(TabletMenus, GridsChangeShapeWithinTheirLimitAndGiveBackTheirUses)
   EXPECT_FALSE(four.SetRowCount(-1));
 }
 
+// A foreign grid fills its cells row by row from its items (an item missing leaves the cell
+// empty); setting a cell to what it holds changes no use, and a menu taken out of its
+// collection gives back the use of every cell.
+TEST(TabletMenus, ForeignCellsFillRowByRowAndRemovingGivesEveryUseBack)
+{
+  CFxUIGroupImpl group;
+  auto* a = new CFxUIItemDefinitionImpl(QStringLiteral("ID_A"));
+  group.GetDefinitions().Add(a);
+  QDomDocument foreign;
+  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral(
+      "<TabletMenuRoot><TabletMenu Rows=\"2\" Columns=\"2\">"
+      "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
+      "<TabletMenuItem/>"
+      "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
+      "</TabletMenu></TabletMenuRoot>")));
+  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
+  ASSERT_EQ(group.GetTabletMenus().GetCount(), 1);
+  CFxUITabletMenuImpl* menu = group.GetTabletMenus().GetAt(0);
+  EXPECT_EQ(menu->GetCell(0, 0), a);
+  EXPECT_EQ(menu->GetCell(0, 1), nullptr);
+  EXPECT_EQ(menu->GetCell(1, 0), a);
+  EXPECT_EQ(menu->GetCell(1, 1), nullptr) << "no fourth item";
+  EXPECT_EQ(menu->GetCell(2, 0), nullptr);
+  EXPECT_EQ(a->GetUseCount(), 2);
+  EXPECT_TRUE(menu->SetCell(0, 0, a));
+  EXPECT_EQ(a->GetUseCount(), 2) << "the same definition again";
+
+  ASSERT_TRUE(group.GetTabletMenus().Remove(menu));
+  EXPECT_EQ(a->GetUseCount(), 0);
+  EXPECT_EQ(menu->GetCell(1, 0), nullptr);
+  delete menu;
+}
+
 TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
 {
   QTemporaryDir dir;
@@ -616,4 +688,81 @@ TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
   ASSERT_TRUE(foreign.setContent(QByteArrayLiteral("<TabletMenuRoot><TabletMenu Rows=\"40000\" Columns=\"40000\"/></TabletMenuRoot>")));
   EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
   EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << "a foreign grid too large is refused";
+}
+
+// The name a selected object is known by to object menus and double-click actions: the DXF name
+// of its class, or for a block reference one of the special names. Menus take the first special
+// name in the order CLOUD, VNOTE, ATTBLOCKREF, XREF; double-click actions look for VNOTE,
+// ATTBLOCKREF, XREF and CLOUD in that order, then the class.
+TEST(ContextMenuObjects, BlockReferencesAreKnownByTheirSpecialNames)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  auto block = [&](const char* name, OdInt16 flags) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(OdString(QString::fromLatin1(name)));
+    const OdDbObjectId id = blocks->add(record.get());
+    if (flags)
+      record->setBlockFlags(flags);
+    return id;
+  };
+  const OdDbObjectId plain = block("PLAIN", 0), note = block("VNOTE", 0), xref = block("OTHER", 4);
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  struct Made { bool attribute = false; bool cloud = false; };
+  auto insert = [&](const OdDbObjectId& of, Made made) {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(of);
+    const OdDbObjectId id = model->appendOdDbEntity(reference.get());
+    if (made.attribute)
+      reference->appendAttribute(OdDbAttribute::createObject().get());
+    if (made.cloud) {
+      OdResBufPtr data = OdResBuf::newRb(1001);
+      data->setString(OdString(u"PE_CLOUD"));
+      OdResBufPtr value = OdResBuf::newRb(1070);
+      value->setInt16(1);
+      data->setNext(value.get());
+      reference->setXData(data.get());
+    }
+    return id;
+  };
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
+
+  // Double-click actions for every special name and the block reference's class.
+  CFxUIImpl ui;
+  auto group = std::make_unique<CFxUIGroupImpl>(QStringLiteral("G"), QString());
+  for (const char* key : { "INSERT", "CLOUD", "VNOTE", "ATTBLOCKREF", "XREF", "LINE" })
+    ASSERT_TRUE(group->GetDoubleClickActions().Add(new CFxUIDoubleClickActionImpl(QString::fromLatin1(key))));
+  ASSERT_TRUE(ui.AddGroup(group));
+
+  const struct { const char* what; OdDbObjectId id; const char* menu; const char* action; } cases[] = {
+    { "a line", lineId, "LINE", "LINE" },
+    { "a plain block", insert(plain, {}), "INSERT", "INSERT" },
+    { "a note", insert(note, {}), "VNOTE", "VNOTE" },
+    { "attributes", insert(plain, { true, false }), "ATTBLOCKREF", "ATTBLOCKREF" },
+    { "an external reference", insert(xref, {}), "XREF", "XREF" },
+    { "a cloud", insert(plain, { false, true }), "CLOUD", "CLOUD" },
+    { "a clouded note with attributes", insert(note, { true, true }), "CLOUD", "VNOTE" },
+    { "an external reference with attributes", insert(xref, { true, false }), "ATTBLOCKREF", "ATTBLOCKREF" },
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CFxUIImpl::SelectionObjectName({ c.id }), QString::fromLatin1(c.menu)) << c.what;
+    const CFxUIDoubleClickActionImpl* action = ui.FindDoubleClickAction(c.id);
+    ASSERT_NE(action, nullptr) << c.what;
+    EXPECT_EQ(action->GetClass(), QString::fromLatin1(c.action)) << c.what;
+  }
+
+  // A group loaded later whose name sorts first gives the action; within a group the first of
+  // two actions for one class; a class in other letters than the DXF name finds nothing.
+  auto first = std::make_unique<CFxUIGroupImpl>(QStringLiteral("A"), QString());
+  auto* lower = new CFxUIDoubleClickActionImpl(QStringLiteral("circle"));
+  auto* earlier = new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(lower));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(earlier));
+  ASSERT_TRUE(first->GetDoubleClickActions().Add(new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"))));
+  ASSERT_TRUE(ui.AddGroup(first));
+  EXPECT_EQ(ui.FindDoubleClickAction(lineId), earlier);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  EXPECT_EQ(ui.FindDoubleClickAction(model->appendOdDbEntity(circle.get())), nullptr);
 }

@@ -3,6 +3,8 @@
 // test.
 #include "CFxUIImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
+#include "model/CFxUIWorkspaceImpl.h"
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 
 #include "TestFiles.h"
@@ -391,6 +393,34 @@ TEST(ManagerItems, RemovingAGroupTakesItsMenusOutOfEveryWorkspace)
   // Another group's menu of the same UID stays.
   EXPECT_EQ(b->GetRootMenuReferences(),
             (std::vector<CFxUIWorkspaceImpl::Reference>{ { QStringLiteral("OTHER"), QStringLiteral("MN_X") } }));
+}
+
+// A root menu or tool bar deleted from its group leaves every workspace, so that no stale
+// reference is written and none binds later to a new item that happens to get its UID; a twin of
+// the same UID still in the group keeps the reference.
+TEST(ManagerItems, DeletingARootMenuOrToolbarTakesItOutOfEveryWorkspace)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("extra.xml"));
+  WriteAll(path, "<ui><group name=\"Extra\" id=\"EXTRA\"><menus>"
+                 "<menu UID=\"MN_X\" name=\"X\" type=\"1\"/><menu UID=\"MN_Y\" name=\"Y\" type=\"1\"/>"
+                 "<menu UID=\"MN_Y\" name=\"Y2\" type=\"1\"/></menus>"
+                 "<toolbars><toolbar UID=\"TB_X\" name=\"T\"/></toolbars></group></ui>");
+  CFxUIImpl ui;
+  CFxUIGroupImpl* loaded = nullptr;
+  ASSERT_TRUE(ui.LoadGroup(path, &loaded)) << ui.GetReport().join('\n').toStdString();
+  CFxUIWorkspaceImpl* a = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("A"), QString()));
+  ui.FillWorkspace(loaded, a);
+  a->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
+  ASSERT_EQ(a->GetRootMenuReferences().size(), 2u);
+
+  ui.DeleteMenuItem(loaded->GetMenus().FindByUID(QStringLiteral("MN_X")));
+  ui.DeleteMenuItem(loaded->GetMenus().FindByUID(QStringLiteral("MN_Y")));
+  EXPECT_EQ(a->GetRootMenuReferences(),
+            (std::vector<CFxUIWorkspaceImpl::Reference>{ { QStringLiteral("EXTRA"), QStringLiteral("MN_Y") } }))
+      << "the second menu of the UID stays on the menu bar";
+  ui.DeleteToolbarItem(loaded->GetToolbars().FindByUID(QStringLiteral("TB_X")));
+  EXPECT_TRUE(a->GetRootToolbarReferences().empty());
 }
 
 TEST(ManagerItems, IteratorsWalkGroupsAndWorkspacesInNameOrder)

@@ -66,11 +66,13 @@ public:
 class TestDocument : public CFxDocument
 {
 public:
-  CFxDatabase* GetFxDatabase() override { return nullptr; }
+  CFxDatabase* GetFxDatabase() override { return database; }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }
   QWidget* GetViewWidget() override { return view; }
   QWidget* view = nullptr;
+  // The document's drawing, when a test gives one.
+  CFxDatabase* database = nullptr;
 };
 
 class TestDocuments : public CFxDocumentManager

@@ -18,6 +18,10 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/import/LegacyMenuImporter.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
+#include "realisation/CFxToolBarImpl.h"
+#include "CFxDatabaseImpl.h"
+#include "CFxFileData.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
 #include "realisation/CFxUIShortcutTable.h"
@@ -717,6 +721,33 @@ TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
   EXPECT_FALSE(title->isEnabled());
 }
 
+// A button made at run time names itself in DIESEL like a menu entry: its icon text is the
+// evaluated label, a "~" there disables it, and its text stays the name as given.
+TEST_F(RealisationTest, ARunTimeButtonsNameIsEvaluatedAsAMenuLabel)
+{
+  LoadShipped();
+  m_documents->Open();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_TRUE(main);
+  CFxUIToolbarItemImpl* bar = m_ui->AddTransientToolbar(QStringLiteral("Mine"), main->GetName());
+  ASSERT_TRUE(bar);
+  CFxUIToolbarItemImpl* button = m_ui->CreateTransientToolbarItem(0);
+  button->SetDefinition(main->GetDefinitions().FindById(QStringLiteral("ID_LINE")));
+  const QString name = QStringLiteral("$(getvar,clayer)Line");
+  button->SetName(name);
+  ASSERT_TRUE(bar->GetItems().Add(button));
+  FakeDIESEL diesel;
+  diesel.layer = QStringLiteral("~");
+  CFxToolBarImpl* realised = m_ui->CreateToolbar(main, bar);
+  ASSERT_TRUE(realised);
+  ASSERT_EQ(realised->actions().size(), 1);
+  QAction* action = realised->actions().front();
+  EXPECT_EQ(action->iconText(), QStringLiteral("Line"));
+  EXPECT_FALSE(action->isEnabled());
+  EXPECT_EQ(action->text(), name);
+  EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
+}
+
 TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
 {
   LoadShipped();
@@ -1268,6 +1299,53 @@ public:
 
 // The recent-files entry lists the fixed profile's files between two separators, numbered, and
 // a chosen one is opened as the user's own open is, with the path as stored.
+// The open drawings entry: a separator, each drawing numbered with its path (a read-only one
+// says so, the active one is checked), a separator; choosing another drawing makes it active,
+// choosing the active one does nothing; a document still without its drawing ends the list.
+TEST_F(RealisationTest, TheOpenDrawingsEntryListsThemAndActivatesAnother)
+{
+  if (!CFxDatabaseImpl::desc())
+    CFxDatabaseImpl::rxInit();
+  CFxUIGroupImpl group(QStringLiteral("G"), QString());
+  auto* root = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("ROOT"));
+  ASSERT_TRUE(group.GetMenus().Add(root));
+  ASSERT_TRUE(root->GetItems().Add(EntryOf(group, QStringLiteral("Windows"), QStringLiteral("menu_MOD"), QString())));
+  CFxMenuImpl menu(m_ui.get(), root, nullptr);
+  auto texts = [&menu] {
+    QStringList out;
+    for (const QAction* action : menu.actions())
+      out << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? QStringLiteral(" [x]") : QString()));
+    return out;
+  };
+
+  menu.Fill();
+  EXPECT_EQ(texts(), (QStringList{ "-", "-" })) << "no drawing open";
+
+  m_documents->Open();
+  m_documents->Open();
+  auto* first = static_cast<TestDocument*>(m_documents->GetDocument(0));
+  auto* second = static_cast<TestDocument*>(m_documents->GetDocument(1));
+  CFxDatabaseImplPtr one = CFxDatabaseImpl::createObject(), two = CFxDatabaseImpl::createObject();
+  one->GetFileData()->SetPath(CFxString("/d/one.dxf"));
+  two->GetFileData()->SetPath(CFxString("/d/two.dxf"));
+  two->GetFileData()->SetReadOnly(true);
+  second->database = two.get();
+  menu.Fill();
+  EXPECT_EQ(texts(), (QStringList{ "-" })) << "the first document has no drawing yet: the list ends there";
+
+  first->database = one.get();
+  menu.Fill();
+  EXPECT_EQ(texts(), (QStringList{ "-", "&1 " + QDir::toNativeSeparators("/d/one.dxf"),
+                                   "&2 " + QDir::toNativeSeparators("/d/two.dxf") + " - Read Only [x]", "-" }));
+  m_services.sent.clear();
+  menu.actions()[2]->trigger();
+  EXPECT_TRUE(m_services.sent.isEmpty()) << "the active drawing stays";
+  menu.actions()[1]->trigger();
+  ASSERT_EQ(m_services.sent.size(), 1);
+  EXPECT_EQ(m_services.sent.front(), QStringLiteral("^C^C_SETACTIVEDOCUMENT _NU %1 ").arg(first->GetFxNumber()));
+  first->database = second->database = nullptr;
+}
+
 TEST_F(RealisationTest, TheRecentFilesEntryListsAndOpensTheFixedProfilesFiles)
 {
   CFxUIGroupImpl group(QStringLiteral("G"), QString());

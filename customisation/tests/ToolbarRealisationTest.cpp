@@ -7,6 +7,7 @@
 #include "realisation/CFxFlyoutToolButton.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxToolBarImpl.h"
+#include "TestShortVariable.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <set>
 
 namespace {
+inline constexpr char16_t kLockUIName[] = u"LOCKUI";
+using LockUIVariable = TestShortVariable<kLockUIName>;
+
 QAction* ActionByTip(QToolBar* bar, const QString& tip)
 {
   for (QAction* action : bar->actions())
@@ -229,6 +233,48 @@ TEST_F(RealisationTest, RebuiltToolbarsKeepEveryButtonAfterThePendingDeletionsRu
     line->trigger();
     ASSERT_EQ(m_services.sent.size(), 1);
     EXPECT_TRUE(m_services.sent.first().contains(QLatin1String("_LINE")));
+  }
+}
+
+// A caller that makes a tool bar fixed (or movable again) sees its Qt tool bar follow at once.
+TEST_F(RealisationTest, MakingAToolbarFixedReachesItsRealisedToolbar)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  CFxUIToolbarItemImpl* modify = m_ui->GetMainGroup()->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(modify);
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(bar->isMovable());
+  modify->SetMovable(false);
+  EXPECT_FALSE(modify->IsMovable());
+  EXPECT_FALSE(bar->isMovable());
+  modify->SetMovable(true);
+  EXPECT_TRUE(bar->isMovable());
+}
+
+// LOCKUI bit 1 holds docked tool bars in place, bit 4 only floating ones; a fixed tool bar
+// stays fixed whatever LOCKUI says.
+TEST_F(RealisationTest, LockUIHoldsDockedToolbarsByItsFirstBit)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  CFxUIToolbarItemImpl* modify = m_ui->GetMainGroup()->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(modify);
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
+  ASSERT_TRUE(bar);
+  ASSERT_FALSE(bar->isFloating());
+  LockUIVariable lockui;
+  const struct { short lockui; bool itemMovable; bool movable; } cases[] = {
+    { 0, true, true }, { 1, true, false }, { 4, true, true }, { 5, true, false }, { 0, false, false },
+  };
+  for (const auto& c : cases) {
+    LockUIVariable::value = c.lockui;
+    modify->SetMovable(c.itemMovable);
+    m_ui->ApplyToolbarLocks();
+    EXPECT_EQ(bar->isMovable(), c.movable) << "LOCKUI " << c.lockui << (c.itemMovable ? "" : ", fixed");
   }
 }
 

@@ -41,6 +41,67 @@ TEST(DockableWindows, ElementDefaultsAndTheOrientationCheck)
   EXPECT_EQ(first.attribute(QStringLiteral("visible")), QStringLiteral("0"));
 }
 
+// A workspace's dockable windows carried onto a new default: records keyed by "objectname";
+// a changed orientation is stored as recorded, consecutive records all apply, and an added
+// entry takes the values of its element.
+TEST(DockableWindows, ChangeRecordsCarryTheUsersWindowsOntoTheBase)
+{
+  auto entry = [](const char* name, int available, int orientation, bool visible) {
+    auto* e = new CFxUIDockableWindowImpl(QString::fromLatin1(name));
+    e->SetAvailableOrientations(available);
+    e->SetOrientation(orientation);
+    e->SetVisible(visible);
+    return e;
+  };
+  CFxUIDockableWindowCollectionImpl base, user, target;
+  for (CFxUIDockableWindowCollectionImpl* c : { &base, &target }) {
+    c->Add(entry("Properties", 15, 1, true));
+    c->Add(entry("Matrix", 15, 2, true));
+  }
+  user.Add(entry("Properties", 15, 8, false));
+  user.Add(entry("Layers", 12, 4, true));
+
+  QDomDocument doc;
+  QDomElement section = doc.createElement(QStringLiteral("windows"));
+  doc.appendChild(section);
+  ASSERT_TRUE(user.WriteOverrides(section, base));
+  QStringList records;
+  for (QDomElement r = section.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+    records << r.tagName() + QLatin1Char(' ') + r.attribute(QStringLiteral("objectname"));
+  EXPECT_EQ(records, (QStringList{ "changed Properties", "added Layers", "removed Matrix" }));
+  const QDomElement changed = section.firstChildElement(QStringLiteral("changed"));
+  EXPECT_EQ(changed.attribute(QStringLiteral("orientation")), QStringLiteral("8"));
+  EXPECT_EQ(changed.attribute(QStringLiteral("visible")), QStringLiteral("0"));
+  EXPECT_FALSE(changed.hasAttribute(QStringLiteral("available_orientations"))) << "only what differs";
+
+  // Hand-written records: a second "changed" for one entry applies too, an orientation with no
+  // bit in common with the available ones is stored as recorded, and "object_name" is no key.
+  QDomElement again = doc.createElement(QStringLiteral("changed"));
+  again.setAttribute(QStringLiteral("objectname"), QStringLiteral("Properties"));
+  again.setAttribute(QStringLiteral("available_orientations"), 12);
+  again.setAttribute(QStringLiteral("orientation"), 2);
+  section.appendChild(again);
+  QDomElement wrongKey = doc.createElement(QStringLiteral("changed"));
+  wrongKey.setAttribute(QStringLiteral("object_name"), QStringLiteral("Properties"));
+  wrongKey.setAttribute(QStringLiteral("name"), QStringLiteral("Wrong"));
+  section.appendChild(wrongKey);
+
+  target.ApplyOverrides(section);
+  ASSERT_EQ(target.GetCount(), 2);
+  const CFxUIDockableWindowImpl* properties = target.FindByObjectName(QStringLiteral("Properties"));
+  ASSERT_TRUE(properties);
+  EXPECT_FALSE(properties->IsVisible());
+  EXPECT_EQ(properties->GetAvailableOrientations(), 12);
+  EXPECT_EQ(properties->GetOrientation(), 2);
+  EXPECT_NE(properties->GetName(), QStringLiteral("Wrong"));
+  EXPECT_EQ(target.FindByObjectName(QStringLiteral("Matrix")), nullptr);
+  const CFxUIDockableWindowImpl* layers = target.FindByObjectName(QStringLiteral("Layers"));
+  ASSERT_TRUE(layers);
+  EXPECT_EQ(layers->GetAvailableOrientations(), 12);
+  EXPECT_EQ(layers->GetOrientation(), 4);
+  EXPECT_TRUE(layers->IsVisible());
+}
+
 TEST_F(RealisationTest, EntriesBindToDocksAndForgetADeletedDock)
 {
   CFxUIWorkspaceImpl ws(QStringLiteral("W"));
@@ -63,6 +124,28 @@ TEST_F(RealisationTest, EntriesBindToDocksAndForgetADeletedDock)
   entry->UpdateVisibility();
   entry->ApplyPlacement(); // nothing to apply, nothing freed is touched
   EXPECT_EQ(ws.GetDockableWindows().GetCount(), 1) << "the entry of a missing dock stays";
+}
+
+// The status bar is shown unless the file says 0 (text that is no number counts as 0); a file
+// that says nothing shows it.
+TEST(Workspaces, TheStatusBarFlagReadsAsANumberAndDefaultsToShown)
+{
+  const struct { const char* element; bool shown; } cases[] = {
+    { "", true },
+    { "<status_bar_visible/>", true },
+    { "<status_bar_visible status_bar_visible=\"0\"/>", false },
+    { "<status_bar_visible status_bar_visible=\"abc\"/>", false },
+    { "<status_bar_visible status_bar_visible=\"2\"/>", true },
+    { "<status_bar_visible status_bar_visible=\"1\"/>", true },
+  };
+  for (const auto& c : cases) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QByteArray("<workspace><workspace>") + c.element + "</workspace></workspace>"));
+    CFxUIWorkspaceImpl ws;
+    ws.SetStatusBarVisible(!c.shown);
+    ws.ReadXml(doc.documentElement());
+    EXPECT_EQ(ws.IsStatusBarVisible(), c.shown) << c.element;
+  }
 }
 
 TEST(Workspaces, AHostileFileLoadsWhatItCanAndIsNotWrittenBack)
