@@ -57,17 +57,23 @@ double statusMB(const char* key)
   return 0.0;
 }
 
+// The menu file of state.range(0) entries, written in the folder: its path.
+QString WriteMenuFile(const QTemporaryDir& dir, benchmark::State& state)
+{
+  const QString path = dir.filePath(QStringLiteral("big.mnu"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(MenuText(int(state.range(0))).toUtf8()) < 0)
+    state.SkipWithError("the menu file cannot be written");
+  return path;
+}
+
 // MENULOAD of a menu file: the file read, converted into a group and the group file written
 // beside it. Reported beside the input's size: the peak memory it added (the kernel's peak
 // reset before, less what was resident then).
 void BM_MenuLoadLegacyMenuFile(benchmark::State& state)
 {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("big.mnu"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(MenuText(int(state.range(0))).toUtf8()) < 0)
-    state.SkipWithError("the menu file cannot be written");
-  file.close();
+  const QString path = WriteMenuFile(dir, state);
   {
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
@@ -93,11 +99,7 @@ BENCHMARK(BM_MenuLoadLegacyMenuFile)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 void BM_LoadConvertedGroupFile(benchmark::State& state)
 {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("big.mnu"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(MenuText(int(state.range(0))).toUtf8()) < 0)
-    state.SkipWithError("the menu file cannot be written");
-  file.close();
+  const QString path = WriteMenuFile(dir, state);
   {
     CFxUIGroupImpl converted;
     if (!converted.LoadFile(path, nullptr))

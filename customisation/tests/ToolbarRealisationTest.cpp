@@ -236,16 +236,29 @@ TEST_F(RealisationTest, RebuiltToolbarsKeepEveryButtonAfterThePendingDeletionsRu
   }
 }
 
-// A caller that makes a tool bar fixed (or movable again) sees its Qt tool bar follow at once.
-TEST_F(RealisationTest, MakingAToolbarFixedReachesItsRealisedToolbar)
+// The shipped customisation realised with a drawing open: the Modify tool bar's item and its Qt
+// tool bar.
+class ModifyToolbarTest : public RealisationTest
 {
-  LoadShipped();
-  ASSERT_TRUE(m_ui->CreateAllToolbars());
-  m_documents->Open();
-  CFxUIToolbarItemImpl* modify = m_ui->GetMainGroup()->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
-  ASSERT_TRUE(modify);
-  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
-  ASSERT_TRUE(bar);
+protected:
+  void RealiseModifyToolbar(CFxUIToolbarItemImpl*& modify, CFxToolBarImpl*& bar)
+  {
+    LoadShipped();
+    ASSERT_TRUE(m_ui->CreateAllToolbars());
+    m_documents->Open();
+    modify = m_ui->GetMainGroup()->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
+    ASSERT_TRUE(modify);
+    bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
+    ASSERT_TRUE(bar);
+  }
+};
+
+// A caller that makes a tool bar fixed (or movable again) sees its Qt tool bar follow at once.
+TEST_F(ModifyToolbarTest, MakingAToolbarFixedReachesItsRealisedToolbar)
+{
+  CFxUIToolbarItemImpl* modify = nullptr;
+  CFxToolBarImpl* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RealiseModifyToolbar(modify, bar));
   ASSERT_TRUE(bar->isMovable());
   modify->SetMovable(false);
   EXPECT_FALSE(modify->IsMovable());
@@ -256,15 +269,11 @@ TEST_F(RealisationTest, MakingAToolbarFixedReachesItsRealisedToolbar)
 
 // LOCKUI bit 1 holds docked tool bars in place, bit 4 only floating ones; a fixed tool bar
 // stays fixed whatever LOCKUI says.
-TEST_F(RealisationTest, LockUIHoldsDockedToolbarsByItsFirstBit)
+TEST_F(ModifyToolbarTest, LockUIHoldsDockedToolbarsByItsFirstBit)
 {
-  LoadShipped();
-  ASSERT_TRUE(m_ui->CreateAllToolbars());
-  m_documents->Open();
-  CFxUIToolbarItemImpl* modify = m_ui->GetMainGroup()->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
-  ASSERT_TRUE(modify);
-  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
-  ASSERT_TRUE(bar);
+  CFxUIToolbarItemImpl* modify = nullptr;
+  CFxToolBarImpl* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RealiseModifyToolbar(modify, bar));
   ASSERT_FALSE(bar->isFloating());
   LockUIVariable lockui;
   const struct { short lockui; bool itemMovable; bool movable; } cases[] = {

@@ -68,6 +68,24 @@ protected:
     painter.end();
     return lines;
   }
+  // The PDF's page rasterised at 10 pixels a millimetre (254 dpi; 25.4 would be too coarse),
+  // and the box of its dark pixels; false when pdftoppm cannot be run.
+  bool Rasterise(const QString& pdf, QImage& page, QRect& ink)
+  {
+    const QString base = pdf + QStringLiteral(".page");
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+      return false;
+    page = QImage(base + QStringLiteral(".png"));
+    ink = QRect();
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 128)
+          ink = ink.united(QRect(x, y, 1, 1));
+    return true;
+  }
   QTemporaryDir dir;
 };
 
@@ -111,22 +129,13 @@ TEST_F(PrintCommandTest, AScaleOfOneToOnePutsAHundredUnitsOnAHundredMillimetres)
   const QString pdf = dir.filePath(QStringLiteral("scaled.pdf"));
   run("-PRINT", { "PDF", pdf, "A4", "Landscape", "Extents", "1:1", "No" });
   ASSERT_TRUE(QFile::exists(pdf));
-  // Rasterised at 1 pixel a millimetre (25.4 dpi is too coarse; 254 dpi gives 10 a millimetre).
-  const QString base = dir.filePath(QStringLiteral("page"));
-  QProcess raster;
-  raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
-  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+  QImage page;
+  QRect ink;
+  if (!Rasterise(pdf, page, ink))
     GTEST_SKIP() << "pdftoppm is not installed";
-  const QImage page(base + QStringLiteral(".png"));
   ASSERT_FALSE(page.isNull());
   EXPECT_NEAR(page.width(), 2970, 3);
   // The dark pixels' box: the drawing's extents, 100 x 50 units, are 100 x 50 mm, centred.
-  QRect ink;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 128)
-        ink = ink.united(QRect(x, y, 1, 1));
   EXPECT_NEAR(ink.width(), 1000, 15);
   EXPECT_NEAR(ink.height(), 500, 15);
   EXPECT_NEAR(ink.center().x(), page.width() / 2, 15);
@@ -149,19 +158,11 @@ TEST_F(PrintCommandTest, AWindowPrintsOnlyWhatLiesInsideIt)
   const QString pdf = dir.filePath(QStringLiteral("window.pdf"));
   run("-PRINT", { "PDF", pdf, "A4", "Landscape", "Window", "0,0", "30,50", "1:1", "No" });
   ASSERT_TRUE(QFile::exists(pdf));
-  const QString base = dir.filePath(QStringLiteral("window"));
-  QProcess raster;
-  raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
-  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
-    GTEST_SKIP() << "pdftoppm is not installed";
-  const QImage page(base + QStringLiteral(".png"));
-  ASSERT_FALSE(page.isNull());
+  QImage page;
   QRect ink;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 128)
-        ink = ink.united(QRect(x, y, 1, 1));
+  if (!Rasterise(pdf, page, ink))
+    GTEST_SKIP() << "pdftoppm is not installed";
+  ASSERT_FALSE(page.isNull());
   // Ten pixels a millimetre: the window is 30 x 50 mm, and something of the line, the circle and
   // the text shows in it.
   ASSERT_FALSE(ink.isEmpty()) << "nothing of the window was printed";
