@@ -100,7 +100,7 @@ TEST_F(RealisationTest, BlocksKeepTheirPlaceInTheMatrixAndArePlacedOnceADocument
   EXPECT_EQ(items[4]->GetMatrixIndex(), 3);
 
   // Hiding a block: its tool bar's flags follow.
-  matrix->ShowToolbar(QStringLiteral("C"), false);
+  matrix->SetToolbarVisible(QStringLiteral("C"), false);
   EXPECT_FALSE(items[2]->IsVisibleInMatrix());
   EXPECT_FALSE(items[2]->IsVisible());
   EXPECT_TRUE(matrix->FindToolbarWidget(QStringLiteral("C"))->isHidden());
@@ -449,4 +449,22 @@ TEST_F(RealisationTest, TheCloseButtonShowsOnAFloatingToolbarAndReactsInItsTopSq
   EXPECT_EQ(clicks, 0) << "the lower half does nothing";
   click(QPoint(1, 1));
   EXPECT_EQ(clicks, 1);
+}
+
+// The customisation reaches matrix tool bars only while the matrix can be seen: its dock shown
+// and on top of its tab group, or documents in frames of their own.
+TEST_F(RealisationTest, TheMatrixCountsAsShownOnlyWhileItsDockIsShownAndOnTop)
+{
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  m_frame->show();
+  Settle();
+  QWidget* dock = matrix->parentWidget();
+  struct Case { bool dockShown; bool onTop; bool shown; };
+  for (const Case& c : { Case{ true, true, true }, Case{ true, false, false }, Case{ false, true, false } }) {
+    SCOPED_TRACE(testing::Message() << c.dockShown << c.onTop);
+    dock->setVisible(c.dockShown);
+    m_frame->dockOnTop = c.onTop;
+    EXPECT_EQ(matrix->IsShown(), c.shown);
+  }
+  m_frame->dockOnTop = true;
 }

@@ -52,6 +52,16 @@ public:
   QStringList keys;
   // Its own docks take size limits.
   bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
+  // Its own docks are on top of their tab groups while dockOnTop says so.
+  bool GetDockOnTop(QWidget* dock, bool* onTop) override
+  {
+    auto* own = qobject_cast<QDockWidget*>(dock);
+    if (!own || own->parentWidget() != this || !onTop)
+      return false;
+    *onTop = dockOnTop;
+    return true;
+  }
+  bool dockOnTop = true;
 
   QDockWidget* properties;
   // The tool matrix, when a test makes one.
