@@ -147,6 +147,15 @@ TEST_F(RealisationTest, AFlyoutRunsTheCommandChosenAndShowsItAfterwards)
   EXPECT_EQ(flyout->defaultAction()->toolTip(), QStringLiteral("Zoom Window"));
   EXPECT_TRUE(flyout->IsInFlyoutChain(QStringLiteral("ID_TbZoom")));
 
+  // Asked for its menu by name (as accessibility and scripts do), the button opens the flyout,
+  // never the empty marker menu, and closes it again.
+  standard->show();
+  ASSERT_TRUE(QMetaObject::invokeMethod(flyout, "showMenu"));
+  EXPECT_TRUE(flyout->GetFlyoutToolBar()->isVisible());
+  EXPECT_FALSE(flyout->menu()->isVisible());
+  ASSERT_TRUE(QMetaObject::invokeMethod(flyout, "hideMenu"));
+  EXPECT_FALSE(flyout->GetFlyoutToolBar()->isVisible());
+
   // The third command is released on in the open flyout: it runs once and becomes the face.
   QAction* previous = flyout->GetFlyoutToolBar()->actions().at(2);
   flyout->GetFlyoutToolBar()->SetChosenAction(previous);
