@@ -191,7 +191,7 @@ bool CFxToolBarImpl::event(QEvent* e)
   if (e->type() == QEvent::StatusTip) {
     CFxMainFrame* frame = MainFrame();
     if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr) {
-      bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), 0);
+      bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
       return true;
     }
     e->ignore();
