@@ -468,3 +468,53 @@ TEST_F(RealisationTest, TheMatrixCountsAsShownOnlyWhileItsDockIsShownAndOnTop)
   }
   m_frame->dockOnTop = true;
 }
+
+// The header toggles the block only for a click that did not move; a block is torn out of the
+// matrix as a floating tool bar only once the mouse went farther than the start-drag distance.
+TEST_F(RealisationTest, AHeaderClickTogglesAndOnlyALongEnoughDragTearsTheBlockOff)
+{
+  LoadShipped();
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_frame->resize(800, 600);
+  m_frame->show();
+  m_documents->Open();
+  matrix->Populate();
+  CFxUIToolbarItemImpl* modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
+  modify->SetInMatrixToolbar(true);
+  m_ui->ShowToolbar(modify, true);
+  Settle();
+  CFxMatrixToolbarWidget* block = matrix->FindToolbarWidget(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(block && block->isVisible());
+  ASSERT_TRUE(block->IsExpanded());
+
+  auto mouse = [](QWidget* w, QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  CFxMatrixToolbarWidgetHeader* header = block->GetHeader();
+  struct Click { QPoint releaseOffset; bool toggles; };
+  for (const Click& c : { Click{ QPoint(0, 0), true }, Click{ QPoint(3, 0), false } }) {
+    SCOPED_TRACE(c.releaseOffset.x());
+    const bool before = block->IsExpanded();
+    mouse(header, QEvent::MouseButtonPress, QPoint(4, 4));
+    mouse(header, QEvent::MouseButtonRelease, QPoint(4, 4) + c.releaseOffset);
+    EXPECT_EQ(block->IsExpanded(), c.toggles ? !before : before);
+    EXPECT_EQ(modify->IsExpandedInMatrix(), block->IsExpanded());
+  }
+
+  const int far = QApplication::startDragDistance() + 1;
+  mouse(block, QEvent::MouseButtonPress, QPoint(4, 4));
+  mouse(block, QEvent::MouseMove, QPoint(4 + far - 1, 4));
+  EXPECT_TRUE(matrix->HasToolbar(QStringLiteral("ID_TbModify"))) << "a short move tears nothing off";
+  mouse(block, QEvent::MouseMove, QPoint(4 + far, 4));
+  EXPECT_FALSE(matrix->HasToolbar(QStringLiteral("ID_TbModify")));
+  EXPECT_FALSE(modify->IsInMatrixToolbar());
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"));
+  EXPECT_TRUE(bar->isWindow() && !bar->isHidden());
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(bar->mapToGlobal(QPoint(2, 2))), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &up);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
