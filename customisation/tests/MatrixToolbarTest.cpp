@@ -518,3 +518,32 @@ TEST_F(RealisationTest, AHeaderClickTogglesAndOnlyALongEnoughDragTearsTheBlockOf
   QApplication::sendEvent(bar, &up);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A tabbed matrix keeps the extended view and hides its toggle; leaving the tab group brings
+// back the view last chosen with the toggle (the extended one until the toggle is used).
+TEST_F(RealisationTest, ATabbedMatrixStaysExtendedAndGetsTheChosenViewBackAfterwards)
+{
+  auto matrix = std::make_unique<CFxMatrixToolbar>();
+  m_frame->matrix = matrix.get();
+  const auto forget = qScopeGuard([this] { m_frame->matrix = nullptr; });
+  auto item = Item(QStringLiteral("T"));
+  matrix->AddToolbar(item.get(), -1);
+  matrix->resize(300, 400);
+  matrix->show();
+  ASSERT_FALSE(matrix->IsSmallView());
+  matrix->onDockWidgetTabified(true);
+  matrix->onDockWidgetTabified(false);
+  EXPECT_FALSE(matrix->IsSmallView()) << "nothing chosen yet: the extended view";
+
+  matrix->toggleSmallView();
+  ASSERT_TRUE(matrix->IsSmallView());
+  matrix->onDockWidgetTabified(true);
+  EXPECT_FALSE(matrix->IsSmallView());
+  EXPECT_TRUE(matrix->GetToggleButton()->isHidden());
+  matrix->setSmallView(true);
+  EXPECT_FALSE(matrix->IsSmallView()) << "the small view cannot be switched on while tabbed";
+  matrix->onDockWidgetTabified(false);
+  EXPECT_FALSE(matrix->GetToggleButton()->isHidden());
+  EXPECT_TRUE(matrix->IsSmallView()) << "the small view chosen before comes back";
+  EXPECT_EQ(matrix->FindToolbarWidget(QStringLiteral("T")), matrix->GetBlocks().front());
+}
