@@ -414,9 +414,9 @@ void CFxUIImpl::ShowToolbar(CFxUIToolbarItemImpl* item, bool show)
   if (item->IsInMatrixToolbar() && matrix) {
     // The block stands for the tool bar; the tool bar itself stays as it is.
     if (matrix->HasToolbar(item->GetUID()))
-      matrix->ShowToolbar(item->GetUID(), show);
+      matrix->SetToolbarVisible(item->GetUID(), show);
     else if (show && matrix->AddToolbar(item, item->GetMatrixIndex()))
-      matrix->ShowToolbar(item->GetUID(), true);
+      matrix->SetToolbarVisible(item->GetUID(), true);
   } else if (bar) {
     bar->setVisible(show);
   }

@@ -108,8 +108,11 @@ QString CFxDlgLayoutRename::CheckName(const QString& typed, const QString& oldNa
         return tr("Invalid name.");
     static const QString refused = QStringLiteral("<>/\\\":;?*|,=`");
     for (QChar c : name)
-        if (refused.contains(c))
-            return tr("The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`");
+        if (refused.contains(c)) {
+            // A translation may name the refused name; the text itself does not.
+            const QString text = tr("The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`");
+            return text.contains(QLatin1String("%1")) ? text.arg(name.toHtmlEscaped()) : text;
+        }
     if (name != oldName && exists && exists(name))
         return tr("Name already exists.");
     return QString();

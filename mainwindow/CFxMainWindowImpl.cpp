@@ -385,6 +385,15 @@ bool CFxMainWindowImpl::SetDockLimits(QWidget* widget, int minWidth, int minHeig
     return true;
 }
 
+bool CFxMainWindowImpl::GetDockOnTop(QWidget* widget, bool* onTop)
+{
+    CFxDockWidgetImpl* dock = AsDockWidget(widget);
+    if (!dock || !onTop)
+        return false;
+    *onTop = dock->IsOnTop();
+    return true;
+}
+
 bool CFxMainWindowImpl::IsTextWindowFocused()
 {
     return m_commandWindow && m_commandWindow->IsTextWindowFocused();

@@ -47,6 +47,7 @@ public:
     void ShowMatrixToolbar(bool show) override;
     QWidget* GetMatrixToolbar() override { return m_matrixToolbar; }
     bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
+    bool GetDockOnTop(QWidget* dock, bool* onTop) override;
     bool IsTextWindowFocused() override;
     void ClearCommandHistory() override;
     void ShowTextWindow(bool show) override;

@@ -115,7 +115,13 @@ void CFxFlyoutToolButton::showFlyout()
   m_flyout->show();
 }
 
-void CFxFlyoutToolButton::hideFlyout()
+void CFxFlyoutToolButton::showMenu()
+{
+  if (menu())
+    showFlyout();
+}
+
+void CFxFlyoutToolButton::hideMenu()
 {
   if (menu() && m_flyout)
     m_flyout->hide();

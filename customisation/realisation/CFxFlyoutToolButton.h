@@ -30,8 +30,10 @@ public:
   bool IsInFlyoutChain(const QString& uid) const;
 
 public Q_SLOTS:
+  // Stand in for QToolButton's: the flyout opens and closes, never the marker menu.
+  void showMenu();
+  void hideMenu();
   void showFlyout();
-  void hideFlyout();
 
 protected:
   void mousePressEvent(QMouseEvent* e) override;

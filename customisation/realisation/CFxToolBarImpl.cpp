@@ -36,8 +36,8 @@ CFxToolBarImpl::CFxToolBarImpl(QWidget* parent, CFxUIToolbarItemImpl* item) : QT
   setFloatable(true);
   if (LockUI() & 1)
     setMovable(false);
-  connect(this, &QToolBar::movableChanged, this, [this] { resize(sizeHint()); });
-  connect(this, &QToolBar::iconSizeChanged, this, [this] { resize(sizeHint()); });
+  connect(this, &QToolBar::movableChanged, this, &CFxToolBarImpl::OnMovableChanged);
+  connect(this, &QToolBar::iconSizeChanged, this, &CFxToolBarImpl::OnIconSizeChanged);
   connect(this, &QToolBar::orientationChanged, this, &CFxToolBarImpl::OnOrientationChanged);
   connect(this, &QToolBar::topLevelChanged, this, &CFxToolBarImpl::OnTopLevelChanged);
   m_closeButton = new CFxCloseButton(this);
@@ -50,7 +50,7 @@ CFxToolBarImpl::CFxToolBarImpl(QWidget* parent, CFxUIToolbarItemImpl* item) : QT
   // The menu's check box goes through the manager, which also knows tool bars in the matrix.
   QAction* toggle = toggleViewAction();
   toggle->disconnect();
-  connect(toggle, &QAction::triggered, this, &CFxToolBarImpl::ToggleView);
+  connect(toggle, &QAction::triggered, this, &CFxToolBarImpl::toggleView);
 }
 
 CFxToolBarImpl::~CFxToolBarImpl()
@@ -59,7 +59,11 @@ CFxToolBarImpl::~CFxToolBarImpl()
     m_item->SetRealisedToolBar(nullptr);
 }
 
-void CFxToolBarImpl::ToggleView(bool visible)
+void CFxToolBarImpl::OnMovableChanged(bool) { resize(sizeHint()); }
+
+void CFxToolBarImpl::OnIconSizeChanged(const QSize&) { resize(sizeHint()); }
+
+void CFxToolBarImpl::toggleView(bool visible)
 {
   CFxSystemServices* services = GetFxSystemServices();
   CFxUIImpl* ui = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
@@ -191,7 +195,7 @@ bool CFxToolBarImpl::event(QEvent* e)
   if (e->type() == QEvent::StatusTip) {
     CFxMainFrame* frame = MainFrame();
     if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr) {
-      bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), 0);
+      bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
       return true;
     }
     e->ignore();

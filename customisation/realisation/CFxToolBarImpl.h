@@ -43,7 +43,9 @@ protected:
 private:
   void OnTopLevelChanged(bool floating);
   void OnOrientationChanged(Qt::Orientation orientation);
-  void ToggleView(bool visible);
+  void toggleView(bool visible);
+  void OnMovableChanged(bool movable);
+  void OnIconSizeChanged(const QSize& size);
   void ChangeDefaultAction(QAction* action);
   // The tool matrix a drag at that global point is over (not locked, shown), or null.
   CFxMatrixToolbar* MatrixUnder(const QPoint& globalPos) const;

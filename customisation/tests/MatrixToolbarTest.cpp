@@ -100,7 +100,7 @@ TEST_F(RealisationTest, BlocksKeepTheirPlaceInTheMatrixAndArePlacedOnceADocument
   EXPECT_EQ(items[4]->GetMatrixIndex(), 3);
 
   // Hiding a block: its tool bar's flags follow.
-  matrix->ShowToolbar(QStringLiteral("C"), false);
+  matrix->SetToolbarVisible(QStringLiteral("C"), false);
   EXPECT_FALSE(items[2]->IsVisibleInMatrix());
   EXPECT_FALSE(items[2]->IsVisible());
   EXPECT_TRUE(matrix->FindToolbarWidget(QStringLiteral("C"))->isHidden());
@@ -449,4 +449,101 @@ TEST_F(RealisationTest, TheCloseButtonShowsOnAFloatingToolbarAndReactsInItsTopSq
   EXPECT_EQ(clicks, 0) << "the lower half does nothing";
   click(QPoint(1, 1));
   EXPECT_EQ(clicks, 1);
+}
+
+// The customisation reaches matrix tool bars only while the matrix can be seen: its dock shown
+// and on top of its tab group, or documents in frames of their own.
+TEST_F(RealisationTest, TheMatrixCountsAsShownOnlyWhileItsDockIsShownAndOnTop)
+{
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  m_frame->show();
+  Settle();
+  QWidget* dock = matrix->parentWidget();
+  struct Case { bool dockShown; bool onTop; bool shown; };
+  for (const Case& c : { Case{ true, true, true }, Case{ true, false, false }, Case{ false, true, false } }) {
+    SCOPED_TRACE(testing::Message() << c.dockShown << c.onTop);
+    dock->setVisible(c.dockShown);
+    m_frame->dockOnTop = c.onTop;
+    EXPECT_EQ(matrix->IsShown(), c.shown);
+  }
+  m_frame->dockOnTop = true;
+}
+
+// The header toggles the block only for a click that did not move; a block is torn out of the
+// matrix as a floating tool bar only once the mouse went farther than the start-drag distance.
+TEST_F(RealisationTest, AHeaderClickTogglesAndOnlyALongEnoughDragTearsTheBlockOff)
+{
+  LoadShipped();
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_frame->resize(800, 600);
+  m_frame->show();
+  m_documents->Open();
+  matrix->Populate();
+  CFxUIToolbarItemImpl* modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
+  modify->SetInMatrixToolbar(true);
+  m_ui->ShowToolbar(modify, true);
+  Settle();
+  CFxMatrixToolbarWidget* block = matrix->FindToolbarWidget(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(block && block->isVisible());
+  ASSERT_TRUE(block->IsExpanded());
+
+  auto mouse = [](QWidget* w, QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  CFxMatrixToolbarWidgetHeader* header = block->GetHeader();
+  struct Click { QPoint releaseOffset; bool toggles; };
+  for (const Click& c : { Click{ QPoint(0, 0), true }, Click{ QPoint(3, 0), false } }) {
+    SCOPED_TRACE(c.releaseOffset.x());
+    const bool before = block->IsExpanded();
+    mouse(header, QEvent::MouseButtonPress, QPoint(4, 4));
+    mouse(header, QEvent::MouseButtonRelease, QPoint(4, 4) + c.releaseOffset);
+    EXPECT_EQ(block->IsExpanded(), c.toggles ? !before : before);
+    EXPECT_EQ(modify->IsExpandedInMatrix(), block->IsExpanded());
+  }
+
+  const int far = QApplication::startDragDistance() + 1;
+  mouse(block, QEvent::MouseButtonPress, QPoint(4, 4));
+  mouse(block, QEvent::MouseMove, QPoint(4 + far - 1, 4));
+  EXPECT_TRUE(matrix->HasToolbar(QStringLiteral("ID_TbModify"))) << "a short move tears nothing off";
+  mouse(block, QEvent::MouseMove, QPoint(4 + far, 4));
+  EXPECT_FALSE(matrix->HasToolbar(QStringLiteral("ID_TbModify")));
+  EXPECT_FALSE(modify->IsInMatrixToolbar());
+  CFxToolBarImpl* bar = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"));
+  EXPECT_TRUE(bar->isWindow() && !bar->isHidden());
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(bar->mapToGlobal(QPoint(2, 2))), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &up);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A tabbed matrix keeps the extended view and hides its toggle; leaving the tab group brings
+// back the view last chosen with the toggle (the extended one until the toggle is used).
+TEST_F(RealisationTest, ATabbedMatrixStaysExtendedAndGetsTheChosenViewBackAfterwards)
+{
+  auto matrix = std::make_unique<CFxMatrixToolbar>();
+  m_frame->matrix = matrix.get();
+  const auto forget = qScopeGuard([this] { m_frame->matrix = nullptr; });
+  auto item = Item(QStringLiteral("T"));
+  matrix->AddToolbar(item.get(), -1);
+  matrix->resize(300, 400);
+  matrix->show();
+  ASSERT_FALSE(matrix->IsSmallView());
+  matrix->onDockWidgetTabified(true);
+  matrix->onDockWidgetTabified(false);
+  EXPECT_FALSE(matrix->IsSmallView()) << "nothing chosen yet: the extended view";
+
+  matrix->toggleSmallView();
+  ASSERT_TRUE(matrix->IsSmallView());
+  matrix->onDockWidgetTabified(true);
+  EXPECT_FALSE(matrix->IsSmallView());
+  EXPECT_TRUE(matrix->GetToggleButton()->isHidden());
+  matrix->setSmallView(true);
+  EXPECT_FALSE(matrix->IsSmallView()) << "the small view cannot be switched on while tabbed";
+  matrix->onDockWidgetTabified(false);
+  EXPECT_FALSE(matrix->GetToggleButton()->isHidden());
+  EXPECT_TRUE(matrix->IsSmallView()) << "the small view chosen before comes back";
+  EXPECT_EQ(matrix->FindToolbarWidget(QStringLiteral("T")), matrix->GetBlocks().front());
 }

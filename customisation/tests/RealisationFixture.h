@@ -9,6 +9,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
 #include "CFxMainFrame.h"
+#include "CFxStatusBar.h"
 #include "CFxSystemServicesFake.h"
 #include "VxFakeProfile.h"
 #include "VxFakeProfileManager.h"
@@ -23,6 +24,19 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// Keeps the texts put on its two sides.
+class TestStatusBar : public CFxStatusBar
+{
+public:
+  void BeginProgress(const CFxString&) override {}
+  void EndProgress() override {}
+  void SetProgress(double) override {}
+  CFxString GetText(bool left) const override { return left ? leftText : rightText; }
+  void SetText(const CFxString& text, bool left) override { (left ? leftText : rightText) = text; }
+  CFxString leftText;
+  CFxString rightText;
+};
 
 class TestFrame : public QMainWindow, public CFxMainFrame
 {
@@ -52,6 +66,19 @@ public:
   QStringList keys;
   // Its own docks take size limits.
   bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
+  // Its own docks are on top of their tab groups while dockOnTop says so.
+  bool GetDockOnTop(QWidget* dock, bool* onTop) override
+  {
+    auto* own = qobject_cast<QDockWidget*>(dock);
+    if (!own || own->parentWidget() != this || !onTop)
+      return false;
+    *onTop = dockOnTop;
+    return true;
+  }
+  bool dockOnTop = true;
+  CFxStatusBar* GetStatusBar() override { return fakeStatusBar; }
+  // Null unless a test gives one.
+  CFxStatusBar* fakeStatusBar = nullptr;
 
   QDockWidget* properties;
   // The tool matrix, when a test makes one.

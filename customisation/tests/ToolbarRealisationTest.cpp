@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <set>
 
@@ -150,6 +151,27 @@ TEST_F(RealisationTest, AFlyoutRunsTheCommandChosenAndShowsItAfterwards)
   ASSERT_TRUE(flyout->defaultAction());
   EXPECT_EQ(flyout->defaultAction()->toolTip(), QStringLiteral("Zoom Window"));
   EXPECT_TRUE(flyout->IsInFlyoutChain(QStringLiteral("ID_TbZoom")));
+
+  // Status tips of the tool bar and of the flyout go to the status bar's left text.
+  TestStatusBar status;
+  m_frame->fakeStatusBar = &status;
+  for (QWidget* target : { static_cast<QWidget*>(standard), static_cast<QWidget*>(flyout->GetFlyoutToolBar()) }) {
+    status.leftText = status.rightText = CFxString();
+    QStatusTipEvent tip(QStringLiteral("Zooms in a window"));
+    QApplication::sendEvent(target, &tip);
+    EXPECT_EQ(status.leftText.toQString(), QStringLiteral("Zooms in a window")) << target->objectName().toStdString();
+    EXPECT_TRUE(status.rightText.isEmpty());
+  }
+  m_frame->fakeStatusBar = nullptr;
+
+  // Asked for its menu by name (as accessibility and scripts do), the button opens the flyout,
+  // never the empty marker menu, and closes it again.
+  standard->show();
+  ASSERT_TRUE(QMetaObject::invokeMethod(flyout, "showMenu"));
+  EXPECT_TRUE(flyout->GetFlyoutToolBar()->isVisible());
+  EXPECT_FALSE(flyout->menu()->isVisible());
+  ASSERT_TRUE(QMetaObject::invokeMethod(flyout, "hideMenu"));
+  EXPECT_FALSE(flyout->GetFlyoutToolBar()->isVisible());
 
   // The third command is released on in the open flyout: it runs once and becomes the face.
   QAction* previous = flyout->GetFlyoutToolBar()->actions().at(2);

@@ -709,6 +709,14 @@ TEST_F(MainWindow, ADockShownBesideAnotherIsTabbedOntoItAndHidingItLeavesTheOthe
     layersTabbed.clear();
     blocks->show();
     EXPECT_EQ(window.tabifiedDockWidgets(blocks), QList<QDockWidget*>{ layers });
+    // Of two tabbed docks only the one in front is on top; a widget that is no dock has no answer.
+    QCoreApplication::processEvents();
+    bool layersOnTop = false, blocksOnTop = false, other = true;
+    EXPECT_TRUE(window.GetDockOnTop(layers, &layersOnTop));
+    EXPECT_TRUE(window.GetDockOnTop(blocks, &blocksOnTop));
+    EXPECT_NE(layersOnTop, blocksOnTop);
+    EXPECT_FALSE(window.GetDockOnTop(&window, &other));
+    EXPECT_TRUE(other);
     EXPECT_EQ(layersTabbed, QList<bool>{ true });
     EXPECT_EQ(blocksTabbed, QList<bool>{ true });
     layersTabbed.clear();

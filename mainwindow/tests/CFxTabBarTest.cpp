@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -242,6 +243,25 @@ TEST_F(TabBar, RenameChecksLengthCharactersAndOtherSheetsNames)
         else
             EXPECT_TRUE(message.isEmpty()) << c.name.left(10).toStdString() << ": " << message.toStdString();
     }
+    // A translation that names the refused name gets it (shown as text in the rich-text box);
+    // the untranslated text is shown as it stands.
+    struct Naming : QTranslator
+    {
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QLatin1String(context) == QLatin1String("CFxDlgLayoutRename")
+                           && QLatin1String(source).startsWith(QLatin1String("The following"))
+                       ? QStringLiteral("Not valid in %1.")
+                       : QString();
+        }
+    } naming;
+    QCoreApplication::installTranslator(&naming);
+    EXPECT_EQ(CFxDlgLayoutRename::CheckName(QStringLiteral("a<b"), QStringLiteral("Mine"), lookup),
+              QStringLiteral("Not valid in a&lt;b."));
+    QCoreApplication::removeTranslator(&naming);
+    EXPECT_FALSE(CFxDlgLayoutRename::CheckName(QStringLiteral("a<b"), QStringLiteral("Mine"), lookup).contains('%'));
+
     // Leading blanks go, trailing ones stay; the rename goes out with both names as values.
     addSheet(QStringLiteral("Sheet2"), 2);
     CFxDlgLayoutRename dialog(QStringLiteral("Sheet2"), nullptr);

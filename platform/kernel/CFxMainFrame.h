@@ -95,6 +95,9 @@ public:
   {
     return false;
   }
+  // Whether one of the main window's docks is on top of its tab group (or alone); false, and
+  // onTop untouched, when the widget is no dock of the main window.
+  virtual bool GetDockOnTop(QWidget* /*dock*/, bool* /*onTop*/) { return false; }
   virtual bool IsTextWindowFocused() { return false; }
   virtual void ClearCommandHistory() {}
   virtual void ShowTextWindow(bool) {}

@@ -320,7 +320,7 @@ CFxToolMatrixColumn* CFxMatrixToolbar::NextColumn(CFxToolMatrixColumn* column) c
   return *(it + 1);
 }
 
-void CFxMatrixToolbar::ShowFollowingColumn(CFxToolMatrixColumn* column, bool visible)
+void CFxMatrixToolbar::SetColumnVisible(CFxToolMatrixColumn* column, bool visible)
 {
   const auto it = std::find(m_columns.begin(), m_columns.end(), column);
   if (it == m_columns.end())
@@ -549,7 +549,7 @@ void CFxMatrixToolbar::SyncToolbar(const QString& uid)
     block->syncToolbar();
 }
 
-void CFxMatrixToolbar::ShowToolbar(const QString& uid, bool visible)
+void CFxMatrixToolbar::SetToolbarVisible(const QString& uid, bool visible)
 {
   CFxMatrixToolbarWidget* block = FindToolbarWidget(uid);
   if (!block)
@@ -591,7 +591,13 @@ bool CFxMatrixToolbar::IsShown() const
   if (windows && windows->IsTopLevelMode())
     return true;
   QWidget* parent = parentWidget();
-  return parent && parent->isVisible();
+  if (!parent)
+    return false;
+  // In a dock of the program: shown only while the dock is on top of its tab group.
+  bool onTop = false;
+  if (frame && frame->GetDockOnTop(parent, &onTop))
+    return parent->isVisible() && onTop;
+  return parent->isVisible();
 }
 
 // ---- population
@@ -692,7 +698,7 @@ void CFxMatrixToolbar::onDockWidgetTabified(bool tabified)
 void CFxMatrixToolbar::visibilityChanged(bool visible)
 {
   if (m_smallView && m_columns.size() > 1)
-    ShowFollowingColumn(m_columns[1], visible);
+    SetColumnVisible(m_columns[1], visible);
 }
 
 void CFxMatrixToolbar::OnContextMenuRequested(QPoint pos)
@@ -885,7 +891,7 @@ bool CFxMatrixToolbar::DropToolbar(const QPoint& globalPos, CFxToolBarImpl* tool
   if (manager)
     manager->ShowToolbar(item, true);
   else
-    ShowToolbar(item->GetUID(), true);
+    SetToolbarVisible(item->GetUID(), true);
   return true;
 }
 

@@ -58,7 +58,7 @@ public:
   // The item is being deleted: its block goes.
   void ForgetItem(CFxUIToolbarItemImpl* item);
   // Shows or hides the block; the tool bar's visible flags follow.
-  void ShowToolbar(const QString& uid, bool visible);
+  void SetToolbarVisible(const QString& uid, bool visible);
   void UpdateMatrixIndexes();
   bool IsSmallView() const { return m_smallView; }
   // Whether tool bars in the matrix can be reached now.
@@ -74,7 +74,7 @@ public:
 
   // Columns of the small view.
   CFxToolMatrixColumn* NextColumn(CFxToolMatrixColumn* column) const;
-  void ShowFollowingColumn(CFxToolMatrixColumn* column, bool visible);
+  void SetColumnVisible(CFxToolMatrixColumn* column, bool visible);
   const std::vector<CFxToolMatrixColumn*>& GetColumns() const { return m_columns; }
   int ColumnWidth();
   int ListWidth() const;

@@ -303,5 +303,5 @@ void CFxToolMatrixColumn::OnChevronPressed()
   for (QWidget* p = parentWidget(); !matrix && p; p = p->parentWidget())
     matrix = qobject_cast<CFxMatrixToolbar*>(p);
   if (matrix)
-    matrix->ShowFollowingColumn(matrix->NextColumn(this), m_unfolded);
+    matrix->SetColumnVisible(matrix->NextColumn(this), m_unfolded);
 }
