@@ -115,6 +115,7 @@ refused(lambda: utility.CreateTypedArray(dbus.Int32(8), dbus.Array([dbus.Int32(1
 
 # Members Vexil does not offer.
 refused(lambda: utility.IsURL('http://example.org'), NOT_SUPPORTED, 'IsURL')
+refused(lambda: utility.GetSubEntity('Pick: '), NOT_SUPPORTED, 'GetSubEntity')
 
 # Prompts: a number typed, Escape, a keyword of InitializeUserInput (then GetInput names it), an
 # empty answer (the default), a point and a string with blanks.
@@ -130,6 +131,19 @@ answer = typed(ask('GetDistance', point(0, 0, 0), 'How long: '), '5\n')
 check(answer == (True, 5.0), 'GetDistance typed 5 gave %s' % (answer,))
 answer = typed(ask('GetString', dbus.Int32(1), 'Name: '), 'north wall\n')
 check(answer == (True, 'north wall'), 'GetString with blanks gave %s' % (answer,))
+for member, text, expected in (('GetCorner', '3,4\n', (3, 4, 0)), ('GetCorner', '\n', (0, 0, 0)),
+                               ('GetAngle', '90\n', math.pi / 2), ('GetOrientation', '90\n', math.pi / 2)):
+    answer = typed(ask(member, point(0, 0, 0), 'Answer: '), text)
+    value = answer[1] if len(answer) == 2 else None
+    check(bool(answer[0]) and (close(value, expected) if isinstance(expected, tuple) else abs(value - expected) < 1e-9),
+          '%s answered %r gave %s' % (member, text, answer))
+# InitializeUserInput serves one prompt: its keywords and its bits (1: no empty answer) are gone
+# for the next one; a single text instead of a list of texts gives no keywords.
+utility.InitializeUserInput(dbus.Int32(1), {'KeyWordList': dbus.Array(['Left', 'Right'], signature='s')})
+check(typed(ask('GetKeyword', 'Side: '), 'R\n') == (True, 'Right'), 'GetKeyword with the keywords asked for')
+check(typed(ask('GetKeyword', 'Side again: '), 'R\n\n') == (False, ''), 'the keywords or bits served a second prompt')
+utility.InitializeUserInput(dbus.Int32(0), {'KeyWordList': 'Left'})
+check(typed(ask('GetKeyword', 'Side: '), 'L\n\n') == (False, ''), 'a single text served as a keyword list')
 refused(lambda: utility.GetReal(dbus.Int32(3)), INVALID_ARGS, 'a number as the prompt')
 utility.Prompt('Hello from a client')
 
@@ -139,6 +153,9 @@ answer = typed(ask('GetEntity', 'Pick a line: '), '50,0\n')
 check(bool(answer[0]) and answer[1].startswith('/org/vexil/Vexil/Object/') and close(answer[2], (50, 0, 0))
       and bus.get_object(NAME, answer[1]).Get('org.vexil.Vexil.Object', 'ObjectName', dbus_interface=PROPS) == 'LINE',
       'GetEntity gave %s' % (answer,))
+
+answer = typed(ask('GetEntity', 'Pick nothing: '), '\n')
+check(not answer[0] and answer[1] == '/', 'GetEntity left empty gave %s' % (answer,))
 
 # Closed while a prompt of its utility waits, the drawing goes: the prompt answers that nothing
 # was given, and the program serves on.
