@@ -536,14 +536,15 @@ HRESULT CFxAcadSelectionSet::AddItems(const VARIANT& entities)
   CFxSelectionSet* set = Live();
   if (!set)
     return E_FAIL;
+  // Entities are added in turn: those before one that is refused stay added, also when the
+  // refusal is an error thrown with its reason.
   std::vector<OdDbObjectId> ids;
-  const HRESULT hr = Ids(entities, true, ids);
-  if (FAILED(hr))
-    return hr;
-  std::vector<OdDbObjectId> members = set->GetIdArray();
-  members.insert(members.end(), ids.begin(), ids.end());
-  set->SetIdArray(members);
-  return S_OK;
+  const auto add = qScopeGuard([&] {
+    std::vector<OdDbObjectId> members = set->GetIdArray();
+    members.insert(members.end(), ids.begin(), ids.end());
+    set->SetIdArray(members);
+  });
+  return Ids(entities, true, ids);
 }
 
 HRESULT CFxAcadSelectionSet::RemoveItems(const VARIANT& entities)

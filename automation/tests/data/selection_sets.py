@@ -91,6 +91,14 @@ first.Clear()
 first.SelectAtPoint(point(5, 0, 0), {})
 check(members(first) == handles_of('left'), 'the point took %s' % members(first))
 first.Clear()
+# The last entity whatever a filter says; seven numbers make a fence of two points.
+first.Select(dbus.Int32(4), {'FilterType': dbus.Array([dbus.Int16(8)], signature='n'),
+                             'FilterData': dbus.Array(['B'], signature='v')})
+check(members(first) == handles_of('circle'), 'the last entity through a filter is %s' % members(first))
+first.Clear()
+first.SelectByPolygon(dbus.Int32(2), point(5, -5, 0, 5, 5, 0, 25), {})
+check(members(first) == handles_of('left'), 'the fence of seven numbers took %s' % members(first))
+first.Clear()
 first.Select(dbus.Int32(4), {})
 check(members(first) == handles_of('circle'), 'the last entity is %s' % members(first))
 # A mode the member does not know is named as such, not taken for a deleted set.
@@ -115,10 +123,15 @@ first.AddItems(dbus.Array([made['left'], made['right']], signature='s'))
 check(members(first) == handles_of('left', 'right'), 'AddItems gave %s' % members(first))
 check(same(first.Item(dbus.Int32(0)), made['right']), 'the first member is not the first added')
 refused(lambda: first.Item(dbus.Int32(2)), INVALID_ARGS, 'a member past the end')
+refused(lambda: first.Item(dbus.Int32(-1)), INVALID_ARGS, 'a member before the first')
 first.RemoveItems(dbus.Array([made['right']], signature='s'))
 check(members(first) == handles_of('left'), 'RemoveItems left %s' % members(first))
 refused(lambda: first.RemoveItems(made['left']), INVALID_ARGS, 'RemoveItems of a single handle')
 refused(lambda: first.AddItems('FFFFF'), INVALID_ARGS, 'a handle of nothing')
+first.Clear()
+refused(lambda: first.AddItems(dbus.Array([made['left'], 'FFFFF', made['right']], signature='s')), INVALID_ARGS,
+        'an array with a handle of nothing')
+check(members(first) == handles_of('left'), 'the entity before a refused one was not kept: %s' % members(first))
 
 # The set's entities as a drawing of their own: DXF by the name, DWG refused with the engine's
 # reason and the file already there left as it was; no set, no file.
@@ -170,13 +183,24 @@ wait_until(lambda: answer, 30)
 check(answer == [True], 'SelectOnScreen answered %s' % answer)
 check(members(second) == handles_of('left', 'right'), 'the window typed on screen took %s' % members(second))
 
-# Erased: the set's entities go from the drawing, the set is empty.
+# Erased: the set's entities go from the drawing, also when one of them was erased meanwhile;
+# the set is empty.
+bus.get_object(NAME, second.Item(dbus.Int32(0))).Delete(dbus_interface='org.vexil.Vexil.Object')
 second.Erase()
 check(dbus.Interface(bus.get_object(NAME, second_path), PROPS).Get(SET, 'Count') == 0, 'Erase left members')
 target = os.path.join(folder, 'erased.dxf')
 doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 left = sorted(e.dxftype() for e in ezdxf.readfile(target).modelspace())
 check(left == ['CIRCLE'], 'after Erase the drawing holds %s' % left)
+
+# Cancelled, a selection on screen still answers.
+answer = []
+second.SelectOnScreen({}, timeout=300, reply_handler=lambda: answer.append(True),
+                      error_handler=lambda error: answer.append(error))
+pump(1.0)
+doc.SendCommand('\x1b', timeout=30)
+wait_until(lambda: answer, 30)
+check(answer == [True], 'SelectOnScreen cancelled answered %s' % answer)
 
 # Deleted: the set leaves the collection; the object answers Failed, Delete again succeeds.
 first.Delete()
