@@ -124,6 +124,8 @@ toolbar_count = get(toolbars, 'Toolbars', 'Count')
 tools = call(toolbars, 'Toolbars', 'Add', 'Client tools')
 check(get(toolbars, 'Toolbars', 'Count') == toolbar_count + 1 and not get(tools, 'Toolbar', 'Visible'),
       'the added tool bar')
+check(call(toolbars, 'Toolbars', 'Item', 'Client tools') == tools, 'Item by the added name gave another object')
+refused(lambda: call(toolbars, 'Toolbars', 'Item', 'CLIENT TOOLS'), FAILED, 'Item by the name in other letter case')
 a = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'Line', 'Draws lines', '^C^C_LINE', {})
 c = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(5), 'Circle', 'Draws circles', '^C^C_CIRCLE', {})
 b = call(tools, 'Toolbar', 'AddSeparator', dbus.Int32(0))
@@ -131,6 +133,15 @@ check([get(x, 'ToolbarItem', 'Index') for x in (a, b, c)] == [0, 1, 2], 'the but
 check([get(x, 'ToolbarItem', 'Type') for x in (a, b, c)] == [0, 1, 0], 'the kinds of a button and a separator')
 check(get(a, 'ToolbarItem', 'Macro') == '^C^C_LINE' and get(a, 'ToolbarItem', 'HelpString') == 'Draws lines',
       'the new button\'s macro or help')
+# A separator has no definition: its macro, help and icons read empty and writing them changes
+# nothing.
+put(b, 'ToolbarItem', 'Macro', '^C^C_ERASE')
+put(b, 'ToolbarItem', 'HelpString', 'Erases')
+call(b, 'ToolbarItem', 'SetBitmaps', 'small.png', 'large.png')
+check(get(b, 'ToolbarItem', 'Macro') == '' and get(b, 'ToolbarItem', 'HelpString') == ''
+      and list(call(b, 'ToolbarItem', 'GetBitmaps')) == ['', ''], 'a separator took a macro, help or icons')
+check(call(tools, 'Toolbar', 'Item', dbus.Int32(3)) == '/', 'Item past the last button')
+refused(lambda: call(tools, 'Toolbar', 'Item', 'first'), TYPE_MISMATCH, 'Item by a text that is no numeral')
 refused(lambda: call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'X', '', '', {'Nonsense': True}),
         INVALID_ARGS, 'an option the member does not take')
 hidden = screenshot('1-hidden.png')
