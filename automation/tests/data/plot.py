@@ -6,10 +6,13 @@ Exits 0 when everything held, else prints what did not and exits 1."""
 import os
 import sys
 
+import subprocess
+
 import dbus
 import ezdxf
+from dbus.mainloop.glib import DBusGMainLoop
 from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, problems, quit_and_report,
-                          refused, start_vexil)
+                          pump, refused, start_vexil, wait_until)
 
 PLOT = 'org.vexil.Vexil.Plot'
 
@@ -47,6 +50,7 @@ def fresh(path):
 vexil, folder = sys.argv[1], sys.argv[2]
 drawing = os.path.join(folder, 'house.dxf')
 make_drawing(drawing)
+DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 program = start_vexil(vexil, bus)
 app_object = bus.get_object(NAME, '/org/vexil/Vexil/Application')
@@ -124,6 +128,26 @@ refused(lambda: plot.PlotToFile(fresh(current), {'plotConfig': 'Model'}, timeout
 check(not os.path.exists(current), 'a plot of an inactive drawing wrote its file')
 check(not bool(dbus.Interface(bus.get_object(NAME, doc_path), PROPS).Get(DOC, 'Active')),
       'a refused plot activated its drawing')
+
+# A preview makes its drawing the active one first; it ends with success once it has been shown
+# (closed by the user when it stays open).
+def preview_window():
+    return subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', 'Print Preview'], capture_output=True,
+                          text=True).stdout.strip().split('\n')[0]
+
+
+props.Set(PLOT, 'BatchPlotProgress', False)
+check(not bool(dbus.Interface(bus.get_object(NAME, doc_path), PROPS).Get(DOC, 'Active')), 'the drawing is active')
+answer = []
+plot.DisplayPlotPreview(dbus.Int32(2), timeout=120, reply_handler=lambda: answer.append(True),
+                        error_handler=lambda error: answer.append(error))
+wait_until(lambda: answer or preview_window(), 60)
+if not answer and preview_window():
+    subprocess.run(['xdotool', 'windowfocus', '--sync', preview_window(), 'key', 'Escape'], capture_output=True)
+wait_until(lambda: answer, 60)
+check(answer == [True], 'the preview answered %s' % answer)
+check(bool(dbus.Interface(bus.get_object(NAME, doc_path), PROPS).Get(DOC, 'Active')),
+      'the preview did not make its drawing active')
 
 # Closed, the drawing's plot object goes with it.
 doc.Close({'SaveChanges': False}, timeout=120)
