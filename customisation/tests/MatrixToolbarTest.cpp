@@ -389,19 +389,32 @@ TEST_F(RealisationTest, OneLongShrinkPoursTheBlocksAsAFreshMatrixDoesAndMovesEac
   EXPECT_EQ(ColumnContents(*fresh), shrunk);
 }
 
-TEST_F(RealisationTest, AFloatingToolbarDroppedOnTheMatrixBecomesABlockBeforeTheNearestOne)
+// The shipped customisation in a shown window with a drawing open and a tool matrix, the Modify
+// tool bar shown in the matrix.
+class MatrixModifyTest : public RealisationTest
 {
-  LoadShipped();
-  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
-  ASSERT_TRUE(m_ui->CreateAllToolbars());
-  m_frame->resize(800, 600);
-  m_frame->show();
-  m_documents->Open();
-  matrix->Populate();
-  CFxUIToolbarItemImpl* modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
-  modify->SetInMatrixToolbar(true);
-  m_ui->ShowToolbar(modify, true);
-  Settle();
+protected:
+  void ShowModifyInMatrix(CFxMatrixToolbar*& matrix, CFxUIToolbarItemImpl*& modify)
+  {
+    LoadShipped();
+    matrix = MakeMatrix(*m_frame);
+    ASSERT_TRUE(m_ui->CreateAllToolbars());
+    m_frame->resize(800, 600);
+    m_frame->show();
+    m_documents->Open();
+    matrix->Populate();
+    modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
+    modify->SetInMatrixToolbar(true);
+    m_ui->ShowToolbar(modify, true);
+    Settle();
+  }
+};
+
+TEST_F(MatrixModifyTest, AFloatingToolbarDroppedOnTheMatrixBecomesABlockBeforeTheNearestOne)
+{
+  CFxMatrixToolbar* matrix = nullptr;
+  CFxUIToolbarItemImpl* modify = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowModifyInMatrix(matrix, modify));
   CFxMatrixToolbarWidget* first = matrix->FindToolbarWidget(QStringLiteral("ID_TbModify"));
   ASSERT_TRUE(first && first->isVisible());
 
@@ -471,19 +484,11 @@ TEST_F(RealisationTest, TheMatrixCountsAsShownOnlyWhileItsDockIsShownAndOnTop)
 
 // The header toggles the block only for a click that did not move; a block is torn out of the
 // matrix as a floating tool bar only once the mouse went farther than the start-drag distance.
-TEST_F(RealisationTest, AHeaderClickTogglesAndOnlyALongEnoughDragTearsTheBlockOff)
+TEST_F(MatrixModifyTest, AHeaderClickTogglesAndOnlyALongEnoughDragTearsTheBlockOff)
 {
-  LoadShipped();
-  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
-  ASSERT_TRUE(m_ui->CreateAllToolbars());
-  m_frame->resize(800, 600);
-  m_frame->show();
-  m_documents->Open();
-  matrix->Populate();
-  CFxUIToolbarItemImpl* modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
-  modify->SetInMatrixToolbar(true);
-  m_ui->ShowToolbar(modify, true);
-  Settle();
+  CFxMatrixToolbar* matrix = nullptr;
+  CFxUIToolbarItemImpl* modify = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowModifyInMatrix(matrix, modify));
   CFxMatrixToolbarWidget* block = matrix->FindToolbarWidget(QStringLiteral("ID_TbModify"));
   ASSERT_TRUE(block && block->isVisible());
   ASSERT_TRUE(block->IsExpanded());
