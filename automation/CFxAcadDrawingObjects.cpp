@@ -63,14 +63,31 @@ QString memberName(const QString& handler)
 
 // ---- One object ------------------------------------------------------------------------------
 
+namespace {
+
+// The bus names of a kind's interfaces, made once per kind and shared by its objects (the
+// automation objects live on the GUI thread only).
+const QStringList& busInterfaces(const QStringList& interfaces)
+{
+  static QHash<QStringList, QStringList> made;
+  auto it = made.constFind(interfaces);
+  if (it == made.constEnd()) {
+    QStringList names;
+    for (const QString& name : interfaces)
+      names << QString::fromLatin1(CFxAcadDrawingObjects::kPrefix) + name;
+    it = made.insert(interfaces, names);
+  }
+  return it.value();
+}
+
+} // namespace
+
 CFxAcadDrawingObject::CFxAcadDrawingObject(CFxDBusServer* server, CFxAcadDrawingObjects* registry, OdOxObjectPtr object)
-    : CFxAutomationObject(server, QString::fromLatin1(CFxAcadDrawingObjects::kPrefix) + object->interfaces().value(0),
-                          QStringLiteral("Object"), false)
+    : CFxAutomationObject(server, busInterfaces(object->interfaces()).value(0), QStringLiteral("Object"), false)
     , m_registry(registry)
     , m_object(std::move(object))
+    , m_interfaces(busInterfaces(m_object->interfaces()))
 {
-  for (const QString& name : m_object->interfaces())
-    m_interfaces << QString::fromLatin1(CFxAcadDrawingObjects::kPrefix) + name;
 }
 
 bool CFxAcadDrawingObject::Gone(QString* why) const

@@ -9,7 +9,7 @@ CFxAutomationObject::CFxAutomationObject(CFxDBusServer* server, const QString& i
     , m_holdsLock(holdsLock)
 {
   if (m_server) {
-    m_path = QStringLiteral("/org/vexil/Vexil/%1/%2").arg(kind).arg(m_server->NextSerial());
+    m_path = QLatin1String("/org/vexil/Vexil/") + kind + QLatin1Char('/') + QString::number(m_server->NextSerial());
     m_server->Add(this);
     if (m_holdsLock)
       m_server->Lock();

@@ -335,7 +335,8 @@ bool CFxDBusServer::Admit(const QString& sender)
       return false;
     it = m_callerUsers.insert(sender, user.value());
   }
-  return it.value() == uint(::getuid());
+  static const uint kUser = uint(::getuid());
+  return it.value() == kUser;
 }
 
 QStringList CFxDBusServer::CompareWithContract(const CFxAutomationObject& object)

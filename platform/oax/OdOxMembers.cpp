@@ -1733,15 +1733,35 @@ QStringList Offered(const QString& interfaceName)
   return names;
 }
 
-QStringList InterfacesOf(const OdDbObject* object)
+namespace {
+
+// "Object", then the kind's interface when there is one.
+QStringList interfacesOfKind(const QString& first, const char* kind)
 {
   QStringList out{ QStringLiteral("Object") };
+  if (!first.isEmpty())
+    out << first;
+  if (kind)
+    out << QString::fromLatin1(kind);
+  return out;
+}
+
+} // namespace
+
+QStringList InterfacesOf(const OdDbObject* object)
+{
+  // Every object of a kind shares its kind's list: handing out an object copies none.
+  static const QStringList kObject = interfacesOfKind(QString(), nullptr);
   if (!object)
-    return out;
+    return kObject;
+  struct Kind
+  {
+    OdRxClass* (*desc)();
+    const char* name;
+  };
   if (OdDbEntity::cast(object).get()) {
-    out << QStringLiteral("Entity");
     // The most derived kind first: an arc is a circle, an attribute a text.
-    static const std::pair<OdRxClass* (*)(), const char*> kKinds[] = {
+    static const Kind kKinds[] = {
       { &OdDbLine::desc, "Line" },
       { &OdDbArc::desc, "Arc" },
       { &OdDbCircle::desc, "Circle" },
@@ -1757,14 +1777,19 @@ QStringList InterfacesOf(const OdDbObject* object)
       { &OdDb2dPolyline::desc, "Polyline" },
       { &OdDb3dPolyline::desc, "Polyline3D" },
     };
-    for (const auto& [desc, name] : kKinds)
-      if (object->isKindOf(desc())) {
-        out << QLatin1String(name);
-        break;
-      }
-    return out;
+    static const std::vector<QStringList> kLists = [] {
+      std::vector<QStringList> lists;
+      for (const Kind& kind : kKinds)
+        lists.push_back(interfacesOfKind(QStringLiteral("Entity"), kind.name));
+      return lists;
+    }();
+    static const QStringList kEntity = interfacesOfKind(QStringLiteral("Entity"), nullptr);
+    for (std::size_t i = 0; i < std::size(kKinds); ++i)
+      if (object->isKindOf(kKinds[i].desc()))
+        return kLists[i];
+    return kEntity;
   }
-  static const std::pair<OdRxClass* (*)(), const char*> kRecords[] = {
+  static const Kind kRecords[] = {
     { &OdDbBlockTableRecord::desc, "Block" },
     { &OdDbLayerTableRecord::desc, "Layer" },
     { &OdDbLinetypeTableRecord::desc, "Linetype" },
@@ -1778,12 +1803,16 @@ QStringList InterfacesOf(const OdDbObject* object)
     { &OdDbSymbolTable::desc, "Collection" },
     { &OdDbDictionary::desc, "Dictionary" },
   };
-  for (const auto& [desc, name] : kRecords)
-    if (object->isKindOf(desc())) {
-      out << QLatin1String(name);
-      break;
-    }
-  return out;
+  static const std::vector<QStringList> kRecordLists = [] {
+    std::vector<QStringList> lists;
+    for (const Kind& kind : kRecords)
+      lists.push_back(interfacesOfKind(QString(), kind.name));
+    return lists;
+  }();
+  for (std::size_t i = 0; i < std::size(kRecords); ++i)
+    if (object->isKindOf(kRecords[i].desc()))
+      return kRecordLists[i];
+  return kObject;
 }
 
 } // namespace OdOxMembers
