@@ -152,9 +152,11 @@ public:
   // The point prompt with the caller's tracker (given every cursor point while the prompt waits,
   // and the answer when it succeeds; may be null) and extra trackers drawn meanwhile (may be
   // null); one of them named "CFxPickDragEnablerTracker" lets the button's release answer too.
+  // A working plane given is the input point manager's while the prompt runs. Without a
+  // document or its drawing the prompt fails at once with -5001.
   int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
                CFxEdInputTracker* tracker, const QString& invalidMessage,
-               const std::vector<CFxTracker*>* extraTrackers);
+               const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane = nullptr);
   int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
                 const QString& invalidMessage = QString()) override;
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,

@@ -187,12 +187,19 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
 
 int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
                             OdGePoint3d& point, CFxEdInputTracker* tracker, const QString& invalidMessage,
-                            const std::vector<CFxTracker*>* extraTrackers)
+                            const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kPoint, prompt);
-  CFxLastPointScope lastPoint(*m_site);
   CFxBasePointScope basePoint(*this, base);
+  WorkingPlaneScope plane(*this, workingPlane);
+  // No point can be taken without a drawing to take it in: the request fails at once instead
+  // of waiting for input that could never answer it.
+  if (!m_site->Document() || !m_site->Database()) {
+    notice.End(-5001, [] { return OdResBufPtr(); });
+    return -5001;
+  }
+  CFxLastPointScope lastPoint(*m_site);
   std::unique_ptr<CFxUserIOLineTracker> line;
   if (base) {
     m_site->SetLastPointNoUndo(*base);

@@ -84,6 +84,62 @@ TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 }
 
+// A point asked with no drawing to take it in fails at once: no wait begins, no input is taken,
+// LASTPOINT and the base point stay, and no prompt frame is left open. With the drawing back the
+// same request waits for its point.
+TEST(CFxUserIOWait, APointPromptWithoutADrawingFailsAtOnce)
+{
+  struct Case { const char* name; bool noDrawing; bool noDocument; };
+  const Case cases[] = { { "no drawing", true, false }, { "no document", false, true }, { "neither", true, true } };
+  for (const Case& c : cases) {
+    Document d;
+    if (c.noDrawing)
+      d.site.database = nullptr;
+    d.site.detached = c.noDocument;
+    d.site.lastPoint = OdGePoint3d(4, 4, 0);
+    d.site.Type(QStringLiteral("1,2\n"));
+    const int frames = d.io.FrameCount();
+    const OdGePoint3d base(1, 1, 0);
+    OdGePoint3d p(9, 9, 9);
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, &base, p), -5001) << c.name;
+    EXPECT_EQ(d.site.waits, 0) << c.name;
+    EXPECT_FALSE(d.site.queue.IsEmpty()) << c.name << ": the typed answer is left for what comes next";
+    EXPECT_TRUE(p.isEqualTo(OdGePoint3d(9, 9, 9))) << c.name;
+    EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(4, 4, 0))) << c.name;
+    EXPECT_FALSE(d.io.GetBasePoint().has_value()) << c.name;
+    EXPECT_EQ(d.io.FrameCount(), frames) << c.name;
+  }
+  Document d;
+  OdGePoint3d p;
+  Later([&] { d.Click(5, 2); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_EQ(d.site.waits, 1);
+}
+
+// A point prompt given a working plane measures in it while it waits; the plane before it comes
+// back on every way out.
+TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
+{
+  Document d;
+  const OdGePlane before = d.io.GetWorkingPlane();
+  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
+  for (const bool cancel : { false, true }) {
+    OdGePoint3d p;
+    bool seen = false;
+    Later([&] {
+      seen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
+      if (cancel)
+        d.io.PostInput(QString(CFxInputQueue::kCancel));
+      else
+        d.Click(5, 2);
+    });
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p, nullptr, QString(), nullptr, &tilted),
+              cancel ? -5002 : 5100);
+    EXPECT_TRUE(seen) << cancel;
+    EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal())) << cancel;
+  }
+}
+
 // The press that closes an open popup menu must not reach the view beneath as a click (it
 // would answer the waiting prompt with a point the user never meant).
 TEST(CFxUserIOWait, ThePressThatClosesAPopupMenuIsNotReplayed)
