@@ -116,6 +116,40 @@ TEST(CFxUserIOWait, APointPromptWithoutADrawingFailsAtOnce)
   EXPECT_EQ(d.site.waits, 1);
 }
 
+// A point prompt drawing a pick-drag enabler among its extra trackers takes the point of a
+// button's release as well (a drag ended over the view); without one a release alone is no
+// answer, and the next click is.
+TEST(CFxUserIOWait, APickDragEnablerLetsAReleaseAnswerAPointPrompt)
+{
+  struct Named : CFxTracker
+  {
+    explicit Named(const char* name) : name(QString::fromLatin1(name)) {}
+    QString Name() const override { return name; }
+    QString name;
+  };
+  struct Case { const char* tracker; bool releaseAnswers; };
+  const Case cases[] = { { "CFxPickDragEnablerTracker", true },
+                         { "CFxPickDragEnablerTrackerX", false },  // the name is compared exactly
+                         { nullptr, false } };
+  for (const Case& c : cases) {
+    Document d;
+    Named enabler(c.tracker ? c.tracker : "");
+    std::vector<CFxTracker*> extra;
+    if (c.tracker)
+      extra.push_back(&enabler);
+    OdGePoint3d p;
+    Later([&] {
+      d.Send(QEvent::MouseButtonRelease, d.site.Pixel(7, 3), Qt::LeftButton);
+      Later([&] { d.Click(2, 2); });
+    });
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p, nullptr, QString(), extra.empty() ? nullptr : &extra),
+              5100);
+    const OdGePoint3d expected = c.releaseAnswers ? OdGePoint3d(7, 3, 0) : OdGePoint3d(2, 2, 0);
+    EXPECT_TRUE(p.isEqualTo(expected)) << (c.tracker ? c.tracker : "none") << ": " << p.x << "," << p.y;
+    QCoreApplication::processEvents();  // the click not taken goes nowhere
+  }
+}
+
 // A point prompt given a working plane measures in it while it waits; the plane before it comes
 // back on every way out.
 TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
