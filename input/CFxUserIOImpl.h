@@ -159,6 +159,12 @@ public:
                const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane = nullptr);
   int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
                 const QString& invalidMessage = QString()) override;
+  // The corner prompt with the caller's tracker (given every cursor point while the prompt
+  // waits; may be null), extra trackers drawn meanwhile (may be null) and a working plane that
+  // is the input point manager's while the prompt runs (may be null).
+  int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
+                CFxEdInputTracker* tracker, const QString& invalidMessage,
+                const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane = nullptr);
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
                   const QString& invalidMessage = QString()) override
   {

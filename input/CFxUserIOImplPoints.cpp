@@ -233,15 +233,31 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
 int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
                              OdGePoint3d& point, const QString& invalidMessage)
 {
+  return GetCorner(prompt, defaultValue, base, point, nullptr, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
+                             OdGePoint3d& point, CFxEdInputTracker* tracker, const QString& invalidMessage,
+                             const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane)
+{
   CFxPromptFrameScope frame(*this);
+  WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kCorner, prompt);
+  // The caller's trackers follow the cursor beside the rectangle.
+  std::optional<CFxUserIOTracker> callers;
+  std::vector<CFxTracker*> trackers;
+  if (extraTrackers)
+    trackers = *extraTrackers;
+  if (tracker)
+    trackers.push_back(&callers.emplace(tracker));
   // The frame is the wait's tracker: the wait takes it off the view on every way out.
-  CFxFrameTracker tracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
-                                                                 : CFxFrameTracker::kByDirection);
+  CFxFrameTracker frameTracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
+                                                                      : CFxFrameTracker::kByDirection);
   CFxLastPointScope lastPoint(*m_site);
   CFxBasePointScope basePoint(*this, &base, CFxBasePointScope::kCorner);
   m_site->SetLastPointNoUndo(base);
-  const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
+  const int status = AcquirePoint(false, prompt, defaultValue, point, &frameTracker, invalidMessage, &base,
+                                  trackers.empty() ? nullptr : &trackers);
   if (status == 5100)
     lastPoint.Keep(base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });

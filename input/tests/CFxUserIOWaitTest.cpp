@@ -10,6 +10,7 @@
 #include "CFxActionRecorder.h"
 #include "CFxCommandContextImpl.h"
 #include "CFxCustomEvent.h"
+#include "CFxEdInputTracker.h"
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
@@ -148,6 +149,49 @@ TEST(CFxUserIOWait, APickDragEnablerLetsAReleaseAnswerAPointPrompt)
     EXPECT_TRUE(p.isEqualTo(expected)) << (c.tracker ? c.tracker : "none") << ": " << p.x << "," << p.y;
     QCoreApplication::processEvents();  // the click not taken goes nowhere
   }
+}
+
+// A corner prompt asked with the caller's tracker, extra trackers and a working plane: while it
+// waits the caller's tracker follows the cursor, the rectangle and the extra tracker draw, and the
+// plane is the prompt's; afterwards none of them is left.
+TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
+{
+  struct Probe : CFxEdInputTracker
+  {
+    QString Name() const override { return QStringLiteral("Probe"); }
+    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
+    std::vector<OdGePoint3d> values;
+  };
+  struct Extra : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Extra"); }
+  };
+  Document d;
+  Probe probe;
+  Extra extra;
+  const std::vector<CFxTracker*> extras{ &extra };
+  const OdGePlane before = d.io.GetWorkingPlane();
+  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
+  bool planeSeen = false, drawn = false;
+  Later([&] {
+    d.Move(6, 3);
+    planeSeen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
+    drawn = d.HasTracker("Extra") && d.HasTracker("CFxFrameTracker");
+    d.Click(6, 3);
+  });
+  const OdGePoint3d base(1, 1, 0);
+  OdGePoint3d p;
+  ASSERT_EQ(d.io.GetCorner(QStringLiteral("Corner"), nullptr, base, p, &probe, QString(), &extras, &tilted), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(6, 3, 0)));
+  EXPECT_TRUE(planeSeen);
+  EXPECT_TRUE(drawn);
+  ASSERT_FALSE(probe.values.empty());
+  EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(6, 3, 0)));
+  const std::size_t heard = probe.values.size();
+  d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
+  EXPECT_EQ(probe.values.size(), heard) << "no tracker of the prompt stays";
+  EXPECT_FALSE(d.HasTracker("Extra"));
+  EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal()));
 }
 
 // A point prompt given a working plane measures in it while it waits; the plane before it comes
