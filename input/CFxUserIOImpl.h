@@ -172,8 +172,12 @@ public:
   }
   // The same with a range (minimum, then maximum, both allowed; may be null) for a distance
   // typed as a number; a distance between two points is not held to it.
+  // The caller's tracker (may be null) follows the cursor, the extra trackers (may be null) draw
+  // meanwhile, and a working plane given (may be null) is the input point manager's while the
+  // prompt runs.
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
-                  const double* range, const QString& invalidMessage);
+                  const double* range, const QString& invalidMessage, CFxEdInputTracker* tracker = nullptr,
+                  const std::vector<CFxTracker*>* extraTrackers = nullptr, const OdGePlane* workingPlane = nullptr);
   int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
@@ -439,7 +443,9 @@ private:
                    CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base,
                    const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
-  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers);
+  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers,
+                                 CFxEdInputTracker* tracker = nullptr,
+                                 const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // A pick of an entity at the prompt: take decides whether the point picked found one (false:
   // "Nothing selected." and the pick is asked again). The prompt's status.
   int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);

@@ -72,23 +72,29 @@ bool IsPointClass(const CFxInputAnswer& a)
 }
 }  // namespace
 
-CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers)
+CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers,
+                                              CFxEdInputTracker* tracker,
+                                              const std::vector<CFxTracker*>* extraTrackers)
 {
-  // After a first point the answer is gathered with a rubber band from it.
+  // After a first point the answer is gathered with a rubber band from it; the caller's tracker
+  // follows the cursor through the band, or through a plain wrapper before it.
   std::unique_ptr<CFxUserIOLineTracker> line;
+  std::optional<CFxUserIOTracker> plain;
   std::optional<CFxBasePointScope> basePoint;
   Pass pass;
   pass.acceptPress = true;
   if (from) {
-    line = std::make_unique<CFxUserIOLineTracker>(*from);
-    pass.trackers.push_back(line.get());
+    line = std::make_unique<CFxUserIOLineTracker>(*from, tracker);
     basePoint.emplace(*this, &*from);
+  } else if (tracker) {
+    plain.emplace(tracker);
   }
+  pass.AddTrackers(line ? static_cast<CFxTracker*>(line.get()) : plain ? &*plain : nullptr, extraTrackers);
   CFxInputAnswer a;
   do {
     a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text), line.get(), nullptr, allowModifiers);
+      a = ProcessInputModifier(Trimmed(a.text), line.get(), extraTrackers, allowModifiers);
   } while (a.type == CFxInputAnswer::kNone);  // an object snap that found nothing: ask again
   if (a.type != CFxInputAnswer::kPoint)
     EchoAnswer(a);
@@ -265,9 +271,12 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
 }
 
 int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                               double& distance, const double* range, const QString& invalidMessage)
+                               double& distance, const double* range, const QString& invalidMessage,
+                               CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
+                               const OdGePlane* workingPlane)
 {
   CFxPromptFrameScope frame(*this);
+  WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kDistance, prompt);
   CFxLastPointScope lastPoint(*m_site);  // always given back
   const int flags = frame.Frame().initFlags;
@@ -298,7 +307,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
   for (;;) {
     if (first)
       m_site->SetLastPointNoUndo(*first);
-    CFxInputAnswer a = GatherFromPoint(first, true);
+    CFxInputAnswer a = GatherFromPoint(first, true, tracker, extraTrackers);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       status = -5005;

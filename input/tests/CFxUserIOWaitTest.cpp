@@ -194,6 +194,59 @@ TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
   EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal()));
 }
 
+// A distance asked with the caller's tracker, extra trackers and a working plane: the caller's
+// tracker follows the cursor before the first point and along the rubber band after it, the
+// extra tracker draws in both phases, and nothing of the prompt stays afterwards.
+TEST(CFxUserIOWait, ADistancePromptCarriesTheCallersTrackersAndPlane)
+{
+  struct Probe : CFxEdInputTracker
+  {
+    QString Name() const override { return QStringLiteral("Probe"); }
+    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
+    std::vector<OdGePoint3d> values;
+  };
+  struct Extra : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Extra"); }
+  };
+  Document d;
+  Probe probe;
+  Extra extra;
+  const std::vector<CFxTracker*> extras{ &extra };
+  const OdGePlane before = d.io.GetWorkingPlane();
+  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
+  std::vector<bool> drawn;
+  bool planeSeen = false;
+  std::size_t heardFirst = 0;
+  Later([&] {
+    d.Move(1, 1);
+    heardFirst = probe.values.size();
+    drawn.push_back(d.HasTracker("Extra"));
+    planeSeen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
+    d.Click(1, 1);
+    Later([&] {
+      d.Move(4, 5);
+      drawn.push_back(d.HasTracker("Extra") && d.HasTracker("CFxUserIOLineTracker"));
+      d.Click(4, 5);
+    });
+  });
+  double distance = 0;
+  ASSERT_EQ(d.io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, distance, nullptr, QString(), &probe,
+                             &extras, &tilted),
+            5100);
+  EXPECT_NEAR(distance, 5.0, 1e-9);
+  EXPECT_GE(heardFirst, 1u) << "the cursor before the first point";
+  ASSERT_FALSE(probe.values.empty());
+  EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(4, 5, 0))) << "the cursor along the rubber band";
+  EXPECT_EQ(drawn, std::vector<bool>({ true, true }));
+  EXPECT_TRUE(planeSeen);
+  const std::size_t heard = probe.values.size();
+  d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
+  EXPECT_EQ(probe.values.size(), heard);
+  EXPECT_FALSE(d.HasTracker("Extra"));
+  EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal()));
+}
+
 // A point prompt given a working plane measures in it while it waits; the plane before it comes
 // back on every way out.
 TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
