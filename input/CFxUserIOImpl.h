@@ -183,11 +183,15 @@ public:
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage = QString()) override;
   // The same, with angles between two points measured in the working plane given (its X axis
-  // is angle 0); the plane is the input point manager's while the prompt runs.
+  // is angle 0); the plane is the input point manager's while the prompt runs. The caller's
+  // tracker (may be null) follows the cursor and the extra trackers (may be null) draw while the
+  // prompt waits.
   int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-               const QString& invalidMessage, const OdGePlane* workingPlane);
+               const QString& invalidMessage, const OdGePlane* workingPlane, CFxEdInputTracker* tracker = nullptr,
+               const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                     const QString& invalidMessage, const OdGePlane* workingPlane);
+                     const QString& invalidMessage, const OdGePlane* workingPlane,
+                     CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // An angle measured in a plane (null: the current coordinate system's XY plane), from the
   // plane's X axis about its normal; the default and the answer are angles in the world XY
   // plane. -5001 for a plane whose axes are parallel.
@@ -453,13 +457,18 @@ private:
   // points); the angle comes back in the user's sense, the orientation as a world direction.
   // Two points are measured in the plane's axes when a plane is given (else in world XY).
   int RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                     const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+                     const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr,
+                     CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                           const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+                           const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr,
+                           CFxEdInputTracker* tracker = nullptr,
+                           const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                   double& out, const QString& invalidMessage, const OdGePlanarEnt* plane);
+                   double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                   CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
   int GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                      const QString& invalidMessage, const OdGePlanarEnt* plane);
+                      const QString& invalidMessage, const OdGePlanarEnt* plane,
+                      CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
   class SelectionPrompt;
   friend class SelectionPrompt;

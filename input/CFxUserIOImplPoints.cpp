@@ -386,11 +386,12 @@ int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, c
 }
 
 int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                                   double& angle, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                   double& angle, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                   CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kAngle, prompt);
-  const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane);
+  const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane, tracker, extraTrackers);
   // An angle measured from the caller's base point leaves that point as LASTPOINT.
   if (status == 5100 && base)
     m_site->SetLastPointNoUndo(*base);
@@ -401,9 +402,18 @@ int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultV
 int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                                   double& angle, const QString& invalidMessage)
 {
+  return GetOrientation(prompt, defaultValue, base, angle, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                  double& angle, const QString& invalidMessage, const OdGePlane* workingPlane,
+                                  CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
+{
   CFxPromptFrameScope frame(*this);
+  const WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kOrientation, prompt);
-  const int status = RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage);
+  const int status =
+      RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage, nullptr, tracker, extraTrackers);
   if (status == 5100 && base)
     m_site->SetLastPointNoUndo(*base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
@@ -411,17 +421,11 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
 }
 
 int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                            const QString& invalidMessage, const OdGePlane* workingPlane)
+                            const QString& invalidMessage, const OdGePlane* workingPlane, CFxEdInputTracker* tracker,
+                            const std::vector<CFxTracker*>* extraTrackers)
 {
   const WorkingPlaneScope plane(*this, workingPlane);
-  return GetAngle(prompt, defaultValue, base, angle, invalidMessage);
-}
-
-int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                                  double& angle, const QString& invalidMessage, const OdGePlane* workingPlane)
-{
-  const WorkingPlaneScope plane(*this, workingPlane);
-  return GetOrientation(prompt, defaultValue, base, angle, invalidMessage);
+  return GetAngleInPlane(prompt, defaultValue, base, angle, invalidMessage, nullptr, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
@@ -461,19 +465,22 @@ int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultVa
 }
 
 int CFxUserIOImpl::RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                                  const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                  const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                  CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
-  return RunAngleLoop(false, prompt, def, base, out, invalidMessage, plane);
+  return RunAngleLoop(false, prompt, def, base, out, invalidMessage, plane, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base,
-                                        double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                        double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                        CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
-  return RunAngleLoop(true, prompt, def, base, out, invalidMessage, plane);
+  return RunAngleLoop(true, prompt, def, base, out, invalidMessage, plane, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                                double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   const int flags = GetInitFlags();
   // The prompt's own drawing's units, angle base and direction (not the active drawing's).
@@ -507,7 +514,7 @@ int CFxUserIOImpl::RunAngleLoop(bool orientation, const QString& prompt, const d
     return orientation ? world : CFxUtils::getRemAngleOf(world, units.angdir == 1, units.angbase);
   };
   for (;;) {
-    CFxInputAnswer a = GatherFromPoint(first, false);
+    CFxInputAnswer a = GatherFromPoint(first, false, tracker, extraTrackers);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       return -5005;

@@ -38,6 +38,14 @@ struct Document
   bool HasTracker(const char* name) const { return ShowsTracker(io, name); }
 };
 
+OdGeVector3d XAxisOf(const OdGePlane& plane)
+{
+  OdGePoint3d origin;
+  OdGeVector3d x, y;
+  plane.getCoordSystem(origin, x, y);
+  return x;
+}
+
 // Runs the steps one after the other from the event loop of whatever prompt waits then.
 void Later(std::function<void()> step, int ms = 0)
 {
@@ -175,7 +183,7 @@ TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
   bool planeSeen = false, drawn = false;
   Later([&] {
     d.Move(6, 3);
-    planeSeen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
+    planeSeen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(tilted));
     drawn = d.HasTracker("Extra") && d.HasTracker("CFxFrameTracker");
     d.Click(6, 3);
   });
@@ -191,13 +199,13 @@ TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
   d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
   EXPECT_EQ(probe.values.size(), heard) << "no tracker of the prompt stays";
   EXPECT_FALSE(d.HasTracker("Extra"));
-  EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal()));
+  EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before)));
 }
 
-// A distance asked with the caller's tracker, extra trackers and a working plane: the caller's
-// tracker follows the cursor before the first point and along the rubber band after it, the
-// extra tracker draws in both phases, and nothing of the prompt stays afterwards.
-TEST(CFxUserIOWait, ADistancePromptCarriesTheCallersTrackersAndPlane)
+// A distance, angle or orientation asked with the caller's tracker, extra trackers and a working
+// plane: the caller's tracker follows the cursor before the first point and along the rubber band
+// after it, the extra tracker draws in both phases, and nothing of the prompt stays afterwards.
+TEST(CFxUserIOWait, TwoPointPromptsCarryTheCallersTrackersAndPlane)
 {
   struct Probe : CFxEdInputTracker
   {
@@ -209,42 +217,62 @@ TEST(CFxUserIOWait, ADistancePromptCarriesTheCallersTrackersAndPlane)
   {
     QString Name() const override { return QStringLiteral("Extra"); }
   };
-  Document d;
-  Probe probe;
-  Extra extra;
-  const std::vector<CFxTracker*> extras{ &extra };
-  const OdGePlane before = d.io.GetWorkingPlane();
-  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
-  std::vector<bool> drawn;
-  bool planeSeen = false;
-  std::size_t heardFirst = 0;
-  Later([&] {
-    d.Move(1, 1);
-    heardFirst = probe.values.size();
-    drawn.push_back(d.HasTracker("Extra"));
-    planeSeen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
-    d.Click(1, 1);
+  // The plane turns the world's Y axis into its X axis: from (1,1) to (1,5) is angle 0 in it.
+  const OdGePlane turned(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+  using Ask = std::function<int(CFxUserIOImpl&, Probe&, const std::vector<CFxTracker*>&, double&)>;
+  struct Case { const char* name; Ask ask; double expected; };
+  const Case cases[] = {
+    { "distance",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetDistance(QStringLiteral("D"), nullptr, nullptr, v, nullptr, QString(), &p, &x, &turned);
+      },
+      4.0 },
+    { "angle",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetAngle(QStringLiteral("A"), nullptr, nullptr, v, QString(), &turned, &p, &x);
+      },
+      0.0 },
+    { "orientation",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetOrientation(QStringLiteral("O"), nullptr, nullptr, v, QString(), &turned, &p, &x);
+      },
+      0.0 },
+  };
+  for (const Case& c : cases) {
+    Document d;
+    Probe probe;
+    Extra extra;
+    const std::vector<CFxTracker*> extras{ &extra };
+    const OdGePlane before = d.io.GetWorkingPlane();
+    std::vector<bool> drawn;
+    bool planeSeen = false;
+    std::size_t heardFirst = 0;
     Later([&] {
-      d.Move(4, 5);
-      drawn.push_back(d.HasTracker("Extra") && d.HasTracker("CFxUserIOLineTracker"));
-      d.Click(4, 5);
+      d.Move(1, 1);
+      heardFirst = probe.values.size();
+      drawn.push_back(d.HasTracker("Extra"));
+      planeSeen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(OdGeVector3d(0, 1, 0));
+      d.Click(1, 1);
+      Later([&] {
+        d.Move(1, 5);
+        drawn.push_back(d.HasTracker("Extra") && d.HasTracker("CFxUserIOLineTracker"));
+        d.Click(1, 5);
+      });
     });
-  });
-  double distance = 0;
-  ASSERT_EQ(d.io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, distance, nullptr, QString(), &probe,
-                             &extras, &tilted),
-            5100);
-  EXPECT_NEAR(distance, 5.0, 1e-9);
-  EXPECT_GE(heardFirst, 1u) << "the cursor before the first point";
-  ASSERT_FALSE(probe.values.empty());
-  EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(4, 5, 0))) << "the cursor along the rubber band";
-  EXPECT_EQ(drawn, std::vector<bool>({ true, true }));
-  EXPECT_TRUE(planeSeen);
-  const std::size_t heard = probe.values.size();
-  d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
-  EXPECT_EQ(probe.values.size(), heard);
-  EXPECT_FALSE(d.HasTracker("Extra"));
-  EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal()));
+    double value = -1;
+    ASSERT_EQ(c.ask(d.io, probe, extras, value), 5100) << c.name;
+    EXPECT_NEAR(value, c.expected, 1e-9) << c.name;
+    EXPECT_GE(heardFirst, 1u) << c.name << ": the cursor before the first point";
+    ASSERT_FALSE(probe.values.empty()) << c.name;
+    EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(1, 5, 0))) << c.name << ": the cursor along the band";
+    EXPECT_EQ(drawn, std::vector<bool>({ true, true })) << c.name;
+    EXPECT_TRUE(planeSeen) << c.name;
+    const std::size_t heard = probe.values.size();
+    d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
+    EXPECT_EQ(probe.values.size(), heard) << c.name;
+    EXPECT_FALSE(d.HasTracker("Extra")) << c.name;
+    EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before))) << c.name;
+  }
 }
 
 // A point prompt given a working plane measures in it while it waits; the plane before it comes
@@ -258,7 +286,7 @@ TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
     OdGePoint3d p;
     bool seen = false;
     Later([&] {
-      seen = d.io.GetWorkingPlane().normal().isParallelTo(tilted.normal());
+      seen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(tilted));
       if (cancel)
         d.io.PostInput(QString(CFxInputQueue::kCancel));
       else
@@ -267,7 +295,7 @@ TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
     EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p, nullptr, QString(), nullptr, &tilted),
               cancel ? -5002 : 5100);
     EXPECT_TRUE(seen) << cancel;
-    EXPECT_TRUE(d.io.GetWorkingPlane().normal().isParallelTo(before.normal())) << cancel;
+    EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before))) << cancel;
   }
 }
 
