@@ -152,11 +152,19 @@ public:
   // The point prompt with the caller's tracker (given every cursor point while the prompt waits,
   // and the answer when it succeeds; may be null) and extra trackers drawn meanwhile (may be
   // null); one of them named "CFxPickDragEnablerTracker" lets the button's release answer too.
+  // A working plane given is the input point manager's while the prompt runs. Without a
+  // document or its drawing the prompt fails at once with -5001.
   int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
                CFxEdInputTracker* tracker, const QString& invalidMessage,
-               const std::vector<CFxTracker*>* extraTrackers);
+               const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane = nullptr);
   int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
                 const QString& invalidMessage = QString()) override;
+  // The corner prompt with the caller's tracker (given every cursor point while the prompt
+  // waits; may be null), extra trackers drawn meanwhile (may be null) and a working plane that
+  // is the input point manager's while the prompt runs (may be null).
+  int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
+                CFxEdInputTracker* tracker, const QString& invalidMessage,
+                const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane = nullptr);
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
                   const QString& invalidMessage = QString()) override
   {
@@ -164,18 +172,26 @@ public:
   }
   // The same with a range (minimum, then maximum, both allowed; may be null) for a distance
   // typed as a number; a distance between two points is not held to it.
+  // The caller's tracker (may be null) follows the cursor, the extra trackers (may be null) draw
+  // meanwhile, and a working plane given (may be null) is the input point manager's while the
+  // prompt runs.
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
-                  const double* range, const QString& invalidMessage);
+                  const double* range, const QString& invalidMessage, CFxEdInputTracker* tracker = nullptr,
+                  const std::vector<CFxTracker*>* extraTrackers = nullptr, const OdGePlane* workingPlane = nullptr);
   int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage = QString()) override;
   // The same, with angles between two points measured in the working plane given (its X axis
-  // is angle 0); the plane is the input point manager's while the prompt runs.
+  // is angle 0); the plane is the input point manager's while the prompt runs. The caller's
+  // tracker (may be null) follows the cursor and the extra trackers (may be null) draw while the
+  // prompt waits.
   int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-               const QString& invalidMessage, const OdGePlane* workingPlane);
+               const QString& invalidMessage, const OdGePlane* workingPlane, CFxEdInputTracker* tracker = nullptr,
+               const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                     const QString& invalidMessage, const OdGePlane* workingPlane);
+                     const QString& invalidMessage, const OdGePlane* workingPlane,
+                     CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // An angle measured in a plane (null: the current coordinate system's XY plane), from the
   // plane's X axis about its normal; the default and the answer are angles in the world XY
   // plane. -5001 for a plane whose axes are parallel.
@@ -431,7 +447,9 @@ private:
                    CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base,
                    const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
-  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers);
+  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers,
+                                 CFxEdInputTracker* tracker = nullptr,
+                                 const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // A pick of an entity at the prompt: take decides whether the point picked found one (false:
   // "Nothing selected." and the pick is asked again). The prompt's status.
   int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
@@ -439,13 +457,18 @@ private:
   // points); the angle comes back in the user's sense, the orientation as a world direction.
   // Two points are measured in the plane's axes when a plane is given (else in world XY).
   int RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                     const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+                     const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr,
+                     CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                           const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+                           const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr,
+                           CFxEdInputTracker* tracker = nullptr,
+                           const std::vector<CFxTracker*>* extraTrackers = nullptr);
   int RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                   double& out, const QString& invalidMessage, const OdGePlanarEnt* plane);
+                   double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                   CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers);
   int GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                      const QString& invalidMessage, const OdGePlanarEnt* plane);
+                      const QString& invalidMessage, const OdGePlanarEnt* plane,
+                      CFxEdInputTracker* tracker = nullptr, const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
   class SelectionPrompt;
   friend class SelectionPrompt;

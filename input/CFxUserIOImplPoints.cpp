@@ -72,23 +72,29 @@ bool IsPointClass(const CFxInputAnswer& a)
 }
 }  // namespace
 
-CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers)
+CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers,
+                                              CFxEdInputTracker* tracker,
+                                              const std::vector<CFxTracker*>* extraTrackers)
 {
-  // After a first point the answer is gathered with a rubber band from it.
+  // After a first point the answer is gathered with a rubber band from it; the caller's tracker
+  // follows the cursor through the band, or through a plain wrapper before it.
   std::unique_ptr<CFxUserIOLineTracker> line;
+  std::optional<CFxUserIOTracker> plain;
   std::optional<CFxBasePointScope> basePoint;
   Pass pass;
   pass.acceptPress = true;
   if (from) {
-    line = std::make_unique<CFxUserIOLineTracker>(*from);
-    pass.trackers.push_back(line.get());
+    line = std::make_unique<CFxUserIOLineTracker>(*from, tracker);
     basePoint.emplace(*this, &*from);
+  } else if (tracker) {
+    plain.emplace(tracker);
   }
+  pass.AddTrackers(line ? static_cast<CFxTracker*>(line.get()) : plain ? &*plain : nullptr, extraTrackers);
   CFxInputAnswer a;
   do {
     a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text), line.get(), nullptr, allowModifiers);
+      a = ProcessInputModifier(Trimmed(a.text), line.get(), extraTrackers, allowModifiers);
   } while (a.type == CFxInputAnswer::kNone);  // an object snap that found nothing: ask again
   if (a.type != CFxInputAnswer::kPoint)
     EchoAnswer(a);
@@ -187,12 +193,19 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
 
 int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
                             OdGePoint3d& point, CFxEdInputTracker* tracker, const QString& invalidMessage,
-                            const std::vector<CFxTracker*>* extraTrackers)
+                            const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kPoint, prompt);
-  CFxLastPointScope lastPoint(*m_site);
   CFxBasePointScope basePoint(*this, base);
+  WorkingPlaneScope plane(*this, workingPlane);
+  // No point can be taken without a drawing to take it in: the request fails at once instead
+  // of waiting for input that could never answer it.
+  if (!m_site->Document() || !m_site->Database()) {
+    notice.End(-5001, [] { return OdResBufPtr(); });
+    return -5001;
+  }
+  CFxLastPointScope lastPoint(*m_site);
   std::unique_ptr<CFxUserIOLineTracker> line;
   if (base) {
     m_site->SetLastPointNoUndo(*base);
@@ -226,15 +239,31 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
 int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
                              OdGePoint3d& point, const QString& invalidMessage)
 {
+  return GetCorner(prompt, defaultValue, base, point, nullptr, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
+                             OdGePoint3d& point, CFxEdInputTracker* tracker, const QString& invalidMessage,
+                             const std::vector<CFxTracker*>* extraTrackers, const OdGePlane* workingPlane)
+{
   CFxPromptFrameScope frame(*this);
+  WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kCorner, prompt);
+  // The caller's trackers follow the cursor beside the rectangle.
+  std::optional<CFxUserIOTracker> callers;
+  std::vector<CFxTracker*> trackers;
+  if (extraTrackers)
+    trackers = *extraTrackers;
+  if (tracker)
+    trackers.push_back(&callers.emplace(tracker));
   // The frame is the wait's tracker: the wait takes it off the view on every way out.
-  CFxFrameTracker tracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
-                                                                 : CFxFrameTracker::kByDirection);
+  CFxFrameTracker frameTracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
+                                                                      : CFxFrameTracker::kByDirection);
   CFxLastPointScope lastPoint(*m_site);
   CFxBasePointScope basePoint(*this, &base, CFxBasePointScope::kCorner);
   m_site->SetLastPointNoUndo(base);
-  const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
+  const int status = AcquirePoint(false, prompt, defaultValue, point, &frameTracker, invalidMessage, &base,
+                                  trackers.empty() ? nullptr : &trackers);
   if (status == 5100)
     lastPoint.Keep(base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
@@ -242,9 +271,12 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
 }
 
 int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                               double& distance, const double* range, const QString& invalidMessage)
+                               double& distance, const double* range, const QString& invalidMessage,
+                               CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers,
+                               const OdGePlane* workingPlane)
 {
   CFxPromptFrameScope frame(*this);
+  WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kDistance, prompt);
   CFxLastPointScope lastPoint(*m_site);  // always given back
   const int flags = frame.Frame().initFlags;
@@ -275,7 +307,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
   for (;;) {
     if (first)
       m_site->SetLastPointNoUndo(*first);
-    CFxInputAnswer a = GatherFromPoint(first, true);
+    CFxInputAnswer a = GatherFromPoint(first, true, tracker, extraTrackers);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       status = -5005;
@@ -354,11 +386,12 @@ int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, c
 }
 
 int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                                   double& angle, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                   double& angle, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                   CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kAngle, prompt);
-  const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane);
+  const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane, tracker, extraTrackers);
   // An angle measured from the caller's base point leaves that point as LASTPOINT.
   if (status == 5100 && base)
     m_site->SetLastPointNoUndo(*base);
@@ -369,9 +402,18 @@ int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultV
 int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                                   double& angle, const QString& invalidMessage)
 {
+  return GetOrientation(prompt, defaultValue, base, angle, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                  double& angle, const QString& invalidMessage, const OdGePlane* workingPlane,
+                                  CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
+{
   CFxPromptFrameScope frame(*this);
+  const WorkingPlaneScope plane(*this, workingPlane);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kOrientation, prompt);
-  const int status = RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage);
+  const int status =
+      RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage, nullptr, tracker, extraTrackers);
   if (status == 5100 && base)
     m_site->SetLastPointNoUndo(*base);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
@@ -379,17 +421,11 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
 }
 
 int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                            const QString& invalidMessage, const OdGePlane* workingPlane)
+                            const QString& invalidMessage, const OdGePlane* workingPlane, CFxEdInputTracker* tracker,
+                            const std::vector<CFxTracker*>* extraTrackers)
 {
   const WorkingPlaneScope plane(*this, workingPlane);
-  return GetAngle(prompt, defaultValue, base, angle, invalidMessage);
-}
-
-int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
-                                  double& angle, const QString& invalidMessage, const OdGePlane* workingPlane)
-{
-  const WorkingPlaneScope plane(*this, workingPlane);
-  return GetOrientation(prompt, defaultValue, base, angle, invalidMessage);
+  return GetAngleInPlane(prompt, defaultValue, base, angle, invalidMessage, nullptr, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
@@ -429,19 +465,22 @@ int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultVa
 }
 
 int CFxUserIOImpl::RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
-                                  const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                  const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                  CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
-  return RunAngleLoop(false, prompt, def, base, out, invalidMessage, plane);
+  return RunAngleLoop(false, prompt, def, base, out, invalidMessage, plane, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base,
-                                        double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                        double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                        CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
-  return RunAngleLoop(true, prompt, def, base, out, invalidMessage, plane);
+  return RunAngleLoop(true, prompt, def, base, out, invalidMessage, plane, tracker, extraTrackers);
 }
 
 int CFxUserIOImpl::RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                                double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
+                                double& out, const QString& invalidMessage, const OdGePlanarEnt* plane,
+                                CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   const int flags = GetInitFlags();
   // The prompt's own drawing's units, angle base and direction (not the active drawing's).
@@ -475,7 +514,7 @@ int CFxUserIOImpl::RunAngleLoop(bool orientation, const QString& prompt, const d
     return orientation ? world : CFxUtils::getRemAngleOf(world, units.angdir == 1, units.angbase);
   };
   for (;;) {
-    CFxInputAnswer a = GatherFromPoint(first, false);
+    CFxInputAnswer a = GatherFromPoint(first, false, tracker, extraTrackers);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       return -5005;

@@ -280,6 +280,14 @@ TEST_F(PromptsTest, HostileArgumentsAreRefusedBeforeAnythingIsAsked)
   EXPECT_EQ(kvt_GetPointW(nullptr, nullptr, point), KVT_RESULT_OK);
   EXPECT_EQ(point[0], 1.0);
 
+  // A document whose input has no drawing to take a point in: an error at once, never a wait
+  // (nor a cancel), and the typed answer is left queued.
+  site.database = nullptr;
+  Type("3,3\n");
+  EXPECT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_ERROR);
+  EXPECT_TRUE(site.queue.HasToken());
+  site.database = site.drawing.get();
+
   // Without a drawing nothing is asked either.
   api.SetDocument(nullptr);
   Type("2,2\n");

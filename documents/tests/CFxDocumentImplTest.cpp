@@ -341,12 +341,18 @@ TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfThei
   EXPECT_EQ(atDistance, QStringLiteral("2.5"));
   EXPECT_EQ(atAngle, QStringLiteral("30"));
 
-  // Once the drawing is detached the history no longer listens to the prompts.
+  // Once the drawing is detached the history no longer listens to the prompts (a point can no
+  // longer be asked at all: the prompt fails at once, its typed answer left unread).
   static_cast<CFxDocumentImpl*>(doc)->DetachDatabase();
+  io.PostInput(QStringLiteral("7\n"));
+  ASSERT_EQ(io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, distance), 5100);
+  EXPECT_EQ(distance, 7.0);
+  const auto& distances = static_cast<CFxDocumentImpl*>(doc)->GetInputList(CFxCommandsHistoryImpl::kListDistance);
+  ASSERT_EQ(distances.Size(), 1u) << "7 was not heard";
   io.PostInput(QStringLiteral("7,7\n"));
-  ASSERT_EQ(io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_EQ(io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5001);
   const auto& points = static_cast<CFxDocumentImpl*>(doc)->GetInputList(CFxCommandsHistoryImpl::kListPoint);
-  ASSERT_EQ(points.Size(), 1u) << "the recalled point was the newest already; 7,7 was not heard";
+  ASSERT_EQ(points.Size(), 1u);
   EXPECT_TRUE(points.At(0)->getPoint3d().isEqualTo(OdGePoint3d(3, 4, 0)));
 }
 

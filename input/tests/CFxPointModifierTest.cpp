@@ -187,7 +187,7 @@ TEST(CFxPointModifier, NestingEndsAndStateComesBack)
 {
   Document d;
   OdGePoint3d p;
-  d.io.SetCurrentOSMODE(37);
+  d.site.osmode = 37;
   // A TT inside a TT is an error that ends the prompt.
   d.Queue("TT\nTT\n");
   EXPECT_EQ(d.Point(p), -5001);
@@ -298,7 +298,7 @@ TEST(CFxPointModifier, EveryOverrideGivesTheExactPointOverADrawing)
     for (int i = 5; i + 1 < f.size(); i += 2)
       typed += f[i] + QLatin1Char(',') + f[i + 1] + QLatin1Char('\n');
     const bool acquires = key == QLatin1String("EXT") || key == QLatin1String("PAR");
-    d.io.SetCurrentOSMODE(acquires ? 1 : 0);  // end points, to acquire the line
+    d.site.osmode = acquires ? 1 : 0;  // end points, to acquire the line
     QTimer::singleShot(0, [&] {
       if (acquires) {
         const QPointF at(d.site.Pixel(9.05, 4.95));
@@ -368,7 +368,7 @@ TEST(CFxPointModifier, IntersectionOverridesMeetCurvesWhereTheirExtensionsCross)
     EXPECT_TRUE(d.site.TakeOutput().contains(QStringLiteral("No "))) << script.toStdString();
   }
   // Esc at the second question ends the override with the outer prompt's state back.
-  d.io.SetCurrentOSMODE(5);
+  d.site.osmode = 5;
   d.Queue(QStringLiteral("INT\n5,0.2\n") + QChar(CFxInputQueue::kCancel));
   EXPECT_EQ(d.Point(p), -5002);
   EXPECT_EQ(d.io.GetCurrentOSMODE(), 5);

@@ -177,7 +177,7 @@ TEST(CFxTracking, SnappedEndPointIsAcquiredAndATypedDistanceRunsFromIt)
   line->setEndPoint(OdGePoint3d(10, 12, 0));
   d.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(line), line));
   d.site.trackingModes = 16;
-  d.io.SetCurrentOSMODE(1);  // end points
+  d.site.osmode = 1;  // end points
 
   // The cursor rests on the end (10,12), then moves right along its level: a typed distance
   // runs from the end along the level; a click there gives the point level with the end.

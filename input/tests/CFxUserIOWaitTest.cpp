@@ -10,6 +10,7 @@
 #include "CFxActionRecorder.h"
 #include "CFxCommandContextImpl.h"
 #include "CFxCustomEvent.h"
+#include "CFxEdInputTracker.h"
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
@@ -36,6 +37,14 @@ struct Document
   }
   bool HasTracker(const char* name) const { return ShowsTracker(io, name); }
 };
+
+OdGeVector3d XAxisOf(const OdGePlane& plane)
+{
+  OdGePoint3d origin;
+  OdGeVector3d x, y;
+  plane.getCoordSystem(origin, x, y);
+  return x;
+}
 
 // Runs the steps one after the other from the event loop of whatever prompt waits then.
 void Later(std::function<void()> step, int ms = 0)
@@ -82,6 +91,212 @@ TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
   EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
   EXPECT_EQ(text, QStringLiteral("abc"));
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+// A point asked with no drawing to take it in fails at once: no wait begins, no input is taken,
+// LASTPOINT and the base point stay, and no prompt frame is left open. With the drawing back the
+// same request waits for its point.
+TEST(CFxUserIOWait, APointPromptWithoutADrawingFailsAtOnce)
+{
+  struct Case { const char* name; bool noDrawing; bool noDocument; };
+  const Case cases[] = { { "no drawing", true, false }, { "no document", false, true }, { "neither", true, true } };
+  for (const Case& c : cases) {
+    Document d;
+    if (c.noDrawing)
+      d.site.database = nullptr;
+    d.site.detached = c.noDocument;
+    d.site.lastPoint = OdGePoint3d(4, 4, 0);
+    d.site.Type(QStringLiteral("1,2\n"));
+    const int frames = d.io.FrameCount();
+    const OdGePoint3d base(1, 1, 0);
+    OdGePoint3d p(9, 9, 9);
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, &base, p), -5001) << c.name;
+    EXPECT_EQ(d.site.waits, 0) << c.name;
+    EXPECT_FALSE(d.site.queue.IsEmpty()) << c.name << ": the typed answer is left for what comes next";
+    EXPECT_TRUE(p.isEqualTo(OdGePoint3d(9, 9, 9))) << c.name;
+    EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(4, 4, 0))) << c.name;
+    EXPECT_FALSE(d.io.GetBasePoint().has_value()) << c.name;
+    EXPECT_EQ(d.io.FrameCount(), frames) << c.name;
+  }
+  Document d;
+  OdGePoint3d p;
+  Later([&] { d.Click(5, 2); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_EQ(d.site.waits, 1);
+}
+
+// A point prompt drawing a pick-drag enabler among its extra trackers takes the point of a
+// button's release as well (a drag ended over the view); without one a release alone is no
+// answer, and the next click is.
+TEST(CFxUserIOWait, APickDragEnablerLetsAReleaseAnswerAPointPrompt)
+{
+  struct Named : CFxTracker
+  {
+    explicit Named(const char* name) : name(QString::fromLatin1(name)) {}
+    QString Name() const override { return name; }
+    QString name;
+  };
+  struct Case { const char* tracker; bool releaseAnswers; };
+  const Case cases[] = { { "CFxPickDragEnablerTracker", true },
+                         { "CFxPickDragEnablerTrackerX", false },  // the name is compared exactly
+                         { nullptr, false } };
+  for (const Case& c : cases) {
+    Document d;
+    Named enabler(c.tracker ? c.tracker : "");
+    std::vector<CFxTracker*> extra;
+    if (c.tracker)
+      extra.push_back(&enabler);
+    OdGePoint3d p;
+    Later([&] {
+      d.Send(QEvent::MouseButtonRelease, d.site.Pixel(7, 3), Qt::LeftButton);
+      Later([&] { d.Click(2, 2); });
+    });
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p, nullptr, QString(), extra.empty() ? nullptr : &extra),
+              5100);
+    const OdGePoint3d expected = c.releaseAnswers ? OdGePoint3d(7, 3, 0) : OdGePoint3d(2, 2, 0);
+    EXPECT_TRUE(p.isEqualTo(expected)) << (c.tracker ? c.tracker : "none") << ": " << p.x << "," << p.y;
+    QCoreApplication::processEvents();  // the click not taken goes nowhere
+  }
+}
+
+// A corner prompt asked with the caller's tracker, extra trackers and a working plane: while it
+// waits the caller's tracker follows the cursor, the rectangle and the extra tracker draw, and the
+// plane is the prompt's; afterwards none of them is left.
+TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
+{
+  struct Probe : CFxEdInputTracker
+  {
+    QString Name() const override { return QStringLiteral("Probe"); }
+    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
+    std::vector<OdGePoint3d> values;
+  };
+  struct Extra : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Extra"); }
+  };
+  Document d;
+  Probe probe;
+  Extra extra;
+  const std::vector<CFxTracker*> extras{ &extra };
+  const OdGePlane before = d.io.GetWorkingPlane();
+  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
+  bool planeSeen = false, drawn = false;
+  Later([&] {
+    d.Move(6, 3);
+    planeSeen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(tilted));
+    drawn = d.HasTracker("Extra") && d.HasTracker("CFxFrameTracker");
+    d.Click(6, 3);
+  });
+  const OdGePoint3d base(1, 1, 0);
+  OdGePoint3d p;
+  ASSERT_EQ(d.io.GetCorner(QStringLiteral("Corner"), nullptr, base, p, &probe, QString(), &extras, &tilted), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(6, 3, 0)));
+  EXPECT_TRUE(planeSeen);
+  EXPECT_TRUE(drawn);
+  ASSERT_FALSE(probe.values.empty());
+  EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(6, 3, 0)));
+  const std::size_t heard = probe.values.size();
+  d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
+  EXPECT_EQ(probe.values.size(), heard) << "no tracker of the prompt stays";
+  EXPECT_FALSE(d.HasTracker("Extra"));
+  EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before)));
+}
+
+// A distance, angle or orientation asked with the caller's tracker, extra trackers and a working
+// plane: the caller's tracker follows the cursor before the first point and along the rubber band
+// after it, the extra tracker draws in both phases, and nothing of the prompt stays afterwards.
+TEST(CFxUserIOWait, TwoPointPromptsCarryTheCallersTrackersAndPlane)
+{
+  struct Probe : CFxEdInputTracker
+  {
+    QString Name() const override { return QStringLiteral("Probe"); }
+    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
+    std::vector<OdGePoint3d> values;
+  };
+  struct Extra : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Extra"); }
+  };
+  // The plane turns the world's Y axis into its X axis: from (1,1) to (1,5) is angle 0 in it.
+  const OdGePlane turned(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+  using Ask = std::function<int(CFxUserIOImpl&, Probe&, const std::vector<CFxTracker*>&, double&)>;
+  struct Case { const char* name; Ask ask; double expected; };
+  const Case cases[] = {
+    { "distance",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetDistance(QStringLiteral("D"), nullptr, nullptr, v, nullptr, QString(), &p, &x, &turned);
+      },
+      4.0 },
+    { "angle",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetAngle(QStringLiteral("A"), nullptr, nullptr, v, QString(), &turned, &p, &x);
+      },
+      0.0 },
+    { "orientation",
+      [&](CFxUserIOImpl& io, Probe& p, const std::vector<CFxTracker*>& x, double& v) {
+        return io.GetOrientation(QStringLiteral("O"), nullptr, nullptr, v, QString(), &turned, &p, &x);
+      },
+      0.0 },
+  };
+  for (const Case& c : cases) {
+    Document d;
+    Probe probe;
+    Extra extra;
+    const std::vector<CFxTracker*> extras{ &extra };
+    const OdGePlane before = d.io.GetWorkingPlane();
+    std::vector<bool> drawn;
+    bool planeSeen = false;
+    std::size_t heardFirst = 0;
+    Later([&] {
+      d.Move(1, 1);
+      heardFirst = probe.values.size();
+      drawn.push_back(d.HasTracker("Extra"));
+      planeSeen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(OdGeVector3d(0, 1, 0));
+      d.Click(1, 1);
+      Later([&] {
+        d.Move(1, 5);
+        drawn.push_back(d.HasTracker("Extra") && d.HasTracker("CFxUserIOLineTracker"));
+        d.Click(1, 5);
+      });
+    });
+    double value = -1;
+    ASSERT_EQ(c.ask(d.io, probe, extras, value), 5100) << c.name;
+    EXPECT_NEAR(value, c.expected, 1e-9) << c.name;
+    EXPECT_GE(heardFirst, 1u) << c.name << ": the cursor before the first point";
+    ASSERT_FALSE(probe.values.empty()) << c.name;
+    EXPECT_TRUE(probe.values.back().isEqualTo(OdGePoint3d(1, 5, 0))) << c.name << ": the cursor along the band";
+    EXPECT_EQ(drawn, std::vector<bool>({ true, true })) << c.name;
+    EXPECT_TRUE(planeSeen) << c.name;
+    const std::size_t heard = probe.values.size();
+    d.io.UpdateTrackers(OdGePoint3d(9, 9, 0));
+    EXPECT_EQ(probe.values.size(), heard) << c.name;
+    EXPECT_FALSE(d.HasTracker("Extra")) << c.name;
+    EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before))) << c.name;
+  }
+}
+
+// A point prompt given a working plane measures in it while it waits; the plane before it comes
+// back on every way out.
+TEST(CFxUserIOWait, APointPromptsWorkingPlaneIsItsOwn)
+{
+  Document d;
+  const OdGePlane before = d.io.GetWorkingPlane();
+  const OdGePlane tilted(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1));
+  for (const bool cancel : { false, true }) {
+    OdGePoint3d p;
+    bool seen = false;
+    Later([&] {
+      seen = XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(tilted));
+      if (cancel)
+        d.io.PostInput(QString(CFxInputQueue::kCancel));
+      else
+        d.Click(5, 2);
+    });
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p, nullptr, QString(), nullptr, &tilted),
+              cancel ? -5002 : 5100);
+    EXPECT_TRUE(seen) << cancel;
+    EXPECT_TRUE(XAxisOf(d.io.GetWorkingPlane()).isEqualTo(XAxisOf(before))) << cancel;
+  }
 }
 
 // The press that closes an open popup menu must not reach the view beneath as a click (it

@@ -1,7 +1,8 @@
 #pragma once
-// A document for the input engine's tests: a command window that collects its output, a view
-// widget of 400 by 300 pixels showing the drawing at 0.1 units per pixel from the origin, a
-// pick index, a pickfirst set and the drawing's variables.
+// A document for the input engine's tests: an empty drawing of its own (a test may give another,
+// or none), a command window that collects its output, a view widget of 400 by 300 pixels
+// showing the drawing at 0.1 units per pixel from the origin, a pick index, a pickfirst set and
+// the drawing's variables.
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -12,12 +13,13 @@
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOSite.h"
+#include "OdDbDatabase.h"
 #include "OdError.h"
 
 class FakeUserIOSite : public CFxUserIOSite, public CFxDocument
 {
 public:
-  CFxDocument* Document() const override { return const_cast<FakeUserIOSite*>(this); }
+  CFxDocument* Document() const override { return detached ? nullptr : const_cast<FakeUserIOSite*>(this); }
   CFxDatabase* GetFxDatabase() override { return nullptr; }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }
@@ -27,10 +29,14 @@ public:
 
   FakeUserIOSite()
   {
+    drawing = OdDbDatabase::createObject();
+    drawing->initialize(OdDb::kMetric);
+    database = drawing.get();
     view.resize(400, 300);
     queue.SetUserInput(false);
   }
   void WriteToCommandWindow(const QString& html) override { output << html; }
+  void BeginWait() override { ++waits; }
   CFxInputQueue* InputQueue() override { return &queue; }
   bool IsExiting() const override { return exiting; }
   bool IsScriptRunning() const override { return scriptRunning; }
@@ -58,6 +64,7 @@ public:
     return true;
   }
   double WorldPerPixel() const override { return worldPerPixel; }
+  int OsnapMode() const override { return osmode; }
   int TrackingModes() const override { return trackingModes; }
   double PolarAngleDegrees() const override { return polarAngle; }
   const CFxPickSource* PickSource() const override { return &index; }
@@ -92,7 +99,8 @@ public:
   QStringList output;
   CFxInputQueue queue;
   CFxUnitsSettings units;
-  OdDbDatabase* database = nullptr;  // none unless a test gives one
+  OdDbDatabasePtr drawing;  // the site's own drawing
+  OdDbDatabase* database = nullptr;  // the drawing the prompts see: its own unless a test gives another or none
   OdGePoint3d lastPoint;
   QRectF limits;
   bool limitsChecked = false;
@@ -101,11 +109,14 @@ public:
   bool scriptRunning = false;
   bool macroPlaying = false;
   bool commandActive = false;
+  bool detached = false;  // the input engine is told of no document
+  int waits = 0;          // the waits for the user begun
   int pickbox = 3;
   int pickadd = 1;
   int pickdrag = 0;
   bool pickfirstOn = true;
   double worldPerPixel = 0.1;
+  int osmode = 0;  // OSMODE: every prompt in the drawing starts with these running snaps
   int trackingModes = 0;  // DYNASNAP
   double polarAngle = 90.0;  // POLARANG
   // The view cannot map this pixel (it throws).
