@@ -5,7 +5,10 @@
 
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -348,3 +351,80 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Latin1", Replaced(Replaced(kEveryKind, "UTF-8", "ISO-8859-1"), "Line\" class", "L\xE9ne\" class"), false},
         ShapeCase{"DocumentType", Replaced(kEveryKind, "<!-- written by hand -->", "<!DOCTYPE ui>"), false}),
     [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+
+// What the program writes stays byte for byte what it wrote before: a group file of every
+// element kind read and saved, and the group files made from menu files of both forms. Two
+// things differ from run to run and are made alike first: identifiers made at random (numbered
+// in order of appearance) and the order of an element's attributes (a document's attributes
+// are written in its hash order), sorted, as are the definitions, written in identifier order.
+namespace {
+QByteArray Comparable(const QByteArray& text)
+{
+  static const QRegularExpression uuid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+  QString s = QString::fromUtf8(text);
+  QHash<QString, int> seen;
+  QString out;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = uuid.globalMatch(s); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int n = seen.value(m.captured(), int(seen.size()) + 1);
+    seen.insert(m.captured(), n);
+    out += QStringView(s).mid(from, m.capturedStart() - from);
+    out += QStringLiteral("RANDOM-%1").arg(n);
+    from = m.capturedEnd();
+  }
+  out += QStringView(s).mid(from);
+  // Attribute values are written escaped: a quote ends one.
+  static const QRegularExpression tag(QStringLiteral("<([A-Za-z_]+)((?: [A-Za-z_]+=\"[^\"]*\")+)(/?)>"));
+  static const QRegularExpression attribute(QStringLiteral(" [A-Za-z_]+=\"[^\"]*\""));
+  QString sorted;
+  from = 0;
+  for (QRegularExpressionMatchIterator it = tag.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QStringList attributes;
+    for (QRegularExpressionMatchIterator a = attribute.globalMatch(m.captured(2)); a.hasNext();)
+      attributes << a.next().captured();
+    attributes.sort();
+    sorted += QStringView(out).mid(from, m.capturedStart() - from);
+    sorted += QLatin1Char('<') + m.captured(1) + attributes.join(QString()) + m.captured(3) + QLatin1Char('>');
+    from = m.capturedEnd();
+  }
+  sorted += QStringView(out).mid(from);
+  // Definitions are written in the order of their identifiers, random ones too: their lines
+  // are sorted.
+  const qsizetype first = sorted.indexOf(QStringLiteral("<definitions>"));
+  const qsizetype last = sorted.indexOf(QStringLiteral("</definitions>"));
+  if (first >= 0 && last > first) {
+    QStringList lines = sorted.mid(first, last - first).split(QLatin1Char('\n'));
+    std::sort(lines.begin() + 1, lines.end() - 1);
+    sorted = sorted.left(first) + lines.join(QLatin1Char('\n')) + sorted.mid(last);
+  }
+  return sorted.toUtf8();
+}
+} // namespace
+
+TEST(GroupFile, WrittenFilesStayByteForByte)
+{
+  QTemporaryDir dir;
+  QString error;
+  CFxUIGroupImpl saved;
+  ASSERT_TRUE(saved.Load(QStringLiteral(VX_TEST_DATA_DIR "/every-kind.xml"))) << saved.GetReport().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(saved.Save(dir.filePath(QStringLiteral("saved.xml")), error)) << error.toStdString();
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("saved.xml"), QStringLiteral("every-kind.saved.xml")},
+      {QStringLiteral("every-kind.xml"), QStringLiteral("every-kind.converted.xml")},
+      {QStringLiteral("every-kind-menu.xml"), QStringLiteral("every-kind-menu.converted.xml")},
+  };
+  for (const char* menu : {"every-kind.mnu", "every-kind-menu.mnu"}) {
+    const QString copy = dir.filePath(QString::fromLatin1(menu));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_TEST_DATA_DIR "/") + QString::fromLatin1(menu), copy));
+    CFxUIGroupImpl converted;
+    ASSERT_TRUE(converted.LoadFile(copy, nullptr)) << converted.GetReport().join(QLatin1Char('\n')).toStdString();
+  }
+  for (const auto& [written, expected] : cases) {
+    SCOPED_TRACE(expected.toStdString());
+    const QByteArray text = Comparable(ReadAll(dir.filePath(written)));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(text, ReadAll(QStringLiteral(VX_TEST_DATA_DIR "/") + expected));
+  }
+}
