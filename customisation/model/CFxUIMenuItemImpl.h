@@ -122,12 +122,12 @@ private:
   CFxUIGroupImpl* m_group = nullptr;
   bool m_obsolete = false;
   bool m_transient = false;
+  int m_type = Plain;
   CFxUIDefinitionRef m_definition;
   CFxUIMenuItemImpl* m_parent = nullptr;
   // Made when first asked for: most entries of a large menu are leaves.
   std::unique_ptr<CFxUIMenuItemCollectionImpl> m_items;
   QString m_name;
-  int m_type = Plain;
   // What few entries have (context menus' object class and command, aliases, the foreign
   // format's popup reference) is held apart, made when first set: a large menu of plain entries
   // does not pay for it in every entry.
