@@ -26,10 +26,28 @@
 #include <algorithm>
 #include <functional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 using Xml = CFxUIXmlFile;
 // Names tried beside a menu file for its converted group (x.xml, x-2.xml, ...).
 constexpr int kMaxConvertedNames = 1000;
+// From this size a file's load is large enough that what it freed is worth giving back.
+constexpr qint64 kGiveBackFrom = 1024 * 1024;
+
+// The C library keeps memory freed by a large load for later use; after one, it goes back to
+// the system, so the program's size stays in proportion to what it keeps.
+void GiveBackFreedMemory(const QString& path)
+{
+#ifdef __GLIBC__
+  if (QFileInfo(path).size() >= kGiveBackFrom)
+    malloc_trim(0);
+#else
+  Q_UNUSED(path);
+#endif
+}
 // The section elements of "group", in the order they are written.
 const char* const kSections[] = {
     "menus", "toolbars", "context_menus", "double_click_actions", "shortcut_keys", "mouse_clicks",
@@ -308,13 +326,21 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
   const bool menu = suffix == QLatin1String("mnu") || suffix == QLatin1String("mns");
   const bool palette = suffix == QLatin1String("mnp");
   const bool foreign = suffix == QLatin1String("cui");
-  if (!menu && !palette && !foreign)
-    return Load(path);
+  if (!menu && !palette && !foreign) {
+    const bool loaded = Load(path);
+    GiveBackFreedMemory(path);
+    return loaded;
+  }
   m_report.clear();
   m_loadedCleanly = false;
   if (m_id.isEmpty() && palette)
     m_id = QFileInfo(path).baseName().toUpper(); // the palettes' object names need it first
   bool imported = false;
+  struct GiveBack
+  {
+    const QString& path;
+    ~GiveBack() { GiveBackFreedMemory(path); }
+  } giveBack{path};
   if (menu) {
     LegacyMenuImporter importer(this, manager);
     imported = importer.Import(path);
