@@ -81,7 +81,9 @@ bool Modelled(const QString& section)
 // sections and where their entries lie; the entries are then made into small documents, a
 // batch at a time, for the same readers the whole document would go to. Memory stays in
 // proportion to a batch, not to the file (a document costs some 45 times its text).
-constexpr qsizetype kBatchChars = 256 * 1024;
+constexpr qsizetype kBatchChars = 64 * 1024;
+// The text the scan's reader is given at a time.
+constexpr qsizetype kFeedChars = 64 * 1024;
 
 // Where a batch of a section's entries lies in the text, and the line it starts on.
 struct Batch
@@ -139,7 +141,18 @@ bool IsSectionName(QStringView name)
 
 bool GroupScan::Scan(const QString& text)
 {
-  QXmlStreamReader reader(text);
+  // The reader is fed the text a piece at a time: given all of it at once, it would hold a
+  // copy of it in UTF-8 made for the worst case, three bytes a character.
+  QXmlStreamReader reader;
+  qsizetype fed = 0;
+  const auto feed = [&] {
+    qsizetype n = std::min(kFeedChars, text.size() - fed);
+    if (n < text.size() - fed && text.at(fed + n - 1).isHighSurrogate())
+      ++n; // a pair is never cut in two
+    reader.addData(text.mid(fed, n));
+    fed += n;
+  };
+  feed();
   int depth = 0;
   bool seenGroup = false, seenPartials = false;
   bool inGroup = false, inPartials = false;
@@ -151,6 +164,11 @@ bool GroupScan::Scan(const QString& text)
   bool isOpen = false;
   while (true) {
     const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+        fed < text.size()) {
+      feed();
+      continue;
+    }
     if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
       return false;
     if (token == QXmlStreamReader::EndDocument)
