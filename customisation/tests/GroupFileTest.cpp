@@ -168,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"UnknownElementsAndBadShortcut",
                     "<ui><whatever/><group><definitions>" + kOk + "<junk/></definitions><shortcut_keys><shortcut/>"
                     "\n<shortcut uid=\"MA_1\" definition_ref=\"ID_GONE\" accelerator=\"Ctrl+K\"/></shortcut_keys></group></ui>",
-                    true, "ID_GONE"}),
+                    true, "ID_GONE"},
+        // Past the first piece the readers are fed: errors still say where.
+        HostileCase{"TruncatedFarOn", "<ui><group><definitions>" + QByteArray(70000, '\n') + "<definition id=\"A\"", false,
+                    "line = 70001"},
+        HostileCase{"InvalidUtf8FarOn", "<ui><group name=\"" + QByteArray(70000, 'a') + "\xC3\x28\xFF\"/></ui>", false, "line = 1"},
+        HostileCase{"TooDeepFarOn", QByteArray(70000, ' ') + Deep(200), false, "nested deeper"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
 TEST(GroupFile, DevicesAndProcFilesAreRefusedByName)
@@ -426,5 +431,33 @@ TEST(GroupFile, WrittenFilesStayByteForByte)
     const QByteArray text = Comparable(ReadAll(dir.filePath(written)));
     ASSERT_FALSE(text.isEmpty());
     EXPECT_EQ(text, ReadAll(QStringLiteral(VX_TEST_DATA_DIR "/") + expected));
+  }
+}
+
+// A large file is checked and scanned a piece at a time: characters of several bytes, and pairs
+// of UTF-16 units, that straddle a piece's end read as they were written.
+TEST(GroupFile, CharactersAcrossPiecesReadAsWritten)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.xml"));
+  const QString name = QStringLiteral("\u00e9\U0001F600x").repeated(30000);
+  CFxUIGroupImpl written(name);
+  written.SetId(QStringLiteral("WIDE"));
+  // Names shifted by one to three units: one of them puts a pair across a piece's end.
+  for (int shift = 0; shift < 4; ++shift) {
+    auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_W%1").arg(shift));
+    definition->SetName(QString(shift, QLatin1Char('s')) + name);
+    ASSERT_TRUE(written.GetDefinitions().Add(definition));
+  }
+  QString error;
+  ASSERT_TRUE(written.Save(path, error)) << error.toStdString();
+  CFxUIGroupImpl read;
+  ASSERT_TRUE(read.Load(path)) << read.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(read.WasStreamed());
+  EXPECT_EQ(read.GetName(), name);
+  for (int shift = 0; shift < 4; ++shift) {
+    const CFxUIItemDefinitionImpl* definition = read.GetDefinitions().FindById(QStringLiteral("ID_W%1").arg(shift));
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->GetName(), QString(shift, QLatin1Char('s')) + name);
   }
 }
