@@ -460,4 +460,14 @@ TEST(GroupFile, CharactersAcrossPiecesReadAsWritten)
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->GetName(), QString(shift, QLatin1Char('s')) + name);
   }
+
+  // A byte-order mark before it changes nothing.
+  const QString marked = dir.filePath(QStringLiteral("marked.xml"));
+  WriteAll(marked, "\xEF\xBB\xBF" + ReadAll(path));
+  CFxUIGroupImpl markedRead;
+  ASSERT_TRUE(markedRead.Load(marked)) << markedRead.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(markedRead.WasStreamed());
+  EXPECT_EQ(markedRead.GetName(), name);
+  ASSERT_NE(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3")), nullptr);
+  EXPECT_EQ(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3"))->GetName(), QStringLiteral("sss") + name);
 }
