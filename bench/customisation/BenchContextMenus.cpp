@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A section-form menu file of about `lines` lines: popup sections of 20 entries each.
@@ -57,6 +61,19 @@ double statusMB(const char* key)
   return 0.0;
 }
 
+// The kernel's peak reset to what is resident now, after what earlier runs freed was given back
+// (else a run reusing it would show no peak): what is resident, the base of peak_extra_MB.
+double ResetPeak()
+{
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  QFile reset(QStringLiteral("/proc/self/clear_refs"));
+  if (reset.open(QIODevice::WriteOnly))
+    reset.write("5");
+  return statusMB("VmRSS:");
+}
+
 // The menu file of state.range(0) entries, written in the folder: its path.
 QString WriteMenuFile(const QTemporaryDir& dir, benchmark::State& state)
 {
@@ -74,12 +91,7 @@ void BM_MenuLoadLegacyMenuFile(benchmark::State& state)
 {
   QTemporaryDir dir;
   const QString path = WriteMenuFile(dir, state);
-  {
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-      reset.write("5");
-  }
-  const double base = statusMB("VmRSS:");
+  const double base = ResetPeak();
   for (auto _ : state) {
     QFile::remove(dir.filePath(QStringLiteral("big.xml")));
     CFxUIGroupImpl group;
@@ -106,12 +118,7 @@ void BM_LoadConvertedGroupFile(benchmark::State& state)
       state.SkipWithError("the menu file did not load");
   }
   const QString xml = dir.filePath(QStringLiteral("big.xml"));
-  {
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-      reset.write("5");
-  }
-  const double base = statusMB("VmRSS:");
+  const double base = ResetPeak();
   for (auto _ : state) {
     CFxUIGroupImpl group;
     bool ok = false;

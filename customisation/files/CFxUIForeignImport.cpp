@@ -62,14 +62,14 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
     } else if (name == QLatin1String("PopMenuItem")) {
       auto item = std::make_unique<CFxUIMenuItemImpl>();
       item->SetGroup(group);
-      if (item->ReadForeignItem(child, group) && m_items.Add(item.get()))
+      if (item->ReadForeignItem(child, group) && GetItems().Add(item.get()))
         item.release();
       else
         skipped << Tr("line %1: a menu entry names no command of the group; skipped").arg(child.lineNumber());
     } else if (name == QLatin1String("PopMenuRef")) {
       auto item = std::make_unique<CFxUIMenuItemImpl>(Plain, QString(), QString(), child.attribute(QStringLiteral("UID")));
       item->SetPopupReference(child.attribute(QStringLiteral("pUID")));
-      if (m_items.Add(item.get()))
+      if (GetItems().Add(item.get()))
         item.release();
     }
   }
@@ -77,8 +77,8 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
 
 void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped)
 {
-  for (int i = 0; i < m_items.GetCount(); ++i) {
-    CFxUIMenuItemImpl* sub = m_items.GetAt(i);
+  for (int i = 0; i < GetItems().GetCount(); ++i) {
+    CFxUIMenuItemImpl* sub = GetItems().GetAt(i);
     if (sub->GetPopupReference().isEmpty())
       continue;
     if (depth >= kMaxPopupDepth) {

@@ -62,8 +62,8 @@ bool CFxUIMenuItemImpl::WriteChanges(QDomElement& record, const CFxUIMenuItemImp
       wrote = true;
     }
   }
-  if (m_items.GetCount() || base.m_items.GetCount())
-    wrote = m_items.WriteChanges(record, base.m_items) || wrote;
+  if (GetItems().GetCount() || base.GetItems().GetCount())
+    wrote = GetItems().WriteChanges(record, base.GetItems()) || wrote;
   return wrote;
 }
 
@@ -77,5 +77,5 @@ void CFxUIMenuItemImpl::ApplyChanges(const QDomElement& record)
     m_type = record.attribute(QStringLiteral("type")).toInt();
   // The item's own alias records: a sub-item's stand inside its own "changed" record.
   ApplyStringListChanges(record.firstChildElement(QStringLiteral("aliases")), RareToSet().aliases);
-  m_items.ApplyChanges(record);
+  GetItems().ApplyChanges(record);
 }

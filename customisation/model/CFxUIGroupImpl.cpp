@@ -20,16 +20,35 @@
 #include <QUuid>
 #include <QSet>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <functional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 using Xml = CFxUIXmlFile;
 // Names tried beside a menu file for its converted group (x.xml, x-2.xml, ...).
 constexpr int kMaxConvertedNames = 1000;
+// From this size a file's load is large enough that what it freed is worth giving back.
+constexpr qint64 kGiveBackFrom = 1024 * 1024;
+
+// The C library keeps memory freed by a large load for later use; after one, it goes back to
+// the system, so the program's size stays in proportion to what it keeps.
+void GiveBackFreedMemory(const QString& path)
+{
+#ifdef __GLIBC__
+  if (QFileInfo(path).size() >= kGiveBackFrom)
+    malloc_trim(0);
+#else
+  Q_UNUSED(path);
+#endif
+}
 // The section elements of "group", in the order they are written.
 const char* const kSections[] = {
     "menus", "toolbars", "context_menus", "double_click_actions", "shortcut_keys", "mouse_clicks",
@@ -59,13 +78,16 @@ bool Modelled(const QString& section)
 }
 
 
-// Reading a group file without making it one document: a scan of the text finds the group's
-// sections and where their entries lie; the entries are then made into small documents, a
-// batch at a time, for the same readers the whole document would go to. Memory stays in
-// proportion to a batch, not to the file (a document costs some 45 times its text).
-constexpr qsizetype kBatchChars = 256 * 1024;
+// Reading a group file without making it one document: a scan of the file's bytes finds the
+// group's sections and where their entries lie; the entries are then made into small documents,
+// a batch at a time, for the same readers the whole document would go to. Memory stays in
+// proportion to a batch, not to the file (a document costs some 45 times its text), and the
+// file is held once, as its UTF-8 bytes.
+constexpr qsizetype kBatchBytes = 64 * 1024;
+// The bytes the scan's reader is given at a time.
+constexpr qsizetype kFeedBytes = 64 * 1024;
 
-// Where a batch of a section's entries lies in the text, and the line it starts on.
+// Where a batch of a section's entries lies in the bytes, and the line it starts on.
 struct Batch
 {
   qsizetype from = 0;
@@ -90,23 +112,40 @@ public:
 
   // False when the text is not in the shape this program writes (a section elsewhere than
   // straight below the group, namespaces, a document type, another encoding): the caller then
-  // reads it as one document, which reads any shape.
-  bool Scan(const QString& text);
+  // reads it as one document, which reads any shape. The bytes are valid UTF-8 without a
+  // byte-order mark.
+  bool Scan(const QByteArray& bytes);
 
 private:
   // Line breaks counted as the XML reader counts them ("\r\n", "\r" and "\n" each one), from
   // the last position asked for; positions are asked for in increasing order.
-  qint64 LineAt(const QString& text, qsizetype at)
+  qint64 LineAt(const QByteArray& bytes, qsizetype at)
   {
     for (; m_counted < at; ++m_counted) {
-      const QChar c = text.at(m_counted);
-      if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (m_counted + 1 >= text.size() || text.at(m_counted + 1) != QLatin1Char('\n'))))
+      const char c = bytes.at(m_counted);
+      if (c == '\n' || (c == '\r' && (m_counted + 1 >= bytes.size() || bytes.at(m_counted + 1) != '\n')))
         ++m_line;
     }
     return m_line;
   }
+  // The byte offset of a character offset of the reader (in UTF-16 units), counted on from the
+  // last one asked for (asked for in increasing order; a smaller one counts from the start).
+  qsizetype ByteAt(const QByteArray& bytes, qsizetype units)
+  {
+    if (units < m_units)
+      m_units = 0, m_byte = 0;
+    while (m_units < units && m_byte < bytes.size()) {
+      const uchar c = uchar(bytes.at(m_byte));
+      const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      m_units += length == 4 ? 2 : 1;
+      m_byte += length;
+    }
+    return m_units == units ? m_byte : -1;
+  }
   qsizetype m_counted = 0;
   qint64 m_line = 1;
+  qsizetype m_units = 0;
+  qsizetype m_byte = 0;
 };
 
 bool IsSectionName(QStringView name)
@@ -119,9 +158,18 @@ bool IsSectionName(QStringView name)
   return false;
 }
 
-bool GroupScan::Scan(const QString& text)
+bool GroupScan::Scan(const QByteArray& text)
 {
-  QXmlStreamReader reader(text);
+  // The reader is fed the bytes a piece at a time: given all of them at once, it would decode
+  // the whole file into a text of its own.
+  QXmlStreamReader reader;
+  qsizetype fed = 0;
+  const auto feed = [&] {
+    const qsizetype n = std::min(kFeedBytes, text.size() - fed);
+    reader.addData(text.mid(fed, n));
+    fed += n;
+  };
+  feed();
   int depth = 0;
   bool seenGroup = false, seenPartials = false;
   bool inGroup = false, inPartials = false;
@@ -133,6 +181,11 @@ bool GroupScan::Scan(const QString& text)
   bool isOpen = false;
   while (true) {
     const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+        fed < text.size()) {
+      feed();
+      continue;
+    }
     if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
       return false;
     if (token == QXmlStreamReader::EndDocument)
@@ -183,23 +236,23 @@ bool GroupScan::Scan(const QString& text)
       }
       // An entry (or the middle-button element) starts here: at the start tag's "<" (no "<"
       // is found within a tag; the offset after a tag is exact, after text it may be one on).
-      const qsizetype tagEnd = reader.characterOffset();
-      entryFrom = tagEnd > 0 && tagEnd <= text.size() ? text.lastIndexOf(QLatin1Char('<'), tagEnd - 1) : -1;
+      const qsizetype tagEnd = ByteAt(text, reader.characterOffset());
+      entryFrom = tagEnd > 0 && tagEnd <= text.size() ? text.lastIndexOf('<', tagEnd - 1) : -1;
       if (entryFrom < 0)
         return false;
       continue;
     }
     if (token == QXmlStreamReader::EndElement) {
-      const qsizetype after = reader.characterOffset();
+      const qsizetype after = ByteAt(text, reader.characterOffset());
       if (section && depth == (sectionIsElement ? 3 : 4)) {
-        if (after <= entryFrom || after > text.size() || text.at(after - 1) != QLatin1Char('>'))
+        if (after <= entryFrom || after > text.size() || text.at(after - 1) != '>')
           return false;
         if (isOpen)
           open.to = after;
         else
           open = Batch{ entryFrom, after, LineAt(text, entryFrom) }, isOpen = true;
         // A batch takes the entries that follow until it is large enough.
-        if (sectionIsElement || open.to - open.from >= kBatchChars)
+        if (sectionIsElement || open.to - open.from >= kBatchBytes)
           section->batches.push_back(open), isOpen = false;
       }
       if (section && depth == 3) {
@@ -308,13 +361,21 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
   const bool menu = suffix == QLatin1String("mnu") || suffix == QLatin1String("mns");
   const bool palette = suffix == QLatin1String("mnp");
   const bool foreign = suffix == QLatin1String("cui");
-  if (!menu && !palette && !foreign)
-    return Load(path);
+  if (!menu && !palette && !foreign) {
+    const bool loaded = Load(path);
+    GiveBackFreedMemory(path);
+    return loaded;
+  }
   m_report.clear();
   m_loadedCleanly = false;
   if (m_id.isEmpty() && palette)
     m_id = QFileInfo(path).baseName().toUpper(); // the palettes' object names need it first
   bool imported = false;
+  struct GiveBack
+  {
+    const QString& path;
+    ~GiveBack() { GiveBackFreedMemory(path); }
+  } giveBack{path};
   if (menu) {
     LegacyMenuImporter importer(this, manager);
     imported = importer.Import(path);
@@ -369,16 +430,11 @@ bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
 bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
 {
   // A file in the shape this program writes is streamed; any other is read as one document.
-  QStringDecoder decode(QStringDecoder::Utf8);
-  QString text = decode(bytes);
-  const bool utf8 = !decode.hasError();
-  if (utf8)
-    bytes = QByteArray(); // the text holds it all; made again in the rare case it is needed
+  const bool utf8 = QUtf8StringView(bytes).isValidUtf8();
+  if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+    bytes.remove(0, 3); // a byte-order mark is no character of the text
   GroupScan scan;
-  if (!utf8 || !scan.Scan(text)) {
-    if (utf8)
-      bytes = text.toUtf8();
-    text = QString();
+  if (!utf8 || !scan.Scan(bytes)) {
     QDomDocument doc;
     QString message;
     int line = 0, column = 0;
@@ -409,7 +465,7 @@ bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
       QString part(qsizetype(batch.line - 1), QLatin1Char('\n'));
       if (!element)
         part += QLatin1Char('<') + name + QLatin1Char('>');
-      part += QStringView(text).mid(batch.from, batch.to - batch.from);
+      part += QString::fromUtf8(QByteArrayView(bytes.constData() + batch.from, batch.to - batch.from));
       if (!element)
         part += QStringLiteral("</") + name + QLatin1Char('>');
       QDomDocument doc;

@@ -2,39 +2,42 @@
 #include "CFxUIIteratorImpl.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <utility>
 #include <QDomDocument>
 
 #include "../files/CFxUIChangeRecords.h"
 
 CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl()
 {
-  for (auto& [id, d] : m_items)
+  for (CFxUIItemDefinitionImpl* d : std::as_const(m_items))
     if (!d->IsTransient())
       delete d;
 }
 
 bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinitionImpl* d)
 {
-  if (!d || d->GetId().isEmpty() || m_items.count(d->GetId()))
+  if (!d || d->GetId().isEmpty() || m_items.contains(d->GetId()))
     return false;
   if (!d->GetGroup() && m_group)
     d->SetGroup(m_group);
-  m_items.emplace(d->GetId(), d);
+  m_items.insert(d->GetId(), d);
   return true;
 }
 
 CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindById(const QString& id) const
 {
-  auto it = m_items.find(id);
-  return it == m_items.end() ? nullptr : it->second;
+  return m_items.value(id, nullptr);
 }
 
 CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindByCommand(const QString& command) const
 {
-  for (auto& [id, d] : m_items)
-    if (d->GetMacro() == command)
-      return d;
-  return nullptr;
+  // The first in identifier order.
+  CFxUIItemDefinitionImpl* first = nullptr;
+  for (CFxUIItemDefinitionImpl* d : std::as_const(m_items))
+    if (d->GetMacro() == command && (!first || d->GetId() < first->GetId()))
+      first = d;
+  return first;
 }
 
 bool CFxUIItemDefinitionCollectionImpl::Contains(const CFxUIItemDefinitionImpl* d) const
@@ -46,16 +49,19 @@ bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinitionImpl* d)
 {
   if (!Contains(d))
     return false;
-  m_items.erase(d->GetId());
+  m_items.remove(d->GetId());
   return true;
 }
 
 std::vector<CFxUIItemDefinitionImpl*> CFxUIItemDefinitionCollectionImpl::Items() const
 {
   std::vector<CFxUIItemDefinitionImpl*> out;
-  out.reserve(m_items.size());
-  for (auto& [id, d] : m_items)
+  out.reserve(size_t(m_items.size()));
+  for (CFxUIItemDefinitionImpl* d : std::as_const(m_items))
     out.push_back(d);
+  std::sort(out.begin(), out.end(), [](const CFxUIItemDefinitionImpl* a, const CFxUIItemDefinitionImpl* b) {
+    return a->GetId() < b->GetId();
+  });
   return out;
 }
 
@@ -90,21 +96,22 @@ void CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& group) const
 {
   QDomElement section = group.ownerDocument().createElement(QStringLiteral("definitions"));
   group.appendChild(section);
-  for (auto& [id, d] : m_items)
+  for (CFxUIItemDefinitionImpl* d : Items())
     d->WriteXml(section);
 }
 
 bool CFxUIItemDefinitionCollectionImpl::WriteOverrides(QDomElement& section, const CFxUIItemDefinitionCollectionImpl& base) const
 {
   QDomDocument doc = section.ownerDocument();
-  std::map<QString, CFxUIItemDefinitionImpl*> left = base.m_items;
-  for (auto& [id, d] : m_items) {
+  QHash<QString, CFxUIItemDefinitionImpl*> left = base.m_items;
+  for (CFxUIItemDefinitionImpl* d : Items()) {
     if (d->IsTransient())
       continue;
-    const auto match = left.find(id);
-    if (match != left.end()) {
+    const QString& id = d->GetId();
+    const auto match = left.constFind(id);
+    if (match != left.constEnd()) {
       QDomElement record = doc.createElement(QStringLiteral("changed"));
-      if (d->WriteChanges(record, *match->second)) {
+      if (d->WriteChanges(record, **match)) {
         record.setAttribute(QStringLiteral("id"), id);
         section.appendChild(record);
       }
@@ -115,11 +122,11 @@ bool CFxUIItemDefinitionCollectionImpl::WriteOverrides(QDomElement& section, con
       section.appendChild(record);
     }
   }
-  for (auto& [id, d] : left) {
-    if (d->IsTransient())
+  for (CFxUIItemDefinitionImpl* d : base.Items()) {
+    if (d->IsTransient() || !left.contains(d->GetId()))
       continue;
     QDomElement record = doc.createElement(QStringLiteral("removed"));
-    record.setAttribute(QStringLiteral("id"), id);
+    record.setAttribute(QStringLiteral("id"), d->GetId());
     section.appendChild(record);
   }
   return true;

@@ -4,8 +4,8 @@
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionImpl.h"
 
+#include <QHash>
 #include <QStringList>
-#include <map>
 #include <memory>
 
 class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection
@@ -49,5 +49,7 @@ public:
 
 private:
   CFxUIGroupImpl* m_group;
-  std::map<QString, CFxUIItemDefinitionImpl*> m_items;
+  // By identifier; put in identifier order when they are walked (Items). A hash costs less
+  // than half of what an ordered tree costs for each of the many definitions of a large menu.
+  QHash<QString, CFxUIItemDefinitionImpl*> m_items;
 };

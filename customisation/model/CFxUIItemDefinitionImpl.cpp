@@ -22,18 +22,49 @@ void CFxUIItemDefinitionImpl::SetMacro(const QString& command)
   m_command = command.left(end);
 }
 
+const CFxUIItemDefinitionImpl::Extras& CFxUIItemDefinitionImpl::Extra() const
+{
+  static const Extras none;
+  return m_extra ? *m_extra : none;
+}
+
+CFxUIItemDefinitionImpl::Extras& CFxUIItemDefinitionImpl::ExtraToSet()
+{
+  if (!m_extra)
+    m_extra = std::make_unique<Extras>();
+  return *m_extra;
+}
+
+void CFxUIItemDefinitionImpl::SetDescription(const QString& text)
+{
+  if (m_extra || !text.isEmpty())
+    ExtraToSet().description = text;
+}
+
+void CFxUIItemDefinitionImpl::SetIconResource(const QString& resource)
+{
+  if (m_extra || !resource.isEmpty())
+    ExtraToSet().iconResource = resource;
+}
+
 void CFxUIItemDefinitionImpl::SetLargeImage(const QString& name, const QString& resource)
 {
-  m_largeIconName = name;
-  m_iconResource = resource;
-  m_largeIcon = QIcon();
+  if (!m_extra && name.isEmpty() && resource.isEmpty())
+    return;
+  Extras& x = ExtraToSet();
+  x.largeIconName = name;
+  x.iconResource = resource;
+  x.largeIcon = QIcon();
 }
 
 void CFxUIItemDefinitionImpl::SetSmallImage(const QString& name, const QString& resource)
 {
-  m_smallIconName = name;
-  m_iconResource = resource;
-  m_smallIcon = QIcon();
+  if (!m_extra && name.isEmpty() && resource.isEmpty())
+    return;
+  Extras& x = ExtraToSet();
+  x.smallIconName = name;
+  x.iconResource = resource;
+  x.smallIcon = QIcon();
 }
 
 bool CFxUIItemDefinitionImpl::NeedsDocument() const
@@ -54,7 +85,7 @@ void CFxUIItemDefinitionImpl::ReadXml(const QDomElement& e)
   const QString resource = e.attribute(QStringLiteral("iconRecource"));
   SetLargeImage(e.attribute(QStringLiteral("iconName")), resource);
   SetSmallImage(e.attribute(QStringLiteral("smallIconName")), resource);
-  m_description = e.attribute(QStringLiteral("description"));
+  SetDescription(e.attribute(QStringLiteral("description")));
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
@@ -69,10 +100,11 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) const
   // The repeat entry's command is filled at run time from the last command; the stored
   // definition never holds it, so nothing of it reaches the file.
   e.setAttribute(QStringLiteral("command"), m_id == QLatin1String("action_Repeat") ? QString() : m_command);
-  e.setAttribute(QStringLiteral("iconRecource"), m_iconResource);
-  e.setAttribute(QStringLiteral("iconName"), m_largeIconName);
-  e.setAttribute(QStringLiteral("smallIconName"), m_smallIconName);
-  e.setAttribute(QStringLiteral("description"), m_description);
+  const Extras& x = Extra();
+  e.setAttribute(QStringLiteral("iconRecource"), x.iconResource);
+  e.setAttribute(QStringLiteral("iconName"), x.largeIconName);
+  e.setAttribute(QStringLiteral("smallIconName"), x.smallIconName);
+  e.setAttribute(QStringLiteral("description"), x.description);
   if (m_obsolete)
     e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
   return true;
@@ -80,16 +112,18 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) const
 
 QIcon CFxUIItemDefinitionImpl::GetSmallIcon()
 {
-  if (m_smallIcon.isNull())
-    LoadIcon(m_smallIcon, m_smallIconName, m_iconResource);
-  return m_smallIcon.isNull() ? m_largeIcon : m_smallIcon;
+  Extras& x = ExtraToSet();
+  if (x.smallIcon.isNull())
+    LoadIcon(x.smallIcon, x.smallIconName, x.iconResource);
+  return x.smallIcon.isNull() ? x.largeIcon : x.smallIcon;
 }
 
 QIcon CFxUIItemDefinitionImpl::GetLargeIcon()
 {
-  if (m_largeIcon.isNull())
-    LoadIcon(m_largeIcon, m_largeIconName, m_iconResource);
-  return m_largeIcon.isNull() ? m_smallIcon : m_largeIcon;
+  Extras& x = ExtraToSet();
+  if (x.largeIcon.isNull())
+    LoadIcon(x.largeIcon, x.largeIconName, x.iconResource);
+  return x.largeIcon.isNull() ? x.smallIcon : x.largeIcon;
 }
 
 void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, const QString& name, const QString& resource) const
@@ -149,10 +183,10 @@ bool CFxUIItemDefinitionImpl::WriteChanges(QDomElement& record, const CFxUIItemD
   bool wrote = false;
   SetIfDiffers(record, "name", m_name, base.m_name, wrote);
   SetIfDiffers(record, "command", StoredCommand(*this), StoredCommand(base), wrote);
-  SetIfDiffers(record, "iconRecource", m_iconResource, base.m_iconResource, wrote);
-  SetIfDiffers(record, "iconName", m_largeIconName, base.m_largeIconName, wrote);
-  SetIfDiffers(record, "smallIconName", m_smallIconName, base.m_smallIconName, wrote);
-  SetIfDiffers(record, "description", m_description, base.m_description, wrote);
+  SetIfDiffers(record, "iconRecource", GetIconResource(), base.GetIconResource(), wrote);
+  SetIfDiffers(record, "iconName", GetLargeIconName(), base.GetLargeIconName(), wrote);
+  SetIfDiffers(record, "smallIconName", GetSmallIconName(), base.GetSmallIconName(), wrote);
+  SetIfDiffers(record, "description", GetDescription(), base.GetDescription(), wrote);
   return wrote;
 }
 
@@ -165,22 +199,22 @@ void CFxUIItemDefinitionImpl::ApplyChanges(const QDomElement& r)
   if (has("command"))
     SetMacro(value("command"));
   if (has("iconRecource"))
-    m_iconResource = value("iconRecource");
+    SetIconResource(value("iconRecource"));
   if (has("iconName"))
-    SetLargeImage(value("iconName"), m_iconResource);
+    SetLargeImage(value("iconName"), GetIconResource());
   if (has("smallIconName"))
-    SetSmallImage(value("smallIconName"), m_iconResource);
+    SetSmallImage(value("smallIconName"), GetIconResource());
   if (has("description"))
-    m_description = value("description");
+    SetDescription(value("description"));
 }
 
 void CFxUIItemDefinitionImpl::TakeFieldsOf(const CFxUIItemDefinitionImpl& other)
 {
   m_name = other.m_name;
   m_command = other.m_command;
-  m_description = other.m_description;
-  SetLargeImage(other.m_largeIconName, other.m_iconResource);
-  SetSmallImage(other.m_smallIconName, other.m_iconResource);
+  SetDescription(other.GetDescription());
+  SetLargeImage(other.GetLargeIconName(), other.GetIconResource());
+  SetSmallImage(other.GetSmallIconName(), other.GetIconResource());
 }
 
 bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
@@ -191,7 +225,7 @@ bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
   m_id = e.attribute(QStringLiteral("UID"));
   const QDomElement macro = first(e, "Macro");
   m_name = first(macro, "Name").text();
-  m_description = first(macro, "HelpString").text();
+  SetDescription(first(macro, "HelpString").text());
   // Trailing blanks go as they do from a group file: the converted file keeps the same macro.
   SetMacro(first(macro, "Command").text());
   const QString small = first(macro, "SmallImage").attribute(QStringLiteral("Name"));

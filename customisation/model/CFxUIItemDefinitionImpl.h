@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
+
 class CFxUIGroupImpl;
 
 class CFxUIContextImpl;
@@ -28,14 +30,14 @@ public:
   const QString& GetMacro() const { return m_command; }
   // Stores the macro without its trailing white space.
   void SetMacro(const QString& macro);
-  const QString& GetDescription() const { return m_description; }
-  void SetDescription(const QString& text) { m_description = text; }
-  const QString& GetIconResource() const { return m_iconResource; }
-  const QString& GetLargeIconName() const { return m_largeIconName; }
-  const QString& GetSmallIconName() const { return m_smallIconName; }
+  const QString& GetDescription() const { return Extra().description; }
+  void SetDescription(const QString& text);
+  const QString& GetIconResource() const { return Extra().iconResource; }
+  const QString& GetLargeIconName() const { return Extra().largeIconName; }
+  const QString& GetSmallIconName() const { return Extra().smallIconName; }
   // The small or large icon name; the icon resource (one for both icons) goes to resource.
-  const QString& GetSmallImage(QString& resource) const { resource = m_iconResource; return m_smallIconName; }
-  const QString& GetLargeImage(QString& resource) const { resource = m_iconResource; return m_largeIconName; }
+  const QString& GetSmallImage(QString& resource) const { resource = Extra().iconResource; return Extra().smallIconName; }
+  const QString& GetLargeImage(QString& resource) const { resource = Extra().iconResource; return Extra().largeIconName; }
   // Stores the icon name and the (shared) icon resource and drops the cached icon, which loads
   // again from the new name at its next use.
   void SetLargeImage(const QString& name, const QString& resource);
@@ -47,8 +49,10 @@ public:
   // Drops both cached icons: they load again from their files at their next use.
   void ForgetIcons()
   {
-    m_smallIcon = QIcon();
-    m_largeIcon = QIcon();
+    if (m_extra) {
+      m_extra->smallIcon = QIcon();
+      m_extra->largeIcon = QIcon();
+    }
   }
   // Fills the icon from a file of that name: as it stands, below the current profile's custom
   // icon folder, below each support folder, and, for a name beginning with "~", relative to the
@@ -100,12 +104,21 @@ private:
   QString m_id;
   QString m_name;
   QString m_command;
-  QString m_iconResource;
-  QString m_largeIconName;
-  QString m_smallIconName;
-  QString m_description;
-  QIcon m_largeIcon;
-  QIcon m_smallIcon;
+  // What most definitions of a large menu leave empty (icons, their names and resource, the
+  // description) is held apart, made when first set to something.
+  struct Extras
+  {
+    QString iconResource;
+    QString largeIconName;
+    QString smallIconName;
+    QString description;
+    QIcon largeIcon;
+    QIcon smallIcon;
+  };
+  const Extras& Extra() const;
+  Extras& ExtraToSet();
+  void SetIconResource(const QString& resource);
+  std::unique_ptr<Extras> m_extra;
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIContextImpl* m_context = nullptr;
   int m_useCount = 0;

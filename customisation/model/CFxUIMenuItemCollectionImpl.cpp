@@ -5,6 +5,12 @@
 
 #include <algorithm>
 
+namespace {
+// From this many items a collection keeps a set of them for Contains; below, a scan is as
+// quick and costs no memory.
+constexpr size_t kSetFrom = 32;
+} // namespace
+
 CFxUIMenuItemCollectionImpl::~CFxUIMenuItemCollectionImpl() { Clear(); }
 
 bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position)
@@ -17,7 +23,11 @@ bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position
     item->SetGroup(m_group);
   position = std::clamp(position, 0, GetCount());
   m_items.emplace(m_items.begin() + position, item);
-  m_held.insert(item);
+  if (!m_held.isEmpty())
+    m_held.insert(item);
+  else if (m_items.size() >= kSetFrom)
+    for (const auto& held : m_items)
+      m_held.insert(held.get());
   item->SetParent(m_parentItem);
   return true;
 }
@@ -121,8 +131,11 @@ CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
 
 bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItemImpl* item) const
 {
-  // A set, not a scan: a menu of many entries is built in time in proportion to them.
-  return m_held.contains(item);
+  // A set, not a scan, once there are many: a menu of many entries is built in time in
+  // proportion to them.
+  if (!m_held.isEmpty())
+    return m_held.contains(item);
+  return std::any_of(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
 }
 
 void CFxUIMenuItemCollectionImpl::SetGroup(CFxUIGroupImpl* group)

@@ -71,5 +71,6 @@ private:
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIMenuItemImpl* m_parentItem;
   std::vector<std::unique_ptr<CFxUIMenuItemImpl>> m_items;
+  // Every held item once the collection is large (a short one is scanned): empty until then.
   QSet<const CFxUIMenuItemImpl*> m_held;
 };

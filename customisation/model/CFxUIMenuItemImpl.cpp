@@ -11,7 +11,7 @@
 #include <QXmlStreamWriter>
 
 CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString commandName, QString uid)
-    : m_uid(std::move(uid)), m_items(this), m_type(type)
+    : m_uid(std::move(uid)), m_type(type)
 {
   if (!objectClass.isEmpty() || !commandName.isEmpty()) {
     RareToSet().objectClass = std::move(objectClass);
@@ -38,10 +38,26 @@ void CFxUIMenuItemImpl::AddAlias(const QString& alias)
     RareToSet().aliases << alias;
 }
 
+CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::GetItems()
+{
+  if (!m_items) {
+    m_items = std::make_unique<CFxUIMenuItemCollectionImpl>(this);
+    m_items->SetGroup(m_group);
+  }
+  return *m_items;
+}
+
+const CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::GetItems() const
+{
+  static const CFxUIMenuItemCollectionImpl none;
+  return m_items ? *m_items : none;
+}
+
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
 {
   m_group = group;
-  m_items.SetGroup(group);
+  if (m_items)
+    m_items->SetGroup(group);
   BindDefinitionToGroup();
 }
 
@@ -85,7 +101,8 @@ void CFxUIMenuItemImpl::CopyFrom(const CFxUIMenuItemImpl& source)
   CFxUIItemDefinitionImpl* definition = source.GetDefinition();
   // Counted before the sub-items are replaced, so the definition stays in use meanwhile.
   SetDefinition(definition);
-  m_items.Assign(source.m_items);
+  if (m_items || !source.HasNoItems())
+    GetItems().Assign(source.GetItems());
   m_name = name;
   m_type = type;
   if (m_rare || !objectClass.isEmpty() || !commandName.isEmpty()) {
@@ -137,7 +154,8 @@ void CFxUIMenuItemImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QSt
       RareToSet().objectClass = alias.mid(us + 1);
   }
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-  m_items.ReadXml(e, group, skipped);
+  if (m_items || !e.firstChildElement(QStringLiteral("menu")).isNull())
+    GetItems().ReadXml(e, group, skipped);
 }
 
 QDomElement CFxUIMenuItemImpl::WriteOwnXml(QDomElement& parent) const
@@ -169,7 +187,7 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
   if (m_transient)
     return false;
   QDomElement e = WriteOwnXml(parent);
-  m_items.WriteXml(e);
+  GetItems().WriteXml(e);
   return true;
 }
 
@@ -180,7 +198,8 @@ void CFxUIMenuItemImpl::StreamXml(QXmlStreamWriter& writer) const
   QDomDocument scratch;
   QDomElement parent = scratch.createElement(QStringLiteral("menus"));
   CFxUIXmlFile::StreamElement(writer, WriteOwnXml(parent), false);
-  for (int i = 0; i < m_items.GetCount(); ++i)
-    m_items.GetAt(i)->StreamXml(writer);
+  const CFxUIMenuItemCollectionImpl& items = GetItems();
+  for (int i = 0; i < items.GetCount(); ++i)
+    items.GetAt(i)->StreamXml(writer);
   writer.writeEndElement();
 }

@@ -63,9 +63,10 @@ public:
   bool IsChecked() const { return false; }
   CFxUIMenuItemImpl* GetParent() const { return m_parent; }
   void SetParent(CFxUIMenuItemImpl* parent) { m_parent = parent; }
-  CFxUIMenuItemCollectionImpl& GetItems() { return m_items; }
-  const CFxUIMenuItemCollectionImpl& GetItems() const { return m_items; }
-  bool HasNoItems() const { return m_items.GetCount() == 0; }
+  // The sub-items; a leaf makes its (empty) collection at the first call of the changing form.
+  CFxUIMenuItemCollectionImpl& GetItems();
+  const CFxUIMenuItemCollectionImpl& GetItems() const;
+  bool HasNoItems() const { return !m_items || m_items->GetCount() == 0; }
   bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
   void MakeSeparator();
   // This item becomes a copy of source: copies of its sub-items at any depth (Assign), its
@@ -121,11 +122,12 @@ private:
   CFxUIGroupImpl* m_group = nullptr;
   bool m_obsolete = false;
   bool m_transient = false;
+  int m_type = Plain;
   CFxUIDefinitionRef m_definition;
   CFxUIMenuItemImpl* m_parent = nullptr;
-  CFxUIMenuItemCollectionImpl m_items;
+  // Made when first asked for: most entries of a large menu are leaves.
+  std::unique_ptr<CFxUIMenuItemCollectionImpl> m_items;
   QString m_name;
-  int m_type = Plain;
   // What few entries have (context menus' object class and command, aliases, the foreign
   // format's popup reference) is held apart, made when first set: a large menu of plain entries
   // does not pay for it in every entry.

@@ -76,7 +76,7 @@ QAction* CFxUIItemDefinitionImpl::CreateControl(bool large) const
   action->setIcon(large ? self->GetLargeIcon() : (small.isNull() ? self->GetLargeIcon() : small));
   action->setText(m_name);
   action->setToolTip(m_name);
-  action->setStatusTip(m_description);
+  action->setStatusTip(GetDescription());
   return action;
 }
 

@@ -5,7 +5,10 @@
 
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -165,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"UnknownElementsAndBadShortcut",
                     "<ui><whatever/><group><definitions>" + kOk + "<junk/></definitions><shortcut_keys><shortcut/>"
                     "\n<shortcut uid=\"MA_1\" definition_ref=\"ID_GONE\" accelerator=\"Ctrl+K\"/></shortcut_keys></group></ui>",
-                    true, "ID_GONE"}),
+                    true, "ID_GONE"},
+        // Past the first piece the readers are fed: errors still say where.
+        HostileCase{"TruncatedFarOn", "<ui><group><definitions>" + QByteArray(70000, '\n') + "<definition id=\"A\"", false,
+                    "line = 70001"},
+        HostileCase{"InvalidUtf8FarOn", "<ui><group name=\"" + QByteArray(70000, 'a') + "\xC3\x28\xFF\"/></ui>", false, "line = 1"},
+        HostileCase{"TooDeepFarOn", QByteArray(70000, ' ') + Deep(200), false, "nested deeper"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
 TEST(GroupFile, DevicesAndProcFilesAreRefusedByName)
@@ -348,3 +356,118 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Latin1", Replaced(Replaced(kEveryKind, "UTF-8", "ISO-8859-1"), "Line\" class", "L\xE9ne\" class"), false},
         ShapeCase{"DocumentType", Replaced(kEveryKind, "<!-- written by hand -->", "<!DOCTYPE ui>"), false}),
     [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+
+// What the program writes stays byte for byte what it wrote before: a group file of every
+// element kind read and saved, and the group files made from menu files of both forms. Two
+// things differ from run to run and are made alike first: identifiers made at random (numbered
+// in order of appearance) and the order of an element's attributes (a document's attributes
+// are written in its hash order), sorted, as are the definitions, written in identifier order.
+namespace {
+QByteArray Comparable(const QByteArray& text)
+{
+  static const QRegularExpression uuid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+  QString s = QString::fromUtf8(text);
+  QHash<QString, int> seen;
+  QString out;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = uuid.globalMatch(s); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int n = seen.value(m.captured(), int(seen.size()) + 1);
+    seen.insert(m.captured(), n);
+    out += QStringView(s).mid(from, m.capturedStart() - from);
+    out += QStringLiteral("RANDOM-%1").arg(n);
+    from = m.capturedEnd();
+  }
+  out += QStringView(s).mid(from);
+  // Attribute values are written escaped: a quote ends one.
+  static const QRegularExpression tag(QStringLiteral("<([A-Za-z_]+)((?: [A-Za-z_]+=\"[^\"]*\")+)(/?)>"));
+  static const QRegularExpression attribute(QStringLiteral(" [A-Za-z_]+=\"[^\"]*\""));
+  QString sorted;
+  from = 0;
+  for (QRegularExpressionMatchIterator it = tag.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QStringList attributes;
+    for (QRegularExpressionMatchIterator a = attribute.globalMatch(m.captured(2)); a.hasNext();)
+      attributes << a.next().captured();
+    attributes.sort();
+    sorted += QStringView(out).mid(from, m.capturedStart() - from);
+    sorted += QLatin1Char('<') + m.captured(1) + attributes.join(QString()) + m.captured(3) + QLatin1Char('>');
+    from = m.capturedEnd();
+  }
+  sorted += QStringView(out).mid(from);
+  // Definitions are written in the order of their identifiers, random ones too: their lines
+  // are sorted.
+  const qsizetype first = sorted.indexOf(QStringLiteral("<definitions>"));
+  const qsizetype last = sorted.indexOf(QStringLiteral("</definitions>"));
+  if (first >= 0 && last > first) {
+    QStringList lines = sorted.mid(first, last - first).split(QLatin1Char('\n'));
+    std::sort(lines.begin() + 1, lines.end() - 1);
+    sorted = sorted.left(first) + lines.join(QLatin1Char('\n')) + sorted.mid(last);
+  }
+  return sorted.toUtf8();
+}
+} // namespace
+
+TEST(GroupFile, WrittenFilesStayByteForByte)
+{
+  QTemporaryDir dir;
+  QString error;
+  CFxUIGroupImpl saved;
+  ASSERT_TRUE(saved.Load(QStringLiteral(VX_TEST_DATA_DIR "/every-kind.xml"))) << saved.GetReport().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(saved.Save(dir.filePath(QStringLiteral("saved.xml")), error)) << error.toStdString();
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("saved.xml"), QStringLiteral("every-kind.saved.xml")},
+      {QStringLiteral("every-kind.xml"), QStringLiteral("every-kind.converted.xml")},
+      {QStringLiteral("every-kind-menu.xml"), QStringLiteral("every-kind-menu.converted.xml")},
+  };
+  for (const char* menu : {"every-kind.mnu", "every-kind-menu.mnu"}) {
+    const QString copy = dir.filePath(QString::fromLatin1(menu));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_TEST_DATA_DIR "/") + QString::fromLatin1(menu), copy));
+    CFxUIGroupImpl converted;
+    ASSERT_TRUE(converted.LoadFile(copy, nullptr)) << converted.GetReport().join(QLatin1Char('\n')).toStdString();
+  }
+  for (const auto& [written, expected] : cases) {
+    SCOPED_TRACE(expected.toStdString());
+    const QByteArray text = Comparable(ReadAll(dir.filePath(written)));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(text, ReadAll(QStringLiteral(VX_TEST_DATA_DIR "/") + expected));
+  }
+}
+
+// A large file is checked and scanned a piece at a time: characters of several bytes, and pairs
+// of UTF-16 units, that straddle a piece's end read as they were written.
+TEST(GroupFile, CharactersAcrossPiecesReadAsWritten)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.xml"));
+  const QString name = QStringLiteral("\u00e9\U0001F600x").repeated(30000);
+  CFxUIGroupImpl written(name);
+  written.SetId(QStringLiteral("WIDE"));
+  // Names shifted by one to three units: one of them puts a pair across a piece's end.
+  for (int shift = 0; shift < 4; ++shift) {
+    auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_W%1").arg(shift));
+    definition->SetName(QString(shift, QLatin1Char('s')) + name);
+    ASSERT_TRUE(written.GetDefinitions().Add(definition));
+  }
+  QString error;
+  ASSERT_TRUE(written.Save(path, error)) << error.toStdString();
+  CFxUIGroupImpl read;
+  ASSERT_TRUE(read.Load(path)) << read.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(read.WasStreamed());
+  EXPECT_EQ(read.GetName(), name);
+  for (int shift = 0; shift < 4; ++shift) {
+    const CFxUIItemDefinitionImpl* definition = read.GetDefinitions().FindById(QStringLiteral("ID_W%1").arg(shift));
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->GetName(), QString(shift, QLatin1Char('s')) + name);
+  }
+
+  // A byte-order mark before it changes nothing.
+  const QString marked = dir.filePath(QStringLiteral("marked.xml"));
+  WriteAll(marked, "\xEF\xBB\xBF" + ReadAll(path));
+  CFxUIGroupImpl markedRead;
+  ASSERT_TRUE(markedRead.Load(marked)) << markedRead.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(markedRead.WasStreamed());
+  EXPECT_EQ(markedRead.GetName(), name);
+  ASSERT_NE(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3")), nullptr);
+  EXPECT_EQ(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3"))->GetName(), QStringLiteral("sss") + name);
+}

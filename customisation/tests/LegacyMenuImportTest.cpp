@@ -338,3 +338,39 @@ TEST(LegacyMenuImport, TheConvertedGroupGoesToAFreeNameAndNoFileOrLinkIsWrittenT
 }
 
 }  // namespace
+
+// A menu file is read from its bytes a line at a time: a byte-order mark is no character of the
+// first line, a file that is not UTF-8 is read as 8-bit text (and says so), line ends of either
+// kind end a line and a "+" at the end still joins the next.
+TEST(LegacyMenuImport, FilesAreDecodedAsTheirBytesSay)
+{
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    const char* group;
+    bool noted; // the report says the file is not UTF-8
+  };
+  const Case cases[] = {
+      {"ByteOrderMark", "\xEF\xBB\xBF***MENUGROUP=BOM\r\n***POP1\r\nID_P [Caf\xC3\xA9]\r\nID_A [Caf\xC3\xA9]^C^C_+\r\nLINE\r\n", "BOM", false},
+      {"EightBit", "***MENUGROUP=EIGHT\n***POP1\nID_P [Caf\xE9]\nID_A [Caf\xE9]^C^C_+\nLINE", "EIGHT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("menu.mnu"));
+    WriteAll(path, c.bytes);
+    CFxUIGroupImpl group;
+    LegacyMenuImporter importer(&group, nullptr);
+    ASSERT_TRUE(importer.Import(path));
+    EXPECT_EQ(group.GetName(), QString::fromLatin1(c.group));
+    ASSERT_EQ(group.GetMenus().GetCount(), 1);
+    const CFxUIMenuItemImpl* popup = group.GetMenus().GetAt(0);
+    EXPECT_EQ(popup->GetName(), QStringLiteral("Café"));
+    ASSERT_EQ(popup->GetItems().GetCount(), 1);
+    EXPECT_EQ(popup->GetItems().GetAt(0)->GetName(), QStringLiteral("Café"));
+    EXPECT_EQ(popup->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"));
+    EXPECT_EQ(importer.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("UTF-8")), c.noted)
+        << importer.GetReport().join(QLatin1Char(' ')).toStdString();
+  }
+}

@@ -9,6 +9,7 @@
 
 #include "LegacyTextFile.h"
 
+#include "CFxBoundedFile.h"
 #include "CFxDIESELProvider.h"
 #include "CFxDocumentManager.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QUtf8StringView>
 
 namespace {
 
@@ -64,26 +66,72 @@ LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager
 bool LegacyMenuImporter::Import(const QString& path)
 {
   m_path = path;
-  QString text;
-  if (!LegacyTextFile::ReadText(path, text, m_report))
+  // The bytes are kept as read and decoded a line at a time: a large file costs its size once.
+  QByteArray bytes;
+  QString error;
+  if (!CFxBoundedFile::Read(path, CFxBoundedFile::kCustomisationCap, bytes, &error)) {
+    m_report << error;
     return false;
-  return ImportText(text, path);
+  }
+  m_latin1 = !QUtf8StringView(bytes).isValidUtf8();
+  if (m_latin1)
+    m_report << Tr("%1: the file is not UTF-8 text; it is read as 8-bit text").arg(QDir::toNativeSeparators(path));
+  else if (bytes.startsWith("\xEF\xBB\xBF"))
+    bytes.remove(0, 3);
+  m_bytes = std::move(bytes);
+  m_text = QString();
+  m_fromBytes = true;
+  return Run();
 }
 
 bool LegacyMenuImporter::ImportText(const QString& text, const QString& path)
 {
   m_path = path;
-  m_baseName = QFileInfo(path).baseName();
-  // The lines are views into the text: a large file costs no string per line until it is read.
   m_text = text;
-  m_lines.clear();
-  for (QStringView line : QStringView(m_text).tokenize(u'\n')) {
-    if (line.endsWith(u'\r'))
-      line.chop(1);
-    m_lines.push_back(line);
+  m_bytes = QByteArray();
+  m_fromBytes = false;
+  return Run();
+}
+
+bool LegacyMenuImporter::NextPhysicalLine(QString& line)
+{
+  if (AtEnd())
+    return false;
+  ++m_next;
+  qsizetype end = 0;
+  if (m_fromBytes) {
+    end = m_bytes.indexOf('\n', m_at);
+    QByteArrayView view(m_bytes.constData() + m_at, (end < 0 ? m_bytes.size() : end) - m_at);
+    if (view.endsWith('\r'))
+      view.chop(1);
+    line = m_latin1 ? QString::fromLatin1(view) : QString::fromUtf8(view);
+  } else {
+    end = m_text.indexOf(QLatin1Char('\n'), m_at);
+    QStringView view = QStringView(m_text).mid(m_at, (end < 0 ? m_text.size() : end) - m_at);
+    if (view.endsWith(u'\r'))
+      view.chop(1);
+    line = view.toString();
   }
+  m_at = end < 0 ? (m_fromBytes ? m_bytes.size() : m_text.size()) + 1 : end + 1;
+  return true;
+}
+
+QString LegacyMenuImporter::Shared(const QString& label)
+{
+  const auto known = m_labels.constFind(label);
+  if (known != m_labels.constEnd())
+    return *known;
+  if (m_labels.size() < kMaxSharedLabels)
+    m_labels.insert(label);
+  return label;
+}
+
+bool LegacyMenuImporter::Run()
+{
+  m_baseName = QFileInfo(m_path).baseName();
+  Rewind();
   const Form form = DetectFormat();
-  m_next = 0;
+  Rewind();
   m_pushedBack = false;
   switch (form) {
     case Sections:
@@ -98,7 +146,7 @@ bool LegacyMenuImporter::ImportText(const QString& text, const QString& path)
     case None:
       break;
   }
-  m_report << Tr("%1: neither a section nor a MENU menu file").arg(QDir::toNativeSeparators(path));
+  m_report << Tr("%1: neither a section nor a MENU menu file").arg(QDir::toNativeSeparators(m_path));
   return false;
 }
 
@@ -109,15 +157,15 @@ bool LegacyMenuImporter::ReadLine(QString& line)
     line = m_current;
     return true;
   }
-  if (m_next >= int(m_lines.size()))
+  QString joined;
+  if (!NextPhysicalLine(joined))
     return false;
-  m_lineNumber = m_next + 1;
-  QString joined = m_lines[size_t(m_next++)].toString();
+  m_lineNumber = m_next;
   bool cut = false;
   // A "+" as the very last character joins the next line.
-  while (joined.endsWith(QLatin1Char('+')) && m_next < int(m_lines.size())) {
+  QString next;
+  while (joined.endsWith(QLatin1Char('+')) && NextPhysicalLine(next)) {
     joined.chop(1);
-    const QStringView next = m_lines[size_t(m_next++)];
     if (joined.size() + next.size() > kMaxLineLength) {
       cut = true;
       continue;
@@ -421,6 +469,7 @@ void LegacyMenuImporter::ReadPopItems(CFxUIMenuItemCollectionImpl& items, int de
         keys = label.mid(tab + 2);
         label = label.left(tab);
       }
+      label = Shared(label);
       CFxUIItemDefinitionImpl* definition = m_group->GetDefinitions().FindById(name);
       if (!definition)
         definition = AddDefinition(name, label.startsWith(QLatin1Char('/')) ? label.mid(2) : label, macro);
@@ -568,7 +617,7 @@ void LegacyMenuImporter::ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString
   }
   static const QStringList kPlain = { "F", "E", "V", "T", "W" };
   const QString prefix = !state.isEmpty() && !kPlain.contains(state, Qt::CaseInsensitive) ? MakeConditionPrefix(state) : QString();
-  QString label = Between(line, QLatin1Char('"'), QLatin1Char('"'));
+  QString label = Shared(Between(line, QLatin1Char('"'), QLatin1Char('"')));
   const QStringList help = Between(line, QLatin1Char('{'), QLatin1Char('}')).split(QLatin1Char('|'));
   const int open = int(line.indexOf(QLatin1Char('[')));
   const int close = open < 0 ? -1 : int(line.indexOf(QLatin1Char(']'), open));
@@ -591,7 +640,7 @@ void LegacyMenuImporter::ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString
     if (definition)
       item->SetUID(definition->GetId());
   }
-  item->SetName(prefix + label);
+  item->SetName(Shared(prefix + label));
 }
 
 QString LegacyMenuImporter::MakeConditionPrefix(const QString& state)

@@ -8,7 +8,9 @@
 // skipped is reported with its line.
 #include "LegacyTextFile.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,6 +36,8 @@ public:
   // Reads text that came from a file of that name (the base name makes definition ids).
   bool ImportText(const QString& text, const QString& path);
 
+  static constexpr int kMaxSharedLabels = 4096;  // distinct labels the pool holds
+
   // The state prefix of a MENU-form item: "~" disabled, "!." checked, or a DIESEL condition
   // on a variable for three pieces "flag|variable|condition".
   static QString MakeConditionPrefix(const QString& state);
@@ -44,6 +48,7 @@ public:
 
 private:
   enum Form { None, Sections, MenuBlocks };
+  bool Run();
   bool ReadLine(QString& line);
   void PushBack() { m_pushedBack = true; }
   Form DetectFormat();
@@ -68,9 +73,22 @@ private:
 
   CFxUIGroupImpl* m_group;
   CFxUIImpl* m_manager;
+  // The next physical line without its line end, taken from the file's bytes as read (a large
+  // file is never held as a second, wider copy) or from the text given; false past the end.
+  bool NextPhysicalLine(QString& line);
+  bool AtEnd() const { return m_at > (m_fromBytes ? m_bytes.size() : m_text.size()); }
+  void Rewind() { m_at = 0, m_next = 0; }
+  // The label as a text shared with the entries before that had it: a large menu repeats
+  // its labels. The pool is bounded; past it, labels are kept as they come.
+  QString Shared(const QString& label);
+
   QString m_text;
-  std::vector<QStringView> m_lines;  // the physical lines of m_text, without line ends
-  int m_next = 0;       // the next physical line to read
+  QByteArray m_bytes;
+  bool m_fromBytes = false;
+  bool m_latin1 = false;  // bytes that are not UTF-8 are read as 8-bit text
+  qsizetype m_at = 0;     // where the next physical line starts
+  int m_next = 0;         // the number of physical lines read
+  QSet<QString> m_labels;
   QString m_current;
   bool m_pushedBack = false;
   int m_buttonCounter = 1;
