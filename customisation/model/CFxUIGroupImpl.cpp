@@ -84,8 +84,6 @@ bool Modelled(const QString& section)
 // proportion to a batch, not to the file (a document costs some 45 times its text), and the
 // file is held once, as its UTF-8 bytes.
 constexpr qsizetype kBatchBytes = 64 * 1024;
-// The bytes the scan's reader is given at a time.
-constexpr qsizetype kFeedBytes = 64 * 1024;
 
 // Where a batch of a section's entries lies in the bytes, and the line it starts on.
 struct Batch
@@ -160,16 +158,8 @@ bool IsSectionName(QStringView name)
 
 bool GroupScan::Scan(const QByteArray& text)
 {
-  // The reader is fed the bytes a piece at a time: given all of them at once, it would decode
-  // the whole file into a text of its own.
   QXmlStreamReader reader;
-  qsizetype fed = 0;
-  const auto feed = [&] {
-    const qsizetype n = std::min(kFeedBytes, text.size() - fed);
-    reader.addData(text.mid(fed, n));
-    fed += n;
-  };
-  feed();
+  CFxXmlPieces pieces(reader, text);
   int depth = 0;
   bool seenGroup = false, seenPartials = false;
   bool inGroup = false, inPartials = false;
@@ -181,11 +171,8 @@ bool GroupScan::Scan(const QByteArray& text)
   bool isOpen = false;
   while (true) {
     const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
-        fed < text.size()) {
-      feed();
+    if (pieces.Refilled(token))
       continue;
-    }
     if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
       return false;
     if (token == QXmlStreamReader::EndDocument)

@@ -159,21 +159,29 @@ TEST(CFxUserIOWait, APickDragEnablerLetsAReleaseAnswerAPointPrompt)
   }
 }
 
+namespace {
+
+// The caller's tracker of a prompt: the points it was given.
+struct Probe : CFxEdInputTracker
+{
+  QString Name() const override { return QStringLiteral("Probe"); }
+  void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
+  std::vector<OdGePoint3d> values;
+};
+
+// An extra tracker of a prompt, known by its name.
+struct Extra : CFxTracker
+{
+  QString Name() const override { return QStringLiteral("Extra"); }
+};
+
+} // namespace
+
 // A corner prompt asked with the caller's tracker, extra trackers and a working plane: while it
 // waits the caller's tracker follows the cursor, the rectangle and the extra tracker draw, and the
 // plane is the prompt's; afterwards none of them is left.
 TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
 {
-  struct Probe : CFxEdInputTracker
-  {
-    QString Name() const override { return QStringLiteral("Probe"); }
-    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
-    std::vector<OdGePoint3d> values;
-  };
-  struct Extra : CFxTracker
-  {
-    QString Name() const override { return QStringLiteral("Extra"); }
-  };
   Document d;
   Probe probe;
   Extra extra;
@@ -207,16 +215,6 @@ TEST(CFxUserIOWait, ACornerPromptCarriesTheCallersTrackersAndPlane)
 // after it, the extra tracker draws in both phases, and nothing of the prompt stays afterwards.
 TEST(CFxUserIOWait, TwoPointPromptsCarryTheCallersTrackersAndPlane)
 {
-  struct Probe : CFxEdInputTracker
-  {
-    QString Name() const override { return QStringLiteral("Probe"); }
-    void SetValue(const OdGePoint3d& p) override { values.push_back(p); }
-    std::vector<OdGePoint3d> values;
-  };
-  struct Extra : CFxTracker
-  {
-    QString Name() const override { return QStringLiteral("Extra"); }
-  };
   // The plane turns the world's Y axis into its X axis: from (1,1) to (1,5) is angle 0 in it.
   const OdGePlane turned(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
   using Ask = std::function<int(CFxUserIOImpl&, Probe&, const std::vector<CFxTracker*>&, double&)>;

@@ -112,25 +112,13 @@ QString CFxBoundedFile::XmlError(const QString& message, qint64 line, qint64 col
 
 bool CFxBoundedFile::CheckXml(const QByteArray& bytes, const QString& path, int maxDepth, QString* error)
 {
-  // Fed a piece at a time: given all of it, the reader would decode the whole file into a
-  // text of its own, twice the size of the bytes.
-  constexpr qsizetype kPiece = 64 * 1024;
   QXmlStreamReader scan;
-  qsizetype fed = 0;
-  const auto feed = [&] {
-    const qsizetype n = std::min(kPiece, bytes.size() - fed);
-    scan.addData(bytes.mid(fed, n));
-    fed += n;
-  };
-  feed();
+  CFxXmlPieces pieces(scan, bytes);
   int depth = 0;
   while (!scan.atEnd()) {
     const QXmlStreamReader::TokenType t = scan.readNext();
-    if (t == QXmlStreamReader::Invalid && scan.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
-        fed < bytes.size()) {
-      feed();
+    if (pieces.Refilled(t))
       continue;
-    }
     if (t == QXmlStreamReader::StartElement && ++depth > maxDepth) {
       if (error)
         *error = XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth), scan.lineNumber(),

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 class CFxBoundedFile
 {
@@ -34,4 +37,42 @@ public:
   static bool CheckXml(const QByteArray& bytes, const QString& path, int maxDepth, QString* error);
   // The error text of a fault at a line and column of path.
   static QString XmlError(const QString& message, qint64 line, qint64 column, const QString& path);
+};
+
+// Gives an XML reader a file's bytes a piece at a time: given all of them at once, the reader
+// would decode the whole file into a text of its own, twice the size of the bytes.
+class CFxXmlPieces
+{
+public:
+  static constexpr qsizetype kPiece = 64 * 1024;
+
+  // Gives the reader the first piece; the bytes must outlive this.
+  CFxXmlPieces(QXmlStreamReader& reader, const QByteArray& bytes)
+      : m_reader(reader)
+      , m_bytes(bytes)
+  {
+    Feed();
+  }
+  // After the reader's token: true when it stopped only for want of bytes and now has the next
+  // piece (read on); false for any other token or fault.
+  bool Refilled(QXmlStreamReader::TokenType token)
+  {
+    if (token != QXmlStreamReader::Invalid || m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+        m_fed >= m_bytes.size())
+      return false;
+    Feed();
+    return true;
+  }
+
+private:
+  void Feed()
+  {
+    const qsizetype n = std::min(kPiece, m_bytes.size() - m_fed);
+    m_reader.addData(m_bytes.mid(m_fed, n));
+    m_fed += n;
+  }
+
+  QXmlStreamReader& m_reader;
+  const QByteArray& m_bytes;
+  qsizetype m_fed = 0;
 };
