@@ -215,8 +215,10 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   if (m_api)
     m_api->SetDocument(this);
   // The prompts' accepted answers are remembered while a drawing is attached.
-  if (m_input)
+  if (m_input) {
     m_input->AddInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
+    m_input->AddTracker(&GetLastPointTracker());
+  }
   if (m_recorder && m_recorder->IsRecording())
     m_recorder->Resume();
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
@@ -240,6 +242,9 @@ bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
   if (!m_database)
     return false;
   const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
+  // A recalled point shows in the view as the last point (or no longer shows).
+  if (m_input)
+    m_input->RedrawTrackers();
   if (value.isNull())
     return true;
   text = AnswerText(value.get(), m_database->GetUnitsFormatter());
@@ -428,6 +433,7 @@ void CFxDocumentImpl::DetachDatabase()
     m_database->RemoveFxReactor(this);
     if (m_input) {
       m_input->RemoveInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
+      m_input->RemoveTracker(&GetLastPointTracker());
       m_input->ReleaseInputState();
     }
   }

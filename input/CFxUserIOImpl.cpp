@@ -6,6 +6,10 @@
 #include "CFxActionRecorder.h"
 #include "CFxCommandContext.h"
 #include "CFxHtmlText.h"
+#include "CFxCommandHistoryProvider.h"
+#include "CFxHistoryArg.h"
+#include "CFxHistoryCommand.h"
+#include "CFxPasswordPrompt.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxUtils.h"
@@ -291,7 +295,20 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
     }
     answer = WaitForInput(pass);
   }
+  RecordAnswer(answer);
   return answer;
+}
+
+void CFxUserIOImpl::RecordAnswer(const CFxInputAnswer& answer) const
+{
+  // The program's command history keeps what was given to each prompt of the command that
+  // runs, except a password.
+  CFxCommandHistoryProvider* provider = GetFxCommandHistoryProvider();
+  CFxHistoryCommand* record = provider ? provider->GetCurrentHistoryCommand() : nullptr;
+  if (!record || CFxPasswordPrompt::Asks(m_prompt))
+    return;
+  const OdResBufPtr value = answer.ToResBuf();
+  record->AddItem(CFxHistoryArg::Create(value.get()));
 }
 
 bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)

@@ -325,6 +325,76 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
     }
 }
 
+// A hidden tool bar keeps its row and column: it neither moves the visible ones into another
+// row when the places are stored, nor takes a place of theirs.
+TEST_F(MainWindow, HiddenToolBarsKeepTheirRowsWhenPlacesAreStored)
+{
+    CFxMainWindowImpl window;
+    window.resize(1600, 900);
+    std::map<QString, QToolBar*> bars;
+    for (const char* name : { "a", "b", "c", "d", "e" }) {
+        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->addAction(QString::fromLatin1(name));
+        bars[QString::fromLatin1(name)] = bar;
+    }
+    for (const char* name : { "a", "b", "c" })
+        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    for (const char* name : { "d", "e" })
+        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    bars["d"]->hide();
+    bars["b"]->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {
+        window.StoreToolBarPositions(Qt::TopToolBarArea);
+        std::map<QString, std::pair<int, int>> stored;
+        for (const auto& [name, bar] : bars) {
+            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
+            stored[name] = { p.row, p.column };
+        }
+        const std::map<QString, std::pair<int, int>> expected = {
+            { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
+        EXPECT_EQ(stored, expected) << "round " << round;
+    }
+}
+
+// The start-up customisation's tool bars are not counted when a tool bar is placed by its row
+// and column.
+TEST_F(MainWindow, PlacingAToolBarSkipsTheStartupToolBars)
+{
+    CFxMainWindowImpl window;
+    window.resize(1600, 900);
+    auto make = [&](const char* name, bool startup) {
+        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->addAction(QString::fromLatin1(name));
+        CFxMainWindowImpl::ToolBarPlace place;
+        place.startup = startup;
+        CFxMainWindowImpl::SetToolBarPlace(bar, place);
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    QToolBar* start = make("start", true);
+    QToolBar* a = make("a", false);
+    QToolBar* b = make("b", false);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* x = new QToolBar(QStringLiteral("x"), &window);
+    x->addAction(QStringLiteral("x"));
+    CFxMainWindowImpl::ToolBarPlace place;
+    place.orientation = 4;
+    place.row = 0;
+    place.column = 1;
+    window.PlaceToolBar(place, x);
+    x->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(start->x(), a->x());
+    EXPECT_LT(a->x(), x->x()) << "x goes second among the user's tool bars, after a";
+    EXPECT_LT(x->x(), b->x());
+}
+
 TEST_F(MainWindow, APlaceOutsideTheKnownOrientationsLeavesTheToolBarAlone)
 {
     CFxMainWindowImpl window;

@@ -33,7 +33,8 @@ public:
   };
   // Where a tool bar of the customisation sits: orientation 1 left, 2 right, 4 top, 8 bottom,
   // 16 floating; its row within the dock area and its position along that row, both counted
-  // from 0; the position of a floating one.
+  // from 0; the position of a floating one; whether the tool bar is one of the start-up
+  // customisation's, which placing the others does not count.
   struct ToolBarPlace
   {
     int orientation = 4;
@@ -41,6 +42,7 @@ public:
     int column = 0;
     int x = 0;
     int y = 0;
+    bool startup = false;
   };
   // Puts a tool bar of the main window at the place (an orientation of no area leaves it
   // unplaced); the place is recorded with the tool bar.
