@@ -215,10 +215,8 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   if (m_api)
     m_api->SetDocument(this);
   // The prompts' accepted answers are remembered while a drawing is attached.
-  if (m_input) {
+  if (m_input)
     m_input->AddInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
-    m_input->AddTracker(&GetLastPointTracker());
-  }
   if (m_recorder && m_recorder->IsRecording())
     m_recorder->Resume();
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
@@ -242,13 +240,30 @@ bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
   if (!m_database)
     return false;
   const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
-  // A recalled point shows in the view as the last point (or no longer shows).
-  if (m_input)
-    m_input->RedrawTrackers();
+  // A recalled point shows in the view as the last point while the prompt waits (its tracker
+  // is one of the input's while there is a point to show).
+  ShowRecalledPoint();
   if (value.isNull())
     return true;
   text = AnswerText(value.get(), m_database->GetUnitsFormatter());
   return true;
+}
+
+void CFxDocumentImpl::ShowRecalledPoint()
+{
+  if (!m_input)
+    return;
+  if (GetRecalledPoint())
+    m_input->AddTracker(&GetLastPointTracker());
+  else
+    m_input->RemoveTracker(&GetLastPointTracker());
+  m_input->RedrawTrackers();
+}
+
+void CFxDocumentImpl::endPrompt(PromptKind kind, int status)
+{
+  CFxCommandsHistoryImpl::endPrompt(kind, status);
+  ShowRecalledPoint();
 }
 
 bool CFxDocumentImpl::AcceptKeyword(const CFxString& keyword, CFxString& local) const

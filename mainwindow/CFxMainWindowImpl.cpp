@@ -446,6 +446,15 @@ std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets()
     return docks;
 }
 
+QList<QWidget*> CFxMainWindowImpl::GetDockWindows()
+{
+    QList<QWidget*> windows;
+    for (CFxDockWidgetImpl* dock : GetDockWidgets())
+        if (QWidget* widget = dock->GetDockWidget())
+            windows << widget;
+    return windows;
+}
+
 Qt::DockWidgetArea CFxMainWindowImpl::GetDockWidgetArea(CFxDockWidgetImpl* dock)
 {
     auto* widget = dock ? qobject_cast<QDockWidget*>(dock->GetDockWidget()) : nullptr;
@@ -726,8 +735,10 @@ void CFxMainWindowImpl::HandleInputEvent(QEvent* e)
     // An event for a document that closed since it was posted, or whose display is busy
     // regenerating, is dropped; the trackers of the others follow it.
     CFxDocument* document = static_cast<CFxCustomEvent*>(e)->GetDocument();
-    if (!isOpenDocument(document) || !document->IsAlive())
+    if (!isOpenDocument(document) || !document->IsAlive()) {
+        qWarning("%s", qPrintable(tr("The input event %1 was dropped: its drawing is no longer open.").arg(int(e->type()))));
         return;
+    }
     CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice();
     if (!device || device->IsBlocking())
         return;

@@ -461,3 +461,21 @@ TEST(CFxDocumentUserIOSite, ObjectSnapOverridesTakeTheNextPickFromTheEntity)
   });
   EXPECT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
 }
+
+// The main tracker is one of the document's trackers; where the cursor moved over the view
+// while no prompt waited is where the next prompt's trackers start.
+TEST(CFxDocumentUserIOSite, APromptsTrackersStartWhereTheCursorIsInTheView)
+{
+  ViewSite s;
+  EXPECT_TRUE(s.io->HasTracker(&s.input->MainTracker()));
+  s.Mouse(QEvent::MouseMove, 30, 40);
+  OdGePoint3d atStart(-1, -1, -1);
+  Later([&] {
+    atStart = s.io->GetPrimaryPoint();
+    s.Click(10, 10);
+  });
+  OdGePoint3d p;
+  ASSERT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_NEAR(atStart.x, 30, 0.6);
+  EXPECT_NEAR(atStart.y, 40, 0.6);
+}

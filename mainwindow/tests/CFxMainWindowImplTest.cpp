@@ -178,6 +178,18 @@ TEST_F(MainWindow, InputEventsReachTheTrackersOfAnOpenDocumentWithAnIdleDisplay)
         QCoreApplication::processEvents();
         EXPECT_EQ(tracker.updates, 1) << "only the open, living document with a display";
     }
+    // The event of a drawing that closed is dropped with a word in the log; the others' are not.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&closed, EVENT_INPUT_OTHER, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_INPUT_OTHER, 0));
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'|').toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("1270")) && logged[0].contains(QStringLiteral("no longer open")))
+        << logged[0].toStdString();
     // Other types of the program's range are not input events.
     tracker.updates = 0;
     QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_DOCK_REPAINT, 0));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 // CFxMainFrame: the main window as the rest of the system sees it. The program's main window
 // implements it; GetFxSystemServices()->GetMainFrame() hands it out while the window exists.
 #include "CFxString.h"
@@ -114,6 +115,10 @@ public:
   }
   // Takes a dock out of the main window without deleting it; false for anything else.
   virtual bool RemoveDockWidget(QWidget*) { return false; }
+  // The main window's docks of its current mode, in its order: the dock widgets, or with
+  // documents in frames of their own the docks' own windows. None while the frame keeps no
+  // docks of its own (the caller then looks for the main window's dock widgets itself).
+  virtual QList<QWidget*> GetDockWindows() { return {}; }
   // Fills the record; returns 5100.
   virtual int GetCommandWindowState(CommandWindowState*) { return 5100; }
   // The window title becomes the product title followed by the suffix.
