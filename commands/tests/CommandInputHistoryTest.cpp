@@ -63,6 +63,7 @@ TEST(CommandInputHistoryTest, HistoryIsBounded)
 } // namespace
 
 #include "CFxCommandLanguages.h"
+#include "CFxCommandHistoryProvider.h"
 #include "SaveHistory.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
-#include <Qt>
+#include <QtCore/qnamespace.h>
 #include <vector>
 
 #include "OdDbObjectId.h"

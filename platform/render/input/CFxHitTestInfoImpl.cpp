@@ -2,7 +2,6 @@
 
 #include "CFxCustomEvent.h"
 
-#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>

@@ -9,6 +9,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
