@@ -123,7 +123,6 @@ function(vx_tests name)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  vx_test_precompile(${name}_tests)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
@@ -140,7 +139,6 @@ function(vx_process_tests target)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data" VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${target} vexil ${ARG_DEPENDS})
-  vx_test_precompile(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
@@ -173,29 +171,6 @@ function(vx_precompile target)
   else()
     _vx_precompiled_headers(${target})
   endif()
-endfunction()
-
-# The test programs' own precompiled header: the test framework's headers beside the common
-# ones, made once (for GCC) and reused by every test program.
-function(vx_test_precompile target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    if(NOT TARGET vx_test_pch)
-      add_library(vx_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
-      target_link_libraries(vx_test_pch PRIVATE ${VX_QT_LIBS} GTest::gtest GTest::gmock)
-      _vx_test_precompiled_headers(vx_test_pch)
-    endif()
-    target_precompile_headers(${target} REUSE_FROM vx_test_pch)
-  else()
-    _vx_test_precompiled_headers(${target})
-  endif()
-endfunction()
-
-function(_vx_test_precompiled_headers target)
-  _vx_precompiled_headers(${target})
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-    <QtCore/QTemporaryDir> <QtCore/QProcess> <QtCore/QCoreApplication> <QtCore/QStringList>
-    <QtCore/QRegularExpression> <QtCore/QTimer> <QtGui/QImage> <QtGui/QPainter>
-    <QtWidgets/QApplication> <QtWidgets/QWidget> <cmath> <limits>)
 endfunction()
 
 function(_vx_precompiled_headers target)
