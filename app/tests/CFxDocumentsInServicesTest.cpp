@@ -15,6 +15,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxPreferencesImpl.h"
 #include "CFxStartupDrawingRead.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -236,4 +237,33 @@ TEST_F(DocumentsInServices, TheActiveDocumentsDrawingIsTheActiveDrawing)
   m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
   ASSERT_EQ(documents->GetActiveDocument(), first);
   EXPECT_EQ(GetFxActiveDatabase(), static_cast<OdDbDatabase*>(first->GetFxDatabase()));
+}
+
+// The plot-settings options handed out are those of the active drawing's current layout: the
+// model-space group on the model tab and without a drawing, the paper-space group on a sheet.
+TEST_F(DocumentsInServices, ThePlotSettingsOptionsAreThoseOfTheActiveDrawingsLayout)
+{
+  auto* prefs = static_cast<CFxPreferencesImpl*>(m_services.GetProfileManager()->GetCurrentProfile()->GetPreferences());
+  CFxPreferencesPlotSettings* model = prefs->GetModelSpacePlotSettings();
+  CFxPreferencesPlotSettings* paper = prefs->GetPaperSpacePlotSettings();
+  EXPECT_EQ(prefs->GetPlotSettings(), model) << "no drawing";
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  OpenStartupDocument(CFxString());
+  OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  CFxDatabase* first = documents->GetDocument(0)->GetFxDatabase();
+  CFxDatabase* second = documents->GetDocument(1)->GetFxDatabase();
+  ASSERT_EQ(documents->GetActiveDocument()->GetFxDatabase(), second);
+  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  second->setCurrentLayout(OdString(u"Layout1"));
+  EXPECT_EQ(prefs->GetPlotSettings(), paper);
+  // The other drawing's layout does not count while it is not the active one.
+  first->setCurrentLayout(OdString(u"Layout1"));
+  second->setCurrentLayout(OdString(u"Model"));
+  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  CFxSystemServices::CFxExpressionParserData typed;
+  typed.m_bUserInput = true;
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument()->GetFxDatabase(), first);
+  EXPECT_EQ(prefs->GetPlotSettings(), paper);
 }
