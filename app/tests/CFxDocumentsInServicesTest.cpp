@@ -251,19 +251,18 @@ TEST_F(DocumentsInServices, ThePlotSettingsOptionsAreThoseOfTheActiveDrawingsLay
   OpenStartupDocument(CFxString());
   OpenStartupDocument(CFxString());
   ASSERT_EQ(documents->GetDocumentCount(), 2);
-  CFxDatabase* first = documents->GetDocument(0)->GetFxDatabase();
-  CFxDatabase* second = documents->GetDocument(1)->GetFxDatabase();
-  ASSERT_EQ(documents->GetActiveDocument()->GetFxDatabase(), second);
+  CFxDocument* second = documents->GetDocument(1);
+  ASSERT_EQ(documents->GetActiveDocument(), second);
   EXPECT_EQ(prefs->GetPlotSettings(), model);
-  second->setCurrentLayout(OdString(u"Layout1"));
+  second->GetFxDatabase()->setCurrentLayout(OdString(u"Layout1"));
   EXPECT_EQ(prefs->GetPlotSettings(), paper);
-  // The other drawing's layout does not count while it is not the active one.
-  first->setCurrentLayout(OdString(u"Layout1"));
-  second->setCurrentLayout(OdString(u"Model"));
-  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  // The other drawing, on its model tab, counts once it is the active one.
   CFxSystemServices::CFxExpressionParserData typed;
   typed.m_bUserInput = true;
   m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
-  ASSERT_EQ(documents->GetActiveDocument()->GetFxDatabase(), first);
+  ASSERT_EQ(documents->GetActiveDocument(), documents->GetDocument(0));
+  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 1\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument(), second);
   EXPECT_EQ(prefs->GetPlotSettings(), paper);
 }

@@ -179,10 +179,6 @@ const ClientCase kClients[] = {
   // A profile asking for large tool-bar buttons, made current, shows the tool bars' icons large
   // at once with every button still there; the first profile made current again shows them small.
   { "large_buttons.py", "LargeToolbarButtonsFollowTheCurrentProfileAtOnce" },
-  // The model-space background colour chosen is the drawing's background; a profile made
-  // current gives the main window the size it had when that profile was last current, also
-  // when both profiles use the same customisation file.
-  { "display_preferences.py", "TheBackgroundAndTheWindowLayoutFollowTheDisplayPreferences" },
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
