@@ -2,8 +2,59 @@
 
 #include <QPolygonF>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+struct CFxBlockClipRegion::SideIndex
+{
+  using Point = bg::model::point<double, 2, bg::cs::cartesian>;
+  using Box = bg::model::box<Point>;
+  using Value = std::pair<Box, std::uint32_t>;
+  bgi::rtree<Value, bgi::rstar<16>> tree;
+
+  explicit SideIndex(const std::vector<QPointF>& poly) : tree(boxes(poly)) {}
+  static std::vector<Value> boxes(const std::vector<QPointF>& poly)
+  {
+    std::vector<Value> out;
+    out.reserve(poly.size());
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const QPointF& a = poly[i];
+      const QPointF& b = poly[(i + 1) % poly.size()];
+      out.emplace_back(Box(Point(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                           Point(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                       std::uint32_t(i));
+    }
+    return out;   // packed by the tree's constructor
+  }
+};
+
+template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip, const QRectF& box, Side&& side) const
+{
+  const std::size_t n = clip.polygon.size();
+  if (!clip.sides) {
+    m_sideTests += n;
+    for (std::size_t i = 0; i < n; ++i)
+      side(i);
+    return;
+  }
+  // Widened a little, so that a side that only touches the box by a rounding is still met.
+  const double slack = 1e-9 * std::max({ 1.0, std::fabs(box.left()), std::fabs(box.right()), std::fabs(box.top()),
+                                         std::fabs(box.bottom()) });
+  const SideIndex::Box query(SideIndex::Point(box.left() - slack, box.top() - slack),
+                             SideIndex::Point(box.right() + slack, box.bottom() + slack));
+  clip.sides->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
+                           ++m_sideTests;
+                           side(std::size_t(v.second));
+                         }));
+}
 
 void CFxBlockClipRegion::Push(std::vector<QPointF> boundary, bool inverted)
 {
@@ -14,6 +65,8 @@ void CFxBlockClipRegion::Push(std::vector<QPointF> boundary, bool inverted)
   if (boundary.size() >= 3) {
     clip.polygon = std::move(boundary);
     clip.box = QPolygonF(QList<QPointF>(clip.polygon.begin(), clip.polygon.end())).boundingRect();
+    if (clip.polygon.size() > kIndexAbove)
+      clip.sides = std::make_shared<const SideIndex>(clip.polygon);
   }
   clip.inverted = inverted;
   m_clips.push_back(std::move(clip));
@@ -25,30 +78,36 @@ void CFxBlockClipRegion::Pop()
     m_clips.pop_back();
 }
 
-bool CFxBlockClipRegion::Inside(const Clip& clip, const QPointF& p)
+bool CFxBlockClipRegion::Inside(const Clip& clip, const QPointF& p) const
 {
   const std::vector<QPointF>& poly = clip.polygon;
   if (poly.empty() || p.x() < clip.box.left() || p.x() > clip.box.right() || p.y() < clip.box.top()
       || p.y() > clip.box.bottom())
     return false;
-  // Even-odd crossing count; a point on a side is inside.
+  // Even-odd count of the sides crossed by the ray from the point to the right (the sides near
+  // that ray alone); a point on a side is inside.
   bool inside = false;
+  bool onSide = false;
   const std::size_t n = poly.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+  ForSidesNear(clip, QRectF(QPointF(p.x(), p.y()), QPointF(clip.box.right(), p.y())), [&](std::size_t i) {
+    if (onSide)
+      return;
     const QPointF& a = poly[i];
-    const QPointF& b = poly[j];
+    const QPointF& b = poly[(i + 1) % n];
     const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
     if (std::fabs(cross) <= 1e-12 * std::max({ 1.0, std::fabs(a.x()), std::fabs(a.y()), std::fabs(b.x()), std::fabs(b.y()) })
         && p.x() >= std::min(a.x(), b.x()) && p.x() <= std::max(a.x(), b.x()) && p.y() >= std::min(a.y(), b.y())
-        && p.y() <= std::max(a.y(), b.y()))
-      return true;
+        && p.y() <= std::max(a.y(), b.y())) {
+      onSide = true;
+      return;
+    }
     if ((a.y() > p.y()) != (b.y() > p.y())) {
       const double x = a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
       if (p.x() < x)
         inside = !inside;
     }
-  }
-  return inside;
+  });
+  return onSide || inside;
 }
 
 bool CFxBlockClipRegion::Shows(const QPointF& p) const
@@ -59,26 +118,25 @@ bool CFxBlockClipRegion::Shows(const QPointF& p) const
   return true;
 }
 
-namespace {
-// The parameters along a to b (0 < t < 1) where it crosses the sides of the polygon.
-void crossings(const QPointF& a, const QPointF& b, const std::vector<QPointF>& poly, std::vector<double>& ts)
+void CFxBlockClipRegion::Crossings(const QPointF& a, const QPointF& b, const Clip& clip, std::vector<double>& ts) const
 {
+  // The parameters along a to b (0 < t < 1) where it crosses the sides of the boundary.
   const QPointF d = b - a;
+  const std::vector<QPointF>& poly = clip.polygon;
   const std::size_t n = poly.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const QPointF& p = poly[j];
-    const QPointF e = poly[i] - p;
+  ForSidesNear(clip, QRectF(a, b).normalized(), [&](std::size_t i) {
+    const QPointF& p = poly[i];
+    const QPointF e = poly[(i + 1) % n] - p;
     const double den = d.x() * e.y() - d.y() * e.x();
     if (den == 0.0)
-      continue;   // parallel: the midpoints between the other crossings tell
+      return;   // parallel: the midpoints between the other crossings tell
     const QPointF w = p - a;
     const double t = (w.x() * e.y() - w.y() * e.x()) / den;
     const double u = (w.x() * d.y() - w.y() * d.x()) / den;
     if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0)
       ts.push_back(t);
-  }
+  });
 }
-} // namespace
 
 void CFxBlockClipRegion::ClipPolyline(const QPointF* pts, std::size_t count, bool closed,
                                       std::vector<std::vector<QPointF>>& pieces) const
@@ -98,7 +156,7 @@ void CFxBlockClipRegion::ClipPolyline(const QPointF* pts, std::size_t count, boo
     ts.assign({ 0.0, 1.0 });
     for (const Clip& c : m_clips)
       if (!c.polygon.empty())
-        crossings(a, b, c.polygon, ts);
+        Crossings(a, b, c, ts);
     std::sort(ts.begin(), ts.end());
     // The ends are the vertices themselves, so that pieces join where the curve does.
     const auto at = [&](double t) { return t <= 0.0 ? a : t >= 1.0 ? b : a + (b - a) * t; };
@@ -132,19 +190,25 @@ bool CFxBlockClipRegion::ShowsWhole(const std::vector<QPointF>& polygon) const
   for (const QPointF& p : polygon)
     if (!Shows(p))
       return false;
-  // A boundary wholly within the polygon crosses none of its sides.
+  // A boundary wholly within the polygon crosses none of its sides: its vertices within the
+  // polygon's box (each the start of a side that meets that box) tell.
   const QPolygonF shape(QList<QPointF>(polygon.begin(), polygon.end()));
-  for (const Clip& c : m_clips)
-    for (const QPointF& v : c.polygon)
-      if (shape.containsPoint(v, Qt::OddEvenFill))
-        return false;
+  const QRectF box = shape.boundingRect();
+  for (const Clip& c : m_clips) {
+    bool within = false;
+    ForSidesNear(c, box, [&](std::size_t i) {
+      within = within || shape.containsPoint(c.polygon[i], Qt::OddEvenFill);
+    });
+    if (within)
+      return false;
+  }
   std::vector<double> ts;
   const std::size_t n = polygon.size();
   for (std::size_t i = 0; i < n; ++i)
     for (const Clip& c : m_clips)
       if (!c.polygon.empty()) {
         ts.clear();
-        crossings(polygon[i], polygon[(i + 1) % n], c.polygon, ts);
+        Crossings(polygon[i], polygon[(i + 1) % n], c, ts);
         if (!ts.empty())
           return false;
       }
@@ -156,6 +220,16 @@ QPainterPath CFxBlockClipRegion::ClipArea(const QPainterPath& area) const
   QPainterPath out = area;
   out.setFillRule(Qt::OddEvenFill);
   for (const Clip& c : m_clips) {
+    // An area that no side of the boundary comes near lies wholly on one side of it.
+    bool near = false;
+    if (!c.polygon.empty())
+      ForSidesNear(c, out.boundingRect(), [&](std::size_t) { near = true; });
+    if (!near && !out.isEmpty()) {
+      const QPointF inArea = out.elementCount() > 0 ? QPointF(out.elementAt(0)) : QPointF();
+      if (Inside(c, inArea) == c.inverted)
+        out = QPainterPath();
+      continue;
+    }
     QPainterPath boundary;
     boundary.setFillRule(Qt::OddEvenFill);
     if (!c.polygon.empty())

@@ -8,15 +8,24 @@
 // The graphics builder passes every run of a clipped reference through the region: curves are
 // cut where they cross a boundary, filled areas are intersected with it, single points and
 // texts are kept when they show whole.
+//
+// A boundary of many vertices has its sides in an index of their boxes, so that a point or a
+// segment is tested against the few sides near it: a boundary of a hundred thousand points
+// costs about the logarithm of its size per segment cut, not its size.
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class CFxBlockClipRegion
 {
 public:
+  // Boundaries of more vertices than this have their sides indexed.
+  static const std::size_t kIndexAbove = 32;
+
   bool IsEmpty() const { return m_clips.empty(); }
   // Adds a boundary (three or more finite points) in force until the matching Pop; a boundary
   // that makes no polygon is added as one that hides everything (normal) or nothing (inverted).
@@ -34,14 +43,25 @@ public:
   // every boundary.
   bool IsBounded() const;
   QRectF Bounds() const;
+  // Sides of boundaries tested since the region was made (measurements and tests).
+  std::size_t SideTests() const { return m_sideTests; }
 
 private:
+  struct SideIndex;
   struct Clip
   {
     std::vector<QPointF> polygon;
     bool inverted = false;
     QRectF box;
+    // Side i runs from polygon[i] to polygon[i + 1] (the last back to the first); null for a
+    // boundary of few sides, which are all tested.
+    std::shared_ptr<const SideIndex> sides;
   };
-  static bool Inside(const Clip& clip, const QPointF& p);
+  // Calls side(i) for every side of the clip whose box may meet the box given (all sides of an
+  // unindexed boundary).
+  template <typename Side> void ForSidesNear(const Clip& clip, const QRectF& box, Side&& side) const;
+  bool Inside(const Clip& clip, const QPointF& p) const;
+  void Crossings(const QPointF& a, const QPointF& b, const Clip& clip, std::vector<double>& ts) const;
   std::vector<Clip> m_clips;
+  mutable std::size_t m_sideTests = 0;
 };
