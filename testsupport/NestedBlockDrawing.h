@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <cmath>
 #include <vector>
 
 namespace nestedblocks {

@@ -13,6 +13,15 @@
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
+struct CFxBlockClipRegion::Shape
+{
+  std::vector<QPointF> polygon;   // empty: no polygon
+  QRectF box;
+  // Side i runs from polygon[i] to polygon[i + 1] (the last back to the first); null for a
+  // boundary of few sides, which are all tested.
+  std::unique_ptr<const SideIndex> sides;
+};
+
 struct CFxBlockClipRegion::SideIndex
 {
   using Point = bg::model::point<double, 2, bg::cs::cartesian>;
@@ -36,10 +45,12 @@ struct CFxBlockClipRegion::SideIndex
   }
 };
 
-template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip, const QRectF& box, Side&& side) const
+template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip, const QRectF& near, Side&& side) const
 {
-  const std::size_t n = clip.polygon.size();
-  if (!clip.sides) {
+  // In the coordinates of the clip's shape.
+  const QRectF box = near.translated(-clip.shift);
+  const std::size_t n = clip.shape->polygon.size();
+  if (!clip.shape->sides) {
     m_sideTests += n;
     for (std::size_t i = 0; i < n; ++i)
       side(i);
@@ -50,7 +61,7 @@ template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip,
                                          std::fabs(box.bottom()) });
   const SideIndex::Box query(SideIndex::Point(box.left() - slack, box.top() - slack),
                              SideIndex::Point(box.right() + slack, box.bottom() + slack));
-  clip.sides->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
+  clip.shape->sides->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
                            ++m_sideTests;
                            side(std::size_t(v.second));
                          }));
@@ -58,18 +69,25 @@ template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip,
 
 void CFxBlockClipRegion::Push(std::vector<QPointF> boundary, bool inverted)
 {
-  Clip clip;
+  auto shape = std::make_shared<Shape>();
   boundary.erase(std::remove_if(boundary.begin(), boundary.end(),
                                 [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }),
                  boundary.end());
   if (boundary.size() >= 3) {
-    clip.polygon = std::move(boundary);
-    clip.box = QPolygonF(QList<QPointF>(clip.polygon.begin(), clip.polygon.end())).boundingRect();
-    if (clip.polygon.size() > kIndexAbove)
-      clip.sides = std::make_shared<const SideIndex>(clip.polygon);
+    shape->polygon = std::move(boundary);
+    shape->box = QPolygonF(QList<QPointF>(shape->polygon.begin(), shape->polygon.end())).boundingRect();
+    if (shape->polygon.size() > kIndexAbove)
+      shape->sides = std::make_unique<const SideIndex>(shape->polygon);
   }
-  clip.inverted = inverted;
-  m_clips.push_back(std::move(clip));
+  m_clips.push_back(Clip{ std::move(shape), QPointF(), inverted });
+}
+
+void CFxBlockClipRegion::Push(const Boundary& boundary, const QPointF& shift, bool inverted)
+{
+  if (!boundary || !std::isfinite(shift.x()) || !std::isfinite(shift.y()))
+    Push(std::vector<QPointF>(), inverted);
+  else
+    m_clips.push_back(Clip{ boundary, shift, inverted });
 }
 
 void CFxBlockClipRegion::Pop()
@@ -78,18 +96,19 @@ void CFxBlockClipRegion::Pop()
     m_clips.pop_back();
 }
 
-bool CFxBlockClipRegion::Inside(const Clip& clip, const QPointF& p) const
+bool CFxBlockClipRegion::Inside(const Clip& clip, const QPointF& at) const
 {
-  const std::vector<QPointF>& poly = clip.polygon;
-  if (poly.empty() || p.x() < clip.box.left() || p.x() > clip.box.right() || p.y() < clip.box.top()
-      || p.y() > clip.box.bottom())
+  const std::vector<QPointF>& poly = clip.shape->polygon;
+  const QRectF& box = clip.shape->box;
+  const QPointF p = at - clip.shift;
+  if (poly.empty() || p.x() < box.left() || p.x() > box.right() || p.y() < box.top() || p.y() > box.bottom())
     return false;
   // Even-odd count of the sides crossed by the ray from the point to the right (the sides near
   // that ray alone); a point on a side is inside.
   bool inside = false;
   bool onSide = false;
   const std::size_t n = poly.size();
-  ForSidesNear(clip, QRectF(QPointF(p.x(), p.y()), QPointF(clip.box.right(), p.y())), [&](std::size_t i) {
+  ForSidesNear(clip, QRectF(at, QPointF(box.right() + clip.shift.x(), at.y())), [&](std::size_t i) {
     if (onSide)
       return;
     const QPointF& a = poly[i];
@@ -118,13 +137,14 @@ bool CFxBlockClipRegion::Shows(const QPointF& p) const
   return true;
 }
 
-void CFxBlockClipRegion::Crossings(const QPointF& a, const QPointF& b, const Clip& clip, std::vector<double>& ts) const
+void CFxBlockClipRegion::Crossings(const QPointF& from, const QPointF& to, const Clip& clip, std::vector<double>& ts) const
 {
-  // The parameters along a to b (0 < t < 1) where it crosses the sides of the boundary.
-  const QPointF d = b - a;
-  const std::vector<QPointF>& poly = clip.polygon;
+  // The parameters along from to to (0 < t < 1) where it crosses the sides of the boundary, in
+  // the coordinates of its shape (a move changes no parameter).
+  const QPointF a = from - clip.shift, d = to - from;
+  const std::vector<QPointF>& poly = clip.shape->polygon;
   const std::size_t n = poly.size();
-  ForSidesNear(clip, QRectF(a, b).normalized(), [&](std::size_t i) {
+  ForSidesNear(clip, QRectF(from, to).normalized(), [&](std::size_t i) {
     const QPointF& p = poly[i];
     const QPointF e = poly[(i + 1) % n] - p;
     const double den = d.x() * e.y() - d.y() * e.x();
@@ -155,7 +175,7 @@ void CFxBlockClipRegion::ClipPolyline(const QPointF* pts, std::size_t count, boo
     const QPointF a = pts[s], b = pts[(s + 1) % count];
     ts.assign({ 0.0, 1.0 });
     for (const Clip& c : m_clips)
-      if (!c.polygon.empty())
+      if (!c.shape->polygon.empty())
         Crossings(a, b, c, ts);
     std::sort(ts.begin(), ts.end());
     // The ends are the vertices themselves, so that pieces join where the curve does.
@@ -197,7 +217,7 @@ bool CFxBlockClipRegion::ShowsWhole(const std::vector<QPointF>& polygon) const
   for (const Clip& c : m_clips) {
     bool within = false;
     ForSidesNear(c, box, [&](std::size_t i) {
-      within = within || shape.containsPoint(c.polygon[i], Qt::OddEvenFill);
+      within = within || shape.containsPoint(c.shape->polygon[i] + c.shift, Qt::OddEvenFill);
     });
     if (within)
       return false;
@@ -206,7 +226,7 @@ bool CFxBlockClipRegion::ShowsWhole(const std::vector<QPointF>& polygon) const
   const std::size_t n = polygon.size();
   for (std::size_t i = 0; i < n; ++i)
     for (const Clip& c : m_clips)
-      if (!c.polygon.empty()) {
+      if (!c.shape->polygon.empty()) {
         ts.clear();
         Crossings(polygon[i], polygon[(i + 1) % n], c, ts);
         if (!ts.empty())
@@ -222,7 +242,7 @@ QPainterPath CFxBlockClipRegion::ClipArea(const QPainterPath& area) const
   for (const Clip& c : m_clips) {
     // An area that no side of the boundary comes near lies wholly on one side of it.
     bool near = false;
-    if (!c.polygon.empty())
+    if (!c.shape->polygon.empty())
       ForSidesNear(c, out.boundingRect(), [&](std::size_t) { near = true; });
     if (!near && !out.isEmpty()) {
       const QPointF inArea = out.elementCount() > 0 ? QPointF(out.elementAt(0)) : QPointF();
@@ -232,8 +252,8 @@ QPainterPath CFxBlockClipRegion::ClipArea(const QPainterPath& area) const
     }
     QPainterPath boundary;
     boundary.setFillRule(Qt::OddEvenFill);
-    if (!c.polygon.empty())
-      boundary.addPolygon(QPolygonF(QList<QPointF>(c.polygon.begin(), c.polygon.end())));
+    if (!c.shape->polygon.empty())
+      boundary.addPolygon(QPolygonF(QList<QPointF>(c.shape->polygon.begin(), c.shape->polygon.end())).translated(c.shift));
     boundary.closeSubpath();
     out = c.inverted ? out.subtracted(boundary) : out.intersected(boundary);
   }
@@ -249,6 +269,7 @@ QRectF CFxBlockClipRegion::Bounds() const
 {
   QRectF box;
   for (const Clip& c : m_clips)
-    box = box.united(c.box);
+    if (!c.shape->box.isNull())
+      box = box.united(c.shape->box.translated(c.shift));
   return box;
 }

@@ -26,10 +26,19 @@ public:
   // Boundaries of more vertices than this have their sides indexed.
   static const std::size_t kIndexAbove = 32;
 
+  // A boundary as pushed, with the index of its sides: the copies of an array of clipped
+  // references share their first copy's, moved.
+  struct Shape;
+  using Boundary = std::shared_ptr<const Shape>;
+
   bool IsEmpty() const { return m_clips.empty(); }
   // Adds a boundary (three or more finite points) in force until the matching Pop; a boundary
   // that makes no polygon is added as one that hides everything (normal) or nothing (inverted).
   void Push(std::vector<QPointF> boundary, bool inverted);
+  // Adds a boundary pushed before (Last), moved by shift.
+  void Push(const Boundary& boundary, const QPointF& shift, bool inverted);
+  // The boundary added last (null when none is in force).
+  Boundary Last() const { return m_clips.empty() ? Boundary() : m_clips.back().shape; }
   void Pop();
 
   bool Shows(const QPointF& p) const;
@@ -50,12 +59,9 @@ private:
   struct SideIndex;
   struct Clip
   {
-    std::vector<QPointF> polygon;
+    Boundary shape;
+    QPointF shift;   // where its shape is moved to (its points plus shift)
     bool inverted = false;
-    QRectF box;
-    // Side i runs from polygon[i] to polygon[i + 1] (the last back to the first); null for a
-    // boundary of few sides, which are all tested.
-    std::shared_ptr<const SideIndex> sides;
   };
   // Calls side(i) for every side of the clip whose box may meet the box given (all sides of an
   // unindexed boundary).

@@ -1107,15 +1107,27 @@ void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Conte
         region->Pop();
     }
   };
+  // The copies of an array are moved copies of the first: they share its boundary (and the
+  // index of its sides), moved as its first point is.
+  CFxBlockClipRegion::Boundary shared;
+  QPointF sharedAt;
   const auto clipCopy = [&](const OdGeMatrix3d& shift, ClipScope& scope) {
     if (!clipped)
       return;
     const OdGeMatrix3d toWorld = ctx.toWorld * shift * toParent;
-    std::vector<QPointF> boundary;
-    boundary.reserve(clip.boundary.size());
-    for (const OdGePoint3d& p : clip.boundary)
-      boundary.push_back(xy(toWorld, p));
-    m_clip.Push(std::move(boundary), clip.inverted);
+    const QPointF at = clip.boundary.empty() ? QPointF() : xy(toWorld, clip.boundary.front());
+    if (shared)
+      m_clip.Push(shared, at - sharedAt, clip.inverted);
+    else
+    {
+      std::vector<QPointF> boundary;
+      boundary.reserve(clip.boundary.size());
+      for (const OdGePoint3d& p : clip.boundary)
+        boundary.push_back(xy(toWorld, p));
+      m_clip.Push(std::move(boundary), clip.inverted);
+      shared = m_clip.Last();
+      sharedAt = at;
+    }
     scope.region = &m_clip;
   };
   // Attributes belong to the reference's own space; every copy shows them.

@@ -162,3 +162,25 @@ TEST(CFxBlockClipRegion, ALargeBoundaryCutsAsASmallOneAtTheCostOfTheSidesNearThe
     }
   }
 }
+
+// The copies of an array of clipped references share the first copy's boundary, moved.
+TEST(CFxBlockClipRegion, AMovedBoundaryCutsWhereItWasMoved)
+{
+  for (const std::size_t perSide : { std::size_t(1), std::size_t(1000) }) {
+    SCOPED_TRACE(perSide);
+    CFxBlockClipRegion region;
+    region.Push(denseSquare(0, 0, 10, 10, perSide), false);
+    const CFxBlockClipRegion::Boundary first = region.Last();
+    region.Pop();
+    region.Push(first, QPointF(100, 0), false);
+    EXPECT_TRUE(region.Shows(QPointF(105, 5)));
+    EXPECT_FALSE(region.Shows(QPointF(5, 5)));
+    EXPECT_EQ(region.Bounds(), QRectF(100, 0, 10, 10));
+    const auto pieces = clipped(region, { QPointF(90, 5), QPointF(120, 5) });
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(pieces[0].front().x(), 100, 1e-9);
+    EXPECT_NEAR(pieces[0].back().x(), 110, 1e-9);
+    EXPECT_TRUE(region.ShowsWhole(square(101, 1, 102, 2)));
+    EXPECT_FALSE(region.ShowsWhole(square(1, 1, 2, 2)));
+  }
+}
