@@ -12,6 +12,7 @@
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "NestedBlockDrawing.h"
+#include "OdStaticRxObject.h"
 
 #include <QImage>
 #include <QPainter>
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
   Clock made;
   OdDbDatabasePtr db = std::strcmp(argv[1], "nested") == 0 ? nestedDrawing(a, b, c) : clippedDrawing(a, b, c);
   made.Print("drawing made");
-  CFxScene scene(db.get());
+  OdStaticRxObject<CFxScene> scene(db.get());
   scene.SetHostProgress(false);
   Clock built;
   const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());

@@ -6,6 +6,7 @@
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "NestedBlockDrawing.h"
+#include "OdStaticRxObject.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "ViewFixture.h"
 
@@ -53,7 +54,7 @@ TEST(CFxBlockLists, NestedReferencesCostTheirBlocksNotTheirExpansion)
   OdDbDatabasePtr db = rendertest::newDrawing();
   const std::vector<OdDbObjectId> blocks = nestedblocks::makeNestedBlocks(db.get(), 10, 5);
   nestedblocks::insertRows(db.get(), blocks.back(), 10);
-  CFxScene scene(db.get());
+  OdStaticRxObject<CFxScene> scene(db.get());
   const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
   ASSERT_NE(space, nullptr);
   ASSERT_EQ(space->records.size(), 10u);
@@ -158,7 +159,7 @@ TEST(CFxBlockLists, DashesThroughAScaledReferenceKeepTheirWorldLength)
     line->setLinetype(dashId);
     line.release();
     ms.release();
-    CFxScene scene(db.get());
+    OdStaticRxObject<CFxScene> scene(db.get());
     const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
     ASSERT_EQ(space->records.size(), 2u);
     const std::vector<QLineF> lines = painted(scene, *space, QTransform::fromScale(10, 10));
@@ -186,7 +187,7 @@ TEST(CFxBlockLists, AClippedReferenceOfNestedBlocksShowsOnlyWhatItsBoundaryLetsS
     OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs[0].openObject(OdDb::kForWrite));
     nestedblocks::clipReference(ref.get(), nestedblocks::ringBoundary(QPointF(30, 0), 10.5, 2000));
   }
-  CFxScene scene(db.get());
+  OdStaticRxObject<CFxScene> scene(db.get());
   const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
   ASSERT_EQ(space->records.size(), 1u);
   const QRectF box = space->records[0].box;
