@@ -124,8 +124,7 @@ int main(int argc, char** argv)
     scenePainter.PaintSpace(*space, toDevice, QRectF(0, 0, 1600, 1000));
   }
   paint.Print("painted");
-  std::printf("scene memory %.1f MB, %zu records, %zu points in the space, %zu block lists\n",
-              double(scene.MemoryBytes()) / (1024.0 * 1024.0), space->records.size(), space->points.size(),
-              scene.BlockLists().Count());
+  std::printf("scene memory %.1f MB, %zu records, %zu points in the space\n", double(scene.MemoryBytes()) / (1024.0 * 1024.0),
+              space->records.size(), space->points.size());
   return 0;
 }

@@ -37,8 +37,11 @@ struct CFxBlockClipRegion::SideIndex
     for (std::size_t i = 0; i < poly.size(); ++i) {
       const QPointF& a = poly[i];
       const QPointF& b = poly[(i + 1) % poly.size()];
-      out.emplace_back(Box(Point(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                           Point(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+      // Widened a little, so that a segment or box that only touches the side by a rounding
+      // still meets it.
+      const double slack = 1e-9 * std::max({ 1.0, std::fabs(a.x()), std::fabs(a.y()), std::fabs(b.x()), std::fabs(b.y()) });
+      out.emplace_back(Box(Point(std::min(a.x(), b.x()) - slack, std::min(a.y(), b.y()) - slack),
+                           Point(std::max(a.x(), b.x()) + slack, std::max(a.y(), b.y()) + slack)),
                        std::uint32_t(i));
     }
     return out;   // packed by the tree's constructor
@@ -47,8 +50,6 @@ struct CFxBlockClipRegion::SideIndex
 
 template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip, const QRectF& near, Side&& side) const
 {
-  // In the coordinates of the clip's shape.
-  const QRectF box = near.translated(-clip.shift);
   const std::size_t n = clip.shape->polygon.size();
   if (!clip.shape->sides) {
     m_sideTests += n;
@@ -56,15 +57,31 @@ template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip,
       side(i);
     return;
   }
-  // Widened a little, so that a side that only touches the box by a rounding is still met.
-  const double slack = 1e-9 * std::max({ 1.0, std::fabs(box.left()), std::fabs(box.right()), std::fabs(box.top()),
-                                         std::fabs(box.bottom()) });
-  const SideIndex::Box query(SideIndex::Point(box.left() - slack, box.top() - slack),
-                             SideIndex::Point(box.right() + slack, box.bottom() + slack));
+  const QRectF box = near.translated(-clip.shift);   // in the coordinates of the clip's shape
+  const SideIndex::Box query(SideIndex::Point(box.left(), box.top()), SideIndex::Point(box.right(), box.bottom()));
   clip.shape->sides->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
-                           ++m_sideTests;
-                           side(std::size_t(v.second));
-                         }));
+                                  ++m_sideTests;
+                                  side(std::size_t(v.second));
+                                }));
+}
+
+template <typename Side>
+void CFxBlockClipRegion::ForSidesAlong(const Clip& clip, const QPointF& from, const QPointF& to, Side&& side) const
+{
+  const std::size_t n = clip.shape->polygon.size();
+  if (!clip.shape->sides) {
+    m_sideTests += n;
+    for (std::size_t i = 0; i < n; ++i)
+      side(i);
+    return;
+  }
+  // The sides whose boxes the segment itself meets, not all those its box holds.
+  const QPointF a = from - clip.shift, b = to - clip.shift;
+  const bg::model::segment<SideIndex::Point> segment(SideIndex::Point(a.x(), a.y()), SideIndex::Point(b.x(), b.y()));
+  clip.shape->sides->tree.query(bgi::intersects(segment), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
+                                  ++m_sideTests;
+                                  side(std::size_t(v.second));
+                                }));
 }
 
 void CFxBlockClipRegion::Push(std::vector<QPointF> boundary, bool inverted)
@@ -108,7 +125,7 @@ bool CFxBlockClipRegion::Inside(const Clip& clip, const QPointF& at) const
   bool inside = false;
   bool onSide = false;
   const std::size_t n = poly.size();
-  ForSidesNear(clip, QRectF(at, QPointF(box.right() + clip.shift.x(), at.y())), [&](std::size_t i) {
+  ForSidesAlong(clip, at, QPointF(box.right() + clip.shift.x(), at.y()), [&](std::size_t i) {
     if (onSide)
       return;
     const QPointF& a = poly[i];
@@ -144,7 +161,7 @@ void CFxBlockClipRegion::Crossings(const QPointF& from, const QPointF& to, const
   const QPointF a = from - clip.shift, d = to - from;
   const std::vector<QPointF>& poly = clip.shape->polygon;
   const std::size_t n = poly.size();
-  ForSidesNear(clip, QRectF(from, to).normalized(), [&](std::size_t i) {
+  ForSidesAlong(clip, from, to, [&](std::size_t i) {
     const QPointF& p = poly[i];
     const QPointF e = poly[(i + 1) % n] - p;
     const double den = d.x() * e.y() - d.y() * e.x();
@@ -235,6 +252,48 @@ bool CFxBlockClipRegion::ShowsWhole(const std::vector<QPointF>& polygon) const
   return true;
 }
 
+namespace {
+
+// The polygon cut to the box: what it holds of every point within the box is the polygon's.
+QPolygonF cutToBox(const std::vector<QPointF>& polygon, const QRectF& box)
+{
+  QPolygonF in(QList<QPointF>(polygon.begin(), polygon.end())), out;
+  // Each side of the box as the half-plane (axis, bound, keep below) it keeps.
+  const struct { bool x; double bound; bool below; } planes[4] = {
+    { true, box.left(), false }, { true, box.right(), true }, { false, box.top(), false }, { false, box.bottom(), true }
+  };
+  for (const auto& plane : planes) {
+    out.clear();
+    const auto keeps = [&](const QPointF& p) {
+      const double v = plane.x ? p.x() : p.y();
+      return plane.below ? v <= plane.bound : v >= plane.bound;
+    };
+    const auto meet = [&](const QPointF& a, const QPointF& b) {
+      const double va = plane.x ? a.x() : a.y(), vb = plane.x ? b.x() : b.y();
+      const double t = (plane.bound - va) / (vb - va);
+      QPointF p = a + (b - a) * t;
+      (plane.x ? p.rx() : p.ry()) = plane.bound;
+      return p;
+    };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+      const QPointF& a = in[(i + in.size() - 1) % in.size()];
+      const QPointF& b = in[i];
+      if (keeps(b)) {
+        if (!keeps(a))
+          out.append(meet(a, b));
+        out.append(b);
+      } else if (keeps(a))
+        out.append(meet(a, b));
+    }
+    in.swap(out);
+    if (in.size() < 3)
+      return QPolygonF();
+  }
+  return in;
+}
+
+} // namespace
+
 QPainterPath CFxBlockClipRegion::ClipArea(const QPainterPath& area) const
 {
   QPainterPath out = area;
@@ -250,10 +309,18 @@ QPainterPath CFxBlockClipRegion::ClipArea(const QPainterPath& area) const
         out = QPainterPath();
       continue;
     }
+    // Only the boundary's part around the area takes part: it is cut to a box a little larger
+    // than the area's first (in four half-planes, each keeping the winding of every point on its
+    // side), so that a boundary of many points costs its part near the area.
     QPainterPath boundary;
     boundary.setFillRule(Qt::OddEvenFill);
-    if (!c.shape->polygon.empty())
-      boundary.addPolygon(QPolygonF(QList<QPointF>(c.shape->polygon.begin(), c.shape->polygon.end())).translated(c.shift));
+    if (!c.shape->polygon.empty()) {
+      const QRectF around = out.boundingRect().translated(-c.shift);
+      const double margin = 1e-3 * std::max(1.0, std::max(around.width(), around.height()));
+      const QPolygonF part = cutToBox(c.shape->polygon, around.adjusted(-margin, -margin, margin, margin));
+      if (part.size() >= 3)
+        boundary.addPolygon(part.translated(c.shift));
+    }
     boundary.closeSubpath();
     out = c.inverted ? out.subtracted(boundary) : out.intersected(boundary);
   }

@@ -66,6 +66,8 @@ private:
   // Calls side(i) for every side of the clip whose box may meet the box given (all sides of an
   // unindexed boundary).
   template <typename Side> void ForSidesNear(const Clip& clip, const QRectF& box, Side&& side) const;
+  // The same for the sides that may meet the segment.
+  template <typename Side> void ForSidesAlong(const Clip& clip, const QPointF& from, const QPointF& to, Side&& side) const;
   bool Inside(const Clip& clip, const QPointF& p) const;
   void Crossings(const QPointF& a, const QPointF& b, const Clip& clip, std::vector<double>& ts) const;
   std::vector<Clip> m_clips;
