@@ -1216,7 +1216,7 @@ bool CFxGraphicsBuilder::AddThroughList(const OdDbBlockTableRecord* block, const
   m_dashed = m_dashed || list->dashed;
   m_out.incomplete = m_out.incomplete || list->graphics.incomplete;
   m_out.unbounded = m_out.unbounded || list->graphics.unbounded;
-  if (list->graphics.IsEmpty() || list->graphics.box.isNull())
+  if (list->graphics.IsEmpty())
     return true;
   if (m_points + 4 > kMaxPoints)
   {
