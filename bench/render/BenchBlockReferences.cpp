@@ -9,6 +9,7 @@
 // the whole at 1600 x 1000 pixels, the scene's own count of its memory, and the process's peak
 // resident memory after the drawing was made and at the end.
 #include "BenchmarkViewEnvironment.h"
+#include "ProcessStatus.h"
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "NestedBlockDrawing.h"
@@ -25,21 +26,6 @@
 #include <ctime>
 
 namespace {
-
-double statusMegabytes(const char* key)
-{
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f)
-    return 0;
-  char line[256];
-  double kb = 0;
-  const std::size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, n) == 0 && std::sscanf(line + n, "%lf", &kb) == 1)
-      break;
-  std::fclose(f);
-  return kb / 1024.0;
-}
 
 struct Clock
 {

@@ -48,15 +48,21 @@ struct CFxBlockClipRegion::SideIndex
   }
 };
 
+template <typename Side> bool CFxBlockClipRegion::ForAllSides(const Clip& clip, Side& side) const
+{
+  if (clip.shape->sides)
+    return false;
+  const std::size_t n = clip.shape->polygon.size();
+  m_sideTests += n;
+  for (std::size_t i = 0; i < n; ++i)
+    side(i);
+  return true;
+}
+
 template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip, const QRectF& near, Side&& side) const
 {
-  const std::size_t n = clip.shape->polygon.size();
-  if (!clip.shape->sides) {
-    m_sideTests += n;
-    for (std::size_t i = 0; i < n; ++i)
-      side(i);
+  if (ForAllSides(clip, side))
     return;
-  }
   const QRectF box = near.translated(-clip.shift);   // in the coordinates of the clip's shape
   const SideIndex::Box query(SideIndex::Point(box.left(), box.top()), SideIndex::Point(box.right(), box.bottom()));
   clip.shape->sides->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SideIndex::Value& v) {
@@ -68,13 +74,8 @@ template <typename Side> void CFxBlockClipRegion::ForSidesNear(const Clip& clip,
 template <typename Side>
 void CFxBlockClipRegion::ForSidesAlong(const Clip& clip, const QPointF& from, const QPointF& to, Side&& side) const
 {
-  const std::size_t n = clip.shape->polygon.size();
-  if (!clip.shape->sides) {
-    m_sideTests += n;
-    for (std::size_t i = 0; i < n; ++i)
-      side(i);
+  if (ForAllSides(clip, side))
     return;
-  }
   // The sides whose boxes the segment itself meets, not all those its box holds.
   const QPointF a = from - clip.shift, b = to - clip.shift;
   const bg::model::segment<SideIndex::Point> segment(SideIndex::Point(a.x(), a.y()), SideIndex::Point(b.x(), b.y()));

@@ -65,6 +65,8 @@ private:
   };
   // Calls side(i) for every side of the clip whose box may meet the box given (all sides of an
   // unindexed boundary).
+  // Calls side(i) for every side of an unindexed boundary; false for an indexed one.
+  template <typename Side> bool ForAllSides(const Clip& clip, Side& side) const;
   template <typename Side> void ForSidesNear(const Clip& clip, const QRectF& box, Side&& side) const;
   // The same for the sides that may meet the segment.
   template <typename Side> void ForSidesAlong(const Clip& clip, const QPointF& from, const QPointF& to, Side&& side) const;

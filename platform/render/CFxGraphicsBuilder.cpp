@@ -562,18 +562,25 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
     EmitRun(style, kind, pts, count);
 }
 
-void CFxGraphicsBuilder::EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+CFxEntityGraphics::Run CFxGraphicsBuilder::RunOf(const Style& style, CFxEntityGraphics::Kind kind, std::uint32_t start,
+                                                 std::size_t count)
 {
-  if (count == 0)
-    return;
   CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_points);
+  run.start = start;
   run.count = static_cast<std::uint32_t>(count);
   run.layer = style.layer;
   run.kind = kind;
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
+  return run;
+}
+
+void CFxGraphicsBuilder::EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+{
+  if (count == 0)
+    return;
+  const CFxEntityGraphics::Run run = RunOf(style, kind, static_cast<std::uint32_t>(m_points), count);
   if (m_points + count > kMaxPoints)
   {
     m_out.incomplete = true;
@@ -1039,14 +1046,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   // Within a clipped reference a text shows only when the whole of it does.
   if (!m_clip.IsEmpty() && !m_clip.ShowsWhole(corners))
     return;
-  CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_out.texts.size());
-  run.count = 1;
-  run.layer = style.layer;
-  run.kind = CFxEntityGraphics::kText;
-  run.flags = style.flags;
-  run.rgb = style.rgb;
-  run.lineWeight = style.lineWeight;
+  const CFxEntityGraphics::Run run = RunOf(style, CFxEntityGraphics::kText, static_cast<std::uint32_t>(m_out.texts.size()), 1);
   if (!m_outlineOnly)
   {
     CFxEntityGraphics::Text& t = m_out.texts.emplace_back();
@@ -1223,14 +1223,7 @@ bool CFxGraphicsBuilder::AddThroughList(const OdDbBlockTableRecord* block, const
     m_out.incomplete = true;
     return true;
   }
-  CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_points);
-  run.count = 4;
-  run.layer = style.layer;
-  run.kind = CFxEntityGraphics::kReference;
-  run.flags = style.flags;
-  run.rgb = style.rgb;
-  run.lineWeight = style.lineWeight;
+  const CFxEntityGraphics::Run run = RunOf(style, CFxEntityGraphics::kReference, static_cast<std::uint32_t>(m_points), 4);
   m_points += 4;
   if (!m_outlineOnly)
     m_out.points.insert(m_out.points.end(),

@@ -132,6 +132,8 @@ private:
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, std::initializer_list<QPointF> pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
+  // A run of the style's pen.
+  static CFxEntityGraphics::Run RunOf(const Style& style, CFxEntityGraphics::Kind kind, std::uint32_t start, std::size_t count);
   // AddRun's storing of a run (already cut to the clip boundaries in force).
   void EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
   // A run cut to the clip boundaries in force: what shows of it as runs of its kind (curves as
