@@ -161,4 +161,5 @@ doc.SendCommand('_PASTECLIP 0,0\n', timeout=120)
 check(get(model, 'Block', 'Count') == 60010, 'the large paste left %s entities' % get(model, 'Block', 'Count'))
 
 del keep
+doc.Close({'SaveChanges': False}, timeout=120)
 quit_and_report(app, program)
