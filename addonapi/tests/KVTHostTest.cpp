@@ -216,6 +216,7 @@ TEST_F(HostTest, ProfileValuesAreReadAndWrittenByTheirStoredType)
   EXPECT_EQ(kvt_GetProfileValueW(u"Tools", u"Count", &value), kFailed);
 }
 
+#include "CFxAppInfo.h"
 #include "CFxApplicationsImpl.h"
 
 namespace {

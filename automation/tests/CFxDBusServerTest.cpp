@@ -1,4 +1,5 @@
 #include "CFxAcadApplication.h"
+#include "CFxAppInfo.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxSystemServicesFake.h"
 #include "CFxAcadDocument.h"
@@ -506,7 +507,9 @@ TEST_F(ServerOnBus, ListArxNamesTheLoadedModules)
   const QDBusMessage reply =
       Call(application.Path(), QString::fromLatin1(CFxAcadApplication::kInterface), QStringLiteral("ListArx"));
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-  EXPECT_EQ(reply.arguments().value(0).toStringList(), QStringList({ "/opt/mods/Shapes.tx" }));
+  // The list travels in a variant, as the interface gives it.
+  const QVariant names = reply.arguments().value(0).value<QDBusVariant>().variant();
+  EXPECT_EQ(qdbus_cast<QStringList>(names), QStringList({ "/opt/mods/Shapes.tx" }));
 }
 
 #include "CFxDBusServerTest.moc"

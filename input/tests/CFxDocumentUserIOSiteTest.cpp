@@ -327,6 +327,9 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   const OdDbObjectId a = s.Line(10, 10, 40, 10);
   const OdDbObjectId b = s.Line(60, 60, 80, 80);
   CFxSelectionSet& pickfirst = *s.site->PickfirstSet();
+  // The document's main tracker stays among its trackers; an idle selection leaves no other.
+  const std::vector<CFxTracker*> onlyTheMainTracker{ &s.input->MainTracker() };
+  ASSERT_EQ(s.io->Trackers(), onlyTheMainTracker);
   // An idle press sends "._MAINSELECT " with its point (the tracker's own tests show what is
   // sent); the command then runs the tracker's pick with that point, as here.
   const auto select = [&](double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -345,7 +348,7 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   });
   select(55, 90);
   EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ a, b }));
-  EXPECT_TRUE(s.io->Trackers().empty());
+  EXPECT_EQ(s.io->Trackers(), onlyTheMainTracker) << "the window's tracker stays after it closed";
 
   // Shift takes an entity out; while a command runs, clicks are its prompts', not the set's.
   select(20, 10, Qt::ShiftModifier);
@@ -366,7 +369,7 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   EXPECT_FALSE(pickfirst.IsEmpty());
   s.Key(Qt::Key_Escape);
   EXPECT_TRUE(pickfirst.IsEmpty());
-  EXPECT_TRUE(s.io->Trackers().empty());
+  EXPECT_EQ(s.io->Trackers(), onlyTheMainTracker);
 }
 
 // Kinds whose outline the engine cannot give (a leader here; dimensions, hatches, multiline

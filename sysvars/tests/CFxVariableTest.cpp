@@ -79,7 +79,7 @@ TEST(CFxVariable, ConstructionGivesEmptyAndZeroValues)
   OdStaticRxObject<CFxQuasiVariable<4502, signed char>> ole;
   EXPECT_EQ(ole.m_value, 0);
   OdStaticRxObject<CFxQuasiVariable<4493, OdDbDate>> date;
-  (void)date;
+  EXPECT_TRUE(date.m_value.isZero());
 }
 
 TEST(CFxVariable, DictionaryFunctionsAreNullAndStayNull)
