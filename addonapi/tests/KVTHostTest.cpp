@@ -216,18 +216,6 @@ TEST_F(HostTest, ProfileValuesAreReadAndWrittenByTheirStoredType)
   EXPECT_EQ(kvt_GetProfileValueW(u"Tools", u"Count", &value), kFailed);
 }
 
-#include "CFxAppInfo.h"
-#include "CFxApplicationsImpl.h"
-
-namespace {
-class LoaderServices : public RecordingServices
-{
-public:
-  CFxApplicationsImpl applications;
-  CFxApplications* GetApplications() override { return &applications; }
-};
-} // namespace
-
 // Flag 4 lists the loader's loaded modules (a module loaded by LoadArx among them), upper-cased;
 // a module that is not loaded and a loaded LISP file are not among them.
 TEST_F(HostTest, LoadedApplicationsAreTheLoadersLoadedModules)

@@ -289,11 +289,12 @@ TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
     EXPECT_EQ(window.windowTitle(), product);
 }
 
-TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
+namespace {
+
+// Five tool bars in two rows of the top area, a b c / d e, by name.
+std::map<QString, QToolBar*> TwoToolBarRows(CFxMainWindowImpl& window)
 {
-    CFxMainWindowImpl window;
     window.resize(1600, 900);
-    // Two rows in the top area: a b c / d e.
     std::map<QString, QToolBar*> bars;
     for (const char* name : { "a", "b", "c", "d", "e" }) {
         auto* bar = new QToolBar(QString::fromLatin1(name), &window);
@@ -306,26 +307,40 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
     window.addToolBarBreak(Qt::TopToolBarArea);
     for (const char* name : { "d", "e" })
         window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    return bars;
+}
+
+// The rows and columns the window stores for the top area's tool bars, by name.
+std::map<QString, std::pair<int, int>> StoredToolBarPlaces(CFxMainWindowImpl& window,
+                                                           const std::map<QString, QToolBar*>& bars)
+{
+    window.StoreToolBarPositions(Qt::TopToolBarArea);
+    std::map<QString, std::pair<int, int>> result;
+    for (const auto& [name, bar] : bars) {
+        const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
+        result[name] = { p.row, p.column };
+    }
+    return result;
+}
+
+const std::map<QString, std::pair<int, int>> kTwoRowsStored = {
+    { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
+
+} // namespace
+
+TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
+{
+    CFxMainWindowImpl window;
+    const std::map<QString, QToolBar*> bars = TwoToolBarRows(window);
     window.show();
     QCoreApplication::processEvents();
 
-    auto places = [&] {
-        window.StoreToolBarPositions(Qt::TopToolBarArea);
-        std::map<QString, std::pair<int, int>> result;
-        for (const auto& [name, bar] : bars) {
-            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
-            result[name] = { p.row, p.column };
-        }
-        return result;
-    };
-    const auto stored = places();
-    const std::map<QString, std::pair<int, int>> expected = {
-        { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
-    ASSERT_EQ(stored, expected);
+    auto places = [&] { return StoredToolBarPlaces(window, bars); };
+    ASSERT_EQ(places(), kTwoRowsStored);
 
     // Every tool bar taken out and placed again by its stored place comes back there.
     for (const char* name : { "a", "c", "d", "e", "b" }) {
-        QToolBar* bar = bars[QString::fromLatin1(name)];
+        QToolBar* bar = bars.at(QString::fromLatin1(name));
         CFxMainWindowImpl::ToolBarPlace place = CFxMainWindowImpl::GetToolBarPlace(bar);
         place.orientation = 4;
         window.removeToolBar(bar);
@@ -333,7 +348,7 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
         window.PlaceToolBar(place, bar);
         bar->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(places(), expected) << name;
+        EXPECT_EQ(places(), kTwoRowsStored) << name;
     }
 }
 
@@ -342,34 +357,13 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
 TEST_F(MainWindow, HiddenToolBarsKeepTheirRowsWhenPlacesAreStored)
 {
     CFxMainWindowImpl window;
-    window.resize(1600, 900);
-    std::map<QString, QToolBar*> bars;
-    for (const char* name : { "a", "b", "c", "d", "e" }) {
-        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
-        bar->setObjectName(QString::fromLatin1(name));
-        bar->addAction(QString::fromLatin1(name));
-        bars[QString::fromLatin1(name)] = bar;
-    }
-    for (const char* name : { "a", "b", "c" })
-        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
-    window.addToolBarBreak(Qt::TopToolBarArea);
-    for (const char* name : { "d", "e" })
-        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
-    bars["d"]->hide();
-    bars["b"]->hide();
+    const std::map<QString, QToolBar*> bars = TwoToolBarRows(window);
+    bars.at("d")->hide();
+    bars.at("b")->hide();
     window.show();
     QCoreApplication::processEvents();
-    for (int round = 0; round < 2; ++round) {
-        window.StoreToolBarPositions(Qt::TopToolBarArea);
-        std::map<QString, std::pair<int, int>> stored;
-        for (const auto& [name, bar] : bars) {
-            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
-            stored[name] = { p.row, p.column };
-        }
-        const std::map<QString, std::pair<int, int>> expected = {
-            { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
-        EXPECT_EQ(stored, expected) << "round " << round;
-    }
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(StoredToolBarPlaces(window, bars), kTwoRowsStored) << "round " << round;
 }
 
 // The start-up customisation's tool bars are not counted when a tool bar is placed by its row
