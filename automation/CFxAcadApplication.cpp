@@ -1,5 +1,6 @@
 #include "CFxAcadApplication.h"
 #include "CFxAutomationFactory.h"
+#include "CFxCommandFiber.h"
 
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
@@ -23,12 +24,32 @@
 #include <QCoreApplication>
 #include <QRect>
 #include <QDBusObjectPath>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
 CFxAcadApplication* g_default = nullptr;
+
+// How long Quit lets cancelled commands unwind at most, and how often it looks.
+constexpr int kUnwindMs = 10000;
+constexpr int kPollMs = 20;
+
+// Runs then once no command that a SendCommand started is running, or when the deadline is past.
+void afterSentCommands(QDeadlineTimer deadline, std::function<void()> then)
+{
+  if (CFxAcadDocument::SentCommandsRunning() && !deadline.hasExpired()) {
+    QTimer::singleShot(kPollMs, QCoreApplication::instance(),
+                       [deadline, then = std::move(then)]() mutable { afterSentCommands(deadline, std::move(then)); });
+    return;
+  }
+  then();
+}
 
 QString tr(const char* text)
 {
@@ -147,10 +168,54 @@ void CFxAcadApplication::Define()
       [](const QVariant& v) { CFxAutomationValues::ShowWindow(mainWindow(), v.toInt()); });
   Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
 
-  On("Quit", [](CFxAutomationCall&) {
-    QWidget* w = mainWindow();
-    // After the answer has gone: closing ends the event loop.
-    QTimer::singleShot(0, w, [w] { w->close(); });
+  // Ends the program as the user's QUIT does, once the commands that clients started and left
+  // waiting have been cancelled (each of their calls told that the program is ending): every
+  // drawing with unsaved changes is offered for saving, and the call is answered when that is
+  // decided, with Failed when the user kept the program running.
+  On("Quit", [](CFxAutomationCall& call) {
+    QPointer<QWidget> window(mainWindow());
+    const CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
+    CFxAcadDocument::EndSentCommands();
+    // After the call has returned; the cancelled commands unwind first, so that no question
+    // waits behind them.
+    const QDeadlineTimer unwound(kUnwindMs);
+    QTimer::singleShot(0, QCoreApplication::instance(), [window, answer, unwound] {
+    afterSentCommands(unwound, [window, answer] {
+      CFxDocumentManager* manager = documentManager();
+      CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+      const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender();
+      if (!active || !send) {
+        if (answer)
+          answer({}, QString(), QString());
+        if (window)
+          window->close();
+        return;
+      }
+      CFxCommandFiber::Detach(
+          [send, active] {
+            // What the user was doing in the drawing is cancelled first, as the window's close does.
+            OdResBufPtr chain = OdResBuf::newRb(-5002);
+            OdResBufPtr second = OdResBuf::newRb(-5002);
+            OdResBufPtr command = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_QUIT"));
+            OdResBufPtr end = OdResBuf::newRb(OdResBuf::kRtNone);
+            chain->setNext(second.get());
+            second->setNext(command.get());
+            command->setNext(end.get());
+            send(active, CFxSystemServices::CFxExpressionParserData(), chain);
+            return OdResBufPtr();
+          },
+          [answer](const OdResBufPtr&) {
+            if (!answer)
+              return;
+            CFxSystemServices* services = GetFxSystemServices();
+            if (services && services->IsExiting())
+              answer({}, QString(), QString());
+            else
+              answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                     tr("The program goes on: quitting was cancelled, and every drawing stays open."));
+          });
+    });
+    });
   });
   On("ListArx", [](CFxAutomationCall& call) {
     QStringList names;

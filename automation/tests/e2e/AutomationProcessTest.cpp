@@ -199,6 +199,18 @@ const ClientCase kClients[] = {
   // Thousands of refused calls with large and ragged arrays keep nothing, and window sizes far
   // beyond the screens are fitted to them; a second client is answered throughout.
   { "refused_calls.py", "RefusedCallsKeepNoMemoryAndWindowSizesFitTheScreens" },
+  // NaN, infinities, huge, tiny and negative-zero numbers given to every number property and
+  // argument of the drawing's objects: each refused naming its member or kept sensibly, each
+  // answered at once (an arc's end angle of -1e17 once froze the program), the file clean.
+  { "hostile_numbers.py", "HostileNumbersAreRefusedOrKeptAndAnsweredAtOnce" },
+  // Delete of what the drawing uses (blocks inserted, layers, line types, styles, applications,
+  // the current and standard ones, the drawing's dictionaries, parts of blocks and polylines) is
+  // refused naming the user; whatever is deleted leaves a drawing ezdxf audits clean.
+  { "delete_in_use.py", "DeletingWhatTheDrawingUsesIsRefusedAndNothingIsLeftDangling" },
+  // Quit while drawings with unsaved changes each wait in a command a client sent: the waiting
+  // calls are answered first saying the program ends, then Quit answers when the questions are
+  // decided (Failed when the user cancels).
+  { "quit_with_unsaved.py", "QuitCancelsWaitingCommandsThenAnswersWhenTheQuestionsAreDecided" },
   // Every member of the introspection files called with wrong counts and types and with empty,
   // huge, nested and non-finite values, in one program that answers each and serves on.
   { "sweep.py", "EveryMemberTakesHostileCallsAndTheProgramServesOn" },
@@ -293,6 +305,30 @@ TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
   EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
                        { QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"), program(),
                          QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") },
+                       env, &output),
+            0)
+      << output.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutomationProcess, AnotherUserOnTheBusHearsNoSignal)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
+  PrivateBus bus(true);
+  ASSERT_FALSE(bus.Address().isEmpty());
+  QTemporaryDir home;
+  QDir(home.path()).mkpath(QStringLiteral("work"));
+  QProcessEnvironment env = freshHome(home.path());
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QString output;
+  EXPECT_EQ(runProgram(vxtest::Python(),
+                       { QStringLiteral(VX_TEST_DATA_DIR "/signals_stay_with_owner.py"), program(),
+                         home.filePath(QStringLiteral("work")) },
                        env, &output),
             0)
       << output.toStdString();
