@@ -211,6 +211,9 @@ const ClientCase kClients[] = {
   // calls are answered first saying the program ends, then Quit answers when the questions are
   // decided (Failed when the user cancels).
   { "quit_with_unsaved.py", "QuitCancelsWaitingCommandsThenAnswersWhenTheQuestionsAreDecided" },
+  // A call that started LINE is answered when LINE ends, though another call's input that ended
+  // it also started a CIRCLE that still waits.
+  { "own_command_answers.py", "ACallIsAnsweredWhenTheCommandItStartedEnds" },
   // Every member of the introspection files called with wrong counts and types and with empty,
   // huge, nested and non-finite values, in one program that answers each and serves on.
   { "sweep.py", "EveryMemberTakesHostileCallsAndTheProgramServesOn" },
