@@ -1,5 +1,6 @@
 #include "CFxAcadApplication.h"
 #include "CFxAutomationFactory.h"
+#include "CFxCommandContext.h"
 #include "CFxCommandFiber.h"
 
 #include "CFxAcadDocument.h"
@@ -30,6 +31,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -40,36 +42,34 @@ CFxAcadApplication* g_default = nullptr;
 constexpr int kUnwindMs = 10000;
 constexpr int kPollMs = 20;
 
-// Runs then once no command that a SendCommand started is running, or when the deadline is past.
-void afterSentCommands(QDeadlineTimer deadline, std::function<void()> then)
+// Runs then once the condition holds, or when the deadline is past; looks again every kPollMs
+// meanwhile.
+void afterCondition(QDeadlineTimer deadline, std::function<bool()> condition, std::function<void()> then)
 {
-  if (CFxAcadDocument::SentCommandsRunning() && !deadline.hasExpired()) {
+  if (!condition() && !deadline.hasExpired()) {
     QTimer::singleShot(kPollMs, QCoreApplication::instance(),
-                       [deadline, then = std::move(then)]() mutable { afterSentCommands(deadline, std::move(then)); });
+                       [deadline, condition = std::move(condition), then = std::move(then)]() mutable {
+                         afterCondition(deadline, std::move(condition), std::move(then));
+                       });
     return;
   }
   then();
 }
 
-QString tr(const char* text)
+// Command input as the window sends it: two cancels, then the commands given, then the end.
+OdResBufPtr chainOf(std::initializer_list<const char16_t*> commands)
 {
-  return QCoreApplication::translate("CFxAcadApplication", text);
-}
-
-QWidget* mainWindow()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  QWidget* window = frame ? frame->GetMainWindow() : nullptr;
-  if (!window)
-    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The main window does not exist."));
-  return window;
-}
-
-CFxDocumentManager* documentManager()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  return services ? services->GetDocumentManager() : nullptr;
+  OdResBufPtr first = OdResBuf::newRb(-5002);
+  OdResBufPtr last = OdResBuf::newRb(-5002);
+  first->setNext(last.get());
+  for (const char16_t* command : commands) {
+    OdResBufPtr item = OdResBuf::newRb(OdResBuf::kRtString, OdString(command));
+    last->setNext(item.get());
+    last = item;
+  }
+  OdResBufPtr end = OdResBuf::newRb(OdResBuf::kRtNone);
+  last->setNext(end.get());
+  return first;
 }
 
 } // namespace
@@ -176,11 +176,17 @@ void CFxAcadApplication::Define()
     QPointer<QWidget> window(mainWindow());
     const CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
     CFxAcadDocument::EndSentCommands();
-    // After the call has returned; the cancelled commands unwind first, so that no question
+    // After the call has returned: the cancelled commands unwind first, and what the user was
+    // doing in the active drawing is cancelled as the window's close does, so that no question
     // waits behind them.
     const QDeadlineTimer unwound(kUnwindMs);
-    QTimer::singleShot(0, QCoreApplication::instance(), [window, answer, unwound] {
-    afterSentCommands(unwound, [window, answer] {
+    auto atCommandLevel = [] {
+      CFxDocumentManager* manager = documentManager();
+      CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+      CFxCommandContext* context = active ? CFxCommandContext::Of(active) : nullptr;
+      return !context || context->IsAtCommandLevel();
+    };
+    auto quit = [window, answer] {
       CFxDocumentManager* manager = documentManager();
       CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
       const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender();
@@ -191,29 +197,29 @@ void CFxAcadApplication::Define()
           window->close();
         return;
       }
-      CFxCommandFiber::Detach(
-          [send, active] {
-            // What the user was doing in the drawing is cancelled first, as the window's close does.
-            OdResBufPtr chain = OdResBuf::newRb(-5002);
-            OdResBufPtr second = OdResBuf::newRb(-5002);
-            OdResBufPtr command = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_QUIT"));
-            OdResBufPtr end = OdResBuf::newRb(OdResBuf::kRtNone);
-            chain->setNext(second.get());
-            second->setNext(command.get());
-            command->setNext(end.get());
-            send(active, CFxSystemServices::CFxExpressionParserData(), chain);
-            return OdResBufPtr();
-          },
-          [answer](const OdResBufPtr&) {
-            if (!answer)
-              return;
-            CFxSystemServices* services = GetFxSystemServices();
-            if (services && services->IsExiting())
-              answer({}, QString(), QString());
-            else
-              answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
-                     tr("The program goes on: quitting was cancelled, and every drawing stays open."));
-          });
+      CFxCommandFiber::Detach([send, active] { return send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({ u"_QUIT" })); },
+                              [answer](const OdResBufPtr&) {
+                                if (!answer)
+                                  return;
+                                CFxSystemServices* services = GetFxSystemServices();
+                                if (services && services->IsExiting())
+                                  answer({}, QString(), QString());
+                                else
+                                  answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                                         tr("The program goes on: quitting was cancelled, and every drawing stays open."));
+                              });
+    };
+    QTimer::singleShot(0, QCoreApplication::instance(), [unwound, atCommandLevel, quit] {
+      afterCondition(unwound, [] { return !CFxAcadDocument::SentCommandsRunning(); }, [unwound, atCommandLevel, quit] {
+        CFxDocumentManager* manager = documentManager();
+        CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+        if (active && !atCommandLevel())
+          if (const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender())
+            send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({}));
+        afterCondition(unwound, atCommandLevel, quit);
+      });
+    });
+  });
     });
     });
   });

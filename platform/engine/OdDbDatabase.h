@@ -190,9 +190,6 @@ public:
   // layer, line type, text style and dimension style. What is left can be erased. One pass: an
   // object that only a purgeable object refers to stays in use.
   void purge(OdDbObjectIdArray& ids) const;
-  // The first object of the drawing that is not erased and refers to id, as purge counts
-  // references (owners and what they own do not count); null when none does.
-  OdDbObjectId referrerOf(const OdDbObjectId& id) const;
 
   // ---- Reactors --------------------------------------------------------------------------
   void addReactor(OdDbDatabaseReactor* reactor);

@@ -108,7 +108,7 @@ private:
 };
 } // namespace
 
-OdDbObjectId OdDbDatabase::referrerOf(const OdDbObjectId& id) const
+OdDbObjectId odDbReferrerOf(const OdDbDatabase* db, const OdDbObjectId& id)
 {
   const OdDbObject* target = id.isNull() || !id.stub() ? nullptr : id.stub()->object;
   if (!target)
@@ -118,8 +118,8 @@ OdDbObjectId OdDbDatabase::referrerOf(const OdDbObjectId& id) const
   const OdDbRegAppTableRecord* app = dynamic_cast<const OdDbRegAppTableRecord*>(target);
   const OdString appName = app ? app->getName() : OdString();
   OdSmartPtr<TargetFiler> filer = OdRxObjectImpl<TargetFiler>::createObject();
-  filer->setDatabase(const_cast<OdDbDatabase*>(this));
-  for (OdDbStub& stub : impl()->stubStore) {
+  filer->setDatabase(const_cast<OdDbDatabase*>(db));
+  for (OdDbStub& stub : db->impl()->stubStore) {
     if (!stub.object || stub.erased || stub.object == target)
       continue;
     if (app && !stub.object->xData(appName).isNull())

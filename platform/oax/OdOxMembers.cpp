@@ -15,6 +15,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbDatabaseEdits.h"
 #include "OdDbHandle.h"
 #include "OdDbHeaderVarDesc.h"
 #include "OdDbDictionary.h"
@@ -135,6 +136,14 @@ double angle(const QVariantList& args, int i, const QString& what)
   if (r < 0)
     r += kTurn;
   return r < kTurn ? r : 0.0;
+}
+
+// A radius worked out from another measure: refused when that measure is too small to give one.
+double radiusOf(double radius, const QString& what)
+{
+  if (!(radius > 0) || !std::isfinite(radius))
+    invalid(tr("%1 is too small to give a circle a radius.").arg(what));
+  return radius;
 }
 
 double positive(const QVariantList& args, int i, const QString& what)
@@ -582,7 +591,7 @@ void refuseDeleting(OdDbDatabase* db, const OdDbObjectId& id, const OdDbObject& 
   // Entities are what others are made of only as parts (above); anything else in use stays.
   if (OdDbEntity::cast(&o).get())
     return;
-  const OdDbObjectId user = db->referrerOf(id);
+  const OdDbObjectId user = odDbReferrerOf(db, id);
   if (!user.isNull())
     failed(tr("%1 is used by %2; it is not deleted.").arg(what, described(user)));
 }
@@ -771,13 +780,13 @@ void defineCircle(Table& t)
   Builder b{ t };
   defineCircular<OdDbCircle>(b);
   b.get<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c) { return QVariant(2 * c.radius()); });
-  b.set<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(positive(a, 0, tr("The diameter")) / 2); });
+  b.set<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(radiusOf(positive(a, 0, tr("The diameter")) / 2, tr("The diameter"))); });
   b.get<OdDbCircle>("Circumference", [](OdOxObject&, OdDbCircle& c) { return QVariant(2 * M_PI * c.radius()); });
   b.set<OdDbCircle>("Circumference", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) {
-    c.setRadius(positive(a, 0, tr("The circumference")) / (2 * M_PI));
+    c.setRadius(radiusOf(positive(a, 0, tr("The circumference")) / (2 * M_PI), tr("The circumference")));
   });
   b.get<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c) { return QVariant(M_PI * c.radius() * c.radius()); });
-  b.set<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(std::sqrt(positive(a, 0, tr("The area")) / M_PI)); });
+  b.set<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(radiusOf(std::sqrt(positive(a, 0, tr("The area")) / M_PI), tr("The area"))); });
 }
 
 // From the start counter-clockwise to the end, a whole turn when they are equal; in constant
