@@ -38,6 +38,27 @@ namespace {
 
 CFxAcadApplication* g_default = nullptr;
 
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadApplication", text);
+}
+
+QWidget* mainWindow()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QWidget* window = frame ? frame->GetMainWindow() : nullptr;
+  if (!window)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The main window does not exist."));
+  return window;
+}
+
+CFxDocumentManager* documentManager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetDocumentManager() : nullptr;
+}
+
 // How long Quit lets cancelled commands unwind at most, and how often it looks.
 constexpr int kUnwindMs = 10000;
 constexpr int kPollMs = 20;
@@ -218,9 +239,6 @@ void CFxAcadApplication::Define()
             send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({}));
         afterCondition(unwound, atCommandLevel, quit);
       });
-    });
-  });
-    });
     });
   });
   On("ListArx", [](CFxAutomationCall& call) {
