@@ -62,6 +62,8 @@ CFxDocumentManager* documentManager()
 // How long Quit lets cancelled commands unwind at most, and how often it looks.
 constexpr int kUnwindMs = 10000;
 constexpr int kPollMs = 20;
+// Looks between the cancels Quit sends to commands that clients started and that go on.
+constexpr int kRecancelLooks = 10;
 
 // Runs then once the condition holds, or when the deadline is past; looks again every kPollMs
 // meanwhile.
@@ -231,7 +233,16 @@ void CFxAcadApplication::Define()
                               });
     };
     QTimer::singleShot(0, QCoreApplication::instance(), [unwound, atCommandLevel, quit] {
-      afterCondition(unwound, [] { return !CFxAcadDocument::SentCommandsRunning(); }, [unwound, atCommandLevel, quit] {
+      // A client's input may hold more commands after the one cancelled: they are cancelled too
+      // as they start.
+      auto unwinding = [looks = 0]() mutable {
+        if (!CFxAcadDocument::SentCommandsRunning())
+          return true;
+        if (++looks % kRecancelLooks == 0)
+          CFxAcadDocument::EndSentCommands();
+        return false;
+      };
+      afterCondition(unwound, unwinding, [unwound, atCommandLevel, quit] {
         CFxDocumentManager* manager = documentManager();
         CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
         if (active && !atCommandLevel())
