@@ -570,9 +570,15 @@ void refuseDeleting(OdDbDatabase* db, const OdDbObjectId& id, const OdDbObject& 
     if (key.startsWith(QLatin1String("ACAD_"), Qt::CaseInsensitive) || key.startsWith(QLatin1String("AcDb"), Qt::CaseInsensitive))
       failed(tr("The drawing cannot be without its dictionary \"%1\"; it is not deleted.").arg(key));
   }
-  // Parts of a whole: a block's beginning and end, a polyline's vertices and end.
+  // Parts of a whole: a block's beginning and end, a polyline's vertices and end, a block
+  // reference's attributes, an object's extension dictionary.
+  bool extension = false;
+  if (OdDbDictionary::cast(&o).get()) {
+    OdDbObjectPtr owner = o.ownerId().openObject(OdDb::kForRead);
+    extension = !owner.isNull() && owner->extensionDictionary() == id;
+  }
   if (OdDbBlockBegin::cast(&o).get() || OdDbBlockEnd::cast(&o).get() || OdDbSequenceEnd::cast(&o).get() ||
-      OdDb2dVertex::cast(&o).get() || OdDb3dPolylineVertex::cast(&o).get())
+      OdDb2dVertex::cast(&o).get() || OdDb3dPolylineVertex::cast(&o).get() || OdDbAttribute::cast(&o).get() || extension)
     failed(tr("%1 is a part of %2 and goes with it; it is not deleted.").arg(what, described(o.ownerId())));
   // The current layer, line type, styles... of the drawing.
   int count = 0;

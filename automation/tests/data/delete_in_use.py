@@ -139,7 +139,7 @@ targets = [
     ('application FREEAPP, unused', record('RegisteredApplications', 'FREEAPP'), False, None),
     ('UCS U1', record('UserCoordinateSystems', 'U1'), None, None),
     ('view V1', record('Views', 'V1'), None, None),
-    ('the active viewport *Active', record('Viewports', '*Active'), True, None),
+    ('the active viewport *Active', lambda: str(prop(doc, 'Document', 'ActiveViewport')), True, None),
     ('the layouts dictionary', lambda: tables['Layouts'], True, None),
     ('the groups dictionary', lambda: tables['Groups'], True, None),
     ('the page setups dictionary', lambda: tables['PlotConfigurations'], True, None),
@@ -147,10 +147,10 @@ targets = [
     ('the layers table', lambda: tables['Layers'], True, None),
     ('layout Layout1', lambda: path_of(tables['Layouts'], 'GetObject', 'Layout1', interface='Dictionary'), True, None),
     ('an attribute of the insert', lambda: str(bus.get_object(NAME, insert).GetAttributes(
-        dbus_interface=PREFIX + 'BlockReference')[0]), None, None),
+        dbus_interface=PREFIX + 'BlockReference')[0]), True, None),
     ('group G1', lambda: path_of(tables['Groups'], 'GetObject', 'G1', interface='Dictionary'), None, None),
     ('a line\'s extension dictionary', lambda: str(bus.get_object(NAME, entities['LINE']).GetExtensionDictionary(
-        dbus_interface=PREFIX + 'Object')), None, None),
+        dbus_interface=PREFIX + 'Object')), True, None),
     ('a polyline', lambda: polyline, False, None),
     ('the insert of Tag', lambda: insert, False, None),
     ('block Tag, no longer inserted', record('Blocks', 'Tag'), False, None),
