@@ -228,12 +228,13 @@ OdResBufPtr CFxCommandStringEntry::RunParser(bool commandInput, CFxDocument* doc
   OdResBufPtr token;
   try {
     for (;;) {
-      // Input that others sent while a command of this run waited at a prompt, left over once
-      // this run's own input is used up and its commands have ended, is theirs: it runs on by
-      // itself, and this run (and whoever waits for it) is over.
+      // A run of its own (a client's SendCommand): input that others sent while a command of
+      // the run waited at a prompt, left over once the run's own input is used up and its
+      // commands have ended, is theirs: it runs on by itself, and this run (and whoever waits
+      // for it) is over.
       CFxExpressionParser* next = parser.GetNextParser();
       if (next && next->IsSentByAnother() && holdsInput(next) && parser.IsEmpty() && context &&
-          context->IsAtCommandLevel()) {
+          context->IsAtCommandLevel() && CFxCommandFiber::ParkableRun()) {
         runOnItsOwn(commandInput, document, parser.TakeNextParser());
         break;
       }
