@@ -6,10 +6,8 @@ answers only once that is decided: Failed when the user cancels (everything stay
 program serves on), success when every question is answered, and then the program ends.
 Usage: quit_with_unsaved.py <vexil> <folder>. Exits 0 when everything held, else prints what
 did not and exits 1."""
-import subprocess
-
 import dbus
-from vexil_on_bus import (APP, DOC, DOCS, FAILED, NAME, check, pump, report_problems, start_client,
+from vexil_on_bus import (APP, DOC, DOCS, FAILED, NAME, check, check_ends, pump, report_problems, start_client,
                           wait_until)
 
 DRAWINGS = 5
@@ -91,10 +89,5 @@ for _ in range(DRAWINGS):
     pump(0.5)
 check(wait_until(lambda: quitting, 30), 'Quit was not answered after every question was decided')
 check(quitting and quitting[0] is None, 'Quit answered %s' % quitting)
-try:
-    code = program.wait(60)
-except subprocess.TimeoutExpired:
-    program.kill()
-    code = 'no end'
-check(code == 0, 'Vexil ended with %s' % code)
+check_ends(program)
 report_problems()

@@ -293,47 +293,42 @@ TEST(AutomationProcess, TheDocumentedPythonExampleRuns)
 
 namespace {
 
-TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+// Runs a client script of the owner, with the arguments, on a private bus that admits every
+// user (the script has another user's client try the program): its exit code and output.
+int runOnOpenBus(const QString& script, const QStringList& args, QString* output)
 {
-  if (::getuid() != 0)
-    GTEST_SKIP() << "only root can run a client as another user";
   PrivateBus bus(true);
-  ASSERT_FALSE(bus.Address().isEmpty());
+  if (bus.Address().isEmpty()) {
+    *output = QStringLiteral("no bus could be started");
+    return -1;
+  }
   QTemporaryDir home;
   QDir(home.path()).mkpath(QStringLiteral("run"));
   QProcessEnvironment env = freshHome(home.path());
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return runProgram(QStringLiteral("/usr/bin/python3"), QStringList{ script, program() } + args, env, output);
+}
+
+TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
   QString output;
-  EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
-                       { QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"), program(),
-                         QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") },
-                       env, &output),
+  EXPECT_EQ(runOnOpenBus(QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"),
+                         { QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") }, &output),
             0)
       << output.toStdString();
 }
 
-} // namespace
-
-namespace {
-
+// Signals carry command names and saved paths: another user listening on the bus hears none.
 TEST(AutomationProcess, AnotherUserOnTheBusHearsNoSignal)
 {
   if (::getuid() != 0)
     GTEST_SKIP() << "only root can run a client as another user";
-  PrivateBus bus(true);
-  ASSERT_FALSE(bus.Address().isEmpty());
-  QTemporaryDir home;
-  QDir(home.path()).mkpath(QStringLiteral("work"));
-  QProcessEnvironment env = freshHome(home.path());
-  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QTemporaryDir work;
   QString output;
-  EXPECT_EQ(runProgram(vxtest::Python(),
-                       { QStringLiteral(VX_TEST_DATA_DIR "/signals_stay_with_owner.py"), program(),
-                         home.filePath(QStringLiteral("work")) },
-                       env, &output),
-            0)
+  EXPECT_EQ(runOnOpenBus(QStringLiteral(VX_TEST_DATA_DIR "/signals_stay_with_owner.py"), { work.path() }, &output), 0)
       << output.toStdString();
 }
 
