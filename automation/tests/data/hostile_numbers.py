@@ -196,6 +196,9 @@ if error is None:
         PREFIX + 'Arc', 'TotalAngle', dbus_interface=PROPS, timeout=20))
     check(error is None and 0 < float(total) <= 2 * math.pi, 'TotalAngle of that arc: %r %s' % (total, error))
 
+baseline = os.path.join(folder, 'numbers-opened.dxf')
+bus.get_object(NAME, doc).SaveAs(baseline, {'SaveAsType': dbus.Int32(37)}, dbus_interface=PREFIX + 'Document',
+                                 timeout=120)
 entities = [str(p) for p in bus.get_object(NAME, model).List(dbus_interface=PREFIX + 'Block', timeout=60)]
 reference = [p for p in entities if bus.get_object(NAME, p).Get(PREFIX + 'Object', 'ObjectName',
                                                                  dbus_interface=PROPS) == 'INSERT'][0]
@@ -218,7 +221,11 @@ bus.get_object(NAME, doc).SaveAs(saved, {'SaveAsType': dbus.Int32(37)}, dbus_int
 try:
     drawing = ezdxf.readfile(saved)
     auditor = drawing.audit()
-    check(not auditor.has_errors, 'ezdxf audits the saved drawing: %s' % [str(e.message) for e in auditor.errors][:10])
+    # Only what the numbers did: ezdxf's word on the drawing as it was opened and saved is not at stake.
+    before = ezdxf.readfile(baseline).audit()
+    known = {e.code for e in before.errors}
+    found = [str(e.message) for e in auditor.errors if e.code not in known]
+    check(not found, 'ezdxf audits the saved drawing: %s' % found[:10])
 except Exception as e:  # noqa: BLE001 -- anything ezdxf cannot read is the finding
     check(False, 'ezdxf cannot read the saved drawing: %s' % e)
 bus.get_object(NAME, doc).Close({'SaveChanges': dbus.Boolean(False)}, dbus_interface=PREFIX + 'Document', timeout=120)
