@@ -62,6 +62,8 @@ CFxDocumentManager* documentManager()
 // How long Quit lets cancelled commands unwind at most, and how often it looks.
 constexpr int kUnwindMs = 10000;
 constexpr int kPollMs = 20;
+// How long Quit waits for the program to end once QUIT has run, before it tells that it goes on.
+constexpr int kQuitGraceMs = 2000;
 // Looks between the cancels Quit sends to commands that clients started and that go on.
 constexpr int kRecancelLooks = 10;
 
@@ -224,12 +226,19 @@ void CFxAcadApplication::Define()
                               [answer](const OdResBufPtr&) {
                                 if (!answer)
                                   return;
-                                CFxSystemServices* services = GetFxSystemServices();
-                                if (services && services->IsExiting())
-                                  answer({}, QString(), QString());
-                                else
-                                  answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
-                                         tr("The program goes on: quitting was cancelled, and every drawing stays open."));
+                                // QUIT ends the program when it is not cancelled; a prompt that
+                                // waited outside any command (a client's pick) lets it run a moment later.
+                                auto exiting = [] {
+                                  CFxSystemServices* services = GetFxSystemServices();
+                                  return services && services->IsExiting();
+                                };
+                                afterCondition(QDeadlineTimer(kQuitGraceMs), exiting, [answer, exiting] {
+                                  if (exiting())
+                                    answer({}, QString(), QString());
+                                  else
+                                    answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                                           tr("The program goes on: quitting was cancelled, and every drawing stays open."));
+                                });
                               });
     };
     QTimer::singleShot(0, QCoreApplication::instance(), [unwound, atCommandLevel, quit] {
