@@ -18,6 +18,7 @@
 #include "CFxDrawingView.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "OdDbObjectId.h"
 #include "OdRxDynamicLinker.h"
 #include "OdSysVarInfo.h"
@@ -62,8 +63,6 @@ CFxDocumentManager* documentManager()
 // How long Quit lets cancelled commands unwind at most, and how often it looks.
 constexpr int kUnwindMs = 10000;
 constexpr int kPollMs = 20;
-// How long Quit waits for the program to end once QUIT has run, before it tells that it goes on.
-constexpr int kQuitGraceMs = 2000;
 // Looks between the cancels Quit sends to commands that clients started and that go on.
 constexpr int kRecancelLooks = 10;
 
@@ -79,6 +78,26 @@ void afterCondition(QDeadlineTimer deadline, std::function<bool()> condition, st
     return;
   }
   then();
+}
+
+CFxDocument* activeDocument()
+{
+  CFxDocumentManager* manager = documentManager();
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+
+// Whether a prompt asked outside any command (a client's pick) waits in the document.
+bool waitsOutsideCommands(CFxDocument* document)
+{
+  const CFxUserIO* io = document ? document->GetFxUserIO() : nullptr;
+  return io && io->IsPending();
+}
+
+// Whether the document waits for nothing: no command runs and no prompt waits.
+bool idle(CFxDocument* document)
+{
+  CFxCommandContext* context = document ? CFxCommandContext::Of(document) : nullptr;
+  return !context || (context->IsAtCommandLevel() && !waitsOutsideCommands(document));
 }
 
 // Command input as the window sends it: two cancels, then the commands given, then the end.
@@ -138,8 +157,7 @@ CFxAcadApplication::~CFxAcadApplication()
 
 CFxDocument* CFxAcadApplication::ActiveDocument() const
 {
-  CFxDocumentManager* manager = documentManager();
-  return manager ? manager->GetActiveDocument() : nullptr;
+  return activeDocument();
 }
 
 QVariant CFxAcadApplication::ActiveDocumentText(const char* property) const
@@ -193,55 +211,43 @@ void CFxAcadApplication::Define()
       [](const QVariant& v) { CFxAutomationValues::ShowWindow(mainWindow(), v.toInt()); });
   Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
 
-  // Ends the program as the user's QUIT does, once the commands that clients started and left
-  // waiting have been cancelled (each of their calls told that the program is ending): every
-  // drawing with unsaved changes is offered for saving, and the call is answered when that is
-  // decided, with Failed when the user kept the program running.
+  // Closes the program as the user's close does, once the commands that clients started and
+  // left waiting have been cancelled (each of their calls told that the program is ending): the
+  // user's command and a prompt that waits outside any command are cancelled, and QUIT offers
+  // every drawing with unsaved changes for saving. The call is answered once QUIT has run,
+  // whether the user let the program end or kept it running, and at the latest as the program
+  // ends.
   On("Quit", [](CFxAutomationCall& call) {
-    QPointer<QWidget> window(mainWindow());
-    const CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
-    CFxAcadDocument::EndSentCommands();
-    // After the call has returned: the cancelled commands unwind first, and what the user was
-    // doing in the active drawing is cancelled as the window's close does, so that no question
-    // waits behind them.
-    const QDeadlineTimer unwound(kUnwindMs);
-    auto atCommandLevel = [] {
-      CFxDocumentManager* manager = documentManager();
-      CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
-      CFxCommandContext* context = active ? CFxCommandContext::Of(active) : nullptr;
-      return !context || context->IsAtCommandLevel();
+    auto answer = std::make_shared<CFxAutomationCall::Answer>(call.Later ? call.Later() : CFxAutomationCall::Answer());
+    auto ending = std::make_shared<QMetaObject::Connection>();
+    auto handled = [answer, ending] {
+      QObject::disconnect(*ending);
+      if (!*answer)
+        return;
+      const CFxAutomationCall::Answer give = std::move(*answer);
+      *answer = {};
+      give({}, QString(), QString());
     };
-    auto quit = [window, answer] {
-      CFxDocumentManager* manager = documentManager();
-      CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+    *ending = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, handled);
+    QPointer<QWidget> window(mainWindow());
+    CFxAcadDocument::EndSentCommands();
+    // After the call has returned: the cancelled commands unwind first.
+    const QDeadlineTimer unwound(kUnwindMs);
+    auto quit = [window, handled] {
+      CFxDocument* active = activeDocument();
       const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender();
       if (!active || !send) {
-        if (answer)
-          answer({}, QString(), QString());
+        handled();
         if (window)
           window->close();
         return;
       }
+      // Nothing waits in the active drawing now: QUIT runs right on the run's fiber, which
+      // ends when QUIT has ended, the program then ending or going on.
       CFxCommandFiber::Detach([send, active] { return send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({ u"_QUIT" })); },
-                              [answer](const OdResBufPtr&) {
-                                if (!answer)
-                                  return;
-                                // QUIT ends the program when it is not cancelled; a prompt that
-                                // waited outside any command (a client's pick) lets it run a moment later.
-                                auto exiting = [] {
-                                  CFxSystemServices* services = GetFxSystemServices();
-                                  return services && services->IsExiting();
-                                };
-                                afterCondition(QDeadlineTimer(kQuitGraceMs), exiting, [answer, exiting] {
-                                  if (exiting())
-                                    answer({}, QString(), QString());
-                                  else
-                                    answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
-                                           tr("The program goes on: quitting was cancelled, and every drawing stays open."));
-                                });
-                              });
+                              [handled](const OdResBufPtr&) { handled(); });
     };
-    QTimer::singleShot(0, QCoreApplication::instance(), [unwound, atCommandLevel, quit] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [unwound, quit] {
       // A client's input may hold more commands after the one cancelled: they are cancelled too
       // as they start.
       auto unwinding = [looks = 0]() mutable {
@@ -251,14 +257,21 @@ void CFxAcadApplication::Define()
           CFxAcadDocument::EndSentCommands();
         return false;
       };
-      afterCondition(unwound, unwinding, [unwound, atCommandLevel, quit] {
-        CFxDocumentManager* manager = documentManager();
-        CFxDocument* active = manager ? manager->GetActiveDocument() : nullptr;
-        if (active && !atCommandLevel())
+      // Then what the user was doing in the active drawing is cancelled as the window's close
+      // does, and so is a prompt that waits outside any command (a client's pick), so that
+      // neither takes QUIT's input nor keeps its question waiting.
+      auto settling = [looks = 0]() mutable {
+        CFxDocument* active = activeDocument();
+        if (idle(active))
+          return true;
+        if (looks++ % kRecancelLooks == 0)
           if (const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender())
-            send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({}));
-        afterCondition(unwound, atCommandLevel, quit);
-      });
+            send(active, CFxSystemServices::CFxExpressionParserData(),
+                 waitsOutsideCommands(active) ? OdResBuf::newRb(-5002) : chainOf({}));
+        return false;
+      };
+      afterCondition(unwound, unwinding,
+                     [unwound, settling, quit] { afterCondition(unwound, settling, quit); });
     });
   });
   On("ListArx", [](CFxAutomationCall& call) {

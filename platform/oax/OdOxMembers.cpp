@@ -57,6 +57,7 @@
 #include <QDBusArgument>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace OdOxMembers {
@@ -164,13 +165,15 @@ OdGePoint3d point(const QVariant& value, const QString& what)
   return OdGePoint3d(xyz[0], xyz[1], xyz[2]);
 }
 
+// A direction: any vector but the zero one, made a unit vector (scaled first, so that neither
+// huge nor tiny numbers overflow or vanish on the way).
 OdGeVector3d normal(const QVariant& value, const QString& what)
 {
   const OdGePoint3d p = point(value, what);
-  const OdGeVector3d v(p.x, p.y, p.z);
-  if (v.length() < 1e-12)
+  const double big = std::max({ std::abs(p.x), std::abs(p.y), std::abs(p.z) });
+  if (!(big > 0))
     invalid(tr("%1 must not be the zero vector.").arg(what));
-  return v.normal();
+  return OdGeVector3d(p.x / big, p.y / big, p.z / big).normal();
 }
 
 QVariant out(const OdGePoint3d& p)
@@ -366,21 +369,31 @@ int colorIndex(const QVariantList& args, int i)
   return color;
 }
 
-void transform(OdOxObject& self, const OdGeMatrix3d& matrix)
+// Moves the entity by the matrix a member worked out from its arguments: what the numbers
+// given cannot do (flatten the entity, or take it beyond the numbers a drawing holds) is
+// refused naming the member, and nothing changes.
+void transform(OdOxObject& self, const OdGeMatrix3d& matrix, const char* member)
 {
   OdDbEntityPtr entity = open<OdDbEntity>(self, OdDb::kForWrite);
-  // Nothing is moved where its numbers would no longer be finite.
+  const QString kind = entity->isA()->dxfName().qstr();
+  const auto refuse = [&] {
+    invalid(tr("%1 cannot move a %2 so: it would be flattened or lie beyond the numbers a drawing holds.")
+                .arg(QLatin1String(member), kind));
+  };
   OdGeExtents3d box;
   if (entity->getGeomExtents(box) == eOk) {
     const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
     for (int corner = 0; corner < 8; ++corner) {
       const OdGePoint3d p = matrix * OdGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-        invalid(tr("The entity would lie beyond the numbers a drawing holds."));
+        refuse();
     }
   }
-  if (entity->transformBy(matrix) != eOk)
-    failed(tr("A %1 cannot be transformed so.").arg(entity->isA()->dxfName().qstr()));
+  const OdResult status = entity->transformBy(matrix);
+  if (status == eNotApplicable)
+    failed(tr("A %1 cannot be moved on its own.").arg(kind));
+  if (status != eOk)
+    refuse();
 }
 
 // An entity made of parts (a polyline's vertices, a reference's attributes) cannot be copied
@@ -721,18 +734,18 @@ void defineEntity(Table& t)
   b.method("Move", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d from = point(a.value(0), tr("FromPoint"));
     const OdGePoint3d to = point(a.value(1), tr("ToPoint"));
-    transform(self, OdGeMatrix3d::translation(to - from));
+    transform(self, OdGeMatrix3d::translation(to - from), "Move");
     return QVariant();
   });
   b.method("Copy", [](OdOxObject& self, const QVariantList&) { return objectOut(self, copyOf(self, nullptr)); });
   b.method("Rotate", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d base = point(a.value(0), tr("BasePoint"));
-    transform(self, OdGeMatrix3d::rotation(angle(a, 1, tr("RotationAngle")), OdGeVector3d(0, 0, 1), base));
+    transform(self, OdGeMatrix3d::rotation(angle(a, 1, tr("RotationAngle")), OdGeVector3d(0, 0, 1), base), "Rotate");
     return QVariant();
   });
   b.method("ScaleEntity", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d base = point(a.value(0), tr("BasePoint"));
-    transform(self, OdGeMatrix3d::scaling(positive(a, 1, tr("ScaleFactor")), base));
+    transform(self, OdGeMatrix3d::scaling(positive(a, 1, tr("ScaleFactor")), base), "ScaleEntity");
     return QVariant();
   });
   b.method("Mirror", [](OdOxObject& self, const QVariantList& a) {
@@ -740,7 +753,7 @@ void defineEntity(Table& t)
     return objectOut(self, copyOf(self, &m));
   });
   b.method("TransformBy", [](OdOxObject& self, const QVariantList& a) {
-    transform(self, matrixOf(a.value(0)));
+    transform(self, matrixOf(a.value(0)), "TransformBy");
     return QVariant();
   });
 }

@@ -2,8 +2,8 @@
 """Quit while five drawings with unsaved changes each have a SendCommand waiting at a prompt:
 each waiting call is answered first, with an error saying the program is ending; then the
 unsaved drawings are asked about as QUIT asks (here on the command line, FILEDIA 0), and Quit
-answers only once that is decided: Failed when the user cancels (everything stays open and the
-program serves on), success when every question is answered, and then the program ends.
+answers only once that is decided: when the user cancels (everything stays open and the program
+serves on) as when every question is answered, and then the program ends.
 Usage: quit_with_unsaved.py <vexil> <folder>. Exits 0 when everything held, else prints what
 did not and exits 1."""
 import dbus
@@ -59,7 +59,7 @@ def check_ending(answers):
 for doc in drawings:
     doc.SendCommand('_CIRCLE 0,0 5\n', timeout=120)
 
-# First the user cancels: Quit fails and everything stays.
+# First the user cancels: Quit returns and everything stays.
 opened = len(docs.List())
 answers = send_waiting()
 quitting = quit_async()
@@ -68,8 +68,7 @@ check(wait_until(asked, 20), 'QUIT did not ask about the unsaved drawings')
 check(not quitting, 'Quit answered before the question about unsaved changes was decided: %s' % quitting)
 active().SendCommand('_Cancel\n', timeout=60)
 check(wait_until(lambda: quitting, 20), 'Quit was not answered after the user cancelled')
-check(quitting and isinstance(quitting[0], dbus.DBusException) and quitting[0].get_dbus_name() == FAILED,
-      'Quit cancelled by the user answered %s' % quitting)
+check(quitting == [None], 'Quit cancelled by the user answered %s' % quitting)
 pump(0.5)
 check(program.poll() is None, 'the program ended although the user cancelled quitting')
 check(len(docs.List()) == opened, 'drawings were closed although the user cancelled quitting: %s' % list(docs.List()))
