@@ -371,7 +371,7 @@ int colorIndex(const QVariantList& args, int i)
 
 // Moves the entity by the matrix a member worked out from its arguments: what the numbers
 // given cannot do (flatten the entity, or take it beyond the numbers a drawing holds) is
-// refused naming the member, and nothing changes.
+// refused naming the member; nothing changes then.
 void transform(OdOxObject& self, const OdGeMatrix3d& matrix, const char* member)
 {
   OdDbEntityPtr entity = open<OdDbEntity>(self, OdDb::kForWrite);
@@ -389,9 +389,13 @@ void transform(OdOxObject& self, const OdGeMatrix3d& matrix, const char* member)
         refuse();
     }
   }
+  // A kind that cannot take the matrix (a text stretched one way) fails; numbers that make no
+  // matrix at all (a scale that flattens everything) are refused.
   const OdResult status = entity->transformBy(matrix);
   if (status == eNotApplicable)
     failed(tr("A %1 cannot be moved on its own.").arg(kind));
+  if (status == eCannotScaleNonUniformly || status == eCannotScaleNonOrtho)
+    failed(tr("A %1 cannot be transformed so.").arg(kind));
   if (status != eOk)
     refuse();
 }
