@@ -1,5 +1,7 @@
 #include "CFxAcadApplication.h"
 #include "CFxAutomationFactory.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandFiber.h"
 
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
@@ -16,6 +18,7 @@
 #include "CFxDrawingView.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "OdDbObjectId.h"
 #include "OdRxDynamicLinker.h"
 #include "OdSysVarInfo.h"
@@ -23,8 +26,14 @@
 #include <QCoreApplication>
 #include <QRect>
 #include <QDBusObjectPath>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -49,6 +58,62 @@ CFxDocumentManager* documentManager()
 {
   CFxSystemServices* services = GetFxSystemServices();
   return services ? services->GetDocumentManager() : nullptr;
+}
+
+// How long Quit lets cancelled commands unwind at most, and how often it looks.
+constexpr int kUnwindMs = 10000;
+constexpr int kPollMs = 20;
+// Looks between the cancels Quit sends to commands that clients started and that go on.
+constexpr int kRecancelLooks = 10;
+
+// Runs then once the condition holds, or when the deadline is past; looks again every kPollMs
+// meanwhile.
+void afterCondition(QDeadlineTimer deadline, std::function<bool()> condition, std::function<void()> then)
+{
+  if (!condition() && !deadline.hasExpired()) {
+    QTimer::singleShot(kPollMs, QCoreApplication::instance(),
+                       [deadline, condition = std::move(condition), then = std::move(then)]() mutable {
+                         afterCondition(deadline, std::move(condition), std::move(then));
+                       });
+    return;
+  }
+  then();
+}
+
+CFxDocument* activeDocument()
+{
+  CFxDocumentManager* manager = documentManager();
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+
+// Whether a prompt asked outside any command (a client's pick) waits in the document.
+bool waitsOutsideCommands(CFxDocument* document)
+{
+  const CFxUserIO* io = document ? document->GetFxUserIO() : nullptr;
+  return io && io->IsPending();
+}
+
+// Whether the document waits for nothing: no command runs and no prompt waits.
+bool idle(CFxDocument* document)
+{
+  CFxCommandContext* context = document ? CFxCommandContext::Of(document) : nullptr;
+  return !context || (context->IsAtCommandLevel() && !waitsOutsideCommands(document));
+}
+
+// Command input as the window sends it: two cancels, then the commands given, then the end.
+OdResBufPtr chainOf(std::initializer_list<const char16_t*> commands)
+{
+  OdResBufPtr first = OdResBuf::newRb(-5002);
+  OdResBufPtr last = OdResBuf::newRb(-5002);
+  first->setNext(last.get());
+  for (const char16_t* command : commands) {
+    OdResBufPtr item = OdResBuf::newRb(OdResBuf::kRtString, OdString(command));
+    last->setNext(item.get());
+    last = item;
+  }
+  OdResBufPtr end = OdResBuf::newRb(OdResBuf::kRtNone);
+  last->setNext(end.get());
+  return first;
 }
 
 } // namespace
@@ -92,8 +157,7 @@ CFxAcadApplication::~CFxAcadApplication()
 
 CFxDocument* CFxAcadApplication::ActiveDocument() const
 {
-  CFxDocumentManager* manager = documentManager();
-  return manager ? manager->GetActiveDocument() : nullptr;
+  return activeDocument();
 }
 
 QVariant CFxAcadApplication::ActiveDocumentText(const char* property) const
@@ -147,10 +211,68 @@ void CFxAcadApplication::Define()
       [](const QVariant& v) { CFxAutomationValues::ShowWindow(mainWindow(), v.toInt()); });
   Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
 
-  On("Quit", [](CFxAutomationCall&) {
-    QWidget* w = mainWindow();
-    // After the answer has gone: closing ends the event loop.
-    QTimer::singleShot(0, w, [w] { w->close(); });
+  // Closes the program as the user's close does, once the commands that clients started and
+  // left waiting have been cancelled (each of their calls told that the program is ending): the
+  // user's command and a prompt that waits outside any command are cancelled, and QUIT offers
+  // every drawing with unsaved changes for saving. The call is answered once QUIT has run,
+  // whether the user let the program end or kept it running, and at the latest as the program
+  // ends.
+  On("Quit", [](CFxAutomationCall& call) {
+    auto answer = std::make_shared<CFxAutomationCall::Answer>(call.Later ? call.Later() : CFxAutomationCall::Answer());
+    auto ending = std::make_shared<QMetaObject::Connection>();
+    auto handled = [answer, ending] {
+      QObject::disconnect(*ending);
+      if (!*answer)
+        return;
+      const CFxAutomationCall::Answer give = std::move(*answer);
+      *answer = {};
+      give({}, QString(), QString());
+    };
+    *ending = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, handled);
+    QPointer<QWidget> window(mainWindow());
+    CFxAcadDocument::EndSentCommands();
+    // After the call has returned: the cancelled commands unwind first.
+    const QDeadlineTimer unwound(kUnwindMs);
+    auto quit = [window, handled] {
+      CFxDocument* active = activeDocument();
+      const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender();
+      if (!active || !send) {
+        handled();
+        if (window)
+          window->close();
+        return;
+      }
+      // Nothing waits in the active drawing now: QUIT runs right on the run's fiber, which
+      // ends when QUIT has ended, the program then ending or going on.
+      CFxCommandFiber::Detach([send, active] { return send(active, CFxSystemServices::CFxExpressionParserData(), chainOf({ u"_QUIT" })); },
+                              [handled](const OdResBufPtr&) { handled(); });
+    };
+    QTimer::singleShot(0, QCoreApplication::instance(), [unwound, quit] {
+      // A client's input may hold more commands after the one cancelled: they are cancelled too
+      // as they start.
+      auto unwinding = [looks = 0]() mutable {
+        if (!CFxAcadDocument::SentCommandsRunning())
+          return true;
+        if (++looks % kRecancelLooks == 0)
+          CFxAcadDocument::EndSentCommands();
+        return false;
+      };
+      // Then what the user was doing in the active drawing is cancelled as the window's close
+      // does, and so is a prompt that waits outside any command (a client's pick), so that
+      // neither takes QUIT's input nor keeps its question waiting.
+      auto settling = [looks = 0]() mutable {
+        CFxDocument* active = activeDocument();
+        if (idle(active))
+          return true;
+        if (looks++ % kRecancelLooks == 0)
+          if (const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender())
+            send(active, CFxSystemServices::CFxExpressionParserData(),
+                 waitsOutsideCommands(active) ? OdResBuf::newRb(-5002) : chainOf({}));
+        return false;
+      };
+      afterCondition(unwound, unwinding,
+                     [unwound, settling, quit] { afterCondition(unwound, settling, quit); });
+    });
   });
   On("ListArx", [](CFxAutomationCall& call) {
     // The loader's list of loaded modules: the file of each, as LoadArx and UnloadArx take it.

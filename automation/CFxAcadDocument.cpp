@@ -27,6 +27,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+#include <list>
+
 namespace {
 
 QString tr(const char* text)
@@ -37,7 +40,43 @@ QString tr(const char* text)
 // Command text longer than this is refused rather than cut.
 constexpr qsizetype kMaxCommandText = 256 * 1024;
 
+// A SendCommand whose commands have not ended: its call's answer and whether the program's end
+// cancelled them.
+struct SentCommand
+{
+  CFxDocument* document = nullptr;
+  CFxAutomationCall::Answer answer;
+  bool ending = false;
+};
+
+std::list<std::shared_ptr<SentCommand>>& sentCommands()
+{
+  static std::list<std::shared_ptr<SentCommand>> sent;
+  return sent;
+}
+
 } // namespace
+
+void CFxAcadDocument::EndSentCommands()
+{
+  // Copied: a cancel can end a command (and so take its entry out) right away.
+  const std::list<std::shared_ptr<SentCommand>> sent = sentCommands();
+  std::vector<CFxDocument*> cancelled;
+  for (const std::shared_ptr<SentCommand>& command : sent) {
+    command->ending = true;
+    if (std::find(cancelled.begin(), cancelled.end(), command->document) != cancelled.end())
+      continue;
+    cancelled.push_back(command->document);
+    // Answers the prompt the command waits at with a cancel, as Esc does.
+    if (const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender())
+      send(command->document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
+  }
+}
+
+bool CFxAcadDocument::SentCommandsRunning()
+{
+  return !sentCommands().empty();
+}
 
 QString CFxAcadDocument::HandleText(const OdDbObjectId& id)
 {
@@ -399,16 +438,25 @@ void CFxAcadDocument::Define()
     // the command ends, whatever commands other calls started meanwhile (each of those answered
     // when its own ends). What the commands print goes to the document's command line. The
     // object may be gone by then; a drawing closed ends its commands with a cancel.
-    const CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
+    auto sent = std::make_shared<SentCommand>();
+    sent->document = document;
+    sent->answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
+    sentCommands().push_back(sent);
     const auto send = CFxAutomationHooks::sendCommandString;
     CFxCommandFiber::Detach(
         [send, document, text] {
           send(document, text);
           return OdResBufPtr();
         },
-        [answer](const OdResBufPtr&) {
-          if (answer)
-            answer({}, QString(), QString());
+        [sent](const OdResBufPtr&) {
+          sentCommands().remove(sent);
+          if (!sent->answer)
+            return;
+          if (sent->ending)
+            sent->answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                         tr("The program is ending: the command was cancelled."));
+          else
+            sent->answer({}, QString(), QString());
         });
   });
   On("Regen", [this](CFxAutomationCall& call) {

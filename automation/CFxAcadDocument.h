@@ -128,6 +128,12 @@ public:
   // engine's or the file system's reason.
   static void WriteBlock(OdDbDatabase* source, const std::vector<OdDbObjectId>& ids, const QString& fileName);
 
+  // The program is ending: every command a SendCommand started that has not ended is
+  // cancelled, and its call answered with Failed saying the program is ending once it has.
+  static void EndSentCommands();
+  // Whether a command a SendCommand started has not ended yet.
+  static bool SentCommandsRunning();
+
 private:
   void Define();
   void DefineDrawing();

@@ -181,8 +181,31 @@ bool CFxDBusServer::Start(const QString& address, QString* reason, bool claimNam
       return fail(why);
   }
   m_signals = std::make_unique<CFxDBusSignalSender>(m_connection);
+  // Signals carry command names and file paths: on a bus that admits other users too they go
+  // to the connections of this user only (those there now, and those that come).
+  m_audience.clear();
+  m_signals->SetAudience(m_audience);
+  const QDBusReply<QStringList> names = m_connection.interface()->registeredServiceNames();
+  if (names.isValid())
+    for (const QString& name : names.value())
+      if (name.startsWith(QLatin1Char(':')))
+        Hear(name);
   m_serving = true;
   return true;
+}
+
+void CFxDBusServer::Hear(const QString& connection)
+{
+  // Admitting a connection of this user adds it.
+  if (connection != m_connection.baseService())
+    Admit(connection);
+}
+
+void CFxDBusServer::Unhear(const QString& connection)
+{
+  m_callerUsers.remove(connection);
+  if (m_audience.removeAll(connection) && m_signals)
+    m_signals->SetAudience(m_audience);
 }
 
 bool CFxDBusServer::RegisterName(QString* reason)
@@ -301,8 +324,14 @@ void CFxDBusServer::ReleaseClient(const QString& client)
 void CFxDBusServer::nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner)
 {
   Q_UNUSED(oldOwner);
-  if (newOwner.isEmpty() && name.startsWith(QLatin1Char(':')))
+  if (!name.startsWith(QLatin1Char(':')))
+    return;
+  if (newOwner.isEmpty()) {
     ReleaseClient(name);
+    Unhear(name);
+  } else {
+    Hear(name);
+  }
 }
 
 void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const char* name)
@@ -336,7 +365,15 @@ bool CFxDBusServer::Admit(const QString& sender)
     it = m_callerUsers.insert(sender, user.value());
   }
   static const uint kUser = uint(::getuid());
-  return it.value() == kUser;
+  if (it.value() != kUser)
+    return false;
+  // A caller of this user hears the signals its calls raise, even before the bus told of it.
+  if (!m_audience.contains(sender) && sender != m_connection.baseService() && sender.startsWith(QLatin1Char(':'))) {
+    m_audience << sender;
+    if (m_signals)
+      m_signals->SetAudience(m_audience);
+  }
+  return true;
 }
 
 QStringList CFxDBusServer::CompareWithContract(const CFxAutomationObject& object)

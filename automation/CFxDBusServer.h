@@ -98,6 +98,10 @@ private Q_SLOTS:
 
 private:
   bool RegisterName(QString* reason);
+  // The signals go only to connections of the program's own user: a connection that came to
+  // the bus is added when it is one, one that left taken out.
+  void Hear(const QString& connection);
+  void Unhear(const QString& connection);
   QDBusMessage callMember(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
   QDBusMessage properties(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
   struct PendingReply;
@@ -115,6 +119,8 @@ private:
   std::unique_ptr<CFxDBusSignalSender> m_signals;
   QHash<QString, CFxAutomationObject*> m_objects;
   QHash<QString, uint> m_callerUsers;
+  // The connections of the program's own user on the bus (but its own): those that hear signals.
+  QStringList m_audience;
   std::map<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;
   QHash<QString, int> m_clientLocks;
   // Calls whose answer comes later, once what they started has ended: those not answered yet

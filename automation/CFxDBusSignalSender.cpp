@@ -35,7 +35,8 @@ struct CFxDBusSignalSender::Source
 {
   QString path;
   QString interfaceName;
-  QHash<const char*, QDBusMessage> messages;
+  // By signal name, then by the connection it goes to (empty: every listener).
+  QHash<const char*, QHash<QString, QDBusMessage>> messages;
 };
 
 struct CFxDBusSignalSender::Shared
@@ -94,17 +95,25 @@ struct CFxDBusSignalSender::Shared
   {
     {
       std::lock_guard<std::mutex> sending(sendMutex);
+      static const QStringList kEveryone{ QString() };
+      const QStringList& destinations = audience ? *audience : kEveryone;
       QVariantList arguments(1);
       for (const Entry& entry : batch) {
-        QDBusMessage& message = entry.source->messages[entry.name];
-        if (message.type() != QDBusMessage::SignalMessage)
-          message = QDBusMessage::createSignal(entry.source->path, entry.source->interfaceName,
-                                               QString::fromLatin1(entry.name));
-        if (entry.text) {
-          arguments[0] = *entry.text;
-          message.setArguments(arguments);
+        QHash<QString, QDBusMessage>& messages = entry.source->messages[entry.name];
+        for (const QString& destination : destinations) {
+          QDBusMessage& message = messages[destination];
+          if (message.type() != QDBusMessage::SignalMessage)
+            message = destination.isEmpty()
+                          ? QDBusMessage::createSignal(entry.source->path, entry.source->interfaceName,
+                                                       QString::fromLatin1(entry.name))
+                          : QDBusMessage::createTargetedSignal(destination, entry.source->path,
+                                                               entry.source->interfaceName, QString::fromLatin1(entry.name));
+          if (entry.text) {
+            arguments[0] = *entry.text;
+            message.setArguments(arguments);
+          }
+          connection.send(message);
         }
-        connection.send(message);
       }
     }
     std::lock_guard<std::mutex> lock(queueMutex);
@@ -153,7 +162,9 @@ struct CFxDBusSignalSender::Shared
   bool pumpScheduled = false;
   quint64 posted = 0;
   quint64 sent = 0;
-  std::mutex sendMutex;  // the sources' messages; one batch sent at a time
+  std::mutex sendMutex;  // the sources' messages, the audience; one batch sent at a time
+  // The connections that hear the signals; null: every listener (a broadcast).
+  std::shared_ptr<const QStringList> audience;
   // What the entries point to, kept until nothing queued refers to it.
   std::deque<QString> texts;
   std::deque<Source> sources;
@@ -299,6 +310,18 @@ bool CFxDBusSignalSender::Drain()
     left = now;
   }
   return true;
+}
+
+void CFxDBusSignalSender::SetAudience(const QStringList& connections)
+{
+  auto audience = std::make_shared<const QStringList>(connections);
+  std::lock_guard<std::mutex> sending(m_shared->sendMutex);
+  m_shared->audience = std::move(audience);
+  // Messages made for connections that left are not kept.
+  for (Source& source : m_shared->sources)
+    for (QHash<QString, QDBusMessage>& messages : source.messages)
+      for (auto it = messages.begin(); it != messages.end();)
+        it = connections.contains(it.key()) ? std::next(it) : messages.erase(it);
 }
 
 quint64 CFxDBusSignalSender::SentCount() const

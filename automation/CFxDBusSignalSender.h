@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <cstddef>
@@ -51,6 +52,9 @@ public:
   // A signal with no argument, or with one text. The name is a literal (it is kept as given).
   void Post(const QString& path, const QString& interfaceName, const char* name);
   void Post(const QString& path, const QString& interfaceName, const char* name, const QString& text);
+  // From now on the signals go to these connections only (unique names), each its own copy;
+  // until this is called they are broadcast to every listener.
+  void SetAudience(const QStringList& connections);
   // Sends every signal posted so far ahead of anything the caller sends afterwards.
   void Flush();
   // Flushes and waits until the connection has written every signal posted so far to the bus

@@ -51,9 +51,7 @@ public:
   bool HasLispToken() const { return HasLISPCommand(); }
   bool IsNestedTransparent() const { return HasTransparentCommand(); }
 
-  // The value of CMDNAMES: the local names of the active commands from the bottom, each
-  // quoted entry preceded by "'".
-  CFxString GetCommandNames() const;
+  CFxString GetCommandNames() const override;
 
 private:
   std::vector<CFxCommandToken> m_commands;

@@ -19,6 +19,31 @@
 #include <memory>
 
 namespace {
+// Whether a parser or one chained behind it has input left.
+bool holdsInput(const CFxExpressionParser* parser)
+{
+  for (; parser; parser = parser->GetNextParser())
+    if (!parser->IsEmpty())
+      return true;
+  return false;
+}
+
+// Runs a parser's input (and what is chained behind it) later, as a run of its own.
+void runOnItsOwn(bool commandInput, CFxDocument* document, CFxExpressionParser* rest)
+{
+  const std::shared_ptr<CFxExpressionParser> parser(rest);
+  const OdSmartPtr<CFxDocument> hold(document);
+  QTimer::singleShot(0, QCoreApplication::instance(), [commandInput, parser, hold] {
+    if (!hold->IsAlive())
+      return;
+    CFxCommandFiber::Detach(
+        [commandInput, parser, hold] {
+          return CFxCommandStringEntry::RunParser(commandInput, hold.get(), nullptr, *parser);
+        },
+        {});
+  });
+}
+
 CFxCommandStringEntry::ParserFactory& macroParserFactory()
 {
   static CFxCommandStringEntry::ParserFactory factory;
@@ -171,8 +196,10 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
     const auto makeRest = [document](const CFxExpressionParser& like, OdResBufPtr rest) {
       return makeParser(like.IsMacroSymbolsIgnored(), document, std::move(rest));
     };
-    if (!CFxCommandFiber::SendsAtPrompt() || !active->PutBehindLastTaken(parser, makeRest))
+    if (!CFxCommandFiber::SendsAtPrompt() || !active->PutBehindLastTaken(parser, makeRest)) {
+      parser->SetSentByAnother(true);
       active->SetNextParser(parser);
+    }
     if (active->IsSuspended())
       active->ResumeProcessing();
     else
@@ -182,19 +209,38 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   if (!active && context && waitsLoose(document))
     return AnswerLoosePrompt(commandInput, document, options, std::move(chain), 0);
 
+  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
+  ApplyOptions(*parser, commandInput, options);
+  return RunParser(commandInput, document, options, *parser);
+}
+
+OdResBufPtr CFxCommandStringEntry::RunParser(bool commandInput, CFxDocument* document, const Options* options,
+                                             CFxExpressionParser& parser)
+{
   // The drawing may be closed while what runs here waits at a prompt (by a client of the
   // automation, an add-on, or the command itself): its prompts then end with a cancel, and the
   // document stays until the run has unwound.
   const OdSmartPtr<CFxDocument> hold(document);
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   OdResBufPtr result = CFxCommandParser::ResultOf(CFxCommandParser::kDone);
-  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
-  ApplyOptions(*parser, commandInput, options);
   CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
   const bool scriptRunning = script && script->IsRunning();
   OdResBufPtr token;
   try {
-    while (parser->GetChainToken(token)) {
-      parser->Process(token, result);
+    for (;;) {
+      // A run of its own (a client's SendCommand): input that others sent while a command of
+      // the run waited at a prompt, left over once the run's own input is used up and its
+      // commands have ended, is theirs: it runs on by itself, and this run (and whoever waits
+      // for it) is over.
+      CFxExpressionParser* next = parser.GetNextParser();
+      if (next && next->IsSentByAnother() && holdsInput(next) && parser.IsEmpty() && context &&
+          context->IsAtCommandLevel() && CFxCommandFiber::ParkableRun()) {
+        runOnItsOwn(commandInput, document, parser.TakeNextParser());
+        break;
+      }
+      if (!parser.GetChainToken(token))
+        break;
+      parser.Process(token, result);
       if (result.isNull()) {
         result = CFxCommandParser::ResultOf(CFxCommandParser::kFailed);
         break;
@@ -202,8 +248,8 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
       CFxDocument* active = activeDocument();
       if (scriptRunning && active && active != document) {
         // The rest of the script follows the user into the document it opened or activated.
-        const OdResBufPtr rest = parser->GetBuffer();
-        parser->ClearBuffer();
+        const OdResBufPtr rest = parser.GetBuffer();
+        parser.ClearBuffer();
         CFxScriptEngine* activeScript = active->GetScriptEngine();
         const bool was = activeScript && activeScript->IsRunning();
         if (activeScript)

@@ -29,6 +29,9 @@ public:
   // free the input as it is read.
   static OdResBufPtr StartCommandParser(bool commandInput, CFxDocument* document, const Options* options,
                                         OdResBufPtr chain);
+  // Runs the parser's input to its end (StartCommandParser's part once it has its parser).
+  static OdResBufPtr RunParser(bool commandInput, CFxDocument* document, const Options* options,
+                               CFxExpressionParser& parser);
   // A prompt asked outside any command (a client's pick) waits in the document and no command
   // reads input for it: the chain's first answer goes to that prompt, as typed at it; the rest
   // follows on a later pass of the event loop, to the next such prompt or run as typed.

@@ -587,7 +587,10 @@ short CFxDatabaseImpl::getCMDACTIVE() const
 
 OdString CFxDatabaseImpl::getCMDNAMES() const
 {
-  return m_CMDNAMES.m_value;
+  // Worked out from the drawing's document on every read, as CMDACTIVE.
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  const CFxCommandContext* context = document ? CFxCommandContext::Of(document) : nullptr;
+  return context ? OdString(context->GetCommandNames().toQString()) : OdString();
 }
 
 short CFxDatabaseImpl::getOPENFORMATVERSION() const

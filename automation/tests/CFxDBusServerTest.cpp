@@ -429,6 +429,43 @@ TEST_F(ServerOnBus, ASenderFarBehindLosesNothingAndKeepsTheOrder)
   EXPECT_TRUE(hearer.inOrder);
 }
 
+// Told its audience, a sender's signals reach those connections only, each its own copy; a
+// connection left out (another user's) hears nothing, though it listens for them.
+TEST_F(ServerOnBus, SignalsReachOnlyTheConnectionsOfTheAudience)
+{
+  const QString path = QStringLiteral("/org/vexil/Vexil/Chatty/2");
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  QDBusConnection sending = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("test-audience-sender"));
+  QDBusConnection other = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("test-stranger"));
+  ASSERT_TRUE(sending.isConnected());
+  ASSERT_TRUE(other.isConnected());
+  SignalHearer owner, stranger;
+  ASSERT_TRUE(m_client.connect(sending.baseService(), path, iface, QStringLiteral("EndSave"), &owner, SLOT(hear(QString))));
+  ASSERT_TRUE(other.connect(sending.baseService(), path, iface, QStringLiteral("EndSave"), &stranger, SLOT(hear(QString))));
+  {
+    CFxDBusSignalSender sender(sending);
+    sender.SetAudience({ m_client.baseService() });
+    for (int i = 0; i < 3; ++i)
+      sender.Post(path, iface, "EndSave", QStringLiteral("/home/owner/secret-%1.dxf").arg(i));
+    EXPECT_TRUE(sender.Drain());
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (owner.heard < 3 && waited.elapsed() < 10000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  // What the stranger would have heard has arrived by now (the bus keeps the order of a sender's messages).
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("test-audience-sender"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("test-stranger"));
+  EXPECT_EQ(owner.heard, 3);
+  EXPECT_EQ(stranger.heard, 0);
+}
+
 } // namespace
 
 // A call whose answer is left for later and has not come when the server stops (the program

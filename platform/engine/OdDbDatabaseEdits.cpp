@@ -5,7 +5,9 @@
 #include "OdDbDatabaseImpl.h"
 #include "OdDbIdFiler.h"
 #include "OdDbStub.h"
+#include "OdDbRegAppTableRecord.h"
 #include "OdDbUCSTableRecord.h"
+#include "OdResBuf.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 
@@ -76,6 +78,61 @@ void OdDbDatabase::purge(OdDbObjectIdArray& ids) const
     left.append(id);
   }
   ids = left;
+}
+
+namespace {
+// Counts the references of the object filed out to one object, as ReferenceFiler notes them.
+class TargetFiler : public OdDbIdFiler
+{
+public:
+  void noteReference(const OdDbObjectId& value) override
+  {
+    if (value == m_target && value != m_owner && m_targetOwner != m_self)
+      ++m_count;
+  }
+  int count(const OdDbObject* object, const OdDbObjectId& target, const OdDbObjectId& targetOwner)
+  {
+    m_target = target;
+    m_targetOwner = targetOwner;
+    m_owner = object->ownerId();
+    m_self = object->objectId();
+    m_count = 0;
+    clear();
+    object->dwgOutFields(this);
+    return m_count;
+  }
+
+private:
+  OdDbObjectId m_target, m_targetOwner, m_owner, m_self;
+  int m_count = 0;
+};
+} // namespace
+
+OdDbObjectId odDbReferrerOf(const OdDbDatabase* db, const OdDbObjectId& id)
+{
+  const OdDbObject* target = id.isNull() || !id.stub() ? nullptr : id.stub()->object;
+  if (!target)
+    return OdDbObjectId();
+  const OdDbObjectId targetOwner = target->ownerId();
+  // A registered application is used by the extended data filed under its name.
+  const OdDbRegAppTableRecord* app = dynamic_cast<const OdDbRegAppTableRecord*>(target);
+  const OdString appName = app ? app->getName() : OdString();
+  OdSmartPtr<TargetFiler> filer = OdRxObjectImpl<TargetFiler>::createObject();
+  filer->setDatabase(const_cast<OdDbDatabase*>(db));
+  for (OdDbStub& stub : db->impl()->stubStore) {
+    if (!stub.object || stub.erased || stub.object == target)
+      continue;
+    if (app && !stub.object->xData(appName).isNull())
+      return stub.object->objectId();
+    int count = filer->count(stub.object, id, targetOwner);
+    // An object that only hears of the target's changes (a persistent reactor) does not use it.
+    for (const OdDbObjectId& reactor : stub.object->persistentReactors())
+      if (reactor == id)
+        --count;
+    if (count > 0)
+      return stub.object->objectId();
+  }
+  return OdDbObjectId();
 }
 
 void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId)

@@ -1,5 +1,6 @@
 #pragma once
-// Edits of a whole drawing beside the database class's own members: making a UCS record current.
+// Edits of a whole drawing beside the database class's own members: making a UCS record current,
+// finding what uses an object.
 #include "OdArray.h"
 #include "OdDbObjectId.h"
 
@@ -10,3 +11,8 @@ typedef OdArray<OdDbObjectId> OdDbObjectIdArray;
 // Makes a record of the UCS table the current UCS of model space: UCSNAME takes its name,
 // UCSORG, UCSXDIR and UCSYDIR its axes. OdError(eInvalidInput) for an id of anything else.
 void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId);
+
+// The first object of the drawing that is not erased and uses id, as the database's purge counts
+// references (owners and what they own do not count, nor persistent reactors), or whose
+// extended data is filed under the registered application id; null when none does.
+OdDbObjectId odDbReferrerOf(const OdDbDatabase* db, const OdDbObjectId& id);

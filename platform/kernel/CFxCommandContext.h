@@ -45,6 +45,9 @@ public:
   virtual const CFxCommandToken* GetTopCommand() const = 0;
   // Entry by position (0 the bottom); null when index is not below the count.
   virtual const CFxCommandToken* GetCommandAt(unsigned index) const = 0;
+  // The local names of the active commands from the bottom, each quoted entry preceded by "'"
+  // (the value of CMDNAMES).
+  virtual CFxString GetCommandNames() const = 0;
   virtual int GetStateValue() const = 0;
   virtual void SetStateValue(int value) = 0;
   // Replaces the input queued to run after the current token (null: none).

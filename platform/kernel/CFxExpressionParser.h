@@ -77,6 +77,17 @@ public:
   // end of the chain that has no input left and is not running is deleted first.
   void SetNextParser(CFxExpressionParser* parser);
   CFxExpressionParser* GetNextParser() const { return m_next; }
+  // Lets go of the parsers chained behind this one: the caller owns them from now on.
+  CFxExpressionParser* TakeNextParser()
+  {
+    CFxExpressionParser* next = m_next;
+    m_next = nullptr;
+    return next;
+  }
+  // Input another sender chained behind a waiting prompt (not the input of the run whose
+  // command waits): once that run's own input and commands are over, it runs on its own.
+  void SetSentByAnother(bool on) { m_sentByAnother = on; }
+  bool IsSentByAnother() const { return m_sentByAnother; }
   // Input a program sends while it runs at a prompt that reads this chain (a LISP expression
   // read from the chain is being processed), as the parser given (owned from now on): it goes
   // right behind the token the parser of the chain that handed out the last token (the
@@ -163,6 +174,7 @@ private:
   qsizetype m_pos = 0;        // characters of m_text used
   bool m_inText = false;      // m_current is a text item being cut
   CFxExpressionParser* m_next = nullptr;
+  bool m_sentByAnother = false;
   int m_running = 0;
   quint64 m_lastTaken = 0;    // the count of tokens taken when this parser last handed one out
   quint64 m_id;               // unique in the process

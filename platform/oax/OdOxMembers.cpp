@@ -8,12 +8,16 @@
 #include "OdDb3dPolylineVertex.h"
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
+#include "OdDbBlockEnd.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbDatabaseEdits.h"
 #include "OdDbHandle.h"
+#include "OdDbHeaderVarDesc.h"
 #include "OdDbDictionary.h"
 #include "OdDbDimStyleTable.h"
 #include "OdDbDimStyleTableRecord.h"
@@ -29,6 +33,7 @@
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
 #include "OdDbRegAppTable.h"
+#include "OdDbSequenceEnd.h"
 #include "OdDbSolid.h"
 #include "OdDbRegAppTableRecord.h"
 #include "OdDbText.h"
@@ -42,6 +47,7 @@
 #include "OdDbViewportTableRecord.h"
 #include "OdDbXline.h"
 #include "OdError.h"
+#include "OdGeArcSpan.h"
 #include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
 #include "OdResBuf.h"
@@ -51,6 +57,7 @@
 #include <QDBusArgument>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace OdOxMembers {
@@ -117,6 +124,29 @@ double number(const QVariantList& args, int i, const QString& what)
   return finite(d, what);
 }
 
+// An angle in radians: a value within a turn either way is kept as given, a larger one is
+// brought into [0, 2 pi) (in constant time: no loop grows with it), which is where the same
+// direction lies.
+double angle(const QVariantList& args, int i, const QString& what)
+{
+  const double a = number(args, i, what);
+  constexpr double kTurn = 2 * M_PI;
+  if (std::abs(a) <= kTurn)
+    return a;
+  double r = std::fmod(a, kTurn);
+  if (r < 0)
+    r += kTurn;
+  return r < kTurn ? r : 0.0;
+}
+
+// A radius worked out from another measure: refused when that measure is too small to give one.
+double radiusOf(double radius, const QString& what)
+{
+  if (!(radius > 0) || !std::isfinite(radius))
+    invalid(tr("%1 is too small to give a circle a radius.").arg(what));
+  return radius;
+}
+
 double positive(const QVariantList& args, int i, const QString& what)
 {
   const double d = number(args, i, what);
@@ -135,13 +165,15 @@ OdGePoint3d point(const QVariant& value, const QString& what)
   return OdGePoint3d(xyz[0], xyz[1], xyz[2]);
 }
 
+// A direction: any vector but the zero one, made a unit vector (scaled first, so that neither
+// huge nor tiny numbers overflow or vanish on the way).
 OdGeVector3d normal(const QVariant& value, const QString& what)
 {
   const OdGePoint3d p = point(value, what);
-  const OdGeVector3d v(p.x, p.y, p.z);
-  if (v.length() < 1e-12)
+  const double big = std::max({ std::abs(p.x), std::abs(p.y), std::abs(p.z) });
+  if (!(big > 0))
     invalid(tr("%1 must not be the zero vector.").arg(what));
-  return v.normal();
+  return OdGeVector3d(p.x / big, p.y / big, p.z / big).normal();
 }
 
 QVariant out(const OdGePoint3d& p)
@@ -285,6 +317,20 @@ OdDbObjectId recordNamed(const OdDbObjectId& tableId, const QString& recordName,
 
 using Table = QHash<QString, Member>;
 
+// A refused argument's message names the member it was given to.
+Member namingRefusals(const QString& memberName, Member member)
+{
+  return [memberName, member = std::move(member)](OdOxObject& self, const QVariantList& args) {
+    try {
+      return member(self, args);
+    } catch (const OdOxError& error) {
+      if (error.kind != OdOxError::kInvalidArgs || error.text.contains(memberName, Qt::CaseInsensitive))
+        throw;
+      OdOxError::Throw(error.kind, tr("%1: %2").arg(memberName, error.text));
+    }
+  };
+}
+
 struct Builder
 {
   Table& table;
@@ -323,11 +369,35 @@ int colorIndex(const QVariantList& args, int i)
   return color;
 }
 
-void transform(OdOxObject& self, const OdGeMatrix3d& matrix)
+// Moves the entity by the matrix a member worked out from its arguments: what the numbers
+// given cannot do (flatten the entity, or take it beyond the numbers a drawing holds) is
+// refused naming the member; nothing changes then.
+void transform(OdOxObject& self, const OdGeMatrix3d& matrix, const char* member)
 {
   OdDbEntityPtr entity = open<OdDbEntity>(self, OdDb::kForWrite);
-  if (entity->transformBy(matrix) != eOk)
-    failed(tr("A %1 cannot be transformed so.").arg(entity->isA()->dxfName().qstr()));
+  const QString kind = entity->isA()->dxfName().qstr();
+  const auto refuse = [&] {
+    invalid(tr("%1 cannot move a %2 so: it would be flattened or lie beyond the numbers a drawing holds.")
+                .arg(QLatin1String(member), kind));
+  };
+  OdGeExtents3d box;
+  if (entity->getGeomExtents(box) == eOk) {
+    const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+    for (int corner = 0; corner < 8; ++corner) {
+      const OdGePoint3d p = matrix * OdGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        refuse();
+    }
+  }
+  // A kind that cannot take the matrix (a text stretched one way) fails; numbers that make no
+  // matrix at all (a scale that flattens everything) are refused.
+  const OdResult status = entity->transformBy(matrix);
+  if (status == eNotApplicable)
+    failed(tr("A %1 cannot be moved on its own.").arg(kind));
+  if (status == eCannotScaleNonUniformly || status == eCannotScaleNonOrtho)
+    failed(tr("A %1 cannot be transformed so.").arg(kind));
+  if (status != eOk)
+    refuse();
 }
 
 // An entity made of parts (a polyline's vertices, a reference's attributes) cannot be copied
@@ -482,6 +552,73 @@ QVariantList variants(const QVariant& value, const QString& what)
   invalid(tr("%1 must be an array.").arg(what));
 }
 
+// What an object is, for messages: a record by its kind and name, anything else by its kind
+// and handle.
+QString described(const OdDbObjectId& id)
+{
+  OdDbObjectPtr o = id.openObject(OdDb::kForRead, true);
+  if (o.isNull())
+    return id.getHandle().ascii().qstr();
+  QString kind = o->isA()->dxfName().qstr();
+  if (kind.isEmpty())
+    kind = o->isA()->name().qstr();
+  if (OdDbSymbolTableRecord* record = OdDbSymbolTableRecord::cast(o.get()).get())
+    return tr("%1 \"%2\"").arg(kind, record->getName().qstr());
+  return tr("%1 %2").arg(kind, o->getDbHandle().ascii().qstr());
+}
+
+// Refuses (Failed, saying why) to delete what the drawing cannot be without or what something
+// in it uses; the drawing stays as it is.
+void refuseDeleting(OdDbDatabase* db, const OdDbObjectId& id, const OdDbObject& o)
+{
+  const QString what = described(id);
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(&o).get();
+  if (o.ownerId() == db->objectId() || id == db->getNamedObjectsDictionaryId() || id == db->getModelSpaceId() ||
+      id == db->getPaperSpaceId() || id == db->getLayerZeroId() || id == db->getTextStyleStandardId() ||
+      id == db->getLinetypeContinuousId() || id == db->getLinetypeByLayerId() || id == db->getLinetypeByBlockId() ||
+      id == db->getRegAppAcadId() || id == db->getDimStyleStandardId() || id == db->getActiveViewportId() ||
+      id == db->currentLayoutId() || (block && block->isLayout()) || OdDbLayout::cast(&o).get() ||
+      OdDbSymbolTable::cast(&o).get())
+    failed(tr("The drawing cannot be without %1; it is not deleted.").arg(what));
+  // The drawing's own dictionaries (of layouts, groups, page setups, styles...).
+  if (o.ownerId() == db->getNamedObjectsDictionaryId() && OdDbDictionary::cast(&o).get()) {
+    OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject().get());
+    const QString key = named.isNull() ? QString() : named->nameAt(id).qstr();
+    if (key.startsWith(QLatin1String("ACAD_"), Qt::CaseInsensitive) || key.startsWith(QLatin1String("AcDb"), Qt::CaseInsensitive))
+      failed(tr("The drawing cannot be without its dictionary \"%1\"; it is not deleted.").arg(key));
+  }
+  // Parts of a whole: a block's beginning and end, a polyline's vertices and end, a block
+  // reference's attributes, an object's extension dictionary.
+  bool extension = false;
+  if (OdDbDictionary::cast(&o).get()) {
+    OdDbObjectPtr owner = o.ownerId().openObject(OdDb::kForRead);
+    extension = !owner.isNull() && owner->extensionDictionary() == id;
+  }
+  if (OdDbBlockBegin::cast(&o).get() || OdDbBlockEnd::cast(&o).get() || OdDbSequenceEnd::cast(&o).get() ||
+      OdDb2dVertex::cast(&o).get() || OdDb3dPolylineVertex::cast(&o).get() || OdDbAttribute::cast(&o).get() || extension)
+    failed(tr("%1 is a part of %2 and goes with it; it is not deleted.").arg(what, described(o.ownerId())));
+  // The current layer, line type, styles... of the drawing.
+  int count = 0;
+  const OdDbHeaderVarDesc* vars = odDbHeaderVars(&count);
+  for (int i = 0; i < count; ++i) {
+    if (vars[i].type != OdDbHeaderVarDesc::kObjectId || !vars[i].get)
+      continue;
+    OdDbHeaderValue value;
+    vars[i].get(db, value);
+    if (value.id == id)
+      failed(tr("%1 is the drawing's %2; it is not deleted.").arg(what, QString::fromLatin1(vars[i].name)));
+  }
+  if (const OdDbUCSTableRecord* ucs = OdDbUCSTableRecord::cast(&o).get())
+    if (ucs->getName().qstr().compare(db->getUCSNAME().qstr(), Qt::CaseInsensitive) == 0)
+      failed(tr("%1 is the drawing's current UCS; it is not deleted.").arg(what));
+  // Entities are what others are made of only as parts (above); anything else in use stays.
+  if (OdDbEntity::cast(&o).get())
+    return;
+  const OdDbObjectId user = odDbReferrerOf(db, id);
+  if (!user.isNull())
+    failed(tr("%1 is used by %2; it is not deleted.").arg(what, described(user)));
+}
+
 // ---- Tables -----------------------------------------------------------------------------------
 
 void defineObject(Table& t)
@@ -551,13 +688,7 @@ void defineObject(Table& t)
     OdDbDatabase* db = self.database();
     const OdDbObjectId id = self.id();
     OdDbObjectPtr o = id.safeOpenObject();
-    // What the drawing cannot be without.
-    if (o->ownerId() == db->objectId() || id == db->getModelSpaceId() || id == db->getPaperSpaceId() ||
-        id == db->getLayerZeroId() || id == db->getCLAYER() || id == db->getTextStyleStandardId() ||
-        id == db->getLinetypeContinuousId() || id == db->getLinetypeByLayerId() || id == db->currentLayoutId() ||
-        (OdDbBlockTableRecord::cast(o.get()).get() && OdDbBlockTableRecord::cast(o.get())->isLayout()) ||
-        OdDbLayout::cast(o.get()).get() || OdDbSymbolTable::cast(o.get()).get() || id == db->getNamedObjectsDictionaryId())
-      failed(tr("The drawing cannot be without this object; it is not deleted."));
+    refuseDeleting(db, id, *o);
     o->upgradeOpen();
     if (o->erase(true) != eOk)
       failed(tr("The object cannot be deleted."));
@@ -607,18 +738,18 @@ void defineEntity(Table& t)
   b.method("Move", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d from = point(a.value(0), tr("FromPoint"));
     const OdGePoint3d to = point(a.value(1), tr("ToPoint"));
-    transform(self, OdGeMatrix3d::translation(to - from));
+    transform(self, OdGeMatrix3d::translation(to - from), "Move");
     return QVariant();
   });
   b.method("Copy", [](OdOxObject& self, const QVariantList&) { return objectOut(self, copyOf(self, nullptr)); });
   b.method("Rotate", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d base = point(a.value(0), tr("BasePoint"));
-    transform(self, OdGeMatrix3d::rotation(number(a, 1, tr("RotationAngle")), OdGeVector3d(0, 0, 1), base));
+    transform(self, OdGeMatrix3d::rotation(angle(a, 1, tr("RotationAngle")), OdGeVector3d(0, 0, 1), base), "Rotate");
     return QVariant();
   });
   b.method("ScaleEntity", [](OdOxObject& self, const QVariantList& a) {
     const OdGePoint3d base = point(a.value(0), tr("BasePoint"));
-    transform(self, OdGeMatrix3d::scaling(positive(a, 1, tr("ScaleFactor")), base));
+    transform(self, OdGeMatrix3d::scaling(positive(a, 1, tr("ScaleFactor")), base), "ScaleEntity");
     return QVariant();
   });
   b.method("Mirror", [](OdOxObject& self, const QVariantList& a) {
@@ -626,7 +757,7 @@ void defineEntity(Table& t)
     return objectOut(self, copyOf(self, &m));
   });
   b.method("TransformBy", [](OdOxObject& self, const QVariantList& a) {
-    transform(self, matrixOf(a.value(0)));
+    transform(self, matrixOf(a.value(0)), "TransformBy");
     return QVariant();
   });
 }
@@ -672,21 +803,20 @@ void defineCircle(Table& t)
   Builder b{ t };
   defineCircular<OdDbCircle>(b);
   b.get<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c) { return QVariant(2 * c.radius()); });
-  b.set<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(positive(a, 0, tr("The diameter")) / 2); });
+  b.set<OdDbCircle>("Diameter", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(radiusOf(positive(a, 0, tr("The diameter")) / 2, tr("The diameter"))); });
   b.get<OdDbCircle>("Circumference", [](OdOxObject&, OdDbCircle& c) { return QVariant(2 * M_PI * c.radius()); });
   b.set<OdDbCircle>("Circumference", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) {
-    c.setRadius(positive(a, 0, tr("The circumference")) / (2 * M_PI));
+    c.setRadius(radiusOf(positive(a, 0, tr("The circumference")) / (2 * M_PI), tr("The circumference")));
   });
   b.get<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c) { return QVariant(M_PI * c.radius() * c.radius()); });
-  b.set<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(std::sqrt(positive(a, 0, tr("The area")) / M_PI)); });
+  b.set<OdDbCircle>("Area", [](OdOxObject&, OdDbCircle& c, const QVariantList& a) { c.setRadius(radiusOf(std::sqrt(positive(a, 0, tr("The area")) / M_PI), tr("The area"))); });
 }
 
+// From the start counter-clockwise to the end, a whole turn when they are equal; in constant
+// time whatever the angles' size.
 double sweep(const OdDbArc& arc)
 {
-  double total = arc.endAngle() - arc.startAngle();
-  while (total <= 0)
-    total += 2 * M_PI;
-  return total;
+  return OdGeArcSpan(arc.startAngle(), arc.endAngle(), true).sweep();
 }
 
 OdGePoint3d arcPoint(const OdDbArc& arc, double angle)
@@ -701,9 +831,9 @@ void defineArc(Table& t)
   Builder b{ t };
   defineCircular<OdDbArc>(b);
   b.get<OdDbArc>("StartAngle", [](OdOxObject&, OdDbArc& c) { return QVariant(c.startAngle()); });
-  b.set<OdDbArc>("StartAngle", [](OdOxObject&, OdDbArc& c, const QVariantList& a) { c.setStartAngle(number(a, 0, tr("StartAngle"))); });
+  b.set<OdDbArc>("StartAngle", [](OdOxObject&, OdDbArc& c, const QVariantList& a) { c.setStartAngle(angle(a, 0, tr("StartAngle"))); });
   b.get<OdDbArc>("EndAngle", [](OdOxObject&, OdDbArc& c) { return QVariant(c.endAngle()); });
-  b.set<OdDbArc>("EndAngle", [](OdOxObject&, OdDbArc& c, const QVariantList& a) { c.setEndAngle(number(a, 0, tr("EndAngle"))); });
+  b.set<OdDbArc>("EndAngle", [](OdOxObject&, OdDbArc& c, const QVariantList& a) { c.setEndAngle(angle(a, 0, tr("EndAngle"))); });
   b.get<OdDbArc>("StartPoint", [](OdOxObject&, OdDbArc& c) { return out(arcPoint(c, c.startAngle())); });
   b.get<OdDbArc>("EndPoint", [](OdOxObject&, OdDbArc& c) { return out(arcPoint(c, c.endAngle())); });
   b.get<OdDbArc>("TotalAngle", [](OdOxObject&, OdDbArc& c) { return QVariant(sweep(c)); });
@@ -742,7 +872,7 @@ template <class T> void defineSingleLineText(Builder& b)
   b.get<T>("Height", [](OdOxObject&, T& x) { return QVariant(x.height()); });
   b.set<T>("Height", [](OdOxObject&, T& x, const QVariantList& a) { x.setHeight(positive(a, 0, tr("The height"))); });
   b.get<T>("Rotation", [](OdOxObject&, T& x) { return QVariant(x.rotation()); });
-  b.set<T>("Rotation", [](OdOxObject&, T& x, const QVariantList& a) { x.setRotation(number(a, 0, tr("The rotation"))); });
+  b.set<T>("Rotation", [](OdOxObject&, T& x, const QVariantList& a) { x.setRotation(angle(a, 0, tr("Rotation"))); });
 }
 
 void defineText(Table& t)
@@ -755,8 +885,9 @@ void defineText(Table& t)
   b.set<OdDbText>("ScaleFactor", [](OdOxObject&, OdDbText& x, const QVariantList& a) { x.setWidthFactor(positive(a, 0, tr("The width factor"))); });
   b.get<OdDbText>("ObliqueAngle", [](OdOxObject&, OdDbText& x) { return QVariant(x.oblique()); });
   b.set<OdDbText>("ObliqueAngle", [](OdOxObject&, OdDbText& x, const QVariantList& a) {
-    const double angle = number(a, 0, tr("The oblique angle"));
-    if (std::abs(std::remainder(angle, 2 * M_PI)) > 85 * M_PI / 180)
+    // Within a half turn either way, in constant time.
+    const double angle = std::remainder(number(a, 0, tr("ObliqueAngle")), 2 * M_PI);
+    if (std::abs(angle) > 85 * M_PI / 180)
       invalid(tr("The oblique angle must lie within 85 degrees either way."));
     x.setOblique(angle);
   });
@@ -816,7 +947,7 @@ void defineMText(Table& t)
     x.setLineSpacingFactor(f);
   });
   b.get<M>("Rotation", [](OdOxObject&, M& x) { return QVariant(x.rotation()); });
-  b.set<M>("Rotation", [](OdOxObject&, M& x, const QVariantList& a) { x.setRotation(number(a, 0, tr("The rotation"))); });
+  b.set<M>("Rotation", [](OdOxObject&, M& x, const QVariantList& a) { x.setRotation(angle(a, 0, tr("Rotation"))); });
   b.get<M>("Normal", [](OdOxObject&, M& x) { return out(x.normal()); });
   b.set<M>("Normal", [](OdOxObject&, M& x, const QVariantList& a) { x.setNormal(normal(a.value(0), tr("The normal"))); });
   b.get<M>("StyleName", [](OdOxObject&, M& x) { return QVariant(nameOf(x.textStyle())); });
@@ -969,9 +1100,9 @@ void defineEllipse(Table& t)
     e.setRadiusRatio(ratio);
   });
   b.get<E>("StartParameter", [](OdOxObject&, E& e) { return QVariant(e.startParam()); });
-  b.set<E>("StartParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setStartParam(number(a, 0, tr("StartParameter"))); });
+  b.set<E>("StartParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setStartParam(angle(a, 0, tr("StartParameter"))); });
   b.get<E>("EndParameter", [](OdOxObject&, E& e) { return QVariant(e.endParam()); });
-  b.set<E>("EndParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setEndParam(number(a, 0, tr("EndParameter"))); });
+  b.set<E>("EndParameter", [](OdOxObject&, E& e, const QVariantList& a) { e.setEndParam(angle(a, 0, tr("EndParameter"))); });
   b.get<E>("Normal", [](OdOxObject&, E& e) { return out(e.normal()); });
 }
 
@@ -1012,7 +1143,7 @@ void defineBlockReference(Table& t)
   });
   b.get<OdDbBlockReference>("Rotation", [](OdOxObject&, OdDbBlockReference& r) { return QVariant(r.rotation()); });
   b.set<OdDbBlockReference>("Rotation",
-                            [](OdOxObject&, OdDbBlockReference& r, const QVariantList& a) { r.setRotation(number(a, 0, tr("The rotation"))); });
+                            [](OdOxObject&, OdDbBlockReference& r, const QVariantList& a) { r.setRotation(angle(a, 0, tr("Rotation"))); });
   auto scale = [&b](const char* name, int axis) {
     b.get<OdDbBlockReference>(name, [axis](OdOxObject&, OdDbBlockReference& r) {
       const OdGeVector3d s = r.scaleFactors();
@@ -1127,8 +1258,8 @@ void defineBlock(Table& t)
     OdDbArcPtr arc = OdDbArc::createObject();
     arc->setCenter(point(a.value(0), tr("Center")));
     arc->setRadius(positive(a, 1, tr("The radius")));
-    arc->setStartAngle(number(a, 2, tr("StartAngle")));
-    arc->setEndAngle(number(a, 3, tr("EndAngle")));
+    arc->setStartAngle(angle(a, 2, tr("StartAngle")));
+    arc->setEndAngle(angle(a, 3, tr("EndAngle")));
     return objectOut(self, append(self, arc.get()));
   });
   b.method("AddPoint", [](OdOxObject& self, const QVariantList& a) {
@@ -1258,7 +1389,7 @@ void defineBlock(Table& t)
         invalid(tr("A scale factor must not be 0."));
       (i == 0 ? scale.x : i == 1 ? scale.y : scale.z) = f;
     }
-    const double rotation = number(a, 5, tr("The rotation"));
+    const double rotation = angle(a, 5, tr("Rotation"));
     const OdDbObjectId blockId = recordNamed(self.database()->getBlockTableId(), blockName, tr("block"));
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.safeOpenObject().get());
     if (block->isLayout())
@@ -1479,8 +1610,9 @@ void defineTextStyle(Table& t)
   b.set<S>("Width", [](OdOxObject&, S& s, const QVariantList& a) { s.setXScale(positive(a, 0, tr("The width factor"))); });
   b.get<S>("ObliqueAngle", [](OdOxObject&, S& s) { return QVariant(s.obliquingAngle()); });
   b.set<S>("ObliqueAngle", [](OdOxObject&, S& s, const QVariantList& a) {
-    const double angle = number(a, 0, tr("The oblique angle"));
-    if (std::abs(std::remainder(angle, 2 * M_PI)) > 85 * M_PI / 180)
+    // Within a half turn either way, in constant time.
+    const double angle = std::remainder(number(a, 0, tr("ObliqueAngle")), 2 * M_PI);
+    if (std::abs(angle) > 85 * M_PI / 180)
       invalid(tr("The oblique angle must lie within 85 degrees either way."));
     s.setObliquingAngle(angle);
   });
@@ -1705,6 +1837,9 @@ const QHash<QString, Table>& tables()
     defineLayout(t[QStringLiteral("Layout")]);
     defineDatabase(t[QStringLiteral("Database")]);
     defineDatabasePreferences(t[QStringLiteral("DatabasePreferences")]);
+    for (Table& members : t)
+      for (auto it = members.begin(); it != members.end(); ++it)
+        it.value() = namingRefusals(it.key().section(QLatin1Char('.'), -1), std::move(it.value()));
     return t;
   }();
   return all;

@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """A SendCommand whose command still waits at a prompt when the program quits gets an answer (the
-client once saw only the connection drop): the quit cancels the command, which answers the call;
-a call whose command has not ended when the program stops serving is answered with an error saying
-the program quit before it ended. Usage: quit_while_command_waits.py <vexil> <folder>. Exits 0 when everything held, else
+client once saw only the connection drop): the quit cancels the command first and answers the
+call with an error saying the program is ending. Usage: quit_while_command_waits.py <vexil> <folder>. Exits 0 when everything held, else
 prints what did not and exits 1."""
 import dbus
 from vexil_on_bus import APP, DOC, DOCS, check, pump, quit_and_report, start_client, wait_until, NAME
@@ -22,6 +21,6 @@ if answers:
     error = answers[0]
     if isinstance(error, dbus.DBusException):
         check(error.get_dbus_name() == 'org.vexil.Vexil.Error.Failed', 'answered with %s' % error.get_dbus_name())
-        check('quit before SendCommand ended' in error.get_dbus_message(), 'answered: %s' % error.get_dbus_message())
+        check('ending' in error.get_dbus_message(), 'answered: %s' % error.get_dbus_message())
 from vexil_on_bus import report_problems
 report_problems()

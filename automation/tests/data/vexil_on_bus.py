@@ -108,14 +108,19 @@ def quit_and_report(app, program, report=True):
     """Quits Vexil and checks that it ends with 0; then, unless told not to report yet, prints the
     problems noted and ends the script with 1 when there are any, else prints ok."""
     app.Quit(dbus_interface='org.vexil.Vexil.Application')
+    check_ends(program)
+    if report:
+        report_problems()
+
+
+def check_ends(program):
+    """Checks that the program ends (within a minute) with 0."""
     try:
         code = program.wait(60)
     except subprocess.TimeoutExpired:
         program.kill()
         code = 'no end'
     check(code == 0, 'Vexil ended with %s' % code)
-    if report:
-        report_problems()
 
 
 APP_PATH = '/org/vexil/Vexil/Application'

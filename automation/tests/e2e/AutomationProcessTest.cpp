@@ -203,6 +203,21 @@ const ClientCase kClients[] = {
   // Thousands of refused calls with large and ragged arrays keep nothing, and window sizes far
   // beyond the screens are fitted to them; a second client is answered throughout.
   { "refused_calls.py", "RefusedCallsKeepNoMemoryAndWindowSizesFitTheScreens" },
+  // NaN, infinities, huge, tiny and negative-zero numbers given to every number property and
+  // argument of the drawing's objects: each refused naming its member or kept sensibly, each
+  // answered at once (an arc's end angle of -1e17 once froze the program), the file clean.
+  { "hostile_numbers.py", "HostileNumbersAreRefusedOrKeptAndAnsweredAtOnce" },
+  // Delete of what the drawing uses (blocks inserted, layers, line types, styles, applications,
+  // the current and standard ones, the drawing's dictionaries, parts of blocks and polylines) is
+  // refused naming the user; whatever is deleted leaves a drawing ezdxf audits clean.
+  { "delete_in_use.py", "DeletingWhatTheDrawingUsesIsRefusedAndNothingIsLeftDangling" },
+  // Quit while drawings with unsaved changes each wait in a command a client sent: the waiting
+  // calls are answered first saying the program ends, then Quit answers when the questions are
+  // decided (Failed when the user cancels).
+  { "quit_with_unsaved.py", "QuitCancelsWaitingCommandsThenAnswersWhenTheQuestionsAreDecided" },
+  // A call that started LINE is answered when LINE ends, though another call's input that ended
+  // it also started a CIRCLE that still waits.
+  { "own_command_answers.py", "ACallIsAnsweredWhenTheCommandItStartedEnds" },
   // Every member of the introspection files called with wrong counts and types and with empty,
   // huge, nested and non-finite values, in one program that answers each and serves on.
   { "sweep.py", "EveryMemberTakesHostileCallsAndTheProgramServesOn" },
@@ -282,23 +297,42 @@ TEST(AutomationProcess, TheDocumentedPythonExampleRuns)
 
 namespace {
 
-TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+// Runs a client script of the owner, with the arguments, on a private bus that admits every
+// user (the script has another user's client try the program): its exit code and output.
+int runOnOpenBus(const QString& script, const QStringList& args, QString* output)
 {
-  if (::getuid() != 0)
-    GTEST_SKIP() << "only root can run a client as another user";
   PrivateBus bus(true);
-  ASSERT_FALSE(bus.Address().isEmpty());
+  if (bus.Address().isEmpty()) {
+    *output = QStringLiteral("no bus could be started");
+    return -1;
+  }
   QTemporaryDir home;
   QDir(home.path()).mkpath(QStringLiteral("run"));
   QProcessEnvironment env = freshHome(home.path());
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return runProgram(QStringLiteral("/usr/bin/python3"), QStringList{ script, program() } + args, env, output);
+}
+
+TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
   QString output;
-  EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
-                       { QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"), program(),
-                         QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") },
-                       env, &output),
+  EXPECT_EQ(runOnOpenBus(QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"),
+                         { QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") }, &output),
             0)
+      << output.toStdString();
+}
+
+// Signals carry command names and saved paths: another user listening on the bus hears none.
+TEST(AutomationProcess, AnotherUserOnTheBusHearsNoSignal)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
+  QTemporaryDir work;
+  QString output;
+  EXPECT_EQ(runOnOpenBus(QStringLiteral(VX_TEST_DATA_DIR "/signals_stay_with_owner.py"), { work.path() }, &output), 0)
       << output.toStdString();
 }
 

@@ -149,6 +149,9 @@ TEST_F(DrawingObjects, BadArgumentsAreRefusedAndChangeNothing)
     { line, "Set.Lineweight", { 7 } },
     { line, "Set.LinetypeScale", { 0.0 } },
     { line, "ScaleEntity", { point(0, 0, 0), 0.0 } },
+    // Greater than 0, yet it flattens the line to nothing a drawing holds.
+    { line, "ScaleEntity", { point(0, 0, 0), std::numeric_limits<double>::denorm_min() } },
+    { line, "Set.Normal", { point(0, 0, 0) } },
     { line, "Mirror", { point(1, 1, 0), point(1, 1, 5) } },
   };
   for (const Case& c : cases)
@@ -157,6 +160,24 @@ TEST_F(DrawingObjects, BadArgumentsAreRefusedAndChangeNothing)
   EXPECT_EQ(layers->invoke(QStringLiteral("Get.Count"), {}).toInt(), 1);
   EXPECT_EQ(line->invoke(QStringLiteral("Get.Layer"), {}).toString(), QStringLiteral("0"));
   EXPECT_EQ(refusal(line, "Rotate3D", {}), OdOxError::kNotSupported);
+  EXPECT_EQ(line->invoke(QStringLiteral("Get.EndPoint"), {}).value<QList<double>>(), (QList<double>{ 0, 10, 0 }));
+}
+
+// A direction given by numbers too large or too small to square is still that direction: never
+// a zero normal that leaves the entity unable to move.
+TEST_F(DrawingObjects, NormalsOfHugeAndTinyNumbersAreTheirDirections)
+{
+  const OdOxObjectPtr line = addLine(0);
+  const std::pair<QVariant, QList<double>> cases[] = {
+    { point(-1e300, 0, 0), { -1, 0, 0 } },
+    { point(0, 1e200, 0), { 0, 1, 0 } },
+    { point(0, 0, std::numeric_limits<double>::denorm_min()), { 0, 0, 1 } },
+  };
+  for (const auto& [given, unit] : cases) {
+    line->invoke(QStringLiteral("Set.Normal"), { given });
+    EXPECT_EQ(line->invoke(QStringLiteral("Get.Normal"), {}).value<QList<double>>(), unit);
+    line->invoke(QStringLiteral("Rotate"), { point(0, 0, 0), 1.0 });
+  }
 }
 
 TEST_F(DrawingObjects, EntitiesAreMadeMovedCopiedAndMirrored)
