@@ -419,6 +419,32 @@ TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
     }
 }
 
+// Ctrl+C copies text selected in the line; without a selection it is the drawing's shortcut
+// (copying the selected objects), also with text typed.
+TEST_F(CommandWindow, CtrlCCopiesTheLinesSelectionElseItIsTheDrawings)
+{
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command: "));
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "the window does not become active on this platform";
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    int copied = 0;
+    QShortcut copy(QKeySequence(Qt::CTRL | Qt::Key_C), &window);
+    QObject::connect(&copy, &QShortcut::activated, [&copied] { ++copied; });
+    line->SetInputText(QStringLiteral("12,34"), true);
+    QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied, 1) << "nothing selected";
+    QApplication::clipboard()->clear();
+    QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(line->textCursor().hasSelection());
+    QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied, 1) << "the selection is the line's";
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("34"));
+}
+
 TEST_F(CommandWindow, OutputIsHeldWhileADrawingLoadsAndShownWhenItEnds)
 {
     CFxCommandWindowImpl window(false);
