@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -339,13 +340,29 @@ CFxPropertiesPalette* CFxMainWindowImpl::GetPropertiesPalette()
     return m_propertiesWindow;
 }
 
+int CFxMainWindowImpl::ReadablePropertiesWidth() const
+{
+    // Room for the labels and a value column that shows a layer's name or a coordinate whole:
+    // about 44 characters, but never more than a third of the window.
+    const int wanted = QFontMetrics(m_propertiesWindow ? m_propertiesWindow->font() : font()).averageCharWidth() * 44;
+    return std::max(std::min(wanted, width() / 3), 0);
+}
+
 void CFxMainWindowImpl::ShowPropertiesWindow(bool show)
 {
     if (!m_propertiesDock)
         return;
     if (show) {
+        // Shown for the first time, with no width the user gave it (nor one the stored layout
+        // keeps), the palette opens wide enough to read its values; later it keeps its width.
+        CFxDockWidgetImpl* dock = AsDockWidget(m_propertiesDock);
+        const bool firstShowing = dock && dock->RememberedSize().width() < 0 && !m_propertiesDock->isVisible();
         m_propertiesDock->show();
         m_propertiesDock->raise();
+        auto* qdock = qobject_cast<QDockWidget*>(m_propertiesDock);
+        if (firstShowing && qdock && !qdock->isFloating() && dockWidgetArea(qdock) != Qt::NoDockWidgetArea
+            && qdock->width() < ReadablePropertiesWidth())
+            resizeDocks({ qdock }, { ReadablePropertiesWidth() }, Qt::Horizontal);
     } else {
         m_propertiesDock->hide();
     }
