@@ -32,7 +32,6 @@ namespace
 constexpr unsigned kOkWarning = 0x30;
 constexpr unsigned kYesNoWarning = 0x34;
 constexpr unsigned kOkError = 0x10;
-constexpr unsigned kOk = 0;
 constexpr int kYes = 6;
 // Drawings older than R2000 have no plot-style mode of their own.
 constexpr int kFirstVersionWithPlotStyles = 22;

@@ -212,9 +212,12 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
       const CFxUnitsFormatter formatter = GetUnitsFormatter();
       OdGePoint3d world, ucs;
       QString written;
-      // Axes that make no system leave the point as it is.
-      if (formatter.StringToPoint(shown, nullptr, OdGePoint3d::kOrigin, world) == 5100
-          && (formatter.PointToUCS(world, ucs), formatter.PointToString(written, ucs) == 5100))
+      if (formatter.StringToPoint(shown, nullptr, OdGePoint3d::kOrigin, world) == 5100) {
+        formatter.PointToUCS(world, ucs);  // axes that make no system leave the point as it is
+        if (formatter.PointToString(written, ucs) != 5100)
+          written.clear();
+      }
+      if (!written.isEmpty())
         shown = written;
       else
         shown.remove(0, 1);
