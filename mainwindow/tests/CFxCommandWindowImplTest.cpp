@@ -399,7 +399,9 @@ TEST_F(CommandWindow, AClosedDocumentIsNeverShownAgain)
 }
 
 // Ctrl+Z is the drawing's undo while nothing is typed; with typed text the line keeps it.
-TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
+// Ctrl+Z undoes in the drawing unless text is typed. Ctrl+C copies text selected in the line;
+// without a selection it is the drawing's shortcut (copying the selected objects).
+TEST_F(CommandWindow, CtrlZAndCtrlCAreTheDrawingsUnlessTheLineKeepsThem)
 {
     CFxCommandWindowImpl window(false);
     ShowPrompt(window, QStringLiteral("Command: "));
@@ -408,31 +410,18 @@ TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
         GTEST_SKIP() << "the window does not become active on this platform";
     CFxCommandLine* line = window.GetCommandLine();
     line->setFocus();
-    int undone = 0;
+    int undone = 0, copied = 0;
     QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
     QObject::connect(&undo, &QShortcut::activated, [&undone] { ++undone; });
+    QShortcut copy(QKeySequence(Qt::CTRL | Qt::Key_C), &window);
+    QObject::connect(&copy, &QShortcut::activated, [&copied] { ++copied; });
     const struct { const char* typed; int undone; } cases[] = { { "", 1 }, { "ab", 1 } };
     for (const auto& c : cases) {
         line->SetInputText(QString::fromLatin1(c.typed), true);
         QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(undone, c.undone) << c.typed;
     }
-}
 
-// Ctrl+C copies text selected in the line; without a selection it is the drawing's shortcut
-// (copying the selected objects), also with text typed.
-TEST_F(CommandWindow, CtrlCCopiesTheLinesSelectionElseItIsTheDrawings)
-{
-    CFxCommandWindowImpl window(false);
-    ShowPrompt(window, QStringLiteral("Command: "));
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        GTEST_SKIP() << "the window does not become active on this platform";
-    CFxCommandLine* line = window.GetCommandLine();
-    line->setFocus();
-    int copied = 0;
-    QShortcut copy(QKeySequence(Qt::CTRL | Qt::Key_C), &window);
-    QObject::connect(&copy, &QShortcut::activated, [&copied] { ++copied; });
     line->SetInputText(QStringLiteral("12,34"), true);
     QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copied, 1) << "nothing selected";

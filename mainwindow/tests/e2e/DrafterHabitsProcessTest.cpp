@@ -3,7 +3,7 @@
 // (inverted ones only outside), and the drawing keeps their clips when saved; a grip dragged
 // shows the line or circle as it will be; Escape clears the grips after a palette field was
 // used; the command window keeps its font after the last drawing closes; points typed for ZOOM
-// and SETVAR are in the user coordinate system.
+// and SETVAR are in the user coordinate system; Ctrl+C and Ctrl+V copy and paste the selection.
 //
 // Where the drawing lies on the screen is read from a blue square of known corners.
 #include "TestSupport.h"
@@ -354,9 +354,9 @@ int gripPixels(const QImage& image, const QRect& area)
   return countIn(image, area, [](QColor c) { return near(c, QColor(30, 90, 230), 25); });
 }
 
-// A line selected by a click shows its grips; a new End X typed in the palette with Enter moves
-// it, the keyboard staying in the palette; Escape then clears the grips as it does from the
-// command line.
+// A line selected by a click shows its grips and the palette, opened wide enough to read its
+// values, its rows; a new End X typed in the palette with Enter moves it, the keyboard staying
+// in the palette; Escape then clears the grips as it does from the command line.
 TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
 {
   vxtest::VirtualDisplay display;
@@ -378,6 +378,10 @@ TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
     fields = whiteFields(display.screenshot(dir.filePath("selected.png")), screen.square.right() + 40);
   }
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
+  // On a screen of 1600 by 1000 the palette opens wide enough to read its values.
+  for (const QRect& field : fields)
+    EXPECT_GE(field.width(), 120) << "a value field " << field.width() << " pixels wide at y " << field.y()
+                                  << " (see selected.png)";
   display.click(fields[3].center().x(), fields[3].center().y(), 800);
   vexil.key("ctrl+a");
   display.run("xdotool", { "type", "--delay", "40", "--", "80" });
@@ -633,30 +637,4 @@ TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWh
   vexil.type("QUIT");
   vexil.type("N");
   ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
-}
-
-// On a screen of 1600 by 1000 the palette opens with its values readable (the value fields at
-// least 120 pixels wide), and keeps the width the user drags it to when shown again.
-TEST(DrafterHabitsProcess, ThePaletteOpensWideEnoughToReadItsValues)
-{
-  vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
-  QTemporaryDir dir;
-  const QString drawing = dir.filePath("wide.dxf");
-  makeDrawing(drawing, "m.add_line((10,20),(90,20),dxfattribs={'color':3})\n");
-  Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.started("wide"));
-  vexil.type("PROPERTIES");
-  const Screen screen = waitForSquare(display, dir.filePath("opened.png"), QPointF(0, 0), QPointF(100, 100));
-  ASSERT_GT(screen.square.width(), 50) << "the blue square is not drawn";
-  display.click(screen.At(50, 20).x(), screen.At(50, 20).y(), 1200);
-  std::vector<QRect> fields;
-  for (int i = 0; i < 30 && fields.size() < 4; ++i) {
-    QThread::msleep(500);
-    fields = whiteFields(display.screenshot(dir.filePath("palette.png")), screen.square.right() + 40);
-  }
-  ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see palette.png)";
-  for (const QRect& field : fields)
-    EXPECT_GE(field.width(), 120) << "a value field " << field.width() << " pixels wide at y " << field.y()
-                                  << " (see palette.png)";
 }
