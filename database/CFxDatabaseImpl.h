@@ -117,7 +117,6 @@ public:
   const CFxString& currentUndoLabel() const { return m_undoLabel; }
   // The reason of the last failed save, for the user; empty after a successful one.
   const QString& lastSaveError() const { return m_lastSaveError; }
-  QString GetLastSaveError() const override { return m_lastSaveError; }
   // The stream a save writes the drawing to: the file at the path, opened for writing.
   virtual OdSmartPtr<OdStreamBuf> openSaveStream(const OdString& path);
 

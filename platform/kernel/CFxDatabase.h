@@ -51,8 +51,6 @@ public:
   // Saves to the drawing's own file (target null) or to the file the target names; true when
   // the new file is in place.
   virtual bool Save(const CFxFileData* target, bool noBackup) = 0;
-  // Why the last Save failed, as the user was told (empty after a save that succeeded).
-  virtual QString GetLastSaveError() const { return QString(); }
   virtual void SetFileLocked(bool locked) = 0;
   virtual CFxUnitsFormatter* GetUnitsFormatter() = 0;
   virtual CFxFileData* GetFileData() = 0;

@@ -197,8 +197,15 @@ bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QS
   target->SetFileType(type);
   target->SetDwgVersion(version > 0 ? version : dxfVersion(db));
   const bool ok = db->Save(target.get(), !backupWanted(db));
-  if (!ok && why)
-    *why = db->GetLastSaveError();
+  if (!ok && why) {
+    // The drawing's own saver has told the details on the command line.
+    const QFileInfo file(path);
+    *why = !QFileInfo(file.absolutePath()).isWritable()
+             ? tr("The folder %1 cannot be written to: the drawing was not saved as %2.")
+                 .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+             : tr("The drawing could not be saved as %1; the command line says why.")
+                 .arg(QDir::toNativeSeparators(path));
+  }
   return saved(db, ok);
 }
 
