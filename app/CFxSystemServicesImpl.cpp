@@ -1,5 +1,5 @@
 #include "CFxSystemServicesImpl.h"
-#include "CFxCurrentProfile.h"
+#include "CFxHelpFiles.h"
 #include "CFxResources.h"
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxErrorStream.h"
@@ -1008,7 +1008,7 @@ void CFxSystemServicesImpl::OpenHelp(int)
 {
     // The kernel's help command is not built: the current profile's help file opens with the
     // desktop's viewer for its kind.
-    const QString help = CFxCurrentProfile::InstalledHelpFile();
+    const QString help = CFxHelpFiles::Installed();
     if (!help.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         return;
     // Without help the user is told so once in a run, not at every F1, with where the README
@@ -1017,7 +1017,7 @@ void CFxSystemServicesImpl::OpenHelp(int)
     if (told)
         return;
     told = true;
-    const QString readme = CFxCurrentProfile::ReadmeFile();
+    const QString readme = CFxHelpFiles::Readme();
     PrintLine(CFxString(readme.isEmpty()
                             ? QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed.")
                             : QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed; the program is described in %1.")

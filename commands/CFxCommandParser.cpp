@@ -10,6 +10,7 @@
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxCurrentProfile.h"
+#include "CFxHelpFiles.h"
 #include "CFxProfile.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInput.h"
@@ -113,7 +114,7 @@ QString unrecognized(const QString& name)
   }
   // F1 is offered only where it opens help.
   QString text = tr("Unrecognized command") + QLatin1Char(' ') + shown + QLatin1Char('.');
-  if (!CFxCurrentProfile::InstalledHelpFile().isEmpty())
+  if (!CFxHelpFiles::Installed().isEmpty())
     text += QLatin1Char(' ') + tr("Press %1 for help.").arg(help);
   return text;
 }
