@@ -184,14 +184,14 @@ TEST(CFxDDUserTracker, EntitiesBeingPlacedAreOutlinedMovedToTheCursor)
   QPainter painter(&image);
   wrapped.Draw(painter, QTransform(1, 0, 0, -1, 0, 100));   // y up, as the view's mapping
   painter.end();
-  const auto inkAround = [&image](int x, int y) {
+  const auto inkIn = [&image](const QRect& area) {
     int n = 0;
-    for (int py = y - 2; py <= y + 2; ++py)
-      for (int px = x - 2; px <= x + 2; ++px)
+    for (int py = area.top(); py <= area.bottom(); ++py)
+      for (int px = area.left(); px <= area.right(); ++px)
         n += image.pixelColor(px, py) != QColor(Qt::black);
     return n;
   };
-  EXPECT_GT(inkAround(60, 50), 0) << "the line moved to (50,50)-(70,50), pixel row 50";
-  EXPECT_EQ(inkAround(10, 90), 0) << "nothing where the line lies in its own drawing";
-  EXPECT_EQ(inkAround(40, 50), 0) << "nothing before the moved line's start";
+  EXPECT_GT(inkIn(QRect(50, 48, 21, 5)), 0) << "the line moved to (50,50)-(70,50), pixel row 50";
+  EXPECT_EQ(inkIn(QRect(0, 87, 22, 7)), 0) << "nothing where the line lies in its own drawing";
+  EXPECT_EQ(inkIn(QRect(25, 45, 20, 11)), 0) << "nothing before the moved line's start";
 }
