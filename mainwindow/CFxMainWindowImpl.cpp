@@ -50,6 +50,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include "CFxOptionToolBar.h"
@@ -342,9 +343,11 @@ CFxPropertiesPalette* CFxMainWindowImpl::GetPropertiesPalette()
 
 int CFxMainWindowImpl::ReadablePropertiesWidth() const
 {
-    // Room for the labels and a value column that shows a layer's name or a coordinate whole:
-    // about 44 characters, but never more than a third of the window.
-    const int wanted = QFontMetrics(m_propertiesWindow ? m_propertiesWindow->font() : font()).averageCharWidth() * 44;
+    // Room for the icon column and the margins, labels of some 16 characters and a value
+    // column that shows a layer's name or a coordinate whole (some 36), but never more than a
+    // third of the window.
+    const QFontMetrics metrics(m_propertiesWindow ? m_propertiesWindow->font() : font());
+    const int wanted = metrics.averageCharWidth() * 52 + 60;
     return std::max(std::min(wanted, width() / 3), 0);
 }
 
@@ -359,10 +362,16 @@ void CFxMainWindowImpl::ShowPropertiesWindow(bool show)
         const bool firstShowing = dock && dock->RememberedSize().width() < 0 && !m_propertiesDock->isVisible();
         m_propertiesDock->show();
         m_propertiesDock->raise();
-        auto* qdock = qobject_cast<QDockWidget*>(m_propertiesDock);
-        if (firstShowing && qdock && !qdock->isFloating() && dockWidgetArea(qdock) != Qt::NoDockWidgetArea
-            && qdock->width() < ReadablePropertiesWidth())
-            resizeDocks({ qdock }, { ReadablePropertiesWidth() }, Qt::Horizontal);
+        if (!firstShowing)
+            return;
+        // The dock area takes the dock's own (minimum) width when the layout handles the
+        // showing, after this returns: the readable width is given once that is done.
+        QPointer<QDockWidget> qdock = qobject_cast<QDockWidget*>(m_propertiesDock);
+        QTimer::singleShot(0, this, [this, qdock] {
+            if (qdock && qdock->isVisible() && !qdock->isFloating() && dockWidgetArea(qdock) != Qt::NoDockWidgetArea
+                && qdock->width() < ReadablePropertiesWidth())
+                resizeDocks({ qdock.data() }, { ReadablePropertiesWidth() }, Qt::Horizontal);
+        });
     } else {
         m_propertiesDock->hide();
     }

@@ -589,7 +589,8 @@ TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWh
   vexil.key("ctrl+c");
   const QStringList targets = clipboardTargets(display, "image/png");
   for (const char* type : { "image/vnd.dxf", "image/svg+xml", "image/png" })
-    EXPECT_TRUE(targets.contains(QLatin1String(type))) << type << " not in " << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains(QLatin1String(type))) << type << " not in " << targets.join(' ').toStdString()
+                                                       << "; the program said:\n" << vexil.output().mid(before).toStdString();
   EXPECT_FALSE(vexil.output().mid(before).contains("Select objects")) << "asked again for what was selected";
   QProcess dxf;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
