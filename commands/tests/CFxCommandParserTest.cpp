@@ -292,8 +292,8 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
     {u"testvar\n", "needs an open drawing"},
     {u"NOSUCHCOMMAND\n", "Unrecognized command NOSUCHCOMMAND"},
     // Control and format characters of the typed name show as escapes, not as boxes.
-    {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F. "},
-    {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp. "},
+    {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F."},
+    {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp."},
     // A LISP expression needs a drawing's LISP engine.
     {u"(+ 1 2)\n", "LISP expressions need an open drawing"},
   };
@@ -318,7 +318,7 @@ TEST_F(CommandParserTest, AnEndlessUnknownNameIsQuotedInItsFirstCharacters)
   const QStringList answers = services.printed.filter(QStringLiteral("Unrecognized command"));
   ASSERT_EQ(answers.size(), 1) << services.printed.join('|').left(500).toStdString();
   EXPECT_TRUE(answers.front().contains(QStringLiteral("Unrecognized command ") + QString(256, QLatin1Char('X'))
-                                         + QChar(0x2026) + QStringLiteral(". ")))
+                                         + QChar(0x2026) + QLatin1Char('.')))
       << answers.front().left(500).toStdString();
   EXPECT_LT(answers.front().size(), 400);
   // Its echo is cut the same way.

@@ -51,7 +51,7 @@ const QStringList kStartupMenus = { QStringLiteral("&File") };
 // The shipped drawing menus that offer at least one registered command (no Edit: neither U,
 // REDO nor ERASE is registered in these tests).
 const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&View"),
-                                    QStringLiteral("&Tools") };
+                                    QStringLiteral("&Tools"), QStringLiteral("&Window") };
 
 // A DIESEL evaluator that knows two expressions and records what it was asked.
 class FakeDIESEL : public CFxDIESELProvider
@@ -716,8 +716,11 @@ TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
   diesel.documents.clear();
   m_ui->RebuildMenuBar();
   EXPECT_EQ(diesel.documents.size(), 1u);
-  QAction* title = m_frame->menuBar()->actions().last();
-  EXPECT_EQ(title->text(), QStringLiteral("&Tools"));
+  QAction* title = nullptr;
+  for (QAction* action : m_frame->menuBar()->actions())
+    if (action->text() == QLatin1String("&Tools"))
+      title = action;
+  ASSERT_NE(title, nullptr);
   EXPECT_FALSE(title->isEnabled());
 }
 
@@ -833,7 +836,7 @@ TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
   m_ui->ApplyCustomization(true);
   EXPECT_TRUE(ReadAll(m_dir.filePath(QStringLiteral("main.xml"))).contains("name=\"&amp;Sketch\""));
   EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View"),
-                                                 QStringLiteral("&Tools") }));
+                                                 QStringLiteral("&Tools"), QStringLiteral("&Window") }));
   EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
 }

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -426,8 +427,10 @@ TEST_F(CommandWindow, CtrlZAndCtrlCAreTheDrawingsUnlessTheLineKeepsThem)
     QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copied, 1) << "nothing selected";
     QApplication::clipboard()->clear();
-    QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
-    QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+    QTextCursor selected = line->textCursor();
+    selected.movePosition(QTextCursor::End);
+    selected.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    line->setTextCursor(selected);
     ASSERT_TRUE(line->textCursor().hasSelection());
     QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copied, 1) << "the selection is the line's";
