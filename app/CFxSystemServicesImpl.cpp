@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxHelpFiles.h"
 #include "CFxResources.h"
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxErrorStream.h"
@@ -1007,19 +1008,21 @@ void CFxSystemServicesImpl::OpenHelp(int)
 {
     // The kernel's help command is not built: the current profile's help file opens with the
     // desktop's viewer for its kind.
-    CFxProfileManager* profiles = GetProfileManager();
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
-    const QString help = files ? files->GetHelpFile().toQString() : QString();
-    if (!help.isEmpty() && QFileInfo(help).isFile()
-        && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath())))
+    const QString help = CFxHelpFiles::Installed();
+    if (!help.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         return;
-    // Without help the user is told so once in a run, not at every F1.
+    // Without help the user is told so once in a run, not at every F1, with where the README
+    // that describes the program is.
     static bool told = false;
     if (told)
         return;
     told = true;
-    PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed.")), nullptr);
+    const QString readme = CFxHelpFiles::Readme();
+    PrintLine(CFxString(readme.isEmpty()
+                            ? QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed.")
+                            : QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed; the program is described in %1.")
+                                  .arg(QDir::toNativeSeparators(readme))),
+              nullptr);
 }
 
 void CFxSystemServicesImpl::Exit(int exitCode)

@@ -10,6 +10,7 @@
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxCurrentProfile.h"
+#include "CFxHelpFiles.h"
 #include "CFxProfile.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInput.h"
@@ -111,8 +112,11 @@ QString unrecognized(const QString& name)
     if (!target.isEmpty() && target.compare(name.trimmed(), Qt::CaseInsensitive) != 0)
       shown = tr("%1 (alias %2)").arg(shownName(target), shownName(name));
   }
-  return tr("Unrecognized command") + QLatin1Char(' ') + shown + QStringLiteral(". ")
-         + tr("Press %1 for help.").arg(help);
+  // F1 is offered only where it opens help.
+  QString text = tr("Unrecognized command") + QLatin1Char(' ') + shown + QLatin1Char('.');
+  if (!CFxHelpFiles::Installed().isEmpty())
+    text += QLatin1Char(' ') + tr("Press %1 for help.").arg(help);
+  return text;
 }
 
 // A message in the form the command line shows quoted messages.

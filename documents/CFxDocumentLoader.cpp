@@ -169,6 +169,7 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
     if (host && host->getAUDITCTL() != 0)
       auditFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     RecoveryAudit audit(&auditFile);
+    QString why;
     try {
       OdRxSystemServices* system = odSystemServices();
       if (!system || !host)
@@ -179,13 +180,20 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
       // program's reader picks its reader by the suffix.
       database = sniffed ? host->OdDbHostAppServices2::recoverFile(stream.get(), &audit, password)
                          : host->recoverFile(stream.get(), &audit, password);
-    } catch (const OdError&) {
+    } catch (const OdError& error) {
       database.release();
+      why = error.description().qstr();
     }
     auditFile.close();
-    if (database.isNull() && services())
-      services()->MessageBox(CFxString(tr("CFxDatabase", "Unable to recover drawing file")),
-                             CFxString(tr("CFxDatabase", "Recover Drawing")), 0);
+    // One message names the file and says why, on the command line and in the box.
+    if (database.isNull()) {
+      if (why.isEmpty())
+        why = tr("CFxDocumentLoader", "nothing in the file could be read");
+      const QString told = tr("CFxDocumentLoader", "%1 could not be recovered: %2.").arg(QDir::toNativeSeparators(path), why);
+      printLine(told);
+      if (services())
+        services()->MessageBox(CFxString(told), CFxString(tr("CFxDatabase", "Recover Drawing")), 0);
+    }
     if (CFxSystemServices* s = services()) {
       s->PrintMessage(0, CFxString());
       s->PrintLine(CFxString(), nullptr);
@@ -300,18 +308,33 @@ CFxDocument* CFxDocumentLoader::New(const CFxString& templateFile, const CFxDocu
       (request.flags & CFxDocumentRequest::kImperial) ? OdDb::kEnglish : OdDb::kMetric;
   CFxDatabasePtr database;
   if (!templateFile.isEmpty()) {
+    const bool found = QFileInfo(templateFile.toQString()).isFile();
+    QString why;
     try {
-      if (QFileInfo(templateFile.toQString()).isFile())
+      if (found)
         database = CFxDatabase::cast(host->readFile(templateFile.toOdString(), false, false, Oda::kShareDenyNo,
                                                     OdString()).get());
-    } catch (const OdError&) {
+    } catch (const OdError& error) {
       database.release();
+      why = error.description().qstr();
     }
-    if (database.isNull())
-      printLine(tr("CFxDocumentLoader", "The template \"%1\" could not be read; the new drawing has the default contents.")
-                    .arg(templateFile.toQString()));
-    else if (database->GetFileData())
+    // The drawing is made without it: the user is told which defaults it has instead.
+    if (database.isNull()) {
+      const QString defaults = measurement == OdDb::kEnglish
+                                 ? tr("CFxDocumentLoader", "the default imperial settings (inches, MEASUREMENT 0)")
+                                 : tr("CFxDocumentLoader", "the default metric settings (millimetres, MEASUREMENT 1)");
+      if (!found)
+        printLine(tr("CFxDocumentLoader", "The template \"%1\" was not found; the new drawing has %2.")
+                      .arg(templateFile.toQString(), defaults));
+      else if (!why.isEmpty())
+        printLine(tr("CFxDocumentLoader", "The template \"%1\" could not be read (%2); the new drawing has %3.")
+                      .arg(templateFile.toQString(), why, defaults));
+      else
+        printLine(tr("CFxDocumentLoader", "The template \"%1\" could not be read; the new drawing has %2.")
+                      .arg(templateFile.toQString(), defaults));
+    } else if (database->GetFileData()) {
       database->GetFileData()->SetLocked(false);
+    }
   }
   if (database.isNull()) {
     try {

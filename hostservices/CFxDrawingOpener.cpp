@@ -32,7 +32,6 @@ namespace
 constexpr unsigned kOkWarning = 0x30;
 constexpr unsigned kYesNoWarning = 0x34;
 constexpr unsigned kOkError = 0x10;
-constexpr unsigned kOk = 0;
 constexpr int kYes = 6;
 // Drawings older than R2000 have no plot-style mode of their own.
 constexpr int kFirstVersionWithPlotStyles = 22;
@@ -354,21 +353,26 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
   {
     needsRecovery = m_services.messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"),
                                           tr("Open Drawing"), kYesNoWarning) == kYes;
+    QString recoveryError;
     if (needsRecovery)
-      database = recoverOnOpen(converted.isNull() ? stream : converted.get(), stream, password);
+      database = recoverOnOpen(converted.isNull() ? stream : converted.get(), stream, password, recoveryError);
+    // Not even recovery could read it: one message names the file and says why, on the command
+    // line and in the closing box.
+    if (needsRecovery && database.isNull())
+      tell(tr("%1 could not be opened: %2. Recovering it failed as well: %3.")
+             .arg(QDir::toNativeSeparators(fileName), readError, recoveryError));
   }
   if (!needsRecovery && !readError.isEmpty())
     tell(tr("Unable to open file. Error %1").arg(readError));
   if (database.isNull())
-    m_services.messageBox(needsRecovery ? tr("Drawing file is not valid")
-                                        : (told.isEmpty() ? tr("Unable to open file") : told),
-                          tr("Open Drawing"), kOkError);
+    m_services.messageBox(told.isEmpty() ? tr("Unable to open file") : told, tr("Open Drawing"), kOkError);
   return database;
 }
 
 OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf* callerStream,
-                                                const OdString& password)
+                                                const OdString& password, QString& failure)
 {
+  failure.clear();
   stream->rewind();
   CFxAuditInfoOnlyToFile audit;
   // The audit file replaces an older one only once it is complete.
@@ -386,12 +390,14 @@ OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf
   {
     database = m_services.engineRecover(stream, &audit, password);
   }
-  catch (const OdError&)
+  catch (const OdError& error)
   {
     database.release();
+    failure = error.description().qstr();
   }
-  if (database.isNull())
-    m_services.messageBox(tr("Unable to recover drawing file"), tr("Recover Drawing"), kOk);
+  // The caller tells the failure, with the reason the read failed.
+  if (database.isNull() && failure.isEmpty())
+    failure = tr("nothing in the file could be read");
   if (m_services.endAuditOutput)
     m_services.endAuditOutput();
   if (auditFile)

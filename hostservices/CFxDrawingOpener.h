@@ -80,7 +80,9 @@ private:
                              const OdString& password);
   // stream: what the engine recovers (the converted copy, when there is one); callerStream:
   // the stream the caller gave.
-  OdDbDatabasePtr recoverOnOpen(OdStreamBuf* stream, OdStreamBuf* callerStream, const OdString& password);
+  // A null database when recovery fails too, with why in failure.
+  OdDbDatabasePtr recoverOnOpen(OdStreamBuf* stream, OdStreamBuf* callerStream, const OdString& password,
+                                QString& failure);
   // Records the saved version and read-only state, hands them to the drawing's descriptor and
   // locks the file unless it is read-only or the caller opened it beside the one who holds it.
   void finish(OdDbDatabase* database, const QString& fileName, bool closeInput, OdStreamBuf* callerStream);

@@ -1,5 +1,6 @@
 #include "CFxDDUserTracker.h"
 
+#include "CFxSelectionHighlight.h"
 #include "OdDbUserIO.h"
 
 #include <QPainter>
@@ -22,6 +23,12 @@ void CFxDDPointTracker::Draw(QPainter& painter, const QTransform& worldToPixel) 
 {
   if (!m_pointTracker)
     return;
+  // Entities being placed: outlined where they would go, as geometry dragged over the view is.
+  std::vector<OdDbObjectId> ids;
+  OdGeVector3d by;
+  m_pointTracker->getPreviewEntities(ids, by);
+  if (!ids.empty() && std::isfinite(by.x) && std::isfinite(by.y))
+    CFxSelectionHighlight::Draw(painter, QTransform::fromTranslate(by.x, by.y) * worldToPixel, ids);
   std::vector<std::vector<OdGePoint3d>> curves;
   m_pointTracker->getPreview(curves);
   if (curves.empty())

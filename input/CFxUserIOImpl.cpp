@@ -216,10 +216,23 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
   else if (answer.type == CFxInputAnswer::kError)
     WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Error"), true));
   else {
-    // A program's world point shows as its coordinates.
+    // A program's world point (a grip's, a pick's) shows as its coordinates in the user's
+    // system, written as the drawing's units write them (LUNITS, LUPREC).
     QString shown = answer.ToText();
-    if (shown.startsWith(CFxUserCoordinates::kWorldPointMarker))
-      shown.remove(0, 1);
+    if (shown.startsWith(CFxUserCoordinates::kWorldPointMarker)) {
+      const CFxUnitsFormatter formatter = GetUnitsFormatter();
+      OdGePoint3d world, ucs;
+      QString written;
+      if (formatter.StringToPoint(shown, nullptr, OdGePoint3d::kOrigin, world) == 5100) {
+        formatter.PointToUCS(world, ucs);  // axes that make no system leave the point as it is
+        if (formatter.PointToString(written, ucs) != 5100)
+          written.clear();
+      }
+      if (!written.isEmpty())
+        shown = written;
+      else
+        shown.remove(0, 1);
+    }
     WriteText(CFxHtmlText::Escaped(shown));
   }
 }

@@ -316,8 +316,11 @@ bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
         } else if (key == Qt::Key_Z) {
             // Left to the application's undo shortcut.
         } else if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Insert) {
+            // Text selected in the line is copied (or cut) here; without a selection the key
+            // is the drawing's (Ctrl+C copies the selected objects).
             result = QTextEdit::event(e);
-            e->ignore();
+            e->setAccepted(textCursor().hasSelection());
+            result = result && e->isAccepted();
         } else if (key == Qt::Key_V) {
             const QMimeData* mime = QApplication::clipboard()->mimeData();
             if (mime && mime->hasText() && !mime->text().isEmpty())

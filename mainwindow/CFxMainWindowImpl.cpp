@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -49,6 +50,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include "CFxOptionToolBar.h"
@@ -339,13 +341,37 @@ CFxPropertiesPalette* CFxMainWindowImpl::GetPropertiesPalette()
     return m_propertiesWindow;
 }
 
+int CFxMainWindowImpl::ReadablePropertiesWidth() const
+{
+    // Room for the icon column and the margins, labels of some 16 characters and a value
+    // column that shows a layer's name or a coordinate whole (some 36), but never more than a
+    // third of the window.
+    const QFontMetrics metrics(m_propertiesWindow ? m_propertiesWindow->font() : font());
+    const int wanted = metrics.averageCharWidth() * 52 + 60;
+    return std::max(std::min(wanted, width() / 3), 0);
+}
+
 void CFxMainWindowImpl::ShowPropertiesWindow(bool show)
 {
     if (!m_propertiesDock)
         return;
     if (show) {
+        // Shown for the first time, with no width the user gave it (nor one the stored layout
+        // keeps), the palette opens wide enough to read its values; later it keeps its width.
+        CFxDockWidgetImpl* dock = AsDockWidget(m_propertiesDock);
+        const bool firstShowing = dock && dock->RememberedSize().width() < 0 && !m_propertiesDock->isVisible();
         m_propertiesDock->show();
         m_propertiesDock->raise();
+        if (!firstShowing)
+            return;
+        // The dock area takes the dock's own (minimum) width when the layout handles the
+        // showing, after this returns: the readable width is given once that is done.
+        QPointer<QDockWidget> qdock = qobject_cast<QDockWidget*>(m_propertiesDock);
+        QTimer::singleShot(0, this, [this, qdock] {
+            if (qdock && qdock->isVisible() && !qdock->isFloating() && dockWidgetArea(qdock) != Qt::NoDockWidgetArea
+                && qdock->width() < ReadablePropertiesWidth())
+                resizeDocks({ qdock.data() }, { ReadablePropertiesWidth() }, Qt::Horizontal);
+        });
     } else {
         m_propertiesDock->hide();
     }

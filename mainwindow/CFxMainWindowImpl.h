@@ -75,6 +75,8 @@ public:
     std::vector<CFxDockWidgetImpl*> GetDockWidgets();
     Qt::DockWidgetArea GetDockWidgetArea(CFxDockWidgetImpl* dock);
     CFxDockWidgetImpl* AsDockWidget(QObject* object);
+    // The width the properties palette opens at when nothing gave it one.
+    int ReadablePropertiesWidth() const;
     // The dock container that holds the widget (itself or one of its parents), or null.
     CFxDockWidgetImpl* FindDockWidget(QWidget* widget);
     short GetPropertiesPaletteState() override;

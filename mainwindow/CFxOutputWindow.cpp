@@ -50,9 +50,10 @@ bool CFxOutputWindow::event(QEvent* e)
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->modifiers() & Qt::ControlModifier) {
             if (key->key() == Qt::Key_C || key->key() == Qt::Key_Insert) {
-                // Copying stays in the pane instead of starting an application shortcut.
+                // Copying text selected in the pane stays in the pane; without a selection the
+                // key is the drawing's (Ctrl+C copies the selected objects).
                 QTextEdit::event(e);
-                e->accept();
+                e->setAccepted(textCursor().hasSelection());
                 return true;
             }
             if (key->key() == Qt::Key_V) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "CFxCommand.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "CFxAPI.h"
 #include "CFxCommandItem.h"
 #include "CFxCommandParser.h"
@@ -10,6 +13,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "VxFakeProfileManager.h"
+#include "VxFakeSystemFiles.h"
 #include "CommandInputHistory.h"
 #include "CommandTestSupport.h"
 #include "OdSysVarInfo.h"
@@ -74,7 +78,7 @@ TEST_F(CommandParserTest, TokenTable)
     {u"_LINE 1,1\n", 5000, 1, 0, nullptr},
     {u"._LINE 1,1\n", 5000, 1, 0, nullptr},
     {u"_.line 1,1\n", 5000, 1, 0, nullptr},
-    {u"FOO\n", -5001, 0, 0, "Unrecognized command FOO. Press "},
+    {u"FOO\n", -5001, 0, 0, "Unrecognized command FOO."},
     {u"'CIRCLE\n", 5000, 0, 0, nullptr},          // quoted at the idle prompt just runs
     // A LISP expression is one token, blanks, nested lists and strings included.
     {u"(f \"x y\")\n", 5010, 0, 0, nullptr, {"(f \"x y\")"}},
@@ -144,8 +148,9 @@ TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
     CFxString GetDescription() const override { return CFxString(); }
     CFxSettings* GetSettings() override { return nullptr; }
     CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxSystemFiles* GetSystemFiles() override { return &files; }
     CFxRecentFiles* GetRecentFiles() override { return nullptr; }
+    VxFakeSystemFiles files;
     CFxString GetAliasCommand(const CFxString& text) const override
     {
       if (text.toQString().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
@@ -178,11 +183,25 @@ TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
   // An alias whose command is missing names both; a name that is no alias only itself.
   services.printed.clear();
   EXPECT_EQ(Run(u"PL\n"), -5001);
-  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command PLINE (alias PL). Press ")))
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command PLINE (alias PL).")))
     << services.all().toStdString();
   services.printed.clear();
   EXPECT_EQ(Run(u"NOALIAS\n"), -5001);
-  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command NOALIAS. Press ")))
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command NOALIAS."))) << services.all().toStdString();
+  // F1 is offered only when it opens help: with no help file, or one that is not there, no.
+  EXPECT_FALSE(services.all().contains(QLatin1String("for help"))) << services.all().toStdString();
+  QTemporaryDir dir;
+  const QString helpFile = dir.filePath(QStringLiteral("help.html"));
+  aliases.files.SetHelpFile(CFxString(helpFile));
+  services.printed.clear();
+  EXPECT_EQ(Run(u"NOALIAS\n"), -5001);
+  EXPECT_FALSE(services.all().contains(QLatin1String("for help"))) << services.all().toStdString();
+  QFile help(helpFile);
+  ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  help.close();
+  services.printed.clear();
+  EXPECT_EQ(Run(u"NOALIAS\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command NOALIAS. Press F1 for help.")))
     << services.all().toStdString();
   services.profiles = nullptr;
 }
@@ -273,8 +292,8 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
     {u"testvar\n", "needs an open drawing"},
     {u"NOSUCHCOMMAND\n", "Unrecognized command NOSUCHCOMMAND"},
     // Control and format characters of the typed name show as escapes, not as boxes.
-    {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F. "},
-    {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp. "},
+    {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F."},
+    {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp."},
     // A LISP expression needs a drawing's LISP engine.
     {u"(+ 1 2)\n", "LISP expressions need an open drawing"},
   };
@@ -299,7 +318,7 @@ TEST_F(CommandParserTest, AnEndlessUnknownNameIsQuotedInItsFirstCharacters)
   const QStringList answers = services.printed.filter(QStringLiteral("Unrecognized command"));
   ASSERT_EQ(answers.size(), 1) << services.printed.join('|').left(500).toStdString();
   EXPECT_TRUE(answers.front().contains(QStringLiteral("Unrecognized command ") + QString(256, QLatin1Char('X'))
-                                         + QChar(0x2026) + QStringLiteral(". ")))
+                                         + QChar(0x2026) + QLatin1Char('.')))
       << answers.front().left(500).toStdString();
   EXPECT_LT(answers.front().size(), 400);
   // Its echo is cut the same way.

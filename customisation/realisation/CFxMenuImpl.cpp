@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QPointer>
 #include <QMouseEvent>
 
 namespace {
@@ -42,7 +44,8 @@ CFxDocumentManager* Documents()
 bool IsDynamic(const QString& id)
 {
   return id == QLatin1String("menu_MOD") || id == QLatin1String("menu_MRU") || id == QLatin1String("menu_MTW")
-         || id == QLatin1String("ID_REPEAT") || id == QLatin1String("ID_TOOLBAR");
+         || id == QLatin1String("ID_REPEAT") || id == QLatin1String("ID_TOOLBAR")
+         || id == QLatin1String("ID_WINDOWCASCADE") || id == QLatin1String("ID_WINDOWTILE");
 }
 } // namespace
 
@@ -200,6 +203,8 @@ bool CFxUIMenuItemImpl::AddToMenu(CFxMenuImpl& menu)
     menu.AddRepeat(this);
   else if (id == QLatin1String("ID_TOOLBAR"))
     menu.AddStartupToolbars(this);
+  else if (id == QLatin1String("ID_WINDOWCASCADE") || id == QLatin1String("ID_WINDOWTILE"))
+    menu.AddArrangeWindows(this, id == QLatin1String("ID_WINDOWTILE"));
   else
     menu.AddEntry(this);
   return int(menu.actions().size()) > before;
@@ -358,6 +363,28 @@ void CFxMenuImpl::AddDockWindows()
   // The docks' own toggle actions: they belong to the docks, not to this menu.
   for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
     addAction(dock->toggleViewAction());
+}
+
+void CFxMenuImpl::AddArrangeWindows(CFxUIMenuItemImpl* item, bool tile)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QMdiArea* area = frame ? frame->GetMdiArea() : nullptr;
+  if (!area)
+    return;
+  auto* action = Made(new QAction(Label(item, nullptr, nullptr), this));
+  action->setStatusTip(item->GetDefinition()->GetDescription());
+  action->setEnabled(!area->subWindowList().isEmpty());
+  QPointer<QMdiArea> target(area);
+  connect(action, &QAction::triggered, action, [target, tile] {
+    if (!target)
+      return;
+    if (tile)
+      target->tileSubWindows();
+    else
+      target->cascadeSubWindows();
+  });
+  addAction(action);
 }
 
 void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)

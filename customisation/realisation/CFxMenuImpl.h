@@ -52,6 +52,9 @@ private:
   void AddOpenDocuments();
   void AddRecentFiles();
   void AddDockWindows();
+  // Cascades or tiles the drawing windows of the main window's area (none in top-level mode,
+  // where each drawing has a frame of its own).
+  void AddArrangeWindows(CFxUIMenuItemImpl* item, bool tile);
   void AddRepeat(CFxUIMenuItemImpl* item);
   // The entry that shows or hides the start-up menu's tool bars (CFxToolbarAction).
   void AddStartupToolbars(CFxUIMenuItemImpl* item);

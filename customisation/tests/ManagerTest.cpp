@@ -240,7 +240,7 @@ TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)
     CFxUIWorkspaceImpl* ws = ui.LoadWorkspace(kDefaults + QStringLiteral("/Workspace/default.xml"));
     ASSERT_NE(ws, nullptr);
     const auto menus = ws->GetRootMenus(ui);
-    ASSERT_EQ(menus.size(), 7u) << lang;
+    ASSERT_EQ(menus.size(), 8u) << lang;
 
     CFxUIGroupImpl* group = ui.GetMainGroup();
     for (const char* key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y"}) {

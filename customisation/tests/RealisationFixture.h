@@ -16,6 +16,8 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QStringList>
@@ -58,6 +60,9 @@ public:
   std::vector<int> renumbered;
   QHash<const QToolBar*, ToolBarPlace> recorded;
   QWidget* GetMatrixToolbar() override { return matrix; }
+  // The drawing windows' area, when a test gives one.
+  QMdiArea* GetMdiArea() override { return area; }
+  QMdiArea* area = nullptr;
   // Whether the start-up has shown the window (tool bars wait for it).
   bool IsWindowShown() override { return shown; }
   bool shown = true;

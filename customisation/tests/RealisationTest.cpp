@@ -51,7 +51,7 @@ const QStringList kStartupMenus = { QStringLiteral("&File") };
 // The shipped drawing menus that offer at least one registered command (no Edit: neither U,
 // REDO nor ERASE is registered in these tests).
 const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&View"),
-                                    QStringLiteral("&Tools") };
+                                    QStringLiteral("&Tools"), QStringLiteral("&Window") };
 
 // A DIESEL evaluator that knows two expressions and records what it was asked.
 class FakeDIESEL : public CFxDIESELProvider
@@ -716,8 +716,11 @@ TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
   diesel.documents.clear();
   m_ui->RebuildMenuBar();
   EXPECT_EQ(diesel.documents.size(), 1u);
-  QAction* title = m_frame->menuBar()->actions().last();
-  EXPECT_EQ(title->text(), QStringLiteral("&Tools"));
+  QAction* title = nullptr;
+  for (QAction* action : m_frame->menuBar()->actions())
+    if (action->text() == QLatin1String("&Tools"))
+      title = action;
+  ASSERT_NE(title, nullptr);
   EXPECT_FALSE(title->isEnabled());
 }
 
@@ -833,7 +836,7 @@ TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
   m_ui->ApplyCustomization(true);
   EXPECT_TRUE(ReadAll(m_dir.filePath(QStringLiteral("main.xml"))).contains("name=\"&amp;Sketch\""));
   EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View"),
-                                                 QStringLiteral("&Tools") }));
+                                                 QStringLiteral("&Tools"), QStringLiteral("&Window") }));
   EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
 }
@@ -968,15 +971,17 @@ TEST_F(RealisationTest, EveryShippedMenuEntryRunsOrIsDisabled)
         if (depth == 0) {
           titles << xml.attributes().value(QLatin1String("name")).toString();
           definitions << QStringList();
-        } else if (depth == 1 && !definition.isEmpty() && !definition.startsWith(QLatin1String("menu_"))) {
-          // A list ("menu_MRU": the recent files) stands for what it holds, nothing here.
+        } else if (depth == 1 && !definition.isEmpty() && !definition.startsWith(QLatin1String("menu_"))
+                   && !definition.startsWith(QLatin1String("ID_WINDOW"))) {
+          // A list ("menu_MRU": the recent files) stands for what it holds, nothing here; the
+          // window arrangements for the drawing windows' area, which this frame has none of.
           definitions.back() << definition;
         }
         ++depth;
       }
       ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     }
-    ASSERT_EQ(titles.size(), 7);
+    ASSERT_EQ(titles.size(), 8);
 
     const QString main = m_dir.filePath(language + QStringLiteral(".xml"));
     ASSERT_TRUE(QFile::copy(uiFile, main));
@@ -1344,6 +1349,58 @@ TEST_F(RealisationTest, TheOpenDrawingsEntryListsThemAndActivatesAnother)
   ASSERT_EQ(m_services.sent.size(), 1);
   EXPECT_EQ(m_services.sent.front(), QStringLiteral("^C^C_SETACTIVEDOCUMENT _NU %1 ").arg(first->GetFxNumber()));
   first->database = second->database = nullptr;
+}
+
+// The shipped menus copy and paste with the keys of every desktop program, and a Window menu
+// lists the open drawings and cascades or tiles their windows in the area.
+TEST_F(RealisationTest, TheShippedMenusCopyPasteAndArrangeTheDrawingWindows)
+{
+  DrawingCommands::addTo(odedRegCmds());
+  const auto unregister = qScopeGuard([] { DrawingCommands::removeFrom(odedRegCmds()); });
+  for (const char* language : { "english", "german" }) {
+    const QByteArray text = ReadAll(Defaults(QStringLiteral("UI/%1/main.xml").arg(QLatin1String(language))));
+    for (const char* entry : { "definition_ref=\"ID_COPYCLIP\" name=\"Copy\" accelerator=\"Ctrl+C\"",
+                               "definition_ref=\"ID_PASTECLIP\" name=\"Paste\" accelerator=\"Ctrl+V\"",
+                               "command=\"^C^C_COPYCLIP\"", "command=\"^C^C_PASTECLIP\"",
+                               "definition_ref=\"ID_WINDOWCASCADE\"", "definition_ref=\"ID_WINDOWTILE\"",
+                               "definition_ref=\"menu_MOD\"" })
+      EXPECT_TRUE(text.contains(entry)) << language << ": " << entry;
+  }
+  LoadShipped();
+  m_ui->FillMenuBar(m_frame->menuBar());
+  m_ui->SwitchStartupMode(true);
+  m_documents->Open();
+  QStringList edit = m_frame->Entries(QStringLiteral("&Edit"));
+  EXPECT_TRUE(edit.contains(QStringLiteral("&Copy\t") + QKeySequence(QStringLiteral("Ctrl+C")).toString(QKeySequence::NativeText)))
+      << edit.join('|').toStdString();
+  EXPECT_TRUE(edit.contains(QStringLiteral("&Paste\t") + QKeySequence(QStringLiteral("Ctrl+V")).toString(QKeySequence::NativeText)))
+      << edit.join('|').toStdString();
+  // Without an area (each drawing in a frame of its own) there is nothing to arrange.
+  EXPECT_FALSE(m_frame->Entries(QStringLiteral("&Window")).contains(QStringLiteral("&Cascade")));
+
+  QMdiArea area;
+  area.resize(600, 400);
+  area.show();
+  m_frame->area = &area;
+  QWidget* a = area.addSubWindow(new QWidget);
+  QWidget* b = area.addSubWindow(new QWidget);
+  a->setGeometry(0, 0, 100, 100);
+  b->setGeometry(0, 0, 100, 100);
+  a->show();
+  b->show();
+  const QStringList window = m_frame->Entries(QStringLiteral("&Window"));
+  EXPECT_TRUE(window.contains(QStringLiteral("&Cascade"))) << window.join('|').toStdString();
+  EXPECT_TRUE(window.contains(QStringLiteral("&Tile"))) << window.join('|').toStdString();
+  m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Tile"))->trigger();
+  EXPECT_EQ(a->geometry().intersected(b->geometry()).width() * a->geometry().intersected(b->geometry()).height(), 0)
+      << "tiled windows do not overlap";
+  EXPECT_GT(a->width() + b->width(), 400) << "tiled windows fill the area";
+  m_frame->Entries(QStringLiteral("&Window"));
+  m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Cascade"))->trigger();
+  EXPECT_NE(a->pos(), b->pos()) << "cascaded windows are stepped";
+  EXPECT_TRUE(a->geometry().intersects(b->geometry())) << "cascaded windows overlap";
+  m_frame->area = nullptr;
+  m_documents->CloseActive();
 }
 
 TEST_F(RealisationTest, TheRecentFilesEntryListsAndOpensTheFixedProfilesFiles)

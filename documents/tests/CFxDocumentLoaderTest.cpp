@@ -247,7 +247,11 @@ TEST_F(DocumentLoaderTest, AFailedRecoverySaysSo)
 {
   const QString path = writeFile(m_dir, QStringLiteral("noise.dxf"), QByteArray("not a drawing at all\n"));
   EXPECT_EQ(Open(path, CFxDocumentRequest::kRecover), nullptr);
-  EXPECT_EQ(m_services.boxes, (QStringList{ "Unable to recover drawing file|Recover Drawing" }));
+  ASSERT_EQ(m_services.boxes.size(), 1);
+  EXPECT_TRUE(m_services.boxes[0].startsWith(QDir::toNativeSeparators(path) + " could not be recovered: "))
+      << m_services.boxes[0].toStdString();
+  EXPECT_TRUE(m_services.boxes[0].endsWith(".|Recover Drawing")) << m_services.boxes[0].toStdString();
+  EXPECT_TRUE(m_services.printed.join(QString()).contains(" could not be recovered: "));
   EXPECT_EQ(m_manager.GetDocumentCount(), 0);
 }
 
@@ -276,15 +280,31 @@ TEST_F(DocumentLoaderTest, NewDrawingsFollowTheTemplateOrTheDefaults)
   EXPECT_EQ(entityCount(fromTemplate->GetFxDatabase()), 3);
   EXPECT_FALSE(fromTemplate->GetFxDatabase()->GetFileData()->IsLocked());
   EXPECT_NE(fromTemplate->GetFxDatabase()->GetFileData()->GetPath().toQString(), templ);
-  // An unreadable template still gives a drawing, from the defaults.
-  CFxDocument* fallback =
-      m_manager.NewDocument(CFxString(m_dir.filePath(QStringLiteral("gone.dwt"))), 0, OdString(), CFxString());
+  // A template not found still gives a drawing, from the defaults, and the user is told which.
+  m_services.printed.clear();
+  const QString gone = m_dir.filePath(QStringLiteral("gone.dwt"));
+  CFxDocument* fallback = m_manager.NewDocument(CFxString(gone), 0, OdString(), CFxString());
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(entityCount(fallback->GetFxDatabase()), 0);
+  EXPECT_TRUE(m_services.printed.join(QString()).contains(
+      QStringLiteral("The template \"%1\" was not found; the new drawing has the default metric settings").arg(gone)))
+      << m_services.printed.join('|').toStdString();
   // Measurement: imperial with kind 1, metric with kind 0.
   EXPECT_EQ(int(fallback->GetFxDatabase()->getMEASUREMENT()), int(OdDb::kMetric));
   CFxDocument* imperial = m_manager.NewDocument(CFxString(), 1, OdString(), CFxString());
   EXPECT_EQ(int(imperial->GetFxDatabase()->getMEASUREMENT()), int(OdDb::kEnglish));
+  // A template that is there but no drawing says why it was not used.
+  const QString broken = m_dir.filePath(QStringLiteral("broken.dwt"));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a drawing at all\n");
+  file.close();
+  m_services.printed.clear();
+  CFxDocument* unread = m_manager.NewDocument(CFxString(broken), 1, OdString(), CFxString());
+  ASSERT_NE(unread, nullptr);
+  const QString told = m_services.printed.join(QString());
+  EXPECT_TRUE(told.contains(QStringLiteral("The template \"%1\" could not be read").arg(broken))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("the default imperial settings"))) << told.toStdString();
 }
 
 TEST_F(DocumentLoaderTest, PlotStylePolicyOfNewDrawings)

@@ -152,6 +152,8 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
   const QString notRecoverable = QStringLiteral("line Drawing file is not valid. Dwg file not recoverable");
   const QString notSupported = QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported));
   const QString question = QStringLiteral("box Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34");
+  const QString notEvenRecovered =
+      QStringLiteral("line plan.dwg could not be opened: Invalid Drawing. Recovering it failed as well: Invalid Drawing.");
   const Case cases[] = {
     {42, true, 6, -1, {QStringLiteral("box This version of drawing file is not supported.|Vexil|10"), failed}, false},
     {306, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
@@ -161,8 +163,9 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
     {2, false, 6, -1, {invalid, failedFor(invalid)}, false},
     // Declined: the reason the read failed, then the failure.
     {2, true, 7, -1, {question, invalid, failedFor(invalid)}, false},
-    {2, true, 6, 2, {question, QStringLiteral("box Unable to recover drawing file|Recover Drawing|0"),
-                     QStringLiteral("box Drawing file is not valid|Open Drawing|10")}, false},
+    // Not even recovery reads it: one message that names the file and says why, on the line
+    // and in the closing box.
+    {2, true, 6, 2, {question, notEvenRecovered, failedFor(notEvenRecovered)}, false},
     // Recovered: the audit's summary, never "Unable to open file".
     {2, true, 6, -1, {question, QStringLiteral("line The drawing was recovered: 0 errors found, 0 fixed.")}, true},
   };

@@ -10,6 +10,9 @@
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOLineTracker.h"
 #include "FakeUserIOSite.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbLine.h"
 #include "OdDbUserIO.h"
 #include "OdStaticRxObject.h"
 
@@ -147,4 +150,48 @@ TEST(CFxDDUserTracker, TheEngineTrackersPreviewIsDrawnOverTheView)
   bare.Update(OdGePoint3d(80, 80, 0));
   const QImage nothing = painted(bare);
   EXPECT_EQ(nothing.pixelColor(40, 60), QColor(Qt::black));
+}
+
+// Entities a command places (pasted ones) are outlined where the point would put them: moved by
+// the tracker's vector, as geometry dragged over the view is.
+TEST(CFxDDUserTracker, EntitiesBeingPlacedAreOutlinedMovedToTheCursor)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 10, 0));
+  line->setEndPoint(OdGePoint3d(20, 10, 0));
+  const OdDbObjectId id = space->appendOdDbEntity(line.get());
+  line.release();
+  struct Placing : OdEdPointTracker
+  {
+    void setValue(const OdGePoint3d& value) override { at = value; }
+    void getPreviewEntities(std::vector<OdDbObjectId>& shown, OdGeVector3d& by) const override
+    {
+      shown = ids;
+      by = at - OdGePoint3d::kOrigin;
+    }
+    std::vector<OdDbObjectId> ids;
+    OdGePoint3d at;
+  };
+  OdStaticRxObject<Placing> placing;
+  placing.ids = { id };
+  CFxDDPointTracker wrapped(&placing);
+  wrapped.Update(OdGePoint3d(50, 40, 0));
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  wrapped.Draw(painter, QTransform(1, 0, 0, -1, 0, 100));   // y up, as the view's mapping
+  painter.end();
+  const auto inkIn = [&image](const QRect& area) {
+    int n = 0;
+    for (int py = area.top(); py <= area.bottom(); ++py)
+      for (int px = area.left(); px <= area.right(); ++px)
+        n += image.pixelColor(px, py) != QColor(Qt::black);
+    return n;
+  };
+  EXPECT_GT(inkIn(QRect(50, 48, 21, 5)), 0) << "the line moved to (50,50)-(70,50), pixel row 50";
+  EXPECT_EQ(inkIn(QRect(0, 87, 22, 7)), 0) << "nothing where the line lies in its own drawing";
+  EXPECT_EQ(inkIn(QRect(25, 45, 20, 11)), 0) << "nothing before the moved line's start";
 }

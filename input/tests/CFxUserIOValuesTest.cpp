@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "CFxUserCoordinates.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUtils.h"
 #include "OdResBuf.h"
@@ -675,4 +676,30 @@ TEST(CFxUserIOValues, AnswersJoinTheProgramsOpenCommandRecord)
   EXPECT_EQ(e.io.GetPoint("Point", nullptr, nullptr, p), -5002);   // nothing left: cancelled
   SetFxCommandHistoryProvider(before);
   EXPECT_EQ(records.Texts(), QStringList({ "5005 1,2", "5005 2.5", "-5002 *Cancel*" }));
+}
+
+// A program's world point (a grip's, given with full precision) is echoed as the drawing's units
+// write a point: LUNITS and LUPREC, in the user's coordinate system.
+TEST(CFxUserIOValues, AProgramsWorldPointIsEchoedInTheDrawingsUnits)
+{
+  struct Case { int lunits, luprec; OdGePoint3d origin; const char* shown; };
+  const Case cases[] = {
+    { 2, 4, { 0, 0, 0 }, "-17.1635,202.1106,0.0000" },
+    { 2, 1, { 0, 0, 0 }, "-17.2,202.1,0.0" },
+    { 2, 2, { 10, 2, 0 }, "-27.16,200.11,0.00" },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.units.lunits = c.lunits;
+    e.site.units.luprec = c.luprec;
+    e.site.units.ucsOrigin = c.origin;
+    e.site.queue.SetUserInput(false);
+    e.site.Type(QString(CFxUserCoordinates::kWorldPointMarker) + "-17.163461538461576,202.11057692307696,0\n");
+    OdGePoint3d p;
+    ASSERT_EQ(e.io.GetPoint(QStringLiteral("Specify stretch point:"), nullptr, nullptr, p), 5100);
+    EXPECT_NEAR(p.x, -17.163461538461576, 1e-12);
+    const QString out = e.site.TakeOutput();
+    EXPECT_TRUE(out.contains(QString::fromLatin1(c.shown))) << out.toStdString();
+    EXPECT_FALSE(out.contains("538461")) << out.toStdString();
+  }
 }

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -399,7 +400,9 @@ TEST_F(CommandWindow, AClosedDocumentIsNeverShownAgain)
 }
 
 // Ctrl+Z is the drawing's undo while nothing is typed; with typed text the line keeps it.
-TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
+// Ctrl+Z undoes in the drawing unless text is typed. Ctrl+C copies text selected in the line;
+// without a selection it is the drawing's shortcut (copying the selected objects).
+TEST_F(CommandWindow, CtrlZAndCtrlCAreTheDrawingsUnlessTheLineKeepsThem)
 {
     CFxCommandWindowImpl window(false);
     ShowPrompt(window, QStringLiteral("Command: "));
@@ -408,15 +411,30 @@ TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
         GTEST_SKIP() << "the window does not become active on this platform";
     CFxCommandLine* line = window.GetCommandLine();
     line->setFocus();
-    int undone = 0;
+    int undone = 0, copied = 0;
     QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
     QObject::connect(&undo, &QShortcut::activated, [&undone] { ++undone; });
+    QShortcut copy(QKeySequence(Qt::CTRL | Qt::Key_C), &window);
+    QObject::connect(&copy, &QShortcut::activated, [&copied] { ++copied; });
     const struct { const char* typed; int undone; } cases[] = { { "", 1 }, { "ab", 1 } };
     for (const auto& c : cases) {
         line->SetInputText(QString::fromLatin1(c.typed), true);
         QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(undone, c.undone) << c.typed;
     }
+
+    line->SetInputText(QStringLiteral("12,34"), true);
+    QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied, 1) << "nothing selected";
+    QApplication::clipboard()->clear();
+    QTextCursor selected = line->textCursor();
+    selected.movePosition(QTextCursor::End);
+    selected.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    line->setTextCursor(selected);
+    ASSERT_TRUE(line->textCursor().hasSelection());
+    QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied, 1) << "the selection is the line's";
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("34"));
 }
 
 TEST_F(CommandWindow, OutputIsHeldWhileADrawingLoadsAndShownWhenItEnds)

@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -804,4 +806,44 @@ TEST_F(MainWindow, ADockShownBesideAnotherIsTabbedOntoItAndHidingItLeavesTheOthe
     services.frame = nullptr;
     services.documents.documents.clear();
     services.documents.active = nullptr;
+}
+
+namespace {
+// Lets the event loop run until the condition holds or two seconds have passed.
+bool settles(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(2000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+} // namespace
+
+// The properties palette opens the first time wide enough to read its values; a width the user
+// gives it is kept when it is closed and opened again.
+TEST_F(MainWindow, ThePropertiesPaletteOpensReadableAndKeepsTheWidthTheUserGivesIt)
+{
+    CFxMainWindowImpl window;
+    services.frame = &window;
+    window.resize(1600, 1000);
+    window.show();
+    QDockWidget* qdock = nullptr;
+    for (CFxDockWidgetImpl* dock : window.GetDockWidgets())
+        if (dock->GetObjectName().toQString() == QLatin1String("PropertyWindow"))
+            qdock = qobject_cast<QDockWidget*>(dock->GetDockWidget());
+    ASSERT_TRUE(qdock);
+    const int readable = window.ReadablePropertiesWidth();
+    EXPECT_GE(readable, 300) << "a third of 1600 pixels leaves room for a readable palette";
+
+    window.ShowPropertiesWindow(true);
+    EXPECT_TRUE(settles([&] { return qdock->width() >= readable; })) << qdock->width() << " < " << readable;
+
+    window.resizeDocks({ qdock }, { 220 }, Qt::Horizontal);
+    ASSERT_TRUE(settles([&] { return qdock->width() == 220; })) << qdock->width();
+    window.ShowPropertiesWindow(false);
+    window.ShowPropertiesWindow(true);
+    EXPECT_TRUE(settles([&] { return qdock->isVisible() && qdock->width() == 220; })) << qdock->width();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qdock->width(), 220) << "the user's width is kept";
+    services.frame = nullptr;
 }

@@ -54,6 +54,12 @@ TEST(CFxOutputWindow, TypingGoesToTheInputLineAndCopyingStaysInThePane)
     QTest::keyClick(pane.output, Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(shortcutRuns, 0);
+    // Without a selection Ctrl+C is the drawing's: the application's shortcut runs.
+    pane.output->moveCursor(QTextCursor::End);
+    QTest::keyClick(pane.output, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shortcutRuns, 1);
+    pane.output->moveCursor(QTextCursor::End);
+    QTest::keyClick(pane.output, Qt::Key_Up, Qt::ShiftModifier);
 
     // Ctrl+X copies too and never cuts the history.
     QTest::keyClick(pane.output, Qt::Key_X, Qt::ControlModifier);

@@ -3,7 +3,9 @@
 // a distance and a selection of entities. They raise the same exceptions as OdEdUserIO's.
 #include "OdDbSelectionSet.h"
 #include "OdEdUserIO.h"
+#include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
 
 #include <vector>
 
@@ -15,6 +17,14 @@ public:
   // polylines of world points (a command that changes entities shows them changed). None by
   // default.
   virtual void getPreview(std::vector<std::vector<OdGePoint3d>>& curves) const { curves.clear(); }
+  // Entities (of any drawing) the prompt draws as their outlines, moved by `by`, while it
+  // waits: what a command that places them would put where the point given last is. None by
+  // default.
+  virtual void getPreviewEntities(std::vector<OdDbObjectId>& ids, OdGeVector3d& by) const
+  {
+    ids.clear();
+    by = OdGeVector3d();
+  }
 };
 
 class OdDbUserIO : public OdEdUserIO

@@ -3,7 +3,7 @@
 // (inverted ones only outside), and the drawing keeps their clips when saved; a grip dragged
 // shows the line or circle as it will be; Escape clears the grips after a palette field was
 // used; the command window keeps its font after the last drawing closes; points typed for ZOOM
-// and SETVAR are in the user coordinate system.
+// and SETVAR are in the user coordinate system; Ctrl+C and Ctrl+V copy and paste the selection.
 //
 // Where the drawing lies on the screen is read from a blue square of known corners.
 #include "TestSupport.h"
@@ -354,9 +354,9 @@ int gripPixels(const QImage& image, const QRect& area)
   return countIn(image, area, [](QColor c) { return near(c, QColor(30, 90, 230), 25); });
 }
 
-// A line selected by a click shows its grips; a new End X typed in the palette with Enter moves
-// it, the keyboard staying in the palette; Escape then clears the grips as it does from the
-// command line.
+// A line selected by a click shows its grips and the palette, opened wide enough to read its
+// values, its rows; a new End X typed in the palette with Enter moves it, the keyboard staying
+// in the palette; Escape then clears the grips as it does from the command line.
 TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
 {
   vxtest::VirtualDisplay display;
@@ -378,6 +378,10 @@ TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
     fields = whiteFields(display.screenshot(dir.filePath("selected.png")), screen.square.right() + 40);
   }
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
+  // On a screen of 1600 by 1000 the palette opens wide enough to read its values.
+  for (const QRect& field : fields)
+    EXPECT_GE(field.width(), 120) << "a value field " << field.width() << " pixels wide at y " << field.y()
+                                  << " (see selected.png)";
   display.click(fields[3].center().x(), fields[3].center().y(), 800);
   vexil.key("ctrl+a");
   display.run("xdotool", { "type", "--delay", "40", "--", "80" });
@@ -524,5 +528,114 @@ TEST(DrafterHabitsProcess, TheCommandWindowKeepsItsFixedFontAfterTheLastDrawingC
   EXPECT_NEAR(bands[1].second, bands[3].second, 3) << told;
   EXPECT_NEAR(bands[2].second, bands[4].second, 3) << told;
   vexil.type("QUIT");
+  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+}
+
+namespace {
+// The X clipboard's targets, as another program asks for them, once they hold the type (10 s).
+QStringList clipboardTargets(const vxtest::VirtualDisplay& display, const QString& wanted)
+{
+  QStringList targets;
+  for (int i = 0; i < 40 && !targets.contains(wanted); ++i) {
+    QThread::msleep(i ? 250 : 0);
+    targets = display.run("xclip", { "-selection", "clipboard", "-t", "TARGETS", "-o" }).split('\n', Qt::SkipEmptyParts);
+  }
+  return targets;
+}
+
+// Pixels of the selection's and the paste preview's marking (dashed amber outlines).
+int amberIn(const QImage& image, const QRect& area)
+{
+  return countIn(image, area, [](QColor c) { return near(c, QColor(255, 200, 0), 30); });
+}
+
+// What ezdxf reads of a drawing's model space: per line and circle its kind and points.
+QString entitiesOf(const QString& path)
+{
+  return python(QStringLiteral("import ezdxf,sys\n"
+                               "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                               "  t=e.dxftype()\n"
+                               "  if t=='LINE': print('LINE %g,%g %g,%g'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"
+                               "  elif t=='CIRCLE': print('CIRCLE %g,%g %g'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
+                               "  elif t!='LWPOLYLINE': print(t)\n"),
+                { path });
+}
+} // namespace
+
+// Objects chosen with a window go to the X clipboard with Ctrl+C (DXF, SVG and PNG, as other
+// programs ask for them), without being asked for again; Ctrl+V in another drawing shows them
+// at the cursor while it asks where, and puts the same objects there.
+TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWhereItGoes)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString source = dir.filePath("source.dxf");
+  makeDrawing(source, "m.add_line((10,20),(60,20),dxfattribs={'color':3})\n"
+                      "m.add_circle((50,60),10,dxfattribs={'color':3})\n"
+                      "m.add_line((10,90),(90,90),dxfattribs={'color':1})\n");
+  const QString target = dir.filePath("target.dxf");
+  makeDrawing(target, "");
+  Vexil vexil(display.name(), dir.filePath("home"), source);
+  ASSERT_TRUE(vexil.started("source"));
+  const Screen screen = waitForSquare(display, dir.filePath("opened.png"), QPointF(0, 0), QPointF(100, 100));
+  ASSERT_GT(screen.square.width(), 50) << "the blue square is not drawn";
+
+  // A window from (5,5) to (75,80) takes the green line and circle, not the red line nor the
+  // blue square; Ctrl+C copies them at once.
+  display.click(screen.At(5, 5).x(), screen.At(5, 5).y(), 900);
+  display.click(screen.At(75, 80).x(), screen.At(75, 80).y(), 1200);
+  const qsizetype before = vexil.output().size();
+  vexil.key("ctrl+c");
+  const QStringList targets = clipboardTargets(display, "image/png");
+  for (const char* type : { "image/vnd.dxf", "image/svg+xml", "image/png" })
+    EXPECT_TRUE(targets.contains(QLatin1String(type))) << type << " not in " << targets.join(' ').toStdString()
+                                                       << "; the program said:\n" << vexil.output().mid(before).toStdString();
+  EXPECT_FALSE(vexil.output().mid(before).contains("Select objects")) << "asked again for what was selected";
+  QProcess dxf;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display.name());
+  dxf.setProcessEnvironment(env);
+  dxf.setStandardOutputFile(dir.filePath("clip.dxf"));
+  dxf.start("xclip", { "-selection", "clipboard", "-t", "image/vnd.dxf", "-o" });
+  ASSERT_TRUE(dxf.waitForFinished(20000));
+  EXPECT_EQ(entitiesOf(dir.filePath("clip.dxf")), "LINE 10,20 60,20\nCIRCLE 50,60 10");
+
+  // Another drawing (the first closed, so that its square is not seen): Ctrl+V asks where,
+  // showing the two at the cursor (their lower left corner, (10,20), on it), and puts them there.
+  vexil.type("SETVAR");
+  vexil.type("FILEDIA");
+  vexil.type("0");
+  vexil.type("CLOSE");
+  vexil.type("OPEN");
+  vexil.type(target);
+  ASSERT_FALSE(vexil.waitForTitle("target").isEmpty());
+  const Screen other = waitForSquare(display, dir.filePath("other.png"), QPointF(0, 0), QPointF(100, 100));
+  ASSERT_GT(other.square.width(), 50);
+  const QRect whole = other.Area(-5, -5, 105, 105, 0);
+  EXPECT_EQ(amberIn(display.screenshot(dir.filePath("unmarked.png")), whole), 0);
+  vexil.key("ctrl+v");
+  for (int i = 0; i < 3; ++i) {
+    display.run("xdotool", { "mousemove", QString::number(other.At(30, 30).x() + i % 2), QString::number(other.At(30, 30).y()) });
+    QThread::msleep(400);
+  }
+  int shown = 0;
+  for (int i = 0; i < 20 && shown == 0; ++i) {
+    QThread::msleep(300);
+    shown = amberIn(display.screenshot(dir.filePath("preview.png")), other.Area(35, 27, 75, 33, -2));
+  }
+  EXPECT_GT(shown, 0) << "the pasted line is not shown at the cursor (see preview.png)";
+  EXPECT_GT(amberIn(display.screenshot(dir.filePath("preview.png")), other.Area(60, 66, 80, 90, -2)), 0)
+      << "the pasted circle is not shown at the cursor (see preview.png)";
+  vexil.type("30,30");
+  vexil.type("QSAVE");
+  QString read;
+  for (int i = 0; i < 40 && !read.contains("CIRCLE"); ++i) {
+    QThread::msleep(500);
+    read = entitiesOf(target);
+  }
+  EXPECT_EQ(read, "LINE 30,30 80,30\nCIRCLE 70,70 10");
+  vexil.type("QUIT");
+  vexil.type("N");
   ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
 }

@@ -17,6 +17,7 @@
 #include "OdDbUserIO.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
+#include "OdStaticRxObject.h"
 
 namespace {
 QString tr(const char* text, int n = -1)
@@ -34,6 +35,34 @@ bool Finite(const OdGePoint3d& p)
 {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
+
+// The pasted entities shown at the cursor while the insertion point is asked: their base point
+// follows the cursor.
+class PastePreview : public OdEdPointTracker
+{
+public:
+  PastePreview(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base) : m_ids(ids), m_base(base) {}
+  void setValue(const OdGePoint3d& value) override
+  {
+    m_at = value;
+    m_given = true;
+  }
+  void getPreviewEntities(std::vector<OdDbObjectId>& ids, OdGeVector3d& by) const override
+  {
+    ids.clear();
+    by = OdGeVector3d();
+    if (!m_given || !Finite(m_at))
+      return;
+    ids = m_ids;
+    by = m_at - m_base;
+  }
+
+private:
+  const std::vector<OdDbObjectId>& m_ids;
+  OdGePoint3d m_base;
+  OdGePoint3d m_at;
+  bool m_given = false;
+};
 
 } // namespace
 
@@ -107,7 +136,9 @@ void PasteClipCommand::run(OdEdCommandContext* context)
     message(context, tr("The clipboard's drawing is empty."));
     return;
   }
-  const OdGePoint3d at = dbUserIO(context)->getPoint(OdString(tr("Specify insertion point:")));
+  OdStaticRxObject<PastePreview> preview(ids, base);
+  const OdGePoint3d at = dbUserIO(context)->getPoint(OdString(tr("Specify insertion point:")), OdEdUserIO::kInpDefault,
+                                                     nullptr, OdString(), &preview);
   if (!CFxGeometryDrag::CopyStaysInProportion(pasted.get(), ids, at - base, error))
     fail(tr("The clipboard's drawing is not pasted: %1").arg(error), eOutOfRange);
   std::vector<OdDbObjectId> made;

@@ -1,14 +1,16 @@
 #pragma once
 // COPYCLIP and PASTECLIP: drawings through the desktop's clipboard.
 //
-// COPYCLIP puts the selected entities on the clipboard as a drawing of their own whose base
+// COPYCLIP puts the selected entities (those already selected, when there are, without asking)
+// on the clipboard as a drawing of their own whose base
 // point (INSBASE) is the lower left corner of their extents: its DXF (image/vnd.dxf), which
 // this program and other CAD programs paste, and pictures of it at the size of the view
 // (image/svg+xml, image/png) for documents and image editors. The copy changes nothing: no
 // view, no undo step, the drawing not marked as changed.
 //
 // PASTECLIP inserts the entities of the DXF on the clipboard, moved from that drawing's base
-// point to the point given, as one undo step. The bytes come from any program: they are taken
+// point to the point given, as one undo step; while the point is asked their outlines follow
+// the cursor. The bytes come from any program: they are taken
 // while the program goes on serving its windows and the bus (ClipboardRead; an owner that does
 // not deliver them in time is named as such), read as any other program's drawing is
 // (CFxGeometryDrag::ReadClipboardDrawing), size-checked, and a drawing that cannot be read, or
@@ -23,7 +25,7 @@ public:
   static constexpr int kDefaultWidth = 800;
   static constexpr int kDefaultHeight = 600;
 
-  CopyClipCommand() : DrawingCommand(QStringLiteral("COPYCLIP"), 0, false) {}
+  CopyClipCommand() : DrawingCommand(QStringLiteral("COPYCLIP"), kUsePickset, false) {}
 
 protected:
   void run(OdEdCommandContext* context) override;

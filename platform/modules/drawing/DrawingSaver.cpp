@@ -174,27 +174,39 @@ bool DrawingSaver::refusedFolder(OdEdCommandContext* context, const QString& pat
 }
 
 bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath,
-                          const QString& folder, int version)
+                          const QString& folder, int version, QString* why)
 {
   const QString path = savedPath(typedPath, folder);
-  if (refusedFolder(context, path))
+  const auto refuse = [context, why](const QString& reason) {
+    print(context, reason);
+    if (why)
+      *why = reason;
     return false;
+  };
+  if (QFileInfo(path).isDir())
+    return refuse(tr("%1 is a folder: the drawing cannot be saved under its name.").arg(path));
   const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
   // The engine of this build writes DXF files only: a DWG name is refused before anything is
   // written, with the reason.
-  if (type == CFxFileData::kDwg) {
-    print(context, tr("%1 was not saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
-                       .arg(QFileInfo(path).fileName()));
-    return false;
-  }
-  if (type != CFxFileData::kDxf) {
-    print(context, tr("Drawings are saved as .dxf files, not as %1.").arg(QFileInfo(path).fileName()));
-    return false;
-  }
+  if (type == CFxFileData::kDwg)
+    return refuse(tr("%1 was not saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
+                    .arg(QFileInfo(path).fileName()));
+  if (type != CFxFileData::kDxf)
+    return refuse(tr("Drawings are saved as .dxf files, not as %1.").arg(QFileInfo(path).fileName()));
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
   target->SetFileType(type);
   target->SetDwgVersion(version > 0 ? version : dxfVersion(db));
-  return saved(db, db->Save(target.get(), !backupWanted(db)));
+  const bool ok = db->Save(target.get(), !backupWanted(db));
+  if (!ok && why) {
+    // The drawing's own saver has told the details on the command line.
+    const QFileInfo file(path);
+    *why = !QFileInfo(file.absolutePath()).isWritable()
+             ? tr("The folder %1 cannot be written to: the drawing was not saved as %2.")
+                 .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+             : tr("The drawing could not be saved as %1; the command line says why.")
+                 .arg(QDir::toNativeSeparators(path));
+  }
+  return saved(db, ok);
 }
 
 bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
@@ -272,7 +284,16 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
     if (answer != 0)
       return false;
   }
-  return saveTo(context, db, path, folder, version);
+  QString why;
+  if (saveTo(context, db, path, folder, version, &why))
+    return true;
+  // Chosen in the save dialog: the reason is told where the user looks, in a message box (the
+  // command line has it too).
+  CFxSystemServices* services = GetFxSystemServices();
+  if (typedName.isEmpty() && !DialogFolder::namesOnCommandLine(db) && services && services->GetMainFrame()
+      && !why.isEmpty())
+    services->MessageBox(CFxString(why), CFxString(tr("Save Drawing As")), MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)

@@ -26,7 +26,8 @@ public:
   // QSAVE: a drawing that was never saved asks for a name first. False when it was not saved
   // (the reason has been printed).
   static bool quickSave(OdEdCommandContext* context, CFxDatabase* db);
-  // SAVEAS: asks "File name:" and saves there. On the command line (FILEDIA 0, a script or a
+  // SAVEAS: asks "File name:" and saves there; a name chosen in the save dialog that cannot be
+  // saved to is also told in a message box (the dialog was the user's way there). On the command line (FILEDIA 0, a script or a
   // LISP program running) the file format is asked first, as scripts give it: one of the DXF
   // versions written (the drawing's own the default); another version is refused and asked
   // again, and an answer that is no version at all is the file name.
@@ -38,8 +39,9 @@ public:
   static bool refusedFolder(OdEdCommandContext* context, const QString& path);
   // Saves to that path in the format of its extension, at the version given (0: dxfVersion).
   // A relative path is taken in the folder given (the process's working folder when none).
+  // When it fails, why (as printed) goes to why (may be null).
   static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path,
-                     const QString& folder = QString(), int version = 0);
+                     const QString& folder = QString(), int version = 0, QString* why = nullptr);
   // The engine version a typed file format names ("2004", "R2010", "_2007", "2010(LT2010)";
   // "DXF" or nothing: fallback); 0 for a version not written, -1 for no version at all.
   static int versionOfFormat(const QString& answer, int fallback);
