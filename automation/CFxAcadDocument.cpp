@@ -125,7 +125,7 @@ CFxAcadDocument::~CFxAcadDocument()
 OdOxObjectPtr CFxAcadDocument::GetEngineDatabase() const
 {
   CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
-  OdOxDatabaseObject* object = db ? OdOxGetOleLinkManager()->getIUnknown(db) : nullptr;
+  OdOxDatabaseObject* object = OdOxDatabaseObjectOf(db);
   if (!object)
     return nullptr;
   // The library's objects find their document through the link manager; the last call counts.

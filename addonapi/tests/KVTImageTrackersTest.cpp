@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -75,6 +76,37 @@ TEST_F(KVTImageTrackersTest, ATrackerIsDrawnWithTheAddOnsPainterUntilItIsRemoved
   EXPECT_TRUE(document.points.Trackers().empty());
   EXPECT_TRUE(documents.reactors.empty());
   EXPECT_EQ(kvt_RemoveImageTracker(tracker), KVT_RESULT_ERROR);
+}
+
+// An add-on built with gcc against kvt.h paints its picture through the image it is handed,
+// and the view shows it at the rectangle: red, its first row (the bottom one) blue.
+TEST_F(KVTImageTrackersTest, AnAddOnInCPaintsThePictureTheViewShows)
+{
+  void* library = dlopen(VX_ADDON_DIR "/kvt_picture.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto place = reinterpret_cast<void* (*)()>(dlsym(library, "picture_place"));
+  auto painted = reinterpret_cast<int (*)()>(dlsym(library, "picture_painted"));
+  ASSERT_TRUE(place && painted);
+  void* tracker = place();
+  ASSERT_NE(tracker, nullptr);
+
+  QImage overlay(400, 400, QImage::Format_RGB32);
+  overlay.fill(Qt::white);
+  {
+    QPainter painter(&overlay);
+    document.points.DrawTrackers(painter, document.device->GetActiveView()->WorldToDevice());
+  }
+  EXPECT_EQ(painted(), 1);
+  const QTransform view = document.device->GetActiveView()->WorldToDevice();
+  const QPoint middle = view.map(QPointF(35, 25)).toPoint();
+  const QPoint bottom = view.map(QPointF(35, 10)).toPoint() - QPoint(0, 1);
+  const QPoint outside = view.map(QPointF(70, 25)).toPoint();
+  EXPECT_EQ(overlay.pixel(middle), qRgb(255, 0, 0));
+  EXPECT_EQ(overlay.pixel(bottom), qRgb(0, 0, 255));
+  EXPECT_EQ(overlay.pixel(outside), qRgb(255, 255, 255));
+
+  EXPECT_EQ(kvt_RemoveImageTracker(tracker), KVT_RESULT_OK);
+  dlclose(library);
 }
 
 TEST_F(KVTImageTrackersTest, NoPainterOrNoMakerMakesNoTrackerAndTheObjectLetsGoOfWhatIsLeft)
