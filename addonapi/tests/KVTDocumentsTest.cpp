@@ -10,6 +10,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
 #include "CFxFileData.h"
+#include "CFxHostAppServices.h"
+#include "OdStaticRxObject.h"
 #include "CFxMainFrame.h"
 
 #include <QCoreApplication>
@@ -74,6 +76,18 @@ public:
   {
     return QFileInfo(name.toQString()).isFile() ? name : CFxString();
   }
+};
+
+// Host services that only keep what they are told.
+class KeepingHost : public CFxHostAppServices
+{
+public:
+  bool LookupFontSubstitution(const CFxString&, CFxString&, bool) override { return false; }
+  bool CanMapName(const CFxString&, const CFxString&) override { return false; }
+  CFxString MapName(const CFxString& name) override { return name; }
+  CFxString MapVariableName(const CFxString& name) override { return name; }
+  CFxString UnmapName(const CFxString& key) override { return key; }
+  void PrintAuditLine(OdRxObject*, const OdString&, int) override {}
 };
 
 // A main window that keeps the program's events posted to it.
@@ -158,16 +172,21 @@ TEST_F(KVTDocumentsTest, NewDocumentsTakeTheFoundTemplateOrNoneAndAMissingTempla
   EXPECT_TRUE(manager.made[0].file.isEmpty());
   EXPECT_EQ(manager.made[0].name, QStringLiteral("Site"));
 
+  OdStaticRxObject<KeepingHost> host;
+  finding.hostServices = &host;
   EXPECT_EQ(kvt_NewDocumentA("Other", file.toLocal8Bit().constData()), KVT_RESULT_OK);
   ASSERT_EQ(manager.made.size(), 2u);
   EXPECT_EQ(manager.made[1].kind, 0);
   EXPECT_EQ(manager.made[1].file, file);
+  EXPECT_EQ(host.getKDTEMPLATE().qstr(), file) << "KDTEMPLATE names the template used";
 
   // A template that is not found makes nothing, and the user reads why on a line of its own.
   EXPECT_EQ(kvt_NewDocumentW(u"", u"nowhere.dwt"), KVT_RESULT_ERROR);
   EXPECT_EQ(manager.made.size(), 2u);
   ASSERT_FALSE(finding.printed.isEmpty());
   EXPECT_EQ(finding.printed.last(), QStringLiteral("\nTemplate \"nowhere.dwt\" cannot be loaded."));
+  EXPECT_EQ(host.getKDTEMPLATE().qstr(), file) << "a template not found is not recorded";
+  finding.hostServices = nullptr;
 
   // The manager made nothing: no success is reported.
   manager.answer = nullptr;
