@@ -242,8 +242,8 @@ int CFxEntityMaker::Classify(const kvt_resbufW* list, std::uint32_t* kind)
     *kind = *it;
     return kOk;
   }
-  OdDbObjectId table;
-  *kind = (m_api && m_api->TableUtils().GetTableId(OdString(name), table) == kOk) ? kTableRecord : kOrdinary;
+  // A table's name (asked without making a dictionary the drawing does not have yet).
+  *kind = Drawing() && !CKVTTableUtils::RecordClassName(name).isEmpty() ? kTableRecord : kOrdinary;
   return kOk;
 }
 
