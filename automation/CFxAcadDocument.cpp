@@ -382,7 +382,7 @@ void CFxAcadDocument::Define()
     window();
     return QVariant(int(GetDocumentWindowHandle()));
   });
-  Property("WindowTitle", [window] { return QVariant(window()->windowTitle().left(1023)); });
+  Property("WindowTitle", [window] { return QVariant(CFxAutomationValues::ShownTitle(window()).left(1023)); });
 
   On("SendCommand", [this](CFxAutomationCall& call) {
     CFxDocument* document = Attached();
