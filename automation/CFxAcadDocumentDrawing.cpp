@@ -125,13 +125,14 @@ void CFxAcadDocument::DefineDrawing()
       [this](const QVariant& v) {
         CFxDatabase* db = Database();
         const OdDbObjectId id = IdOfHandle(db, v, "ActiveViewport");
-        OdSmartPtr<OdDbLayout> layout = OpenCurrentLayout(db, OdDb::kForWrite);
+        OdSmartPtr<OdDbLayout> layout = OpenCurrentLayout(db, OdDb::kForRead);
         if (!isModelLayout(db, *layout)) {
           // On a sheet the sheet's current viewport is set: one of its own viewports.
           OdSmartPtr<OdDbViewport> viewport = as<OdDbViewport>(id.openObject());
           if (!viewport || viewport->ownerId() != layout->getBlockTableRecordId())
             CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
                                       tr("%1 is not a viewport of the current sheet.").arg(v.toString()));
+          layout->upgradeOpen();
           layout->setActiveViewportId(id);
           return;
         }
