@@ -10,7 +10,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
 #include "CFxFileData.h"
-#include "CFxHostAppServices.h"
+#include "HostAppServicesStub.h"
 #include "OdStaticRxObject.h"
 #include "CFxMainFrame.h"
 
@@ -76,18 +76,6 @@ public:
   {
     return QFileInfo(name.toQString()).isFile() ? name : CFxString();
   }
-};
-
-// Host services that only keep what they are told.
-class KeepingHost : public CFxHostAppServices
-{
-public:
-  bool LookupFontSubstitution(const CFxString&, CFxString&, bool) override { return false; }
-  bool CanMapName(const CFxString&, const CFxString&) override { return false; }
-  CFxString MapName(const CFxString& name) override { return name; }
-  CFxString MapVariableName(const CFxString& name) override { return name; }
-  CFxString UnmapName(const CFxString& key) override { return key; }
-  void PrintAuditLine(OdRxObject*, const OdString&, int) override {}
 };
 
 // A main window that keeps the program's events posted to it.
@@ -172,7 +160,7 @@ TEST_F(KVTDocumentsTest, NewDocumentsTakeTheFoundTemplateOrNoneAndAMissingTempla
   EXPECT_TRUE(manager.made[0].file.isEmpty());
   EXPECT_EQ(manager.made[0].name, QStringLiteral("Site"));
 
-  OdStaticRxObject<KeepingHost> host;
+  OdStaticRxObject<HostAppServicesStub> host;
   finding.hostServices = &host;
   EXPECT_EQ(kvt_NewDocumentA("Other", file.toLocal8Bit().constData()), KVT_RESULT_OK);
   ASSERT_EQ(manager.made.size(), 2u);
