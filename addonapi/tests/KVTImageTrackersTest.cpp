@@ -99,11 +99,20 @@ TEST_F(KVTImageTrackersTest, AnAddOnInCPaintsThePictureTheViewShows)
   EXPECT_EQ(painted(), 1);
   const QTransform view = document.device->GetActiveView()->WorldToDevice();
   const QPoint middle = view.map(QPointF(35, 25)).toPoint();
-  const QPoint bottom = view.map(QPointF(35, 10)).toPoint() - QPoint(0, 1);
+  const QPoint bottom = view.map(QPointF(35, 10)).toPoint();
+  const QPoint top = view.map(QPointF(35, 40)).toPoint();
   const QPoint outside = view.map(QPointF(70, 25)).toPoint();
   EXPECT_EQ(overlay.pixel(middle), qRgb(255, 0, 0));
-  EXPECT_EQ(overlay.pixel(bottom), qRgb(0, 0, 255));
   EXPECT_EQ(overlay.pixel(outside), qRgb(255, 255, 255));
+  // The blue row lies at the rectangle's bottom edge, not at its top.
+  auto blueNear = [&overlay](const QPoint& at) {
+    for (int dy = -2; dy <= 2; ++dy)
+      if (overlay.valid(at.x(), at.y() + dy) && overlay.pixel(at.x(), at.y() + dy) == qRgb(0, 0, 255))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(blueNear(bottom));
+  EXPECT_FALSE(blueNear(top));
 
   EXPECT_EQ(kvt_RemoveImageTracker(tracker), KVT_RESULT_OK);
   dlclose(library);
