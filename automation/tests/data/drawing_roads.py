@@ -11,7 +11,7 @@ import sys
 
 import dbus
 import ezdxf
-from vexil_on_bus import (APP, NAME, application, call, check, get, problems, quit_and_report, report_problems,
+from vexil_on_bus import (APP, DOC, NAME, application, call, check, get, problems, quit_and_report, report_problems,
                           start_vexil, wait_until)
 
 vexil, folder = sys.argv[1], sys.argv[2]
@@ -60,9 +60,9 @@ run('named at start-up', ['-nologo', make('named.dxf', 3)], 3)
 # Opened by the OPEN command with the file dialog off.
 def open_command(app, app_props):
     path = make('opened.dxf', 2)
-    doc = app_props.Get(APP, 'ActiveDocument')
-    call(doc, 'Document', 'SetVariable', 'FILEDIA', dbus.Int16(0))
-    call(doc, 'Document', 'SendCommand', '_OPEN\n%s\n' % path, timeout=120)
+    doc = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'ActiveDocument')), DOC)
+    doc.SetVariable('FILEDIA', dbus.Int16(0))
+    doc.SendCommand('_OPEN\n%s\n' % path, timeout=120)
     check(wait_until(lambda: str(get(app_props.Get(APP, 'ActiveDocument'), 'Document', 'Name')) == 'opened.dxf'),
           'OPEN did not make opened.dxf active')
 
@@ -73,10 +73,11 @@ run('OPEN', ['-nologo'], 2, open_command)
 # Made by NEW from a template.
 def new_from_template(app, app_props):
     template = make('template.dxf', 4)
-    doc = app_props.Get(APP, 'ActiveDocument')
-    call(doc, 'Document', 'SetVariable', 'FILEDIA', dbus.Int16(0))
-    call(doc, 'Document', 'SendCommand', '_NEW\n%s\n' % template, timeout=120)
-    check(wait_until(lambda: app_props.Get(APP, 'ActiveDocument') != doc), 'NEW made no drawing')
+    first = app_props.Get(APP, 'ActiveDocument')
+    doc = dbus.Interface(bus.get_object(NAME, first), DOC)
+    doc.SetVariable('FILEDIA', dbus.Int16(0))
+    doc.SendCommand('_NEW\n%s\n' % template, timeout=120)
+    check(wait_until(lambda: app_props.Get(APP, 'ActiveDocument') != first), 'NEW made no drawing')
 
 
 run('NEW from a template', ['-nologo'], 4, new_from_template)
