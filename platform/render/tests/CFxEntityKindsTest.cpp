@@ -500,7 +500,7 @@ TEST(CFxEntityKindsTest, DrawnKindsGiveExtentsOnWhatIsDrawn)
     for (const OdDbObjectId& id : modelIds(f.db.get())) {
       OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
       OdGeExtents3d box;
-      ASSERT_EQ(e->getGeomExtents(box), eOk) << file << " " << e->isA()->name().qstr().toStdString();
+      ASSERT_EQ(e->getGeomExtents(box), eOk) << file << " " << e->dxfRecordName().qstr().toStdString();
       all.addExt(box);
     }
     constexpr double kSlack = 1.0;
