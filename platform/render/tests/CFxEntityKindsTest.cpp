@@ -499,6 +499,9 @@ TEST(CFxEntityKindsTest, DrawnKindsGiveExtentsOnWhatIsDrawn)
     OdGeExtents3d all;
     for (const OdDbObjectId& id : modelIds(f.db.get())) {
       OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
+      // A wipeout hides rather than draws: the drawings' other kinds are the ones looked at.
+      if (e->dxfRecordName() == OdString(u"WIPEOUT"))
+        continue;
       OdGeExtents3d box;
       ASSERT_EQ(e->getGeomExtents(box), eOk) << file << " " << e->dxfRecordName().qstr().toStdString();
       all.addExt(box);
