@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "CFxCurrentProfile.h"
 #include "CFxDatabase.h"
+#include "CFxPreferencesDisplay.h"
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
 #include "CFxScenePainter.h"
@@ -404,7 +406,16 @@ void CFxDisplayDeviceImpl::ShrinkMemory()
     m_canvas->DropPicture();
 }
 
-QColor CFxDisplayDeviceImpl::Background() const { return m_paper ? QColor(Qt::white) : QColor(Qt::black); }
+QColor CFxDisplayDeviceImpl::Background() const
+{
+  // The user's display options give the backgrounds of model space and of sheets (colours
+  // 0x00BBGGRR); without a current profile they are black and white.
+  if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display()) {
+    const int value = m_paper ? display->GetGraphicsWinLayoutBackgrndColor() : display->GetGraphicsWinModelBackgrndColor();
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+  }
+  return m_paper ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
 {
