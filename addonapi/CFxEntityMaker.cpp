@@ -15,6 +15,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDimension.h"
 #include "OdDbLayout.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 
@@ -61,8 +63,7 @@ int Flags(const kvt_resbufW* list)
   return n ? (n->value.int16 & 0xFF) : 0;
 }
 
-// The engine class of a polyline and of its vertices by their flags; empty for a kind of
-// polyline this build does not make (meshes).
+// The engine class of a polyline and of its vertices by their flags.
 QString PolylineClass(int flags)
 {
   if (flags & 0x40)
@@ -119,6 +120,14 @@ void AppendVertex(OdDbEntity* polyline, OdDbEntity* vertex, OdDbDatabase* databa
     } else if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline)) {
       if (OdDb3dPolylineVertex* v = dynamic_cast<OdDb3dPolylineVertex*>(vertex))
         p3->appendVertex(v);
+    } else if (OdDbPolyFaceMesh* faces = dynamic_cast<OdDbPolyFaceMesh*>(polyline)) {
+      if (OdDbPolyFaceMeshVertex* v = dynamic_cast<OdDbPolyFaceMeshVertex*>(vertex))
+        faces->appendVertex(v);
+      else if (OdDbFaceRecord* face = dynamic_cast<OdDbFaceRecord*>(vertex))
+        faces->appendFaceRecord(face);
+    } else if (OdDbPolygonMesh* mesh = dynamic_cast<OdDbPolygonMesh*>(polyline)) {
+      if (OdDbPolygonMeshVertex* v = dynamic_cast<OdDbPolygonMeshVertex*>(vertex))
+        mesh->appendVertex(v, v->vertexType());
     }
   } catch (const OdError&) {
   }
@@ -130,6 +139,8 @@ const std::vector<OdDbObjectId>* VertexIds(OdDbEntity* polyline)
     return &p2->vertexIds();
   if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline))
     return &p3->vertexIds();
+  if (OdDbMeshBase* mesh = dynamic_cast<OdDbMeshBase*>(polyline))
+    return &mesh->vertexIds();
   return nullptr;
 }
 

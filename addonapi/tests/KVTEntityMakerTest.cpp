@@ -14,6 +14,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
+#include "OdDbMInsertBlock.h"
 
 #include <limits>
 #include <memory>
@@ -386,15 +387,39 @@ TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)
   Case cases[] = {
     {"no block name", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 10, kB, 0)), kFailed, 0},
     {"a block the drawing lacks", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"NOSUCH", 10, kB, 0)), kFailed, 0},
-    {"rows first: a multiple insert, which this build does not make",
-     Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 3, 71, 1, 0)), kFailed, 0},
-    {"one column first: a plain insert", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 1, 71, 3, 0)), kOk, 1},
   };
   for (Case& c : cases) {
     const size_t before = model().size();
     EXPECT_EQ(make(c.chain), c.result) << c.what;
     EXPECT_EQ(model().size(), before + c.made) << c.what;
   }
+}
+
+// The first column or row count decides: above 1, a multiple insert of that many copies.
+TEST_F(EntityMakerTest, AnInsertOfSeveralColumnsOrRowsIsAMultipleInsert)
+{
+  defineDoor();
+  struct Case { const char* what; Chain chain; bool multiple; int columns; int rows; };
+  Case cases[] = {
+    {"three columns first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 3, 71, 1, 44, 2.5, 0)),
+     true, 3, 1},
+    {"three rows first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 71, 3, 70, 2, 45, 4.0, 0)),
+     true, 2, 3},
+    {"one column first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 1, 71, 3, 0)), false, 1, 3},
+    {"no counts", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0)), false, 1, 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(make(c.chain), kOk);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(maker().GetLastId().openObject());
+    ASSERT_FALSE(insert.isNull());
+    EXPECT_EQ(insert->isKindOf(OdDbMInsertBlock::desc()), c.multiple);
+    EXPECT_EQ(insert->columnCount(), c.columns);
+    EXPECT_EQ(insert->rowCount(), c.rows);
+    ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  }
+  OdDbBlockReferencePtr first = OdDbBlockReference::cast(model()[0].openObject());
+  EXPECT_DOUBLE_EQ(first->columnSpacing(), 2.5);
 }
 
 // A dimension of each type is made in the drawing by the one dimension class, its points as the

@@ -10,6 +10,8 @@
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
@@ -361,6 +363,36 @@ OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform)
   setElevation(z);
   setThickness(thickness() * move.scale * move.sign);
   setNormal(move.normal);
+  return eOk;
+}
+
+OdResult OdDbMeshVertexBase::transformBy(const OdGeMatrix3d& xform)
+{
+  const OdResult status = CheckAffine(xform);
+  if (status != eOk)
+    return status;
+  setPosition(xform * position());
+  return eOk;
+}
+
+// A face record names vertices: it has no place of its own to move.
+OdResult OdDbFaceRecord::transformBy(const OdGeMatrix3d& xform) { return CheckAffine(xform); }
+
+OdResult OdDbMeshBase::transformBy(const OdGeMatrix3d& xform)
+{
+  const OdResult status = CheckAffine(xform);
+  if (status != eOk)
+    return status;
+  std::vector<OdDbObjectId> ids;
+  subEntityIds(ids);
+  std::vector<OdDbObjectPtr> vertices;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (dynamic_cast<OdDbMeshVertexBase*>(object.get()))
+      vertices.push_back(object);
+  }
+  for (const OdDbObjectPtr& object : vertices)
+    static_cast<OdDbMeshVertexBase*>(object.get())->transformBy(xform);
   return eOk;
 }
 
