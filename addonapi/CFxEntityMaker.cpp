@@ -396,12 +396,7 @@ int CFxEntityMaker::BeginPolyline()
   delete slot;
   slot = new PendingRecord(2, m_currentList);
   slot->api = m_api;
-  if (!slot->list)
-    return kFailed;
-  // A kind of polyline this build cannot make is refused at once, not at its end.
-  if (!odrxGetClass(OdString(PolylineClass(Flags(m_currentList)))))
-    return kFailed;
-  return kOk;
+  return slot->list ? kOk : kFailed;
 }
 
 int CFxEntityMaker::AddVertex()
