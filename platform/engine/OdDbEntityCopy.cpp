@@ -208,12 +208,10 @@ void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
       continue;
     if (OdDb2dVertex* vertex = OdDb2dVertex::cast(part.get()).get())
       vertex->setPosition(vertex->position() + OdGeVector3d(own.x, own.y, 0.0));
-    else if (OdDb3dPolylineVertex* point = OdDb3dPolylineVertex::cast(part.get()).get())
-      point->setPosition(point->position() + by);
     else if (OdDbFaceRecord::cast(part.get()).get())
       continue; // it names vertices, which move
-    else if (OdDbMeshVertexBase* meshPoint = OdDbMeshVertexBase::cast(part.get()).get())
-      meshPoint->setPosition(meshPoint->position() + by);
+    else if (OdDbSpaceVertex* point = OdDbSpaceVertex::cast(part.get()).get())
+      point->setPosition(point->position() + by);
     else
       OdDbEntityCopy::displace(part.get(), by);
   }
@@ -432,8 +430,8 @@ public:
         }
     } else if (OdDbMeshBase* mesh = kindOf<OdDbMeshBase>(copy.get())) {
       for (const OdDbObjectId& vertexId : static_cast<const OdDbMeshBase*>(source.get())->vertexIds())
-        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); kindOf<OdDbMeshVertexBase>(vertex.get())) {
-          OdDbMeshVertexBase* v = static_cast<OdDbMeshVertexBase*>(vertex.get());
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); kindOf<OdDbSpaceVertex>(vertex.get())) {
+          OdDbSpaceVertex* v = static_cast<OdDbSpaceVertex*>(vertex.get());
           if (!kindOf<OdDbFaceRecord>(v))
             v->setPosition(v->position() + by);
           mesh->appendPart(v);

@@ -8,72 +8,14 @@
 #include "OdError.h"
 #include "OdGeExtents3d.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdDbMeshVertexBase, OdDbEntity)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbMeshBase, OdDbEntity)
-ODDB_DXF_DEFINE_MEMBERS(OdDbPolyFaceMeshVertex, OdDbMeshVertexBase, "")
-ODDB_DXF_DEFINE_MEMBERS(OdDbFaceRecord, OdDbMeshVertexBase, "")
-ODDB_DXF_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbMeshVertexBase, "")
+ODDB_DXF_DEFINE_MEMBERS(OdDbPolyFaceMeshVertex, OdDbSpaceVertex, "")
+ODDB_DXF_DEFINE_MEMBERS(OdDbFaceRecord, OdDbSpaceVertex, "")
+ODDB_DXF_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbSpaceVertex, "")
 ODDB_DXF_DEFINE_MEMBERS(OdDbPolyFaceMesh, OdDbMeshBase, "")
 ODDB_DXF_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbMeshBase, "")
 
 // ---- Vertices -------------------------------------------------------------------------------
-
-void OdDbMeshVertexBase::setPosition(const OdGePoint3d& value)
-{
-  assertWriteEnabled();
-  m_position = value;
-}
-
-void OdDbMeshVertexBase::setVertexFlags(OdInt16 value)
-{
-  assertWriteEnabled();
-  m_flags = value;
-}
-
-void OdDbMeshVertexBase::dwgOutFields(OdDbDwgFiler* f) const
-{
-  OdDbEntity::dwgOutFields(f);
-  f->wrPoint3d(m_position);
-  f->wrInt16(m_flags);
-}
-
-OdResult OdDbMeshVertexBase::dwgInFields(OdDbDwgFiler* f)
-{
-  OdDbEntity::dwgInFields(f);
-  m_position = f->rdPoint3d();
-  m_flags = f->rdInt16();
-  return eOk;
-}
-
-void OdDbMeshVertexBase::dxfOutFields(OdDbDxfFiler* f) const
-{
-  OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbVertex"));
-  f->wrSubclassMarker(OdDbDxfFiler::marker(subclassMarker()));
-  f->wrPoint3d(10, m_position);
-  f->wrInt16(70, m_flags);
-}
-
-bool OdDbMeshVertexBase::dxfInField(OdDbDxfFiler* f, int code)
-{
-  switch (code)
-  {
-  case 10:
-    m_position = f->rdPoint3d();
-    return true;
-  case 70:
-    m_flags = f->rdInt16();
-    return true;
-  default:
-    return OdDbEntity::dxfInField(f, code);
-  }
-}
-
-OdResult OdDbMeshVertexBase::getGeomExtents(OdGeExtents3d& ext) const
-{
-  ext = OdGeExtents3d(m_position, m_position);
-  return eOk;
-}
 
 OdInt16 OdDbFaceRecord::getVertexAt(int corner) const
 {
@@ -92,14 +34,14 @@ void OdDbFaceRecord::setVertexAt(int corner, OdInt16 vertex)
 
 void OdDbFaceRecord::dwgOutFields(OdDbDwgFiler* f) const
 {
-  OdDbMeshVertexBase::dwgOutFields(f);
+  OdDbSpaceVertex::dwgOutFields(f);
   for (OdInt16 corner : m_corners)
     f->wrInt16(corner);
 }
 
 OdResult OdDbFaceRecord::dwgInFields(OdDbDwgFiler* f)
 {
-  OdDbMeshVertexBase::dwgInFields(f);
+  OdDbSpaceVertex::dwgInFields(f);
   for (OdInt16& corner : m_corners)
     corner = f->rdInt16();
   return eOk;
@@ -123,7 +65,7 @@ bool OdDbFaceRecord::dxfInField(OdDbDxfFiler* f, int code)
     m_corners[code - 71] = f->rdInt16();
     return true;
   }
-  return OdDbMeshVertexBase::dxfInField(f, code);
+  return OdDbSpaceVertex::dxfInField(f, code);
 }
 
 OdResult OdDbFaceRecord::getGeomExtents(OdGeExtents3d& ext) const
@@ -141,7 +83,7 @@ OdDbPolygonMeshVertex::Vertex3dType OdDbPolygonMeshVertex::vertexType() const
 
 // ---- Meshes -------------------------------------------------------------------------------------
 
-OdDbObjectId OdDbMeshBase::appendPart(OdDbMeshVertexBase* vertex)
+OdDbObjectId OdDbMeshBase::appendPart(OdDbSpaceVertex* vertex)
 {
   if (!vertex)
     throw OdError(eNullEntityPointer);
@@ -222,7 +164,7 @@ void OdDbMeshBase::dxfOutMesh(OdDbDxfFiler* f, const char16_t* marker, OdInt16 c
 OdResult OdDbMeshBase::getGeomExtents(OdGeExtents3d& ext) const
 {
   ext = OdGeExtents3d();
-  for (const OdDbMeshVertexBase* v : parts<OdDbMeshVertexBase>())
+  for (const OdDbSpaceVertex* v : parts<OdDbSpaceVertex>())
     if (!dynamic_cast<const OdDbFaceRecord*>(v))
       ext.addPoint(v->position());
   return ext.isValidExtents() ? eOk : eInvalidExtents;

@@ -1,42 +1,13 @@
 #pragma once
 // What the two kinds of mesh (POLYLINE records of flag 64 or 16) share: their owned VERTEX
-// objects closed by a SEQEND, filed as a polyline's, and their vertices, which carry a position
-// and flags. OdDbPolyFaceMesh and OdDbPolygonMesh derive from the first, their vertex classes
-// and the face record from the second.
+// objects (OdDbSpaceVertex of a kind of each) closed by a SEQEND, filed as a polyline's.
 #include "OdDbEntity.h"
 #include "OdDbPolylineFields.h"
-#include "OdGePoint3d.h"
+#include "OdDbSpaceVertex.h"
 
 #include <vector>
 
 class OdGeMatrix3d;
-
-class OdDbMeshVertexBase : public OdDbEntity
-{
-public:
-  ODRX_DECLARE_MEMBERS(OdDbMeshVertexBase);
-  explicit OdDbMeshVertexBase(OdInt16 flags = 0) : m_flags(flags) {}
-
-  OdGePoint3d position() const { return m_position; }
-  void setPosition(const OdGePoint3d& value);
-  OdInt16 vertexFlags() const { return m_flags; }
-  void setVertexFlags(OdInt16 value);
-  OdString dxfRecordName() const override { return OdString(u"VERTEX"); }
-
-  void dwgOutFields(OdDbDwgFiler* filer) const override;
-  OdResult dwgInFields(OdDbDwgFiler* filer) override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  bool dxfInField(OdDbDxfFiler* filer, int code) override;
-  OdResult transformBy(const OdGeMatrix3d& xform) override;
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-
-protected:
-  // The subclass marker the kind of vertex writes after AcDbVertex.
-  virtual const char16_t* subclassMarker() const = 0;
-
-  OdGePoint3d m_position{0.0, 0.0, 0.0};
-  OdInt16 m_flags;
-};
 
 class OdDbMeshBase : public OdDbEntity
 {
@@ -65,7 +36,7 @@ public:
 
   // Appends a vertex or face record to the mesh, in its database (the mesh must be in one and
   // open for write): the copier's way; the meshes' own operations say which kind they take.
-  OdDbObjectId appendPart(OdDbMeshVertexBase* vertex);
+  OdDbObjectId appendPart(OdDbSpaceVertex* vertex);
 
 protected:
   // The live parts of class V, in order.

@@ -3,22 +3,22 @@
 // of them by their 1-based number (a negative number hides the edge that starts there).
 #include "OdDbMeshParts.h"
 
-class OdDbPolyFaceMeshVertex : public OdDbMeshVertexBase
+class OdDbPolyFaceMeshVertex : public OdDbSpaceVertex
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbPolyFaceMeshVertex);
-  OdDbPolyFaceMeshVertex() : OdDbMeshVertexBase(192) {}
+  OdDbPolyFaceMeshVertex() : OdDbSpaceVertex(192) {}
 
 protected:
   const char16_t* subclassMarker() const override { return u"AcDbPolyFaceMeshVertex"; }
 };
 typedef OdSmartPtr<OdDbPolyFaceMeshVertex> OdDbPolyFaceMeshVertexPtr;
 
-class OdDbFaceRecord : public OdDbMeshVertexBase
+class OdDbFaceRecord : public OdDbSpaceVertex
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbFaceRecord);
-  OdDbFaceRecord() : OdDbMeshVertexBase(128) {}
+  OdDbFaceRecord() : OdDbSpaceVertex(128) {}
 
   // Corner 0 to 3: a vertex number, 0 for none.
   OdInt16 getVertexAt(int corner) const;

@@ -3,11 +3,11 @@
 // (flag 32).
 #include "OdDbMeshParts.h"
 
-class OdDbPolygonMeshVertex : public OdDbMeshVertexBase
+class OdDbPolygonMeshVertex : public OdDbSpaceVertex
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbPolygonMeshVertex);
-  OdDbPolygonMeshVertex() : OdDbMeshVertexBase(64) {}
+  OdDbPolygonMeshVertex() : OdDbSpaceVertex(64) {}
   enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
   // A surface's fit vertex (flag 8) or its frame's control vertex (flag 16).
   Vertex3dType vertexType() const;
