@@ -7,6 +7,7 @@
 // main window and happens after the call has returned, so that an add-on may close the
 // document whose interface object it is calling.
 #include "CFxAPIImpl.h"
+#include "CFxHostAppServices.h"
 
 #include "CFxCustomEvent.h"
 #include "CFxCustomEventType.h"
@@ -156,6 +157,9 @@ int CFxAPIImpl::NewDocumentW(const char16_t* name, const char16_t* templateName)
       return KVT_RESULT_ERROR;
     }
     made = manager->NewDocument(CFxString(found), 0, OdString(), CFxString(drawingName));
+    if (CFxSystemServices* services = GetFxSystemServices())
+      if (auto* host = dynamic_cast<CFxHostAppServices*>(services->GetHostAppServices()); host && made)
+        host->setKDTEMPLATE(OdString(found));
   }
   // The loader names the drawing (the automatic name when none is given) and marks it new.
   return made ? KVT_RESULT_OK : KVT_RESULT_ERROR;

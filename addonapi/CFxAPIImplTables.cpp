@@ -627,7 +627,7 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
   if (tableName == QLatin1String("BLOCK"))
     return kFailed;
   OdDbObjectId tableId;
-  result = TableUtils().GetTableId(OdString(tableName), tableId);
+  result = TableUtils().GetTableId(OdString(tableName), tableId, true);
   if (result != kOk)
     return result;
   if (!CFxUtils::IsValidBlockName(recordName))

@@ -15,6 +15,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDimension.h"
 #include "OdDbLayout.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 
@@ -61,8 +63,7 @@ int Flags(const kvt_resbufW* list)
   return n ? (n->value.int16 & 0xFF) : 0;
 }
 
-// The engine class of a polyline and of its vertices by their flags; empty for a kind of
-// polyline this build does not make (meshes).
+// The engine class of a polyline and of its vertices by their flags.
 QString PolylineClass(int flags)
 {
   if (flags & 0x40)
@@ -119,6 +120,14 @@ void AppendVertex(OdDbEntity* polyline, OdDbEntity* vertex, OdDbDatabase* databa
     } else if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline)) {
       if (OdDb3dPolylineVertex* v = dynamic_cast<OdDb3dPolylineVertex*>(vertex))
         p3->appendVertex(v);
+    } else if (OdDbPolyFaceMesh* faces = dynamic_cast<OdDbPolyFaceMesh*>(polyline)) {
+      if (OdDbPolyFaceMeshVertex* v = dynamic_cast<OdDbPolyFaceMeshVertex*>(vertex))
+        faces->appendVertex(v);
+      else if (OdDbFaceRecord* face = dynamic_cast<OdDbFaceRecord*>(vertex))
+        faces->appendFaceRecord(face);
+    } else if (OdDbPolygonMesh* mesh = dynamic_cast<OdDbPolygonMesh*>(polyline)) {
+      if (OdDbPolygonMeshVertex* v = dynamic_cast<OdDbPolygonMeshVertex*>(vertex))
+        mesh->appendVertex(v, v->vertexType());
     }
   } catch (const OdError&) {
   }
@@ -130,6 +139,8 @@ const std::vector<OdDbObjectId>* VertexIds(OdDbEntity* polyline)
     return &p2->vertexIds();
   if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline))
     return &p3->vertexIds();
+  if (OdDbMeshBase* mesh = dynamic_cast<OdDbMeshBase*>(polyline))
+    return &mesh->vertexIds();
   return nullptr;
 }
 
@@ -242,8 +253,8 @@ int CFxEntityMaker::Classify(const kvt_resbufW* list, std::uint32_t* kind)
     *kind = *it;
     return kOk;
   }
-  OdDbObjectId table;
-  *kind = (m_api && m_api->TableUtils().GetTableId(OdString(name), table) == kOk) ? kTableRecord : kOrdinary;
+  // A table's name (asked without making a dictionary the drawing does not have yet).
+  *kind = Drawing() && !CKVTTableUtils::RecordClassName(name).isEmpty() ? kTableRecord : kOrdinary;
   return kOk;
 }
 
@@ -385,12 +396,7 @@ int CFxEntityMaker::BeginPolyline()
   delete slot;
   slot = new PendingRecord(2, m_currentList);
   slot->api = m_api;
-  if (!slot->list)
-    return kFailed;
-  // A kind of polyline this build cannot make is refused at once, not at its end.
-  if (!odrxGetClass(OdString(PolylineClass(Flags(m_currentList)))))
-    return kFailed;
-  return kOk;
+  return slot->list ? kOk : kFailed;
 }
 
 int CFxEntityMaker::AddVertex()

@@ -75,7 +75,7 @@ void CKVTTableUtils::SetDatabase(OdDbDatabase* database)
   m_mapped = database;
 }
 
-OdDbObjectId CKVTTableUtils::AppDataDictionary(OdDbDatabase* database)
+OdDbObjectId CKVTTableUtils::AppDataDictionary(OdDbDatabase* database, bool make)
 {
   const OdString name(u"APPDATA");
   OdDbDictionaryPtr named = OdDbDictionary::cast(OpenSafely(database->getNamedObjectsDictionaryId(), OdDb::kForRead));
@@ -84,12 +84,14 @@ OdDbObjectId CKVTTableUtils::AppDataDictionary(OdDbDatabase* database)
   const OdDbObjectId existing = named->getAt(name);
   if (!existing.isNull())
     return OdDbDictionary::cast(OpenSafely(existing, OdDb::kForRead)).isNull() ? OdDbObjectId() : existing;
+  if (!make)
+    return OdDbObjectId();
   named->upgradeOpen();
   OdDbDictionaryPtr made = OdDbDictionary::createObject();
   return named->setAt(name, made.get());
 }
 
-OdDbObjectId CKVTTableUtils::TableIdOf(OdDbDatabase* database, const QString& key)
+OdDbObjectId CKVTTableUtils::TableIdOf(OdDbDatabase* database, const QString& key, bool forWrite)
 {
   auto it = m_tables.find(key);
   if (it == m_tables.end())
@@ -101,7 +103,7 @@ OdDbObjectId CKVTTableUtils::TableIdOf(OdDbDatabase* database, const QString& ke
       else if (key == QLatin1String("LAYOUT"))
         *it = database->getLayoutDictionaryId(true);
       else if (key == QLatin1String("APPDATA"))
-        *it = AppDataDictionary(database);
+        *it = AppDataDictionary(database, forWrite);
     } catch (const OdError&) {
       *it = OdDbObjectId();
     }
@@ -109,7 +111,7 @@ OdDbObjectId CKVTTableUtils::TableIdOf(OdDbDatabase* database, const QString& ke
   return *it;
 }
 
-int CKVTTableUtils::GetTableId(const OdString& tableName, OdDbObjectId& id)
+int CKVTTableUtils::GetTableId(const OdString& tableName, OdDbObjectId& id, bool forWrite)
 {
   id = OdDbObjectId();
   OdDbDatabase* database = m_drawing ? m_drawing() : nullptr;
@@ -117,7 +119,7 @@ int CKVTTableUtils::GetTableId(const OdString& tableName, OdDbObjectId& id)
     return kFailed;
   if (m_mapped != database)
     SetDatabase(database);
-  id = TableIdOf(database, Key(tableName));
+  id = TableIdOf(database, Key(tableName), forWrite);
   return id.isNull() ? kFailed : kOk;
 }
 
@@ -228,7 +230,7 @@ int CKVTTableUtils::CreateRecord(const OdDbObjectId& tableId, const OdString& ta
   // A record of one table must never land in another (a text style among the layers would
   // make a drawing no reader accepts): the name must stand for the table given.
   OdDbObjectId named;
-  if (GetTableId(tableName, named) != kOk || named != tableId)
+  if (GetTableId(tableName, named, true) != kOk || named != tableId)
     return kFailed;
   OdDbObjectPtr made = OdDbObject::cast(odrxCreateObject(OdString(recordClass)).get());
   if (made.isNull())

@@ -33,7 +33,10 @@ public:
   // The group, layout and "APPDATA" dictionaries are made only when an add-on first asks for
   // them, so that binding a document to its interface object never changes the drawing.
   virtual void SetDatabase(OdDbDatabase* database);
-  virtual int GetTableId(const OdString& tableName, OdDbObjectId& id);
+  // The id of a table or dictionary by its name. A missing "APPDATA" dictionary is made only
+  // for a caller that is about to write into it (forWrite); a reader finds none (failure), and
+  // the drawing stays as it was.
+  virtual int GetTableId(const OdString& tableName, OdDbObjectId& id, bool forWrite = false);
   virtual int GetLastRecordId(OdDbObjectId& id);
   // Drops the caller's current record; without rewind, the remembered record becomes the
   // current one when it belongs to the table.
@@ -57,9 +60,10 @@ public:
   static QString RecordClassName(const QString& tableName);
 
 private:
-  // The id under a name, making the dictionaries that are made on demand.
-  OdDbObjectId TableIdOf(OdDbDatabase* database, const QString& key);
-  static OdDbObjectId AppDataDictionary(OdDbDatabase* database);
+  // The id under a name, making the dictionaries that are made on demand ("APPDATA" only for
+  // a writer).
+  OdDbObjectId TableIdOf(OdDbDatabase* database, const QString& key, bool forWrite);
+  static OdDbObjectId AppDataDictionary(OdDbDatabase* database, bool make);
 
   OdDbObjectId m_remembered;
   std::function<OdDbDatabase*()> m_drawing;

@@ -176,7 +176,7 @@ void CFxAcadApplication::Define()
   Property("Name", [this] { return ActiveDocumentText("Name"); });
   Property("FullName", [this] { return ActiveDocumentText("FullName"); });
   Property("Path", [this] { return ActiveDocumentText("Path"); });
-  Property("Caption", [] { return QVariant(mainWindow()->windowTitle().left(1022)); });
+  Property("Caption", [] { return QVariant(CFxAutomationValues::ShownTitle(mainWindow()).left(1022)); });
   Property("Application", [] { return PathOf(g_default); });
   Property(
       "ActiveDocument", [this] { return PathOf(m_documents->WrapperOf(ActiveDocument())); },

@@ -164,7 +164,7 @@ CFxAcadDocument::~CFxAcadDocument()
 OdOxObjectPtr CFxAcadDocument::GetEngineDatabase() const
 {
   CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
-  OdOxDatabaseObject* object = db ? OdOxGetOleLinkManager()->getIUnknown(db) : nullptr;
+  OdOxDatabaseObject* object = OdOxDatabaseObjectOf(db);
   if (!object)
     return nullptr;
   // The library's objects find their document through the link manager; the last call counts.
@@ -421,7 +421,7 @@ void CFxAcadDocument::Define()
     window();
     return QVariant(int(GetDocumentWindowHandle()));
   });
-  Property("WindowTitle", [window] { return QVariant(window()->windowTitle().left(1023)); });
+  Property("WindowTitle", [window] { return QVariant(CFxAutomationValues::ShownTitle(window()).left(1023)); });
 
   On("SendCommand", [this](CFxAutomationCall& call) {
     CFxDocument* document = Attached();

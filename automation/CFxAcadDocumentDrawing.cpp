@@ -126,10 +126,16 @@ void CFxAcadDocument::DefineDrawing()
         CFxDatabase* db = Database();
         const OdDbObjectId id = IdOfHandle(db, v, "ActiveViewport");
         OdSmartPtr<OdDbLayout> layout = OpenCurrentLayout(db, OdDb::kForRead);
-        if (!isModelLayout(db, *layout))
-          CFxAutomationError::Throw(CFxAutomationError::kFailed,
-                                    tr("A model space viewport is made current in model space; on a sheet use "
-                                       "ActivePViewport."));
+        if (!isModelLayout(db, *layout)) {
+          // On a sheet the sheet's current viewport is set: one of its own viewports.
+          OdSmartPtr<OdDbViewport> viewport = as<OdDbViewport>(id.openObject());
+          if (!viewport || viewport->ownerId() != layout->getBlockTableRecordId())
+            CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                      tr("%1 is not a viewport of the current sheet.").arg(v.toString()));
+          layout->upgradeOpen();
+          layout->setActiveViewportId(id);
+          return;
+        }
         OdSmartPtr<OdDbViewportTable> table = as<OdDbViewportTable>(db->getViewportTableId().openObject(OdDb::kForWrite));
         if (!table || !table->has(id))
           CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,

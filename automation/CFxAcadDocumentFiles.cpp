@@ -1,6 +1,7 @@
 // The document's files: Save, SaveAs, Close, and Open and New through its collection.
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocument.h"
+#include "CFxSavedFormat.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadSecurityParams.h"
 #include "CFxAutomationValues.h"
@@ -82,8 +83,20 @@ void CFxAcadDocument::DefineFiles()
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("A file name is needed to save the drawing."));
     int fileType = CFxFileData::kDwg;
     int version = 0;
-    if (!SaveAsTypeToFileFormat(saveAsType, fileType, version))
-      version = int(db->originalFileVersion());
+    if (!SaveAsTypeToFileFormat(saveAsType, fileType, version)) {
+      // No type: the program's own format, as the user's SAVEAS writes it, by the file's name.
+      const CFxFileData::FileType named = CFxFileData::FileTypeOf(CFxString(fileName));
+      if (named == CFxFileData::kDwg)
+        CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                  tr("%1 was not saved: this program writes DXF files only. Save the drawing under a "
+                                     "name ending in \".dxf\".")
+                                      .arg(fileName));
+      if (named != CFxFileData::kDxf)
+        CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                  tr("Drawings are saved as .dxf files, not as %1.").arg(fileName));
+      fileType = CFxFileData::kDxf;
+      version = CFxSavedFormat::DxfVersion(db);
+    }
     m_events.Proxy().Fire_BeginSave(fileName);
     std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString()));
     target->SetFileType(CFxFileData::FileType(fileType));
@@ -99,7 +112,7 @@ void CFxAcadDocument::DefineFiles()
   On("SaveAs", [this, saveAs](CFxAutomationCall& call) {
     CFxAutomationValues::AllowOptions(call, { "SaveAsType", "vSecurityParams" });
     CFxDatabase* db = Database();
-    const int saveAsType = CFxAutomationValues::OptionalInt(call, "SaveAsType", acR15_dwg);
+    const int saveAsType = CFxAutomationValues::OptionalInt(call, "SaveAsType", acUnknown);
     // The security parameters are the object's eleven properties, read before anything is
     // fired or saved; the drawing takes them (and counts as changed) before it is saved.
     const QVariant given = call.Option("vSecurityParams");

@@ -207,3 +207,26 @@ void CFxAutomationValues::ShowWindow(QWidget* window, int command)
                               tr("%1 is not a show command of a window (0 to 11).").arg(command));
   }
 }
+
+QString CFxAutomationValues::ShownTitle(const QWidget* window)
+{
+  const QString title = window->windowTitle();
+  const QLatin1String placeholder("[*]");
+  const QString mark = window->isWindowModified() ? QStringLiteral("*") : QString();
+  QString shown;
+  shown.reserve(title.size());
+  for (qsizetype i = 0; i < title.size();) {
+    if (QStringView(title).mid(i, 3) == placeholder) {
+      if (QStringView(title).mid(i + 3, 3) == placeholder) {
+        shown += placeholder;
+        i += 6;
+      } else {
+        shown += mark;
+        i += 3;
+      }
+      continue;
+    }
+    shown += title.at(i++);
+  }
+  return shown;
+}

@@ -39,6 +39,9 @@ public:
   // A window's state as the model numbers it (1 normal, 2 minimised or hidden, 3 maximised),
   // and showing a window in such a state (InvalidArgs for another number).
   static int WindowState(const QWidget* window);
+  // A window's title as the user sees it: the modified-mark placeholder "[*]" shown as "*" while
+  // the window is modified and left out otherwise ("[*][*]" stands for the text "[*]").
+  static QString ShownTitle(const QWidget* window);
   static void SetWindowState(QWidget* window, int state);
   // Shows a window by a show command of the window system, as the application's WindowState
   // passes a number on: 0 hides it; 1, 9 and 10 show it normal; 2, 6, 7 and 11 minimised; 3

@@ -13,6 +13,7 @@
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 #include "realisation/CFxUIMenuBar.h"
+#include "realisation/CFxToolBarImpl.h"
 #include "realisation/CFxUIMenuCommand.h"
 #include "CFxLanguage.h"
 #include "CFxUtils.h"
@@ -837,6 +838,10 @@ void CFxUIImpl::SetCleanScreen(bool on)
   if (on) {
     state |= Qt::WindowFullScreen;
     m_layout.StoreDockLayout(window);
+    // Put away, not taken off: the tool bars shown and the workspace keep them.
+    const FlagScope restoring(m_restoring);
+    for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
+      bar->setVisible(false);
     for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (dock->objectName() != QLatin1String("CommandWindow"))
         dock->setVisible(false);

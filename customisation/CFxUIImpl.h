@@ -103,12 +103,10 @@ public:
   // empty), read and given to the main window: what a profile brings when it becomes current
   // or is reset. What the settings do not hold stays as it is.
   void RestoreWindowLayoutFrom(const CFxSettings* settings, const QString& menuFile);
-  // Clean screen: the window fills the screen and only the command window stays among the
-  // docks; switching it off gives the docks back as they were. While it is on, the layout
-  // taken before is kept.
-  void SetCleanScreen(bool on);
-  // Hides the main window's tool bars and panels that show (true), or shows them again.
-  void SetPanelsHidden(bool hidden);
+  // Clean screen: the window fills the screen, the tool bars are put away and only the command
+  // window stays among the docks; switching it off gives the layout back as it was. While it
+  // is on, the layout taken before is kept.
+  void SetCleanScreen(bool on) override;
   bool IsCleanScreen() const override { return m_cleanScreen; }
   // Popup area 0 of menu macros. The menu is handed out only while a loaded group still holds
   // it; other areas hold nothing.
@@ -499,9 +497,6 @@ private:
   std::set<CFxUIToolbarItemImpl*> m_shownToolbars;
   bool m_restoring = false;
   int m_keepRootToolbars = 0;
-  // The tool bars and panels SetPanelsHidden hid.
-  std::vector<QPointer<QWidget>> m_hiddenPanels;
-  bool m_panelsHidden = false;
   // Registered for the profiles while the manager exists.
   std::unique_ptr<CFxProfileCustomisationImpl> m_profileCustomisation;
   // What automation took out of its list (RemoveMenuEntry, RemoveToolbarItem): kept readable

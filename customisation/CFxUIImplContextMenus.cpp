@@ -337,7 +337,7 @@ void CFxUIImpl::RunMouseButton(int button, int modifiers)
     if (!(shortcutMenu & bits)) {
       if (CFxSystemServices* services = GetFxSystemServices()) {
         CFxSystemServices::CFxExpressionParserData options;
-        services->SendCommandString(false, CFxString(state.commandLineText + QLatin1Char(' ')), &options);
+        services->SendCommandString(true, CFxString(state.commandLineText + QLatin1Char(' ')), &options);
       }
       return;
     }

@@ -133,11 +133,19 @@ void CFxUserImageTracker::Draw(QPainter& painter, const QTransform& worldToPixel
     }
     return;
   }
-  if (!m_callback)
+  // Without a bitmap (a rectangle too small on screen) there is nothing to paint.
+  if (!m_callback || !m_bitmap)
     return;
   HGDIOBJ previous = SelectObject(m_dc, m_bitmap);
-  m_callback(const_cast<CFxUserImageTracker*>(this), m_dc, 0, m_height, m_width, 0, x1, y1, x2, y2, x1, y1, x2, y2, 0,
-             0, m_userData);
+  // The add-on paints the bitmap selected into the context through its pixels.
+  BITMAP bm = {};
+  if (GetObject(GetCurrentObject(m_dc, OBJ_BITMAP), sizeof bm, &bm) == 0) {
+    SelectObject(m_dc, previous);
+    return;
+  }
+  kvt_image picture = { static_cast<std::uint32_t*>(bm.bmBits), bm.bmWidth, bm.bmHeight, bm.bmWidthBytes };
+  m_callback(const_cast<CFxUserImageTracker*>(this), &picture, 0, m_height, m_width, 0, x1, y1, x2, y2, x1, y1, x2,
+             y2, 0, 0, m_userData);
   const QImage image = WinImageFromBitmap(m_bitmap);
   SelectObject(m_dc, previous);
   if (!image.isNull())

@@ -10,6 +10,8 @@
 #include "CFxTracker.h"
 #include "WinGdi.h"
 
+#include <kvt.h>
+
 #include <QTransform>
 
 class CFxDocument;
@@ -17,11 +19,11 @@ class CFxDocument;
 class CFxUserImageTracker : public CFxTracker, public CFxDocumentManagerReactor
 {
 public:
-  // The add-on's drawing callback: the tracker, the memory context with the bitmap selected,
-  // 0, the bitmap's height and width (-1 when there is no bitmap), 0, the corners x1, y1, x2,
-  // y2 twice, 0, 0 and the add-on's data.
-  typedef void (*Callback)(CFxUserImageTracker*, HDC, int, int, int, int, double, double, double, double, double,
-                           double, double, double, int, int, int);
+  // The add-on's drawing callback: the tracker, the picture to paint (a kvt_image of the
+  // bitmap selected into the memory context), 0, the bitmap's height and width, 0, the corners
+  // x1, y1, x2, y2 twice, 0, 0 and the add-on's data. Called only when there is a bitmap.
+  typedef void (*Callback)(CFxUserImageTracker*, kvt_image*, int, int, int, int, double, double, double, double,
+                           double, double, double, double, int, int, int);
 
   explicit CFxUserImageTracker(CFxDocument* document);
   ~CFxUserImageTracker() override;

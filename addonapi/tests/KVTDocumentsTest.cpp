@@ -10,6 +10,8 @@
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
 #include "CFxFileData.h"
+#include "HostAppServicesStub.h"
+#include "OdStaticRxObject.h"
 #include "CFxMainFrame.h"
 
 #include <QCoreApplication>
@@ -158,16 +160,21 @@ TEST_F(KVTDocumentsTest, NewDocumentsTakeTheFoundTemplateOrNoneAndAMissingTempla
   EXPECT_TRUE(manager.made[0].file.isEmpty());
   EXPECT_EQ(manager.made[0].name, QStringLiteral("Site"));
 
+  OdStaticRxObject<HostAppServicesStub> host;
+  finding.hostServices = &host;
   EXPECT_EQ(kvt_NewDocumentA("Other", file.toLocal8Bit().constData()), KVT_RESULT_OK);
   ASSERT_EQ(manager.made.size(), 2u);
   EXPECT_EQ(manager.made[1].kind, 0);
   EXPECT_EQ(manager.made[1].file, file);
+  EXPECT_EQ(host.getKDTEMPLATE().qstr(), file) << "KDTEMPLATE names the template used";
 
   // A template that is not found makes nothing, and the user reads why on a line of its own.
   EXPECT_EQ(kvt_NewDocumentW(u"", u"nowhere.dwt"), KVT_RESULT_ERROR);
   EXPECT_EQ(manager.made.size(), 2u);
   ASSERT_FALSE(finding.printed.isEmpty());
   EXPECT_EQ(finding.printed.last(), QStringLiteral("\nTemplate \"nowhere.dwt\" cannot be loaded."));
+  EXPECT_EQ(host.getKDTEMPLATE().qstr(), file) << "a template not found is not recorded";
+  finding.hostServices = nullptr;
 
   // The manager made nothing: no success is reported.
   manager.answer = nullptr;

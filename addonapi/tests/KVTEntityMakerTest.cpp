@@ -14,6 +14,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
+#include "OdDbMInsertBlock.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 
 #include <limits>
 #include <memory>
@@ -220,6 +223,53 @@ TEST_F(EntityMakerTest, APolylineEntersTheDrawingAtItsSequenceEndWithItsVertices
   }
 }
 
+// A polyface mesh of three vertices and one face, made in the drawing and in a block alike; a
+// polygon mesh of 2 by 2 vertices.
+TEST_F(EntityMakerTest, MeshesAreMadeWithTheirVerticesAndFaces)
+{
+  const double c[3] = {1, 5, 2};
+  const auto polyface = [&]() {
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 66, 1, 70, 64, 71, 3, 72, 1, 0))), kOk);
+    for (const double* p : {kA, kB, c})
+      ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, p, 70, 192, 0))), kOk);
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kOrigin, 70, 128, 71, 1, 72, 2, 73, -3, 0))),
+              kOk);
+  };
+  const auto expectFaces = [&](const OdDbObjectId& id) {
+    OdDbPolyFaceMeshPtr mesh = OdDbPolyFaceMesh::cast(id.openObject());
+    ASSERT_FALSE(mesh.isNull());
+    EXPECT_EQ(mesh->numVertices(), 3);
+    EXPECT_EQ(mesh->numFaces(), 1);
+    EXPECT_TRUE(mesh->vertexPositions()[2].isEqualTo(OdGePoint3d(1, 5, 2)));
+    EXPECT_EQ(mesh->visibleEdges().size(), 2u) << "the edge from a negative number is hidden";
+  };
+  polyface();
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  expectFaces(maker().GetLastId());
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"MESHES", 10, kOrigin, 70, 0, 0))), kOk);
+  polyface();
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(named(u"ENDBLK")), kBlockDone);
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  const std::vector<OdDbObjectId> contents = inSpace(blocks->getAt(OdString(u"MESHES")));
+  ASSERT_EQ(contents.size(), 1u);
+  expectFaces(contents[0]);
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 70, 16 | 1, 71, 2, 72, 2, 0))), kOk);
+  for (const double* p : {kOrigin, kA, kB, c})
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, p, 70, 64, 0))), kOk);
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  OdDbPolygonMeshPtr grid = OdDbPolygonMesh::cast(maker().GetLastId().openObject());
+  ASSERT_FALSE(grid.isNull());
+  EXPECT_EQ(grid->mSize(), 2);
+  EXPECT_EQ(grid->nSize(), 2);
+  EXPECT_TRUE(grid->isMClosed());
+  EXPECT_FALSE(grid->isNClosed());
+  ASSERT_EQ(grid->vertexPositions().size(), 4u);
+  EXPECT_TRUE(grid->vertexPositions()[3].isEqualTo(OdGePoint3d(1, 5, 2)));
+}
+
 TEST_F(EntityMakerTest, ItemsOutOfPlaceAreRefusedAndLeaveTheMakerIdle)
 {
   // An entity in the middle of a polyline: refused, nothing of the polyline in the drawing.
@@ -244,9 +294,6 @@ TEST_F(EntityMakerTest, ItemsOutOfPlaceAreRefusedAndLeaveTheMakerIdle)
   ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B1", 0))), kOk);
   EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B2", 0))), kFailed);
   EXPECT_EQ(maker().State(), 1u);
-  // A mesh is a polyline this build does not make: refused at its header.
-  EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 70, 64, 0))), kFailed);
-  EXPECT_EQ(model().size(), 1u);
 }
 
 TEST_F(EntityMakerTest, ABlockDefinitionIsBuiltAtItsEndAndRedefinedWhole)
@@ -386,15 +433,39 @@ TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)
   Case cases[] = {
     {"no block name", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 10, kB, 0)), kFailed, 0},
     {"a block the drawing lacks", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"NOSUCH", 10, kB, 0)), kFailed, 0},
-    {"rows first: a multiple insert, which this build does not make",
-     Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 3, 71, 1, 0)), kFailed, 0},
-    {"one column first: a plain insert", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 1, 71, 3, 0)), kOk, 1},
   };
   for (Case& c : cases) {
     const size_t before = model().size();
     EXPECT_EQ(make(c.chain), c.result) << c.what;
     EXPECT_EQ(model().size(), before + c.made) << c.what;
   }
+}
+
+// The first column or row count decides: above 1, a multiple insert of that many copies.
+TEST_F(EntityMakerTest, AnInsertOfSeveralColumnsOrRowsIsAMultipleInsert)
+{
+  defineDoor();
+  struct Case { const char* what; Chain chain; bool multiple; int columns; int rows; };
+  Case cases[] = {
+    {"three columns first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 3, 71, 1, 44, 2.5, 0)),
+     true, 3, 1},
+    {"three rows first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 71, 3, 70, 2, 45, 4.0, 0)),
+     true, 2, 3},
+    {"one column first", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 1, 71, 3, 0)), false, 1, 3},
+    {"no counts", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 0)), false, 1, 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(make(c.chain), kOk);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(maker().GetLastId().openObject());
+    ASSERT_FALSE(insert.isNull());
+    EXPECT_EQ(insert->isKindOf(OdDbMInsertBlock::desc()), c.multiple);
+    EXPECT_EQ(insert->columnCount(), c.columns);
+    EXPECT_EQ(insert->rowCount(), c.rows);
+    ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  }
+  OdDbBlockReferencePtr first = OdDbBlockReference::cast(model()[0].openObject());
+  EXPECT_DOUBLE_EQ(first->columnSpacing(), 2.5);
 }
 
 // A dimension of each type is made in the drawing by the one dimension class, its points as the

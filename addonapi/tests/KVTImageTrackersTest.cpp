@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -75,6 +76,46 @@ TEST_F(KVTImageTrackersTest, ATrackerIsDrawnWithTheAddOnsPainterUntilItIsRemoved
   EXPECT_TRUE(document.points.Trackers().empty());
   EXPECT_TRUE(documents.reactors.empty());
   EXPECT_EQ(kvt_RemoveImageTracker(tracker), KVT_RESULT_ERROR);
+}
+
+// An add-on built with gcc against kvt.h paints its picture through the image it is handed,
+// and the view shows it at the rectangle: red, its first row (the bottom one) blue.
+TEST_F(KVTImageTrackersTest, AnAddOnInCPaintsThePictureTheViewShows)
+{
+  void* library = dlopen(VX_ADDON_DIR "/kvt_picture.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto place = reinterpret_cast<void* (*)()>(dlsym(library, "picture_place"));
+  auto painted = reinterpret_cast<int (*)()>(dlsym(library, "picture_painted"));
+  ASSERT_TRUE(place && painted);
+  void* tracker = place();
+  ASSERT_NE(tracker, nullptr);
+
+  QImage overlay(400, 400, QImage::Format_RGB32);
+  overlay.fill(Qt::white);
+  {
+    QPainter painter(&overlay);
+    document.points.DrawTrackers(painter, document.device->GetActiveView()->WorldToDevice());
+  }
+  EXPECT_EQ(painted(), 1);
+  const QTransform view = document.device->GetActiveView()->WorldToDevice();
+  const QPoint middle = view.map(QPointF(35, 25)).toPoint();
+  const QPoint bottom = view.map(QPointF(35, 10)).toPoint();
+  const QPoint top = view.map(QPointF(35, 40)).toPoint();
+  const QPoint outside = view.map(QPointF(70, 25)).toPoint();
+  EXPECT_EQ(overlay.pixel(middle), qRgb(255, 0, 0));
+  EXPECT_EQ(overlay.pixel(outside), qRgb(255, 255, 255));
+  // The blue row lies at the rectangle's bottom edge, not at its top.
+  auto blueNear = [&overlay](const QPoint& at) {
+    for (int dy = -2; dy <= 2; ++dy)
+      if (overlay.valid(at.x(), at.y() + dy) && overlay.pixel(at.x(), at.y() + dy) == qRgb(0, 0, 255))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(blueNear(bottom));
+  EXPECT_FALSE(blueNear(top));
+
+  EXPECT_EQ(kvt_RemoveImageTracker(tracker), KVT_RESULT_OK);
+  dlclose(library);
 }
 
 TEST_F(KVTImageTrackersTest, NoPainterOrNoMakerMakesNoTrackerAndTheObjectLetsGoOfWhatIsLeft)

@@ -22,10 +22,10 @@ protected:
   CKVTTableUtils& tables() { return api.TableUtils(); }
   OdDbDatabase* db() { return document.database.get(); }
 
-  OdDbObjectId tableId(const char16_t* name)
+  OdDbObjectId tableId(const char16_t* name, bool forWrite = false)
   {
     OdDbObjectId id;
-    EXPECT_EQ(tables().GetTableId(OdString(name), id), kOk) << QString::fromUtf16(name).toStdString();
+    EXPECT_EQ(tables().GetTableId(OdString(name), id, forWrite), kOk) << QString::fromUtf16(name).toStdString();
     return id;
   }
   OdDbObjectId make(const char16_t* table, const char16_t* name)
@@ -84,13 +84,21 @@ TEST_F(TableUtilsTest, TableNamesGiveTheDrawingsTablesWithoutRegardToCase)
   EXPECT_EQ(tables().GetTableId(OdString(u""), id), kFailed);
 }
 
-TEST_F(TableUtilsTest, DictionariesAreMadeWhenFirstAskedForAndNotBefore)
+TEST_F(TableUtilsTest, AppDataIsMadeOnlyForAWriterAndReadersLeaveTheDrawingAsItWas)
 {
   OdDbDictionaryPtr named = OdDbDictionary::cast(db()->getNamedObjectsDictionaryId().openObject());
   ASSERT_FALSE(named.isNull());
   EXPECT_FALSE(named->has(OdString(u"APPDATA"))) << "binding the document changed the drawing";
 
-  const OdDbObjectId appData = tableId(u"AppData");
+  // Reading: no dictionary, no entries, and none made.
+  OdDbObjectId id;
+  EXPECT_EQ(tables().GetTableId(OdString(u"AppData"), id), kFailed);
+  EXPECT_TRUE(id.isNull());
+  EXPECT_EQ(kvt_NextTableRecordW(u"APPDATA", 1), nullptr);
+  EXPECT_EQ(kvt_FindTableRecordW(u"APPDATA", u"MINE", 0), nullptr);
+  EXPECT_FALSE(named->has(OdString(u"APPDATA"))) << "a reader made the dictionary";
+
+  const OdDbObjectId appData = tableId(u"AppData", true);
   EXPECT_EQ(named->getAt(OdString(u"APPDATA")), appData);
   EXPECT_FALSE(OdDbDictionary::cast(appData.openObject()).isNull());
   EXPECT_EQ(tableId(u"APPDATA"), appData) << "asked again, the same dictionary";
@@ -197,14 +205,14 @@ TEST_F(TableUtilsTest, RecordIdsListEveryRecordAndRefuseWhatIsNoTable)
   EXPECT_TRUE(names.contains("MYAPP"));
   EXPECT_EQ(names.size(), OdDbSymbolTable::cast(tableId(u"APPID").openObject())->numRecords());
 
-  EXPECT_EQ(tables().GetRecordIds(tableId(u"APPDATA"), ids), kFailed);
+  EXPECT_EQ(tables().GetRecordIds(tableId(u"APPDATA", true), ids), kFailed);
   EXPECT_TRUE(ids.empty());
   EXPECT_EQ(tables().GetRecordIds(OdDbObjectId(), ids), kFailed);
 }
 
 TEST_F(TableUtilsTest, DictionaryEntriesAreAddedWalkedRenamedAndRemoved)
 {
-  const OdDbObjectId appData = tableId(u"APPDATA");
+  const OdDbObjectId appData = tableId(u"APPDATA", true);
   const OdDbObjectId first = newDictionary();
   const OdDbObjectId second = newDictionary();
   EXPECT_EQ(tables().AddEntry(appData, OdString(u"FIRST"), first), kOk);
@@ -233,7 +241,7 @@ TEST_F(TableUtilsTest, DictionaryEntriesAreAddedWalkedRenamedAndRemoved)
 
 TEST_F(TableUtilsTest, DictionaryOperationsRefuseWhatIsNoDictionary)
 {
-  const OdDbObjectId appData = tableId(u"APPDATA");
+  const OdDbObjectId appData = tableId(u"APPDATA", true);
   const OdDbObjectId layers = tableId(u"LAYER");
   const OdDbObjectId entry = newDictionary();
   ASSERT_EQ(tables().AddEntry(appData, OdString(u"TAKEN"), entry), kOk);

@@ -30,7 +30,7 @@ void CFxProfileCustomisationImpl::WriteWindowLayouts(CFxSettings* settings, cons
   m_manager.StoreLayoutBytes(settings, menuFile);
 }
 
-void CFxProfileCustomisationImpl::SetPanelsHidden(bool hidden) { m_manager.SetPanelsHidden(hidden); }
+void CFxProfileCustomisationImpl::SetPanelsHidden(bool hidden) { m_manager.SetCleanScreen(hidden); }
 
 void CFxProfileCustomisationImpl::ApplyCustomization(bool reload) { m_manager.ApplyCustomization(reload); }
 
@@ -73,25 +73,4 @@ bool CFxProfileCustomisationImpl::MigrateWorkspaceFile(const QString& userFile, 
               target.Save(runningFile, error);
   QFile::remove(patchFile);
   return done;
-}
-
-void CFxUIImpl::SetPanelsHidden(bool hidden)
-{
-  QMainWindow* window = MainWindow();
-  if (!window || hidden == m_panelsHidden)
-    return;
-  m_panelsHidden = hidden;
-  if (hidden) {
-    m_hiddenPanels.clear();
-    for (QWidget* w : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if ((qobject_cast<QToolBar*>(w) || qobject_cast<QDockWidget*>(w)) && w->isVisible()) {
-        m_hiddenPanels.emplace_back(w);
-        w->hide();
-      }
-  } else {
-    for (const QPointer<QWidget>& w : m_hiddenPanels)
-      if (w)
-        w->show();
-    m_hiddenPanels.clear();
-  }
 }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -387,17 +389,21 @@ TEST_F(RealisationTest, APlainButtonPressIsEnterWhereShortcutMenuLeavesTheMenuOn
   auto shifted = GroupWithButton(QStringLiteral("Beta"), QStringLiteral("^C^C_ZOOM"), 1);
   ASSERT_TRUE(m_ui->AddGroup(alpha));
   ASSERT_TRUE(m_ui->AddGroup(shifted));
-  m_frame->typed = QStringLiteral("12");
+  // Typed text goes as typed input: a ";" or "\\" in it stays itself, never a macro's Enter.
+  m_frame->typed = QStringLiteral("12;\\");
   ShortcutMenuVariable shortcutMenu;
-  const struct { short shortcutMenu; int modifiers; const char* sent; } cases[] = {
-    { 0, 0, "12 " }, { 1, 0, "^C^C_LINE" }, { 2, 0, "12 " }, { 0, 1, "^C^C_ZOOM" },
+  const struct { short shortcutMenu; int modifiers; const char* sent; bool typed; } cases[] = {
+    { 0, 0, "12;\\ ", true }, { 1, 0, "^C^C_LINE", false }, { 2, 0, "12;\\ ", true }, { 0, 1, "^C^C_ZOOM", false },
   };
   for (const auto& c : cases) {
     ShortcutMenuVariable::value = c.shortcutMenu;
     m_services.sent.clear();
+    m_services.sentTyped.clear();
     m_ui->RunMouseButton(2, c.modifiers);
     EXPECT_EQ(m_services.sent, QStringList{ QString::fromLatin1(c.sent) })
         << "SHORTCUTMENU " << c.shortcutMenu << ", modifiers " << c.modifiers;
+    EXPECT_EQ(std::count(m_services.sentTyped.begin(), m_services.sentTyped.end(), true), c.typed ? 1 : 0)
+        << "SHORTCUTMENU " << c.shortcutMenu << ": sent as typed input";
   }
 }
 

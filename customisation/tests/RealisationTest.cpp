@@ -880,23 +880,32 @@ TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
   command->setObjectName(QStringLiteral("CommandWindow"));
   m_frame->addDockWidget(Qt::BottomDockWidgetArea, command);
   LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
   m_frame->show();
   m_documents->Open();
   ASSERT_FALSE(m_frame->properties->isHidden());
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  ASSERT_TRUE(draw);
+  m_ui->ShowToolbar(draw->GetItem(), true);
+  ASSERT_FALSE(draw->isHidden());
 
-  m_ui->SetCleanScreen(true);
-  m_ui->SetCleanScreen(true); // a second time changes nothing
-  EXPECT_TRUE(m_ui->IsCleanScreen());
+  // Reached through the interface the rest of the program holds.
+  CFxUI* ui = m_ui.get();
+  ui->SetCleanScreen(true);
+  ui->SetCleanScreen(true); // a second time changes nothing
+  EXPECT_TRUE(ui->IsCleanScreen());
   EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_TRUE(draw->isHidden()) << "the tool bars are put away too";
   EXPECT_FALSE(command->isHidden());
   EXPECT_TRUE(m_frame->windowState() & Qt::WindowFullScreen);
   const QByteArray taken = m_ui->GetWindowLayout().GetState();
   m_ui->StoreWindowLayout(); // keeps the layout taken before
   EXPECT_EQ(m_ui->GetWindowLayout().GetState(), taken);
 
-  m_ui->SetCleanScreen(false);
-  EXPECT_FALSE(m_ui->IsCleanScreen());
+  ui->SetCleanScreen(false);
+  EXPECT_FALSE(ui->IsCleanScreen());
   EXPECT_FALSE(m_frame->properties->isHidden());
+  EXPECT_FALSE(draw->isHidden()) << "the tool bar comes back";
   EXPECT_FALSE(m_frame->windowState() & Qt::WindowFullScreen);
 }
 

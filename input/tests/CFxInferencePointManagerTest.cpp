@@ -2,6 +2,7 @@
 // point leaves in a registered drawing, hidden, shown, offered to tracking and removed.
 #include <gtest/gtest.h>
 
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxHitTestInfoImpl.h"
 #include "CFxInferencePointManagerImpl.h"
 #include "CFxInputPointManagerImpl.h"
@@ -92,6 +93,15 @@ TEST(CFxInferencePointManager, HiddenPointsAreNotOfferedAndRemovalTakesPointsAnd
   // Without a view there is no coordinate system: nothing is offered.
   manager.OfferInferencePoints(d.db.get(), noView, &input.GetHitTestInfoImpl());
   EXPECT_TRUE(input.GetOtrackBasePoints().empty());
+
+  // Through a view a shown point is offered to tracking, a hidden one is not.
+  CFxDisplayDeviceImpl device(d.db.get());
+  device.onSize(QPoint(0, 200), QPoint(200, 0));
+  device.InitializeLayout(d.db->findLayoutNamed(OdString(u"Model")));
+  OdDbPoint::cast(d.Entities().front().openObject(OdDb::kForWrite))->setVisibility(OdDb::kInvisible);
+  manager.OfferInferencePoints(d.db.get(), device.GetActiveView(), &input.GetHitTestInfoImpl());
+  ASSERT_EQ(input.GetOtrackBasePoints().size(), 1u);
+  EXPECT_TRUE(input.GetOtrackBasePoints().front().point.isEqualTo(OdGePoint3d(3, 4, 0)));
 
   manager.HideInferencePoints(d.db.get());
   for (const OdDbObjectId& id : d.Entities())

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <cstring>
 
 #include "CFxUserImageTracker.h"
@@ -16,9 +17,10 @@ struct Call
 };
 Call g_call;
 
-// Paints its whole bitmap red, as an add-on would through the context it is given.
-void PaintRed(CFxUserImageTracker*, HDC dc, int, int height, int width, int, double a, double b, double c, double d,
-              double e, double f, double g, double h, int, int, int data)
+// Paints its whole picture red, as an add-on would through the picture it is given, and its
+// first row (the bottom one) green.
+void PaintRed(CFxUserImageTracker*, kvt_image* image, int, int height, int width, int, double a, double b, double c,
+              double d, double e, double f, double g, double h, int, int, int data)
 {
   ++g_call.calls;
   g_call.height = height;
@@ -26,12 +28,13 @@ void PaintRed(CFxUserImageTracker*, HDC dc, int, int height, int width, int, dou
   g_call.data = data;
   const double corners[8] = { a, b, c, d, e, f, g, h };
   std::memcpy(g_call.corners, corners, sizeof corners);
-  BITMAP bm = {};
-  if (GetObject(GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm) == 0)
+  if (!image || !image->pixels || image->width != width || image->height != height)
     return;
-  auto* pixels = static_cast<std::uint32_t*>(bm.bmBits);
-  for (int i = 0; i < bm.bmWidth * bm.bmHeight; ++i)
-    pixels[i] = 0x00ff0000u;  // red in 0x00RRGGBB
+  for (int y = 0; y < image->height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(image->pixels) + y * image->bytes_per_row);
+    for (int x = 0; x < image->width; ++x)
+      row[x] = y == 0 ? 0x0000ff00u : 0x00ff0000u;  // 0x00RRGGBB
+  }
 }
 
 // A view of 200 by 200 pixels: one pixel per drawing unit, Y up, the origin at the bottom left.
@@ -76,7 +79,8 @@ TEST(CFxUserImageTracker, TheAddOnsPictureIsDrawnAtTheRectangle)
     EXPECT_EQ(g_call.corners[i], corners[i]) << i;
   // The top-left of the picture is at the pixel of (20, 50): (20, 150).
   EXPECT_EQ(drawn.pixel(20, 150), qRgb(255, 0, 0));
-  EXPECT_EQ(drawn.pixel(69, 169), qRgb(255, 0, 0));
+  EXPECT_EQ(drawn.pixel(69, 168), qRgb(255, 0, 0));
+  EXPECT_EQ(drawn.pixel(69, 169), qRgb(0, 255, 0)) << "the first row is the bottom one";
   EXPECT_EQ(drawn.pixel(19, 150), qRgb(255, 255, 255));
   EXPECT_EQ(drawn.pixel(20, 149), qRgb(255, 255, 255));
   EXPECT_EQ(drawn.pixel(70, 170), qRgb(255, 255, 255));
@@ -115,15 +119,13 @@ TEST(CFxUserImageTracker, BitmapSizes)
   EXPECT_EQ(tracker.GetBitmapWidth(), -1);
 }
 
-TEST(CFxUserImageTracker, TooSmallGivesTheCallbackNoBitmapAndATurnedViewTheOutline)
+TEST(CFxUserImageTracker, TooSmallIsNeitherPaintedNorDrawnAndATurnedViewShowsTheOutline)
 {
   g_call = Call();
   CFxUserImageTracker small(nullptr);
   small.Init(OdGePoint3d(20, 30, 0), OdGePoint3d(25, 50, 0), &PaintRed, 0);
-  EXPECT_TRUE(AllWhite(Paint(small))) << "an empty picture";
-  EXPECT_EQ(g_call.calls, 1);
-  EXPECT_EQ(g_call.width, -1);
-  EXPECT_EQ(g_call.height, -1);
+  EXPECT_TRUE(AllWhite(Paint(small)));
+  EXPECT_EQ(g_call.calls, 0) << "no picture to paint";
   EXPECT_TRUE(small.GetDC());
   EXPECT_FALSE(small.GetBitmap());
 

@@ -4,6 +4,7 @@
 #include "CFxTranscriptText.h"
 #include "CFxExpressionParser.h"
 #include "CFxHostAppServices.h"
+#include "HostAppServicesStub.h"
 #include "CFxScriptEngine.h"
 #include "CFxTracker.h"
 #include "CFxOutputWindow.h"
@@ -83,7 +84,7 @@ protected:
 };
 
 // Host services that only keep what LASTPROMPT was last set to, and how often it changed.
-class LastPromptHost : public CFxHostAppServices
+class LastPromptHost : public HostAppServicesStub
 {
 public:
     QString lastPrompt;
@@ -95,12 +96,6 @@ public:
         lastPrompt = line.toQString();
         ++set;
     }
-    bool LookupFontSubstitution(const CFxString&, CFxString&, bool) override { return false; }
-    bool CanMapName(const CFxString&, const CFxString&) override { return false; }
-    CFxString MapName(const CFxString& name) override { return name; }
-    CFxString MapVariableName(const CFxString& name) override { return name; }
-    CFxString UnmapName(const CFxString& key) override { return key; }
-    void PrintAuditLine(OdRxObject*, const OdString&, int) override {}
 };
 
 // LASTPROMPT is the last line as the command line shows it: escapes read, white space taken as

@@ -3,35 +3,30 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdGeExtents3d.h"
-#include "OdGeTol.h"
-#include "OdError.h"
 
-#include <cmath>
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSpaceVertex, OdDbEntity)
+ODDB_DXF_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbSpaceVertex, "")
 
-ODDB_DXF_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbEntity, "")
-
-OdDb3dPolylineVertex::OdDb3dPolylineVertex() = default;
-
-void OdDb3dPolylineVertex::setPosition(const OdGePoint3d& value)
+void OdDbSpaceVertex::setPosition(const OdGePoint3d& value)
 {
   assertWriteEnabled();
   m_position = value;
 }
 
-void OdDb3dPolylineVertex::setVertexFlags(OdInt16 value)
+void OdDbSpaceVertex::setVertexFlags(OdInt16 value)
 {
   assertWriteEnabled();
   m_flags = value;
 }
 
-void OdDb3dPolylineVertex::dwgOutFields(OdDbDwgFiler* f) const
+void OdDbSpaceVertex::dwgOutFields(OdDbDwgFiler* f) const
 {
   OdDbEntity::dwgOutFields(f);
   f->wrPoint3d(m_position);
   f->wrInt16(m_flags);
 }
 
-OdResult OdDb3dPolylineVertex::dwgInFields(OdDbDwgFiler* f)
+OdResult OdDbSpaceVertex::dwgInFields(OdDbDwgFiler* f)
 {
   OdDbEntity::dwgInFields(f);
   m_position = f->rdPoint3d();
@@ -39,16 +34,16 @@ OdResult OdDb3dPolylineVertex::dwgInFields(OdDbDwgFiler* f)
   return eOk;
 }
 
-void OdDb3dPolylineVertex::dxfOutFields(OdDbDxfFiler* f) const
+void OdDbSpaceVertex::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
   f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbVertex"));
-  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDb3dPolylineVertex"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(subclassMarker()));
   f->wrPoint3d(10, m_position);
   f->wrInt16(70, m_flags);
 }
 
-bool OdDb3dPolylineVertex::dxfInField(OdDbDxfFiler* f, int code)
+bool OdDbSpaceVertex::dxfInField(OdDbDxfFiler* f, int code)
 {
   switch (code)
   {
@@ -63,7 +58,7 @@ bool OdDb3dPolylineVertex::dxfInField(OdDbDxfFiler* f, int code)
   }
 }
 
-OdResult OdDb3dPolylineVertex::getGeomExtents(OdGeExtents3d& ext) const
+OdResult OdDbSpaceVertex::getGeomExtents(OdGeExtents3d& ext) const
 {
   ext = OdGeExtents3d(m_position, m_position);
   return eOk;

@@ -16,6 +16,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbDimension);
   OdDbDimension();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   enum Type { kRotated = 0, kAligned = 1, kAngular = 2, kDiameter = 3, kRadius = 4, kAngular3Point = 5, kOrdinate = 6 };
 
   Type dimensionType() const;

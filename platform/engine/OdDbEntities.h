@@ -16,6 +16,9 @@
 #include "OdDbHatch.h"
 #include "OdDbLeader.h"
 #include "OdDbLine.h"
+#include "OdDbMInsertBlock.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbMLeader.h"
 #include "OdDbMline.h"
 #include "OdDbMText.h"
@@ -35,7 +38,8 @@
 #define ODDB_ENTITY_CLASSES(X)                                                                    \
   X(OdDbCurve) X(OdDbLine) X(OdDbXline) X(OdDbRay) X(OdDbCircle) X(OdDbArc) X(OdDbEllipse)        \
   X(OdDbPoint) X(OdDbPolyline) X(OdDb2dVertex) X(OdDb3dPolylineVertex) X(OdDb2dPolyline)         \
-  X(OdDb3dPolyline) X(OdDbSpline) X(OdDbText) X(OdDbAttributeDefinition) X(OdDbAttribute)        \
-  X(OdDbBlockReference) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)  \
+  X(OdDb3dPolyline) X(OdDbPolyFaceMeshVertex) X(OdDbFaceRecord) X(OdDbPolygonMeshVertex) \
+  X(OdDbPolyFaceMesh) X(OdDbPolygonMesh) X(OdDbSpline) X(OdDbText) X(OdDbAttributeDefinition) X(OdDbAttribute)        \
+  X(OdDbBlockReference) X(OdDbMInsertBlock) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)  \
   X(OdDbMText) X(OdDbDimension) X(OdDbHatch) X(OdDbLeader) X(OdDbMLeader) X(OdDbMline) X(OdDbFace) X(OdDbSolid)     \
   X(OdDbTrace) X(OdDbWipeout)

@@ -12,6 +12,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
+#include "OdDbPolyFaceMesh.h"
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
@@ -207,7 +208,9 @@ void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
       continue;
     if (OdDb2dVertex* vertex = OdDb2dVertex::cast(part.get()).get())
       vertex->setPosition(vertex->position() + OdGeVector3d(own.x, own.y, 0.0));
-    else if (OdDb3dPolylineVertex* point = OdDb3dPolylineVertex::cast(part.get()).get())
+    else if (OdDbFaceRecord::cast(part.get()).get())
+      continue; // it names vertices, which move
+    else if (OdDbSpaceVertex* point = OdDbSpaceVertex::cast(part.get()).get())
       point->setPosition(point->position() + by);
     else
       OdDbEntityCopy::displace(part.get(), by);
@@ -294,6 +297,7 @@ enum KindBits : unsigned {
   kViewport = 32,
   kText = 64,
   kHatch = 128,
+  kMesh = 256,
 };
 
 // Gives an entity of a class of plain fields the fields of another of the same class.
@@ -402,7 +406,7 @@ public:
     for (std::size_t p = firstPending; p < m_pending.size(); ++p)
       if (m_pending[p].of == copy.get())
         m_pending[p].object = made;
-    if (!(kind & (kReference | k2dPolyline | k3dPolyline)))
+    if (!(kind & (kReference | k2dPolyline | k3dPolyline | kMesh)))
       return made;
     if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
       for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
@@ -423,6 +427,14 @@ public:
           OdDb3dPolylineVertex* v = static_cast<OdDb3dPolylineVertex*>(vertex.get());
           v->setPosition(v->position() + by);
           polyline->appendVertex(v);
+        }
+    } else if (OdDbMeshBase* mesh = kindOf<OdDbMeshBase>(copy.get())) {
+      for (const OdDbObjectId& vertexId : static_cast<const OdDbMeshBase*>(source.get())->vertexIds())
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); kindOf<OdDbSpaceVertex>(vertex.get())) {
+          OdDbSpaceVertex* v = static_cast<OdDbSpaceVertex*>(vertex.get());
+          if (!kindOf<OdDbFaceRecord>(v))
+            v->setPosition(v->position() + by);
+          mesh->appendPart(v);
         }
     }
     return made;
@@ -465,6 +477,7 @@ private:
         {OdDb2dPolyline::desc(), k2dPolyline},    {OdDb3dPolyline::desc(), k3dPolyline},
         {OdDbRasterImage::desc(), kImage},        {OdDbViewport::desc(), kViewport},
         {OdDbText::desc(), kText},                {OdDbHatch::desc(), kHatch},
+        {OdDbMeshBase::desc(), kMesh},
     };
     for (const auto& [base, bit] : bits)
       if (cls && cls->isDerivedFrom(base))
@@ -610,6 +623,8 @@ private:
       static_cast<OdDb3dPolyline*>(copy.get())->clearSubEntityIds();
     else if (kind & kReference)
       static_cast<OdDbBlockReference*>(copy.get())->clearSubEntityIds();
+    else if (kind & kMesh)
+      static_cast<OdDbMeshBase*>(copy.get())->clearSubEntityIds();
     copy->setExtensionDictionary(OdDbObjectId());
     if (!copy->persistentReactors().empty()) {
       const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
@@ -1046,7 +1061,7 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
   } else if (OdDb2dPolyline* polyline2d = OdDb2dPolyline::cast(entity).get()) {
     polyline2d->setElevation(polyline2d->elevation() + inPlaneOf(polyline2d->normal(), by).z);
     displaceOwned(entity, by);
-  } else if (OdDb3dPolyline::cast(entity).get()) {
+  } else if (OdDb3dPolyline::cast(entity).get() || OdDbMeshBase::cast(entity).get()) {
     displaceOwned(entity, by);
   } else if (OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
     for (int i = 0; i < spline->numControlPoints(); ++i)

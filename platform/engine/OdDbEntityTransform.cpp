@@ -10,6 +10,8 @@
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
@@ -364,7 +366,7 @@ OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform)
   return eOk;
 }
 
-OdResult OdDb3dPolylineVertex::transformBy(const OdGeMatrix3d& xform)
+OdResult OdDbSpaceVertex::transformBy(const OdGeMatrix3d& xform)
 {
   const OdResult status = CheckAffine(xform);
   if (status != eOk)
@@ -373,20 +375,30 @@ OdResult OdDb3dPolylineVertex::transformBy(const OdGeMatrix3d& xform)
   return eOk;
 }
 
-OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform)
+// A face record names vertices: it has no place of its own to move.
+OdResult OdDbFaceRecord::transformBy(const OdGeMatrix3d& xform) { return CheckAffine(xform); }
+
+namespace {
+// Every vertex an entity owns goes through the transform (all of them open for write first).
+OdResult TransformVertices(const OdDbEntity& owner, const OdGeMatrix3d& xform)
 {
   const OdResult status = CheckAffine(xform);
   if (status != eOk)
     return status;
   std::vector<OdDbObjectId> ids;
-  subEntityIds(ids);
+  owner.subEntityIds(ids);
   std::vector<OdDbObjectPtr> vertices;
   for (const OdDbObjectId& id : ids) {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    if (dynamic_cast<OdDb3dPolylineVertex*>(object.get()))
+    if (dynamic_cast<OdDbSpaceVertex*>(object.get()))
       vertices.push_back(object);
   }
   for (const OdDbObjectPtr& object : vertices)
-    static_cast<OdDb3dPolylineVertex*>(object.get())->transformBy(xform);
+    static_cast<OdDbSpaceVertex*>(object.get())->transformBy(xform);
   return eOk;
 }
+} // namespace
+
+OdResult OdDbMeshBase::transformBy(const OdGeMatrix3d& xform) { return TransformVertices(*this, xform); }
+
+OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform) { return TransformVertices(*this, xform); }

@@ -11,6 +11,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbFace);
   OdDbFace();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   // Corner 0 to 3 (codes 10 to 13); the fourth is the third when absent.
   OdGePoint3d vertexAt(int index) const;
   bool isEdgeVisibleAt(int index) const;

@@ -17,6 +17,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbHatch);
   OdDbHatch();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   // One edge of a loop, in the hatch's plane (its object coordinates).
   struct Edge
   {

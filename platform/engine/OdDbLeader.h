@@ -13,6 +13,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbLeader);
   OdDbLeader();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   std::vector<OdGePoint3d> vertices() const;
   bool hasArrowHead() const;
   bool isSplined() const;

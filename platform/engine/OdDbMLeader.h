@@ -14,6 +14,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbMLeader);
   OdDbMLeader();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   struct Leader
   {
     OdGePoint3d connection;                       // where the lines end and the landing starts

@@ -52,6 +52,7 @@
   X(OdDbViewportTableRecord) X(OdDbRegAppTableRecord) X(OdDbBlockTableRecordIterator)            \
   X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbEntity) X(OdDbBlockBegin)         \
   X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) X(OdDbTableStyle) X(OdPwdCache)         \
+  X(OdDbSpaceVertex) X(OdDbMeshBase) /* the vertices' and meshes' bases, without a constructor */ \
   ODDB_ENTITY_CLASSES(X)
 
 void OdDbModule::init()

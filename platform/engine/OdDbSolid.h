@@ -12,6 +12,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbSolid);
   OdDbSolid();
 
+  // The box of what the view draws of it.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
   // Corner 0 to 3 (codes 10 to 13, in its plane); the fourth is the third when absent.
   OdGePoint3d pointAt(int index) const;
   // Sets its four corners (all its tags: a solid made here has no others).

@@ -261,7 +261,7 @@ public:
   OdRxClass* m_curRecordClass = nullptr;    // the kind of record the current table holds
   OdDbBlockTableRecord* m_curBlock = nullptr;
   OdDbEntity* m_complex = nullptr;          // POLYLINE or INSERT taking VERTEX/ATTRIB
-  bool m_complex3d = false;
+  const char16_t* m_vertexClass = nullptr;  // the class of the open polyline's vertices (not 2D)
   OdDbStub* m_lastOwnerStub = nullptr;
   OdDbBlockTableRecord* m_lastOwner = nullptr;
   QHash<QByteArray, OdRxClass*> m_classes[2];  // by record name: objects [0], entities [1]
@@ -733,18 +733,44 @@ void OdDxfReader::Impl::entityRecord(bool inBlock)
   const bool seqend = m_name == "SEQEND";
   if ((vertex || attrib || seqend) && !m_complex)
     return;  // a sub-entity without its polyline or block reference: nothing to attach it to
-  // POLYLINE and VERTEX stand for 2D and 3D polylines alike: the flags decide.
-  bool poly3d = false;
+  // POLYLINE and VERTEX stand for 2D and 3D polylines and meshes alike: the flags decide.
+  const auto flagsOf = [&]() {
+    const int i = findCode(70);
+    return i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].asInt() : OdInt64(0);
+  };
+  const char16_t* className = nullptr;
+  const char16_t* vertexClass = nullptr;
   if (m_name == "POLYLINE")
   {
-    int i = findCode(70);
-    OdInt64 flags = i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].asInt() : 0;
-    poly3d = (flags & 8) != 0;
+    const OdInt64 flags = flagsOf();
+    if (flags & 64)
+      className = u"OdDbPolyFaceMesh", vertexClass = u"OdDbPolyFaceMeshVertex";
+    else if (flags & 16)
+      className = u"OdDbPolygonMesh", vertexClass = u"OdDbPolygonMeshVertex";
+    else if (flags & 8)
+      className = u"OdDb3dPolyline", vertexClass = u"OdDb3dPolylineVertex";
+  }
+  else if (vertex && m_vertexClass)
+  {
+    // A polyface mesh's face records are vertices of flag 128 without flag 64.
+    const OdInt64 flags = flagsOf();
+    const bool face = std::u16string_view(m_vertexClass) == u"OdDbPolyFaceMeshVertex" && (flags & 128) && !(flags & 64);
+    className = face ? u"OdDbFaceRecord" : m_vertexClass;
+  }
+  else if (m_name == "INSERT")
+  {
+    // An INSERT of more than one column or row is a multiple insert.
+    for (int code : {70, 71})
+    {
+      const int i = findCode(code);
+      if (i >= 0 && m_filer.m_tags[static_cast<size_t>(i)].asInt() > 1)
+        className = u"OdDbMInsertBlock";
+    }
   }
   OdDbObjectPtr obj;
-  if (poly3d || (vertex && m_complex3d))
+  if (className)
   {
-    OdRxClass* cls = odrxGetClass(OdString(poly3d ? u"OdDb3dPolyline" : u"OdDb3dPolylineVertex"));
+    OdRxClass* cls = odrxGetClass(OdString(className));
     if (cls)
       obj = OdDbObjectPtr(cls->create());
   }
@@ -790,7 +816,7 @@ void OdDxfReader::Impl::entityRecord(bool inBlock)
   if (m_name == "POLYLINE" || m_name == "INSERT")
   {
     m_complex = ent;
-    m_complex3d = poly3d;
+    m_vertexClass = vertexClass;
   }
 }
 

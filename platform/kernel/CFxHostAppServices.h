@@ -40,4 +40,11 @@ public:
   {
     SetLastPrompt(CFxString(CFxHtmlText::ShownText(line).left(kLastPromptLimit)));
   }
+
+  // KDTEMPLATE: the template last used for a new document made from the add-on interface.
+  const OdString& getKDTEMPLATE() const { return m_kdTemplate; }
+  void setKDTEMPLATE(const OdString& path) { m_kdTemplate = path; }
+
+private:
+  OdString m_kdTemplate;
 };

@@ -16,7 +16,7 @@ public:
     virtual void ReadWindowLayouts(const CFxSettings* settings, const QString& menuFile) = 0;
     // Stores the window layout and writes the layouts under menuFile and as the general ones.
     virtual void WriteWindowLayouts(CFxSettings* settings, const QString& menuFile) = 0;
-    // Hides the main window's tool bars and panels (true) or shows them again (false).
+    // The clean screen on (tool bars and panels put away) or off (the layout given back).
     virtual void SetPanelsHidden(bool hidden) = 0;
     // Re-realises menus, tool bars and window layout from the current customisation file.
     virtual void ApplyCustomization(bool reload) = 0;

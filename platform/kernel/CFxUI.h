@@ -56,6 +56,9 @@ public:
   virtual bool IsWindowGeometryEmpty() const = 0;
   // The clean-screen flag: tool bars and palettes put away to give the drawing the screen.
   virtual bool IsCleanScreen() const { return false; }
+  // Turns the clean screen on (the window full screen, tool bars and palettes put away, the
+  // command window kept) or off (the layout as it was); nothing when it already is so.
+  virtual void SetCleanScreen(bool on) { (void)on; }
   // The files of the loaded customisation groups, in the order of the groups.
   virtual std::vector<CFxString> GetGroupFilePaths() const { return {}; }
   // Popup areas of menu macros ("$P0=alias", "$P0=*"); only area 0 exists. Assigning looks the

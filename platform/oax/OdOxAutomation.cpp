@@ -257,6 +257,17 @@ bool OdOxLoadAutomation(void* application, const QList<OdDbDatabase*>& existing)
   return true;
 }
 
+OdOxDatabaseObject* OdOxDatabaseObjectOf(OdDbDatabase* db)
+{
+  if (!db || !g_reactor)
+    return nullptr;
+  // A database made before the library was loaded (the drawing read while the program
+  // started) gets its object when first asked for.
+  if (!links().getIUnknown(db))
+    g_reactor->databaseConstructed(db);
+  return links().getIUnknown(db);
+}
+
 void OdOxUnloadAutomation()
 {
   if (g_reactor) {
@@ -279,7 +290,7 @@ OdOxObjectPtr OdOxGetIUnknownOfObject(const OdDbObjectId& id, void* application)
   Q_UNUSED(application);
   if (id.isNull())
     return nullptr;
-  OdOxDatabaseObject* owner = links().getIUnknown(id.database());
+  OdOxDatabaseObject* owner = OdOxDatabaseObjectOf(id.database());
   return owner ? owner->objectOf(id) : nullptr;
 }
 

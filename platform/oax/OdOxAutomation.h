@@ -142,6 +142,9 @@ OdOxOleLinkManager* OdOxGetOleLinkManager();
 bool OdOxLoadAutomation(void* application, const QList<OdDbDatabase*>& existing = {});
 // Takes the reactor down and releases every database object.
 void OdOxUnloadAutomation();
+// The database object of a database while the library is loaded, attached when asked for if
+// the database was made before the library was loaded; null when the library is not loaded.
+OdOxDatabaseObject* OdOxDatabaseObjectOf(OdDbDatabase* db);
 
 // The object of a database id with the application as its application: null for a null or
 // erased id, or a database without a database object.

@@ -11,6 +11,8 @@
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbArc.h"
 #include "OdDbAttribute.h"
 #include "OdDbAttributeDefinition.h"
@@ -58,7 +60,7 @@
 #include <limits>
 
 // The entity kinds the builder tells apart, each a bit of the answer of KindsOf.
-#define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
+#define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbPolyFaceMesh) X(OdDbPolygonMesh) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
 
 namespace {
 // A single-line text as it shows: %%c, %%d and %%p give the diameter, degree and plus-minus
@@ -1383,6 +1385,35 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
         pts.push_back(xy(W, v->position()));
     }
     AddCurve(style, std::move(pts), p3->isClosed());
+  }
+  else if (const OdDbPolyFaceMesh* faces = As<OdDbPolyFaceMesh>(e))
+  {
+    // The faces' visible edges.
+    for (const auto& [from, to] : faces->visibleEdges())
+      AddCurve(style, { xy(W, from), xy(W, to) }, false);
+  }
+  else if (const OdDbPolygonMesh* mesh = As<OdDbPolygonMesh>(e))
+  {
+    // Its rows and columns, each closed when the mesh is closed that way; a mesh whose counts
+    // do not match its vertices draws them as one row.
+    const std::vector<OdGePoint3d> points = mesh->vertexPositions();
+    std::size_t m = std::size_t(std::max<int>(mesh->mSize(), 0)), n = std::size_t(std::max<int>(mesh->nSize(), 0));
+    if (m == 0 || n == 0 || m * n != points.size())
+      m = 1, n = points.size();
+    for (std::size_t i = 0; i < m; ++i)
+    {
+      std::vector<QPointF> row;
+      for (std::size_t j = 0; j < n; ++j)
+        row.push_back(xy(W, points[i * n + j]));
+      AddCurve(style, std::move(row), mesh->isNClosed());
+    }
+    for (std::size_t j = 0; m > 1 && j < n; ++j)
+    {
+      std::vector<QPointF> column;
+      for (std::size_t i = 0; i < m; ++i)
+        column.push_back(xy(W, points[i * n + j]));
+      AddCurve(style, std::move(column), mesh->isMClosed());
+    }
   }
   else if (const OdDbSpline* sp = As<OdDbSpline>(e))
   {

@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """Close of a drawing over every combination that matters: unchanged or changed, SaveChanges absent,
 false or true, FileName absent, in a folder that exists or in one that does not. A changed drawing
-is saved only when told to: to its own file, or to FileName as a DWG file of the version it was
-read in, which this engine cannot write; a save that fails answers Failed and keeps the drawing
-open with its changes (also Save, and Close, when the drawing's own folder is gone); nothing else
-is ever written.
+is saved only when told to: to its own file, or to FileName in the program's own format (DXF); a
+save that fails answers Failed and keeps the drawing open with its changes (also Save, and Close,
+when the drawing's own folder is gone); nothing else is ever written.
 Usage: close_matrix.py <vexil> <folder>. Exits 0 when everything held, else prints what did not and
 exits 1."""
 import os
@@ -25,8 +24,8 @@ for changed in (False, True):
             case += 1
             what = 'changed=%s SaveChanges=%s FileName=%s' % (changed, save_changes, file_name or 'none')
             own = os.path.join(folder, 'own%d.dxf' % case)
-            other = os.path.join(folder, 'other%d.dwg' % case)
-            target = {'': None, 'good': other, 'bad': os.path.join(missing_folder, 'x.dwg')}[file_name]
+            other = os.path.join(folder, 'other%d.dxf' % case)
+            target = {'': None, 'good': other, 'bad': os.path.join(missing_folder, 'x.dxf')}[file_name]
             path = docs.Add({}, timeout=120)
             doc = dbus.Interface(bus.get_object(NAME, path), DOC)
             # The drawing has a file of its own, written before the change.
@@ -40,7 +39,7 @@ for changed in (False, True):
             if target:
                 options['FileName'] = dbus.String(target)
             saving = changed and save_changes is True
-            expect_failed = saving and file_name != ''
+            expect_failed = saving and file_name == 'bad'
             try:
                 doc.Close(options, timeout=120)
                 check(not expect_failed, '%s: closed although its save failed' % what)
@@ -56,7 +55,9 @@ for changed in (False, True):
             own_saved = saving and not target
             check((os.path.getsize(own) != written) == own_saved,
                   '%s: its own file %s' % (what, 'was not saved' if own_saved else 'changed'))
-            check(not os.path.exists(other), '%s: a DWG file was written' % what)
+            other_saved = saving and file_name == 'good'
+            check(os.path.exists(other) == other_saved,
+                  '%s: FileName %s' % (what, 'was not written' if other_saved else 'was written'))
 check(not os.path.exists(missing_folder), 'a folder was made for a bad FileName')
 
 # The drawing's own file cannot be written any more (its folder is gone): Save answers Failed, and

@@ -107,7 +107,13 @@ check(same_handle(props.Get(DOC, 'ActivePViewport'), made['overall']), 'MSpace f
 props.Set(DOC, 'ActivePViewport', made['inner'])
 check(bool(props.Get(DOC, 'MSpace')), 'ActivePViewport on a viewport of the sheet leaves MSpace false')
 refused(lambda: props.Set(DOC, 'ActivePViewport', made['used']), INVALID_ARGS, 'a layer as ActivePViewport')
-refused(lambda: props.Set(DOC, 'ActiveViewport', made['active']), FAILED, 'a model viewport made current on a sheet')
+# ActiveViewport on a sheet sets the sheet's current viewport, one of its own.
+props.Set(DOC, 'MSpace', False)
+props.Set(DOC, 'ActiveViewport', made['inner'])
+check(same_handle(props.Get(DOC, 'ActivePViewport'), made['inner']),
+      'ActiveViewport on the sheet made %s current' % props.Get(DOC, 'ActivePViewport'))
+check(bool(props.Get(DOC, 'MSpace')), 'ActiveViewport on a viewport of the sheet leaves MSpace false')
+refused(lambda: props.Set(DOC, 'ActiveViewport', made['active']), INVALID_ARGS, 'a model viewport made current on a sheet')
 refused(lambda: app.StatusId(''), INVALID_ARGS, 'StatusId of no handle')
 props.Set(DOC, 'ActiveSpace', dbus.Int32(1))
 # No third space: the refusal leaves TILEMODE as it was.

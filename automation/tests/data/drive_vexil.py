@@ -9,7 +9,8 @@ import time
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, start_vexil
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, problems, pump, quit_and_report, start_vexil,
+                          wait_until)
 
 
 DBusGMainLoop(set_as_default=True)
@@ -111,8 +112,9 @@ except dbus.DBusException as error:
 pump(0.5)
 check(not [m for (p, m, a) in heard if p == doc_path and 'Save' in m], 'a refused SaveAs was heard: %s' % heard)
 check(not os.path.exists(refused_target), 'a refused SaveAs wrote the file')
-# Without a type SaveAs writes DWG, which this build cannot write: the failure comes back, the
-# save began but never ended, no file is left and the drawing keeps its name.
+# Without a type SaveAs writes the program's own format as the user's SAVEAS does: a DXF file by
+# a ".dxf" name; a DWG name is refused before anything begins, no file is left and the drawing
+# keeps its name.
 heard.clear()
 plain = os.path.join(folder, 'plain.dwg')
 try:
@@ -122,9 +124,24 @@ except dbus.DBusException as error:
     check(error.get_dbus_name() == 'org.vexil.Vexil.Error.Failed', 'SaveAs as DWG: %s' % error)
 pump(0.5)
 saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
-check(saves == [('BeginSave', plain)], 'a failed SaveAs was heard as %s' % saves)
+check(saves == [], 'a refused SaveAs was heard as %s' % saves)
 check(not os.path.exists(plain), 'a failed SaveAs left a file')
 check(doc_props.Get(DOC, 'FullName') == target, 'a failed SaveAs renamed the drawing to %s' % doc_props.Get(DOC, 'FullName'))
+own_format = os.path.join(folder, 'own format.dxf')
+heard.clear()
+doc.SaveAs(own_format, {}, timeout=120)
+check(os.path.exists(own_format), 'SaveAs without a type wrote nothing')
+try:
+    import ezdxf
+    check(len(list(ezdxf.readfile(own_format).modelspace())) > 0, 'the drawing saved without a type is empty')
+except Exception as error:  # noqa: BLE001 - any failure to read is the finding
+    problems.append('the drawing saved without a type does not read: %s' % error)
+doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
+# The signals of both saves are on their way: every one of them is heard before the next step.
+wait_until(lambda: ('EndSave', target) in [(m, a[0]) for (p, m, a) in heard if p == doc_path])
+saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
+check(saves == [('BeginSave', own_format), ('EndSave', own_format), ('BeginSave', target), ('EndSave', target)],
+      'the saves without a type and back were heard as %s' % saves)
 # Save (and a save made by a command) tells the document's clients nothing.
 heard.clear()
 doc.Save(timeout=120)

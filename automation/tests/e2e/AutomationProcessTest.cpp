@@ -138,6 +138,9 @@ const ClientCase kClients[] = {
   // Multiline text and the other kinds a block adds, changed, moved and saved; the database's
   // own members; what was saved read back with ezdxf.
   { "drawing_kinds.py", "MoreKindsOfObjectsAreAddedChangedAndSaved" },
+  // A drawing named on the command line, opened by OPEN, made by NEW from a template or handed
+  // over by a second start hands out its objects and lists them in a selection set.
+  { "drawing_roads.py", "EveryDrawingHasItsObjectsHoweverItWasOpened" },
   // Layouts plotted to files and to their devices through a document's plot object, its
   // options, its list of layouts kept after a failure, and the plots it refuses.
   { "plot.py", "LayoutsArePlottedThroughTheDocumentsPlotObject" },

@@ -1,5 +1,7 @@
 #include "DrawingSaver.h"
 
+#include "CFxSavedFormat.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -44,31 +46,6 @@ bool backupWanted(OdDbDatabase* db)
   return DialogFolder::intVariable(db, "ISAVEBAK", 1) != 0;
 }
 
-CFxPreferencesOpenSave* openSaveOptions()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->GetOpenSave() : nullptr;
-}
-
-// The DXF version that a save-as type names; 0 for the types that are no DXF.
-int dxfVersionOfSaveAsType(int type)
-{
-  switch (type) {
-  case -5: return 11;
-  case -4: return 13;
-  case 1: return OdDb::vAC12;
-  case 5: return 19;
-  case 9: return OdDb::vAC14;
-  case 13: return OdDb::vAC15;
-  case 25: return OdDb::vAC18;
-  case 37: return OdDb::vAC21;
-  default: return 0;
-  }
-}
-
 // A saved drawing has no changes left to save.
 bool saved(CFxDatabase* db, bool ok)
 {
@@ -94,13 +71,7 @@ CFxDatabase* DrawingSaver::savable(OdEdCommandContext* context)
 
 int DrawingSaver::dxfVersion(CFxDatabase* db)
 {
-  int version = db->GetFileData()->GetDwgVersion();
-  if (CFxPreferencesOpenSave* options = openSaveOptions())
-    if (const int profileVersion = dxfVersionOfSaveAsType(options->GetSaveAsType()))
-      version = profileVersion;
-  if (version <= 0)
-    version = OdDb::kDHL_CURRENT;
-  return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
+  return CFxSavedFormat::DxfVersion(db);
 }
 
 namespace {

@@ -93,6 +93,23 @@ TEST_F(DrawingObjects, EachDatabaseMadeGetsItsObjectAndEachIdOneObject)
             line);
 }
 
+// A drawing made while the library was not loaded (the one read while the program starts) has
+// its objects as soon as they are asked for, and loses them with the drawing.
+TEST(DrawingObjectsOfEarlierDrawings, ADrawingMadeBeforeTheLibraryLoadedHasItsObjects)
+{
+  OdOxUnloadAutomation();
+  OdDbDatabasePtr early = host().createDatabase(true);
+  EXPECT_EQ(OdOxDatabaseObjectOf(early.get()), nullptr);
+  ASSERT_TRUE(OdOxLoadAutomation(nullptr));
+  EXPECT_EQ(OdOxGetOleLinkManager()->getIUnknown(early.get()), nullptr);
+  const OdOxObjectPtr model = OdOxGetIUnknownOfObject(early->getModelSpaceId(), nullptr);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->invoke(QStringLiteral("Get.Count"), {}).toInt(), 0);
+  EXPECT_EQ(OdOxDatabaseObjectOf(early.get()), OdOxGetOleLinkManager()->getIUnknown(early.get()));
+  early.release();
+  EXPECT_FALSE(model->isAlive());
+}
+
 // An object outlives neither its object nor its drawing: it is refused by name, never followed.
 TEST_F(DrawingObjects, ObjectsOfAnErasedObjectOrADestroyedDrawingAreRefused)
 {

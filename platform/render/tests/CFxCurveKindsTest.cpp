@@ -15,6 +15,8 @@
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdDbRay.h"
 #include "OdStaticRxObject.h"
 
@@ -69,6 +71,51 @@ TEST(CFxCurveKindsTest, PolylinesBulgesRaysAndPointsDrawOnTheirGeometry)
   EXPECT_GT(f.Count(image, 99, 50, 1, 0x0000FF), 0);
   EXPECT_EQ(f.Drawn(image, 10, 50, 2), 0);             // nothing behind the ray's base
   EXPECT_GT(f.Count(image, 20, 80, 1, 0xFFFF00), 0);
+}
+
+// A polyface mesh draws the visible edges of its faces; a polygon mesh its rows and columns.
+TEST(CFxCurveKindsTest, MeshesDrawTheirEdges)
+{
+  ViewFixture f;
+  // A square face from (10, 10) to (40, 40), its edge from the first corner hidden.
+  OdDbPolyFaceMeshPtr faces = OdDbPolyFaceMesh::createObject();
+  faces->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, faces);
+  for (const OdGePoint3d& p : { OdGePoint3d(10, 10, 0), OdGePoint3d(40, 10, 0), OdGePoint3d(40, 40, 0),
+                                OdGePoint3d(10, 40, 0) })
+  {
+    OdDbPolyFaceMeshVertexPtr v = OdDbPolyFaceMeshVertex::createObject();
+    v->setPosition(p);
+    faces->appendVertex(v);
+  }
+  OdDbFaceRecordPtr face = OdDbFaceRecord::createObject();
+  for (int corner = 0; corner < 4; ++corner)
+    face->setVertexAt(corner, OdInt16(corner == 0 ? -1 : corner + 1));
+  faces->appendFaceRecord(face);
+  faces.release();
+  // A mesh of 2 by 2 vertices from (60, 60) to (90, 90).
+  OdDbPolygonMeshPtr grid = OdDbPolygonMesh::createObject();
+  grid->setColorIndex(3);
+  grid->setMSize(2);
+  grid->setNSize(2);
+  rendertest::addToModelSpace(f.db, grid);
+  for (const OdGePoint3d& p : { OdGePoint3d(60, 60, 0), OdGePoint3d(90, 60, 0), OdGePoint3d(60, 90, 0),
+                                OdGePoint3d(90, 90, 0) })
+  {
+    OdDbPolygonMeshVertexPtr v = OdDbPolygonMeshVertex::createObject();
+    v->setPosition(p);
+    grid->appendVertex(v);
+  }
+  grid.release();
+  f.Show();
+  const QImage image = f.Grab();
+  EXPECT_EQ(f.Drawn(image, 25, 10, 2), 0);            // the hidden edge
+  for (const QPoint& edge : { QPoint(40, 25), QPoint(25, 40), QPoint(10, 25) })
+    EXPECT_GT(f.Count(image, edge.x(), edge.y(), 1, 0xFF0000), 0) << edge.x() << "," << edge.y();
+  EXPECT_EQ(f.Drawn(image, 25, 25, 3), 0);            // a face is drawn as its edges only
+  for (const QPoint& edge : { QPoint(75, 60), QPoint(75, 90), QPoint(60, 75), QPoint(90, 75) })
+    EXPECT_GT(f.Count(image, edge.x(), edge.y(), 1, 0x00FF00), 0) << edge.x() << "," << edge.y();
+  EXPECT_EQ(f.Drawn(image, 75, 75, 3), 0);
 }
 
 using rendertest::CountingMeter;

@@ -486,6 +486,36 @@ TEST(CFxEntityKindsTest, TheDrawnExtentsHoldKindsTheEngineGivesNoExtents)
   EXPECT_LT(min.y, 72);
 }
 
+// The kinds the engine keeps as tags give extents, and the box of what each drawing holds lies
+// on what the view draws of it (a client's GetBoundingBox, a window selection).
+TEST(CFxEntityKindsTest, DrawnKindsGiveExtentsOnWhatIsDrawn)
+{
+  for (const char* file : { "faces.dxf", "hatch_solid.dxf", "hatch_pattern.dxf", "leader.dxf", "mleader.dxf",
+                            "dimension.dxf", "dimension_noblock.dxf" }) {
+    ViewFixture f(readKind(file));
+    f.Show();
+    OdGePoint2d min, max;
+    ASSERT_TRUE(f.device->GetDrawnExtents(min, max)) << file;
+    OdGeExtents3d all;
+    for (const OdDbObjectId& id : modelIds(f.db.get())) {
+      OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
+      // A wipeout hides rather than draws: the drawings' other kinds are the ones looked at.
+      if (e->dxfRecordName() == OdString(u"WIPEOUT"))
+        continue;
+      OdGeExtents3d box;
+      ASSERT_EQ(e->getGeomExtents(box), eOk) << file << " " << e->dxfRecordName().qstr().toStdString();
+      all.addExt(box);
+    }
+    constexpr double kSlack = 1.0;
+    EXPECT_GE(all.minPoint().x, min.x - kSlack) << file;
+    EXPECT_GE(all.minPoint().y, min.y - kSlack) << file;
+    EXPECT_LE(all.maxPoint().x, max.x + kSlack) << file;
+    EXPECT_LE(all.maxPoint().y, max.y + kSlack) << file;
+    EXPECT_GE(all.maxPoint().x - all.minPoint().x, (max.x - min.x) / 2) << file;
+    EXPECT_GE(all.maxPoint().y - all.minPoint().y, (max.y - min.y) / 2) << file;
+  }
+}
+
 TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
 {
   // A 2 mm line on the sheet: as wide as 2 mm of paper is on the screen.
