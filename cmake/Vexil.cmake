@@ -123,6 +123,7 @@ function(vx_tests name)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  vx_test_precompile(${name}_tests)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
@@ -139,6 +140,7 @@ function(vx_process_tests target)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data" VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${target} vexil ${ARG_DEPENDS})
+  vx_test_precompile(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
@@ -171,6 +173,42 @@ function(vx_precompile target)
   else()
     _vx_precompiled_headers(${target})
   endif()
+endfunction()
+
+# The test programs' headers, precompiled once for all of them (GCC; other compilers make one
+# per program). GCC refuses a precompiled header when a macro it was made with is defined
+# otherwise where it is used, and the test programs' defines differ (each its data folder, the
+# toolkit's per-folder test paths, the toolkit modules each links): so the shared header is
+# made with only the defines that every test program has alike, and the toolkit's per-folder
+# test paths, which no test reads, are dropped everywhere. (The toolkit's test headers are not
+# among them: they read which toolkit modules a program links.)
+set(VX_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
+  <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QByteArray>
+  <QtCore/QTemporaryDir> <QtCore/QProcess> <QtCore/QCoreApplication> <QtCore/QStringList>
+  <QtCore/QRegularExpression> <QtCore/QTimer> <QtCore/QThread> <QtCore/QElapsedTimer>
+  <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QSettings> <QtCore/QTextStream>
+  <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>
+  <vector> <string> <memory> <map> <functional> <algorithm> <cmath> <limits>)
+function(vx_test_precompile target)
+  set(_drop -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  target_compile_options(${target} PRIVATE ${_drop})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE ${VX_TEST_PCH_HEADERS})
+    return()
+  endif()
+  if(NOT TARGET vx_test_pch)
+    add_library(vx_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+    # The flags of an executable's objects (position-independent, as the toolkit asks).
+    set_target_properties(vx_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(vx_test_pch PRIVATE -fPIE -fPIC ${_drop})
+    # Every test program links what vx_testmain links, so it has these modules' defines.
+    target_link_libraries(vx_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test
+      GTest::gtest GTest::gmock)
+    target_precompile_headers(vx_test_pch PRIVATE ${VX_TEST_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vx_test_pch)
 endfunction()
 
 function(_vx_precompiled_headers target)
