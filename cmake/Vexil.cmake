@@ -13,6 +13,8 @@
 #       A whole-program test: it starts the built program (and the modules it needs) on a
 #       virtual display, so it is built after them; registered with CTest.
 
+include("${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake")
+
 set(VX_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Network Qt6::Core5Compat)
 
 function(vx_collect_sources out_var)
@@ -113,7 +115,7 @@ function(vx_module target)
 endfunction()
 
 function(vx_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LINKS;SOURCES" ${ARGN})
   file(GLOB _tsrcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h")
   add_executable(${name}_tests ${_tsrcs} ${ARG_SOURCES})
@@ -124,13 +126,12 @@ function(vx_tests name)
     VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   vx_test_precompile(${name}_tests)
-  add_test(NAME ${name}_tests COMMAND ${name}_tests)
-  set_tests_properties(${name}_tests PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
+  vx_add_test(${name}_tests SHARDS "${ARG_SHARDS}" TIMEOUT 900 SLOTS ${VX_TEST_SLOTS_PER_CORE}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}")
 endfunction()
 
 function(vx_process_tests target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -141,9 +142,47 @@ function(vx_process_tests target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${target} vexil ${ARG_DEPENDS})
   vx_test_precompile(${target})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  vx_add_test(${target} SHARDS "${ARG_SHARDS}" TIMEOUT ${ARG_TIMEOUT} SLOTS 1)
 endfunction()
+
+# CTest runs as many tests at once as scripts/test gives it slots: this many a core. A test
+# program that computes takes a core's slots; a whole-program test, which mostly waits for the
+# program on its virtual display to answer, takes one, so several run beside it.
+set(VX_TEST_SLOTS_PER_CORE 4)
+
+# vx_add_test(<program> SLOTS <n> [SHARDS <n>] [TIMEOUT <s>] [ENVIRONMENT <list>]): the test
+# program registered with CTest, whole, or as n tests named <program>_<i> that each run every
+# n-th of its cases (GoogleTest's sharding), so that a long program keeps every core busy and
+# every case runs exactly once. CTest starts the longest first: each test's cost is its time
+# in cmake/TestCosts.cmake.
+function(vx_add_test program)
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT;SLOTS" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${program} COMMAND ${program})
+    set(_names ${program})
+    set_tests_properties(${program} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    set(_names "")
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      set(_name ${program}_${_i})
+      add_test(NAME ${_name} COMMAND ${program})
+      set_tests_properties(${_name} PROPERTIES ENVIRONMENT
+        "${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}")
+      list(APPEND _names ${_name})
+    endforeach()
+  endif()
+  if(ARG_TIMEOUT)
+    set_tests_properties(${_names} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  set(_cost 1)
+  if(DEFINED VX_TEST_COST_${program})
+    list(LENGTH _names _n)
+    math(EXPR _cost "(${VX_TEST_COST_${program}} + ${_n} - 1) / ${_n}")
+  endif()
+  set_tests_properties(${_names} PROPERTIES COST ${_cost} PROCESSORS ${ARG_SLOTS})
+endfunction()
+
 
 # vx_use_libcrypto(<target>): the target calls OpenSSL's libcrypto through the table of
 # platform/win/WinLibCrypto.h, which loads the library when a cipher is first used: the
