@@ -126,6 +126,7 @@ function(vx_tests name)
     VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   vx_test_precompile(${name}_tests)
+  vx_test_linker(${name}_tests)
   vx_add_test(${name}_tests SHARDS "${ARG_SHARDS}" TIMEOUT 900 SLOTS ${VX_TEST_SLOTS_PER_CORE}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}")
 endfunction()
@@ -142,7 +143,22 @@ function(vx_process_tests target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${target} vexil ${ARG_DEPENDS})
   vx_test_precompile(${target})
+  vx_test_linker(${target})
   vx_add_test(${target} SHARDS "${ARG_SHARDS}" TIMEOUT ${ARG_TIMEOUT} SLOTS 1)
+endfunction()
+
+# The test programs are linked with LLVM's linker where there is one (a third of the GNU
+# linker's time); the relocation packing that speeds the program's start-up is not theirs.
+find_program(VX_LLD ld.lld)
+function(vx_test_linker target)
+  if(VX_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    get_target_property(_options ${target} LINK_OPTIONS)
+    if(_options)
+      list(REMOVE_ITEM _options "LINKER:-z,pack-relative-relocs")
+      set_target_properties(${target} PROPERTIES LINK_OPTIONS "${_options}")
+    endif()
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
 endfunction()
 
 # CTest runs as many tests at once as scripts/test gives it slots: this many a core. A test
@@ -240,7 +256,7 @@ function(vx_test_precompile target)
   if(NOT TARGET vx_test_pch)
     add_library(vx_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
     # The flags of an executable's objects (position-independent, as the toolkit asks).
-    set_target_properties(vx_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    set_target_properties(vx_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF AUTOMOC OFF)
     target_compile_options(vx_test_pch PRIVATE -fPIE -fPIC ${_drop})
     # Every test program links what vx_testmain links, so it has these modules' defines.
     target_link_libraries(vx_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test
