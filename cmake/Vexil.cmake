@@ -183,8 +183,8 @@ function(vx_add_test program)
     foreach(_i RANGE ${_last})
       set(_name ${program}_${_i})
       add_test(NAME ${_name} COMMAND ${program})
-      set_tests_properties(${_name} PROPERTIES ENVIRONMENT
-        "${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}")
+      set(_environment ${ARG_ENVIRONMENT} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${_i})
+      set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_environment}")
       list(APPEND _names ${_name})
     endforeach()
   endif()
@@ -198,7 +198,6 @@ function(vx_add_test program)
   endif()
   set_tests_properties(${_names} PROPERTIES COST ${_cost} PROCESSORS ${ARG_SLOTS})
 endfunction()
-
 
 # vx_use_libcrypto(<target>): the target calls OpenSSL's libcrypto through the table of
 # platform/win/WinLibCrypto.h, which loads the library when a cipher is first used: the
