@@ -13,6 +13,8 @@
 #       A whole-program test: it starts the built program (and the modules it needs) on a
 #       virtual display, so it is built after them; registered with CTest.
 
+include("${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake")
+
 set(VX_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Network Qt6::Core5Compat)
 
 function(vx_collect_sources out_var)
@@ -113,7 +115,7 @@ function(vx_module target)
 endfunction()
 
 function(vx_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LINKS;SOURCES" ${ARGN})
   file(GLOB _tsrcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h")
   add_executable(${name}_tests ${_tsrcs} ${ARG_SOURCES})
@@ -123,13 +125,14 @@ function(vx_tests name)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  add_test(NAME ${name}_tests COMMAND ${name}_tests)
-  set_tests_properties(${name}_tests PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
+  vx_test_precompile(${name}_tests)
+  vx_test_linker(${name}_tests)
+  vx_add_test(${name}_tests SHARDS "${ARG_SHARDS}" TIMEOUT 900 SLOTS ${VX_TEST_SLOTS_PER_CORE}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}")
 endfunction()
 
 function(vx_process_tests target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -139,8 +142,61 @@ function(vx_process_tests target)
     VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data" VX_BIN_DIR="${VEXIL_BIN_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${target} vexil ${ARG_DEPENDS})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  vx_test_precompile(${target})
+  vx_test_linker(${target})
+  vx_add_test(${target} SHARDS "${ARG_SHARDS}" TIMEOUT ${ARG_TIMEOUT} SLOTS 1)
+endfunction()
+
+# The test programs are linked with LLVM's linker where there is one (a third of the GNU
+# linker's time); the relocation packing that speeds the program's start-up is not theirs.
+find_program(VX_LLD ld.lld)
+function(vx_test_linker target)
+  if(VX_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    get_target_property(_options ${target} LINK_OPTIONS)
+    if(_options)
+      list(REMOVE_ITEM _options "LINKER:-z,pack-relative-relocs")
+      set_target_properties(${target} PROPERTIES LINK_OPTIONS "${_options}")
+    endif()
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
+# CTest runs as many tests at once as scripts/test gives it slots: this many a core. A test
+# program that computes takes a core's slots; a whole-program test, which mostly waits for the
+# program on its virtual display to answer, takes one, so several run beside it.
+set(VX_TEST_SLOTS_PER_CORE 4)
+
+# vx_add_test(<program> SLOTS <n> [SHARDS <n>] [TIMEOUT <s>] [ENVIRONMENT <list>]): the test
+# program registered with CTest, whole, or as n tests named <program>_<i> that each run every
+# n-th of its cases (GoogleTest's sharding), so that a long program keeps every core busy and
+# every case runs exactly once. CTest starts the longest first: each test's cost is its time
+# in cmake/TestCosts.cmake.
+function(vx_add_test program)
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT;SLOTS" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${program} COMMAND ${program})
+    set(_names ${program})
+    set_tests_properties(${program} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    set(_names "")
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      set(_name ${program}_${_i})
+      add_test(NAME ${_name} COMMAND ${program})
+      set(_environment ${ARG_ENVIRONMENT} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${_i})
+      set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_environment}")
+      list(APPEND _names ${_name})
+    endforeach()
+  endif()
+  if(ARG_TIMEOUT)
+    set_tests_properties(${_names} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  set(_cost 1)
+  if(DEFINED VX_TEST_COST_${program})
+    list(LENGTH _names _n)
+    math(EXPR _cost "(${VX_TEST_COST_${program}} + ${_n} - 1) / ${_n}")
+  endif()
+  set_tests_properties(${_names} PROPERTIES COST ${_cost} PROCESSORS ${ARG_SLOTS})
 endfunction()
 
 # vx_use_libcrypto(<target>): the target calls OpenSSL's libcrypto through the table of
@@ -171,6 +227,42 @@ function(vx_precompile target)
   else()
     _vx_precompiled_headers(${target})
   endif()
+endfunction()
+
+# The test programs' headers, precompiled once for all of them (GCC; other compilers make one
+# per program). GCC refuses a precompiled header when a macro it was made with is defined
+# otherwise where it is used, and the test programs' defines differ (each its data folder, the
+# toolkit's per-folder test paths, the toolkit modules each links): so the shared header is
+# made with only the defines that every test program has alike, and the toolkit's per-folder
+# test paths, which no test reads, are dropped everywhere. (The toolkit's test headers are not
+# among them: they read which toolkit modules a program links.)
+set(VX_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
+  <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QByteArray>
+  <QtCore/QTemporaryDir> <QtCore/QProcess> <QtCore/QCoreApplication> <QtCore/QStringList>
+  <QtCore/QRegularExpression> <QtCore/QTimer> <QtCore/QThread> <QtCore/QElapsedTimer>
+  <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QSettings> <QtCore/QTextStream>
+  <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>
+  <vector> <string> <memory> <map> <functional> <algorithm> <cmath> <limits>)
+function(vx_test_precompile target)
+  set(_drop -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  target_compile_options(${target} PRIVATE ${_drop})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE ${VX_TEST_PCH_HEADERS})
+    return()
+  endif()
+  if(NOT TARGET vx_test_pch)
+    add_library(vx_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+    # The flags of an executable's objects (position-independent, as the toolkit asks).
+    set_target_properties(vx_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF AUTOMOC OFF)
+    target_compile_options(vx_test_pch PRIVATE -fPIE -fPIC ${_drop})
+    # Every test program links what vx_testmain links, so it has these modules' defines.
+    target_link_libraries(vx_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test
+      GTest::gtest GTest::gmock)
+    target_precompile_headers(vx_test_pch PRIVATE ${VX_TEST_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vx_test_pch)
 endfunction()
 
 function(_vx_precompiled_headers target)

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 using vxe2e::Vexil;
@@ -42,19 +45,14 @@ QStringList kindsOf(const QString& path)
   return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-} // namespace
-
-TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAndIsSaved)
+struct Kind
 {
-  vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
-  struct Case
-  {
-    const char* name;
-    const char* script;
-    const char* saved;   // what ezdxf reads back
-  };
-  const Case cases[] = {
+  const char* name;
+  const char* script;
+  const char* saved;   // what ezdxf reads back
+};
+
+const Kind entityKinds[] = {
     { "multiline text", "m.add_mtext('Hello {\\\\C3;World}\\\\PAgain', dxfattribs={'insert':(10,80),'char_height':10,'color':3,'width':90})",
       "MTEXT Hello {\\C3;World}\\PAgain" },
     { "dimension", "m.add_linear_dim(base=(50,50),p1=(10,20),p2=(90,20),dxfattribs={'color':3}).render()", "DIMENSION block" },
@@ -73,8 +71,22 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
     { "3D face", "m.add_3dface([(10,10),(90,10),(90,90),(10,90)],dxfattribs={'color':3})", "3DFACE" },
     { "solid", "m.add_solid([(10,10),(90,10),(10,90),(90,90)],dxfattribs={'color':3})", "SOLID" },
     { "point", "d.header['$PDMODE']=3\nd.header['$PDSIZE']=20\nm.add_point((50,50),dxfattribs={'color':3})", "POINT" },
-  };
-  for (const Case& c : cases) {
+};
+
+// Each kind in a program of its own (and a test case of its own, so that the kinds can run side
+// by side).
+class EachEntityKindProcess : public ::testing::TestWithParam<Kind>
+{
+};
+
+} // namespace
+
+TEST_P(EachEntityKindProcess, ShowsIsErasedByAWindowComesBackWithUndoAndIsSaved)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  const Kind& c = GetParam();
+  {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     const QString drawing = dir.filePath("kind.dxf");
@@ -118,6 +130,15 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
     EXPECT_EQ(vexil.process().exitCode(), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EachEntityKindProcess, ::testing::ValuesIn(entityKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p)))
+                               name += *p;
+                           return name;
+                         });
 
 TEST(VexilEntityKindsProcess, ADrawingSavedOnItsSheetShowsModelSpaceInTheViewport)
 {

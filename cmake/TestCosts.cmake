@@ -1,0 +1,20 @@
+# Seconds each test program took on two cores, all its cases in one process (CTest's COST: the
+# longest start first on a machine that has no times of its own yet; a sharded program's
+# shards share its cost). A program missing here costs 1.
+set(VX_TEST_COST_automation_e2e_tests 377)
+set(VX_TEST_COST_kinds_process_tests 369)
+set(VX_TEST_COST_input_e2e_tests 361)
+set(VX_TEST_COST_window_process_tests 338)
+set(VX_TEST_COST_object_snap_process_tests 245)
+set(VX_TEST_COST_viewport_process_tests 130)
+set(VX_TEST_COST_actions_e2e_tests 126)
+set(VX_TEST_COST_clipboard_process_tests 115)
+set(VX_TEST_COST_context_menu_process_tests 110)
+set(VX_TEST_COST_app_tests 106)
+set(VX_TEST_COST_habits_process_tests 300)
+set(VX_TEST_COST_palette_process_tests 100)
+set(VX_TEST_COST_frame_panes_process_tests 93)
+set(VX_TEST_COST_toolbar_controls_process_tests 70)
+set(VX_TEST_COST_drafting_process_tests 60)
+set(VX_TEST_COST_addon_documents_process_tests 56)
+set(VX_TEST_COST_matrix_process_tests 43)
