@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdDbDimension.h"
 #include "OdDbLayoutManager.h"
 
@@ -715,6 +716,8 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
     throw;
   }
   m_impl->undoDisabled = disabled;
+  // The fonts the drawing's text styles name are placed, or substituted, once it is whole.
+  OdDbTextStyleFonts::place(this);
 }
 
 void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,

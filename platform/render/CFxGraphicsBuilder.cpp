@@ -40,6 +40,7 @@
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
 #include "OdDbText.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbViewport.h"
 #include "OdDbXline.h"
@@ -954,7 +955,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
     if (!ts.isNull())
     {
       m_textStyle.size = ts->textSize();
-      m_textStyle.family = internedFont(ts->fileName().qstr());
+      m_textStyle.family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
     }
   }
   const QString& family = m_textStyle.family;
@@ -1469,7 +1470,7 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
   {
     if (!(height > 0) && ts->textSize() > 0)
       height = ts->textSize();
-    family = internedFont(ts->fileName().qstr());
+    family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
     if (ts->xScale() > 0 && std::isfinite(ts->xScale()))
       widthFactor = ts->xScale();
   }

@@ -272,7 +272,11 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
     if (answer != 0)
       return false;
   }
-  return saveTo(context, db, path, folder, version);
+  if (!saveTo(context, db, path, folder, version))
+    return false;
+  // The next save and open dialogs start where the drawing went; SAVENAME names it.
+  DialogFolder::remember(DialogFolder::kSave, savedPath(path, folder));
+  return true;
 }
 
 bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
