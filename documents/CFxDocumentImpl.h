@@ -90,6 +90,7 @@ public:
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
+  CFxSelectionSetImplPrivate* GetWorkingSet() override;
   CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return m_device.get(); }
   CFxDrawingView* GetDrawingView() override;
   CFxUserIO* GetFxUserIO() override;

@@ -350,8 +350,10 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
 
 void CFxDisplayDeviceImpl::invalidate()
 {
-  if (m_canvas)
+  if (m_canvas) {
     m_canvas->Invalidate();
+    m_canvas->RequestPaint();
+  }
 }
 
 void CFxDisplayDeviceImpl::Redraw()
@@ -404,7 +406,24 @@ void CFxDisplayDeviceImpl::ShrinkMemory()
     m_canvas->DropPicture();
 }
 
-QColor CFxDisplayDeviceImpl::Background() const { return m_paper ? QColor(Qt::white) : QColor(Qt::black); }
+QColor CFxDisplayDeviceImpl::Background() const
+{
+  if (m_background.isValid())
+    return m_background;
+  return m_paper ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void CFxDisplayDeviceImpl::SetBackground(const QColor& colour)
+{
+  if (colour == m_background)
+    return;
+  m_background = colour;
+  m_backdrop = Backdrop();
+  if (m_canvas) {
+    m_canvas->Invalidate();
+    m_canvas->RequestPaint();
+  }
+}
 
 CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
 {
