@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -480,6 +481,29 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     const QList<double> wheeled = shown("WHL");
     ASSERT_EQ(wheeled.size(), 3) << vexil.output().toStdString();
     EXPECT_LT(wheeled[2], extents[2] * 0.99);
+    // Dragged with the middle button, the view pans; one U brings the view of before the drag
+    // back, as the step "PAN" (after a command's step: it joins no zoom step).
+    vexil.type("LINE");
+    for (const char* point : { "0,0", "1,1", "" })
+        vexil.type(QString::fromLatin1(point));
+    const int x = frame.center().x(), y = frame.center().y() - frame.height() / 6;
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousedown", "2" });
+    for (int step = 1; step <= 5; ++step) {
+        vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousemove", QString::number(x + 20 * step), QString::number(y) });
+        QThread::msleep(60);
+    }
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mouseup", "2" });
+    QThread::msleep(500);
+    const QList<double> panned = shown("PAN");
+    ASSERT_EQ(panned.size(), 3) << vexil.output().toStdString();
+    EXPECT_GT(std::abs(panned[0] - wheeled[0]), 1e-3) << "the middle button did not pan";
+    vexil.type("U");
+    EXPECT_TRUE(vexil.waitForOutput("Undo PAN")) << vexil.output().toStdString();
+    const QList<double> undone = shown("UND");
+    ASSERT_EQ(undone.size(), 3) << vexil.output().toStdString();
+    EXPECT_NEAR(undone[0], wheeled[0], 1e-3);
+    EXPECT_NEAR(undone[1], wheeled[1], 1e-3);
+    EXPECT_NEAR(undone[2], wheeled[2], 1e-3);
 }
 
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
