@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "CFxRootExtension.h"
 #include "OdDbTextStyleFonts.h"
 #include "OdDbDimension.h"
 #include "OdDbLayoutManager.h"
@@ -709,6 +710,18 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
   {
     m_impl->undoDisabled = disabled;
     throw OdError(eOutOfMemory, OdString(QCoreApplication::translate("OdDbDatabase", "Not enough memory to read the DXF file")));
+  }
+  catch (const OdError& error)
+  {
+    m_impl->undoDisabled = disabled;
+    // The application hears of the failed read (its log of the engine's exceptions).
+    if (CFxRootExtension* root = GetFxRootExtension())
+    {
+      const OdString file(u"OdDbDatabase.cpp");
+      const OdString line(QString::number(__LINE__));
+      root->logError(&error, &file, &line);
+    }
+    throw;
   }
   catch (...)
   {

@@ -1,4 +1,5 @@
 #include "OdDbEntity.h"
+#include "OdDbTransformOverrule.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -258,4 +259,16 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
   default:
     return OdDbObject::dxfInField(f, code);
   }
+}
+
+OdResult OdDbEntity::explode(OdArray<OdRxObjectPtr>& entitySet) const
+{
+  if (!OdDbTransformOverrule::desc())
+    return eNotApplicable;
+  for (const OdRxOverrulePtr& overrule : OdRxOverrule::applicableOverrules(this, OdDbTransformOverrule::desc())) {
+    const OdResult result = static_cast<const OdDbTransformOverrule*>(overrule.get())->explode(this, entitySet);
+    if (result == eOk)
+      return eOk;
+  }
+  return eNotApplicable;
 }
