@@ -10,6 +10,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxSystemServices.h"
+#include "CFxWorkingSetHolder.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxGsModel.h"
 #include "CFxHostAppServicesImpl.h"
@@ -99,7 +100,8 @@ void showEdit(CFxDatabaseImpl* db, const std::vector<OdDbObjectId>& objects, boo
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
   CFxDocument* document = documents ? documents->FindDocument(db) : nullptr;
-  CFxSelectionSetImplPrivate* workingSet = document ? document->GetWorkingSet() : nullptr;
+  auto* holder = dynamic_cast<CFxWorkingSetHolder*>(document);
+  CFxSelectionSetImplPrivate* workingSet = holder ? holder->GetWorkingSet() : nullptr;
   if (workingSet) {
     workingSet->RemoveAll();
     if (open)

@@ -6,6 +6,7 @@
 #include "EngineDatabaseScope.h"
 #include "OdDbDictionary.h"
 #include "OdDbRasterImageDef.h"
+#include "OdRxAlloc.h"
 #include "OdRxObject.h"
 #include "CFxCrashManagerImpl.h"
 #include "CFxOutOfMemory.h"

@@ -142,14 +142,14 @@ TEST(RasterImageExplode, TheEnginesExplodeOfAnImageGoesThroughTheOverrule)
   OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &overrule, false);
   OdArray<OdRxObjectPtr> lines;
   OdRxOverrule::setIsOverruling(false);
-  EXPECT_EQ(image->explode(lines), eNotApplicable);
+  EXPECT_EQ(odDbExplode(image.get(), lines), eNotApplicable);
   EXPECT_EQ(lines.size(), 0u);
   OdRxOverrule::setIsOverruling(true);
-  EXPECT_EQ(image->explode(lines), eOk);
+  EXPECT_EQ(odDbExplode(image.get(), lines), eOk);
   EXPECT_EQ(lines.size(), 4u);
   OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
   OdArray<OdRxObjectPtr> none;
-  EXPECT_EQ(line->explode(none), eNotApplicable);
+  EXPECT_EQ(odDbExplode(line.get(), none), eNotApplicable);
   OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &overrule);
   OdRxOverrule::setIsOverruling(was);
 }

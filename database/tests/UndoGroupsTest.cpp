@@ -9,6 +9,7 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxSelectionSetImplPrivate.h"
 #include "CFxRefEditHistory.h"
+#include "CFxWorkingSetHolder.h"
 #include "CFxRefEditSettings.h"
 #include "CFxRefEditUndo.h"
 #include "CFxDatabaseHistory.h"
@@ -451,7 +452,7 @@ struct ShownView : CFxDrawingView
   double height = 10;
 };
 
-struct ViewDocument : CFxDocument
+struct ViewDocument : CFxDocument, CFxWorkingSetHolder
 {
   CFxDatabase* db = nullptr;
   ShownView view;

@@ -1,5 +1,4 @@
 #include "OdDbEntity.h"
-#include "OdDbTransformOverrule.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -261,14 +260,3 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
   }
 }
 
-OdResult OdDbEntity::explode(OdArray<OdRxObjectPtr>& entitySet) const
-{
-  if (!OdDbTransformOverrule::desc())
-    return eNotApplicable;
-  for (const OdRxOverrulePtr& overrule : OdRxOverrule::applicableOverrules(this, OdDbTransformOverrule::desc())) {
-    const OdResult result = static_cast<const OdDbTransformOverrule*>(overrule.get())->explode(this, entitySet);
-    if (result == eOk)
-      return eOk;
-  }
-  return eNotApplicable;
-}

@@ -64,10 +64,6 @@ public:
   // singular one; eNotApplicable for a kind that cannot be transformed. Nothing changes on
   // failure.
   virtual OdResult transformBy(const OdGeMatrix3d& xform);
-  // The entities this one breaks into, appended to the set (new, not in any drawing): the first
-  // transform overrule registered for the entity's class that gives them, while overruling is
-  // on; else eNotApplicable, this engine exploding no kind by itself.
-  OdResult explode(OdArray<OdRxObjectPtr>& entitySet) const;
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

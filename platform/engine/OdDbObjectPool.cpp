@@ -1,5 +1,5 @@
 #include "OdDbObjectPool.h"
-#include "OdRxObject.h"
+#include "OdRxAlloc.h"
 
 #include <sys/mman.h>
 

@@ -15,3 +15,9 @@ public:
   // has none to give (the base).
   virtual OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet) const;
 };
+
+// The engine's explode of an entity: the entities it breaks into, appended to the set (new, not
+// in any drawing), from the first transform overrule registered for the entity's class that
+// gives them, while overruling is on; else eNotApplicable, this engine exploding no kind by
+// itself.
+OdResult odDbExplode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet);

@@ -1,4 +1,5 @@
 #include "OdRxObject.h"
+#include "OdRxAlloc.h"
 
 #include <atomic>
 #include <cstddef>

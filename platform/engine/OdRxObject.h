@@ -75,25 +75,10 @@ OdRxObject* odQueryXImpl(const C* obj, const OdRxClass* cls)
 // A new object of a registered class; OdError eNotInitializedYet when cls is null.
 OdRxObjectPtr odrxCreateInstance(const OdRxClass* cls);
 
-// Memory of the engine's allocator. odrxAlloc and odrxRealloc raise OdError eOutOfMemory when
-// no block is given; a block goes back to the allocator it came from.
+// Memory of the engine's allocator.
 void* odrxAlloc(size_t size);
 void* odrxRealloc(void* p, size_t newSize, size_t oldSize);
 void odrxFree(void* p);
-
-// The allocator the engine draws its blocks from (odrxAlloc's, and the blocks database objects
-// are carved from): the C library's until the host installs its own. The record must live as
-// long as blocks drawn through it; allocate answers null when it has no block to give. A host's
-// record has a context (the C library's has none).
-struct OdRxAllocator
-{
-  void* (*allocate)(void* context, size_t size);
-  void (*release)(void* context, void* block);
-  void* context;
-};
-// Null: the C library's again.
-void odrxSetAllocator(const OdRxAllocator* allocator);
-const OdRxAllocator* odrxAllocator();
 
 #define ODRX_DECLARE_MEMBERS(ClassName)                                                        \
 public:                                                                                        \

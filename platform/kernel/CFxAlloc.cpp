@@ -1,6 +1,6 @@
 #include "CFxAlloc.h"
 
-#include "OdRxObject.h"
+#include "OdRxAlloc.h"
 
 #include <atomic>
 #include <mutex>

@@ -20,7 +20,6 @@ class CFxDocumentWindow;
 class CFxInputPointManager;
 class CFxScriptEngine;
 class CFxSelectionSet;
-class CFxSelectionSetImplPrivate;
 class CFxUserIO;
 class CFxView;
 class OdDbUserIO;
@@ -76,9 +75,6 @@ public:
   virtual OdDbUserIO* GetUserIO() { return nullptr; }
   // The pickfirst set (the entities selected while no command runs); null without input.
   virtual CFxSelectionSet* GetMainSelectionSet() { return nullptr; }
-  // The working set (the entities a command gathers, such as those of an edit in place, which
-  // the views draw with the rest faded); null without one.
-  virtual CFxSelectionSetImplPrivate* GetWorkingSet() { return nullptr; }
   // A new selection set over the drawing shown in the document's view, owned by the caller;
   // nested sets pick the entities inside blocks. Null while no drawing is attached.
   virtual CFxSelectionSet* CreateSelectionSet(bool fromView, bool nested)

@@ -4,6 +4,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
 #include "OdStaticRxObject.h"
+#include "OdRxAlloc.h"
 
 #include <cstdlib>
 #include <cstring>
