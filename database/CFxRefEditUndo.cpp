@@ -131,14 +131,14 @@ void showEdit(CFxDatabaseImpl* db, const std::vector<OdDbObjectId>& objects, boo
   device->SetBackground(background);
 }
 
-// The edited block is drawn again as the edit opens (its entities in the working set) or
-// closes.
-void redrawBlock(const OdDbObjectId& block, bool open)
+// The edited block is drawn again as the edit opens or closes (its entities' marks come with
+// the working set).
+void redrawBlock(const OdDbObjectId& block)
 {
   CFxGsModel* model = CFxGsModel::get();
   OdDbObjectPtr object = !model || block.isNull() || block.isErased() ? OdDbObjectPtr() : block.openObject();
   if (!object.isNull())
-    model->RedrawEntity(object.get(), open ? CFxGsModel::kWorkingSet : 0, open ? 0 : CFxGsModel::kWorkingSet, -1);
+    model->RedrawEntity(object.get(), 0, 0, -1);
 }
 
 // The block edited in an external drawing is found again by its name in that drawing, which may
@@ -210,7 +210,7 @@ void CFxRefEditUndo::ReplayState(CFxDatabaseImpl* db, OdDbDwgFiler* filer)
       moveTop(edits, aside);
   }
   showEdit(db, objects, opens);
-  redrawBlock(block, opens);
+  redrawBlock(block);
   RecordState(db, !direction, keepSettings, name, objects);
 }
 

@@ -101,7 +101,7 @@ void place(OdDbDatabase* db)
     return;
   for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
     OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecordId().openObject());
-    if (style.isNull() || style->m_fontsPlaced)
+    if (style.isNull())
       continue;
     try {
       place(style.get(), host);

@@ -3,6 +3,7 @@
 #include "OdDbSymbolTableRecord.h"
 
 class OdDbHostAppServices;
+class OdDbTextStyleTableRecord;
 namespace OdDbTextStyleFonts {
 void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host);
 OdString drawnFont(const OdDbTextStyleTableRecord* style);
