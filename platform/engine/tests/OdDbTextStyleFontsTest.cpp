@@ -93,16 +93,16 @@ TEST_F(TextStyleFonts, ReadingADrawingPlacesEveryStylesFontsThroughTheHost)
   EXPECT_TRUE(host.asked.contains(QStringLiteral("ttf Face Face.ttf")));
   EXPECT_TRUE(host.asked.contains(QStringLiteral("3 ltypeshp.shx")));
 
-  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db, u"Notes").get()).qstr(), QStringLiteral("simplex.shx"));
-  EXPECT_EQ(OdDbTextStyleFonts::drawnBigFont(style(db, u"Notes").get()).qstr(), QStringLiteral("bigsub.shx"));
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(OdDbTextStyleFonts::drawnBigFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("bigsub.shx"));
   // No answer: the style is drawn in its font as the map named it.
-  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db, u"Standard").get()).qstr(), QStringLiteral("mapped.shx"));
-  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db, u"Label").get()).qstr(), host.ttfFile);
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Standard").get()).qstr(), QStringLiteral("mapped.shx"));
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), host.ttfFile);
 
   // A font renamed is placed anew, when the drawing is next placed.
   host.asked.clear();
-  style(db, u"Notes", OdDb::kForWrite)->setFileName(OdString(u"isocp.shx"));
-  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db, u"Notes").get()).qstr(), QStringLiteral("isocp.shx"));
+  style(db.get(), u"Notes", OdDb::kForWrite)->setFileName(OdString(u"isocp.shx"));
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("isocp.shx"));
   OdDbTextStyleFonts::place(db.get());
   EXPECT_EQ(host.asked, (QStringList{QStringLiteral("1 isocp.shx"), QStringLiteral("4 chinese.shx")}));
 }
@@ -114,7 +114,7 @@ TEST_F(TextStyleFonts, OffTheApplicationsThreadNothingIsAsked)
   reader.join();
   ASSERT_FALSE(db.isNull());
   EXPECT_TRUE(host.asked.isEmpty()) << host.asked.join('|').toStdString();
-  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db, u"Notes").get()).qstr(), QStringLiteral("romans.shx"));
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("romans.shx"));
 }
 
 TEST(TextStyleFontMap, NamesAreMappedWholeOrWithoutTheirExtension)
