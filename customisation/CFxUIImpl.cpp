@@ -890,6 +890,18 @@ void CFxUIImpl::RestoreWindowLayout()
 {
   if (CFxProfile* profile = CurrentProfile())
     LoadLayoutSettings(profile->GetSettings());
+  ApplyWindowLayout();
+}
+
+void CFxUIImpl::RestoreWindowLayoutFrom(const CFxSettings* settings, const QString& menuFile)
+{
+  CFxProfile* profile = CurrentProfile();
+  m_layout.LoadSettings(settings, !menuFile.isEmpty() ? menuFile : profile ? MenuFileOf(profile) : QString());
+  ApplyWindowLayout();
+}
+
+void CFxUIImpl::ApplyWindowLayout()
+{
   QMainWindow* window = MainWindow();
   if (!window)
     return;

@@ -99,6 +99,10 @@ public:
   void LoadLayoutBytes(const CFxSettings* settings, const QString& menuFile);
   void StoreLayoutSettings(CFxSettings* settings);
   void LoadLayoutSettings(const CFxSettings* settings);
+  // The layout a profile's settings keep (the one of menuFile first, the profile's when it is
+  // empty), read and given to the main window: what a profile brings when it becomes current
+  // or is reset. What the settings do not hold stays as it is.
+  void RestoreWindowLayoutFrom(const CFxSettings* settings, const QString& menuFile);
   // Clean screen: the window fills the screen and only the command window stays among the
   // docks; switching it off gives the docks back as they were. While it is on, the layout
   // taken before is kept.
@@ -454,6 +458,8 @@ private:
   static CFxProfile* CurrentProfile();
   void StartupSteps();
   void DrawingSteps();
+  // Gives the held layout to the main window (only its geometry in the start-up state).
+  void ApplyWindowLayout();
   void ApplyWorkspace();
   void RealiseShortcuts();
 

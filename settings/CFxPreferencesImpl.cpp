@@ -1,19 +1,26 @@
 #include "CFxPreferencesImpl.h"
 
-namespace {
-std::function<bool()>& PaperLayoutQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
-} // namespace
-
-void CFxPreferencesImpl::SetPaperLayoutQuery(std::function<bool()> query) { PaperLayoutQuery() = std::move(query); }
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "OdDbLayout.h"
+#include "OdError.h"
 
 CFxPreferencesPlotSettings* CFxPreferencesImpl::GetPlotSettings()
 {
-    const auto& query = PaperLayoutQuery();
-    return query && query() ? static_cast<CFxPreferencesPlotSettings*>(&m_plotPaper) : &m_plotModel;
+    // The group of the active drawing's current layout. Without a drawing, or with a current
+    // layout that cannot be opened as a layout, the model-space group serves.
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!database)
+        return &m_plotModel;
+    try {
+        OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForRead));
+        if (!layout.isNull() && !layout->modelType())
+            return &m_plotPaper;
+    } catch (const OdError&) {
+    }
+    return &m_plotModel;
 }
 
 void CFxPreferencesImpl::ReadFromSettings(const CFxSettingsImpl* settings)

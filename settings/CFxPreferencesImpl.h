@@ -4,8 +4,6 @@
 #include "CFxPreferencesDisplayImpl.h"
 #include "CFxPreferencesGroupImpl.h"
 
-#include <functional>
-
 class CFxSettingsImpl;
 
 class CFxPreferencesImpl : public CFxPreferences
@@ -15,6 +13,8 @@ public:
     CFxPreferencesDrafting* GetDrafting() override { return &m_drafting; }
     CFxPreferencesOpenSave* GetOpenSave() override { return &m_openSave; }
     CFxPreferencesOutput* GetOutput() override { return &m_output; }
+    // The plot settings of the active drawing's current layout: the model-space group for the
+    // model tab (and when no drawing is active), else the paper-space group.
     CFxPreferencesPlotSettings* GetPlotSettings() override;
     CFxPreferencesSelection* GetSelection() override { return &m_selection; }
     CFxPreferencesSystemImpl* GetSystem() override { return &m_system; }
@@ -28,10 +28,6 @@ public:
 
     void ReadFromSettings(const CFxSettingsImpl* settings);
     void WriteToSettings(CFxSettingsImpl* settings) const;
-
-    // Answers whether the active drawing's current layout is a paper layout; set by the
-    // documents' side. Without it, or without an active drawing, the model-space group serves.
-    static void SetPaperLayoutQuery(std::function<bool()> query);
 
 private:
     CFxPreferencesDisplayImpl m_display;

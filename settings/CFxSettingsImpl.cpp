@@ -3,6 +3,7 @@
 #include "CFxSettingsPrefetch.h"
 
 #include "CFxBoundedFile.h"
+#include "CFxUnitsFormatter.h"
 #include "OdDxfCode.h"
 #include "OdResBuf.h"
 #include "ProfilePaths.h"
@@ -358,15 +359,12 @@ QByteArray CFxSettingsImpl::GetByteArrayValue(const QString& g, const QString& k
 
 void CFxSettingsImpl::GetPoint2d(const QString& group, const QString& key, double& x, double& y) const
 {
-    x = y = 0.0;
-    const QStringList parts = GetString(group, key).split(QLatin1Char(','));
-    bool okX = false, okY = false;
-    const double px = parts.value(0).trimmed().toDouble(&okX);
-    const double py = parts.value(1).trimmed().toDouble(&okY);
-    if (okX)
-        x = px;
-    if (okX && okY)
-        y = py;
+    // Read as a point typed with the default units, from the origin: "x,y", "x,y,z", fractions,
+    // polar "d<a"; a text that is no point leaves the origin.
+    OdGePoint3d point(0.0, 0.0, 0.0);
+    CFxUnitsFormatter().StringToPoint(GetString(group, key), nullptr, OdGePoint3d(0.0, 0.0, 0.0), point);
+    x = point.x;
+    y = point.y;
 }
 
 XmlSettingsMap CFxSettingsImpl::AllValues() const

@@ -73,7 +73,8 @@ public:
     double GetDouble(const QString& group, const QString& key) const;
     void SetByteArrayValue(const QString& group, const QString& key, const QByteArray& value);
     QByteArray GetByteArrayValue(const QString& group, const QString& key) const;
-    // The text parsed as "x,y[,z]"; (0,0) for what does not parse.
+    // The text read as a point with the default units formatter ("x,y[,z]", fractions, polar
+    // "d<a" from the origin); (0,0) for what is no point.
     void GetPoint2d(const QString& group, const QString& key, double& x, double& y) const;
 
     // Every value under its full key path, spelled as stored.

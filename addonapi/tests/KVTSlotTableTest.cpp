@@ -84,25 +84,29 @@ R CallHarmlessly(R (*f)(A..., ...))
   return f(Harmless<A>()...);
 }
 
+// Plain function pointers, not std::function: the table has over six hundred entries, and a
+// std::function made from each lambda would be compiled for every one.
 struct Entry
 {
-  std::string name;
+  const char* name;
   int slot;   // the slot the entry must reach
-  std::function<void()> call;
-  std::function<bool()> answersFailure;
+  void (*call)();
+  bool (*answersFailure)();
 };
 
 std::vector<Entry> Entries()
 {
   std::vector<Entry> entries;
 #define VX_ENTRY(cname, target, ret, fail)                                                        \
-  entries.push_back({#cname, target, [] { CallHarmlessly(&kvt_##cname); }, []<class R = ret>() {  \
-                       if constexpr (std::is_void_v<R>) {                                          \
-                         CallHarmlessly(&kvt_##cname);                                             \
-                         return true;                                                              \
-                       } else {                                                                    \
-                         return CallHarmlessly(&kvt_##cname) == static_cast<R>(fail);              \
-                       }                                                                           \
+  entries.push_back({#cname, target, [] { CallHarmlessly(&kvt_##cname); }, [] {                    \
+                       return []<class R = ret>() {                                                \
+                         if constexpr (std::is_void_v<R>) {                                        \
+                           CallHarmlessly(&kvt_##cname);                                           \
+                           return true;                                                            \
+                         } else {                                                                  \
+                           return CallHarmlessly(&kvt_##cname) == static_cast<R>(fail);            \
+                         }                                                                         \
+                       }();                                                                        \
                      }});
 #define VX_ENTRY_C(slot, cname, ret, fail) VX_ENTRY(cname, slot, ret, fail)
 #define VX_ENTRY_No(slot, cname, ret, fail)

@@ -15,6 +15,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxPreferencesImpl.h"
 #include "CFxStartupDrawingRead.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -236,4 +237,32 @@ TEST_F(DocumentsInServices, TheActiveDocumentsDrawingIsTheActiveDrawing)
   m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
   ASSERT_EQ(documents->GetActiveDocument(), first);
   EXPECT_EQ(GetFxActiveDatabase(), static_cast<OdDbDatabase*>(first->GetFxDatabase()));
+}
+
+// The plot-settings options handed out are those of the active drawing's current layout: the
+// model-space group on the model tab and without a drawing, the paper-space group on a sheet.
+TEST_F(DocumentsInServices, ThePlotSettingsOptionsAreThoseOfTheActiveDrawingsLayout)
+{
+  auto* prefs = static_cast<CFxPreferencesImpl*>(m_services.GetProfileManager()->GetCurrentProfile()->GetPreferences());
+  CFxPreferencesPlotSettings* model = prefs->GetModelSpacePlotSettings();
+  CFxPreferencesPlotSettings* paper = prefs->GetPaperSpacePlotSettings();
+  EXPECT_EQ(prefs->GetPlotSettings(), model) << "no drawing";
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  OpenStartupDocument(CFxString());
+  OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  CFxDocument* second = documents->GetDocument(1);
+  ASSERT_EQ(documents->GetActiveDocument(), second);
+  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  second->GetFxDatabase()->setCurrentLayout(OdString(u"Layout1"));
+  EXPECT_EQ(prefs->GetPlotSettings(), paper);
+  // The other drawing, on its model tab, counts once it is the active one.
+  CFxSystemServices::CFxExpressionParserData typed;
+  typed.m_bUserInput = true;
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument(), documents->GetDocument(0));
+  EXPECT_EQ(prefs->GetPlotSettings(), model);
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 1\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument(), second);
+  EXPECT_EQ(prefs->GetPlotSettings(), paper);
 }

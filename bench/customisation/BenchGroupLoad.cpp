@@ -226,6 +226,64 @@ void BM_ShowGeneratedMenuBar(benchmark::State& state)
   ShowMenuBar(state, path, WorkspaceFor(dir, path));
 }
 BENCHMARK(BM_ShowGeneratedMenuBar)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A group file of `menus` root menus, each followed by `breaks` line breaks, and one last menu
+// whose entry names a missing definition (reported with its line).
+QString GenerateLineBreaks(const QTemporaryDir& dir, int menus, int breaks)
+{
+  const QString path = dir.filePath(QStringLiteral("breaks%1x%2.xml").arg(menus).arg(breaks));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    return QString();
+  const QByteArray gap(breaks, '\n');
+  f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui>\n<group name=\"Breaks\" id=\"BREAKS\">\n<menus>\n");
+  for (int m = 0; m < menus; ++m) {
+    const QByteArray n = QByteArray::number(m);
+    f.write("<menu UID=\"M" + n + "\" name=\"Menu " + n + "\" type=\"1\"><menu UID=\"E" + n
+            + "\" name=\"Line\" definition_ref=\"ID_LINE\"/></menu>");
+    f.write(gap);
+  }
+  f.write("<menu UID=\"LAST\" name=\"Last\" type=\"1\"><menu UID=\"LOST\" name=\"Lost\" definition_ref=\"ID_NONE\"/></menu>\n"
+          "</menus>\n<definitions>\n<definition id=\"ID_LINE\" name=\"Line\" command=\"^C^C_LINE\"/>\n</definitions>\n"
+          "</group>\n</ui>\n");
+  return f.error() == QFileDevice::NoError ? path : QString();
+}
+
+// MENULOAD of a group file of root menus each followed by 65,536 line breaks (480 of them make
+// 31.5 MB, near the bound on customisation files): the time grows with the file's size, as it
+// does for any other text of that size (the 240 menus take half the time of the 480).
+void BM_MenuLoadOfLineBreaks(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const QString path = GenerateLineBreaks(dir, int(state.range(0)), 65536);
+  const qint64 lastLine = 5 + state.range(0) * 65536;
+  state.counters["bytes"] = double(QFile(path).size());
+  CFxSystemServicesFake services;
+  SetFxSystemServices(&services);
+  Frame frame;
+  services.frame = &frame;
+  CFxUIImpl ui;
+  ui.LoadCustomization(kDefaults + QStringLiteral("/StartupMenu/english/menu.xml"), kDefaultGroup,
+                       { kDefaults + QStringLiteral("/Workspace") }, QString());
+  ui.SwitchStartupMode(false);
+  for (auto _ : state) {
+    QStringList report;
+    ui.LoadMenuGroup(CFxString(path), report);
+    // The group loads with the one fault at its line.
+    if (!ui.FindGroupByName(QStringLiteral("Breaks")) || report.size() != 1 ||
+        !report.front().contains(QStringLiteral("line %1:").arg(lastLine))) {
+      state.SkipWithError(qPrintable(QStringLiteral("not loaded as it should: ") + report.join(QLatin1Char(' '))));
+      break;
+    }
+    state.PauseTiming();
+    ui.RemoveGroup(QStringLiteral("Breaks"));
+    state.ResumeTiming();
+  }
+  ui.ClearCustomization();
+  services.frame = nullptr;
+  SetFxSystemServices(nullptr);
+}
+BENCHMARK(BM_MenuLoadOfLineBreaks)->Arg(240)->Arg(480)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv)

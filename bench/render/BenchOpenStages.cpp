@@ -12,6 +12,7 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "BenchmarkViewEnvironment.h"
+#include "ProcessStatus.h"
 #include "OdDbDatabase.h"
 #include "OdError.h"
 
@@ -34,23 +35,6 @@ const QSize kSize(1600, 1000);
 double msSince(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A line of the process's status in megabytes ("VmHWM:" the peak resident memory, "VmRSS:" the
-// resident memory now).
-double statusMegabytes(const char* key)
-{
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f)
-    return 0;
-  char line[256];
-  double kb = 0;
-  const std::size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, n) == 0 && std::sscanf(line + n, "%lf", &kb) == 1)
-      break;
-  std::fclose(f);
-  return kb / 1024.0;
 }
 
 double peakMegabytes() { return statusMegabytes("VmHWM:"); }

@@ -21,7 +21,7 @@ QString Unreadable(const QString& path, const QStringList& report)
 
 void CFxProfileCustomisationImpl::ReadWindowLayouts(const CFxSettings* settings, const QString& menuFile)
 {
-  m_manager.LoadLayoutBytes(settings, menuFile);
+  m_manager.RestoreWindowLayoutFrom(settings, menuFile);
 }
 
 void CFxProfileCustomisationImpl::WriteWindowLayouts(CFxSettings* settings, const QString& menuFile)

@@ -65,7 +65,7 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
       if (item->ReadForeignItem(child, group) && GetItems().Add(item.get()))
         item.release();
       else
-        skipped << Tr("line %1: a menu entry names no command of the group; skipped").arg(child.lineNumber());
+        skipped << Tr("line %1: a menu entry names no command of the group; skipped").arg(CFxUIXmlFile::LineOf(child));
     } else if (name == QLatin1String("PopMenuRef")) {
       auto item = std::make_unique<CFxUIMenuItemImpl>(Plain, QString(), QString(), child.attribute(QStringLiteral("UID")));
       item->SetPopupReference(child.attribute(QStringLiteral("pUID")));

@@ -1,4 +1,5 @@
 #include "CFxUIAcceleratorsCollectionImpl.h"
+#include "CFxUIXmlFile.h"
 
 #include "CFxUIGroupImpl.h"
 #include "../files/CFxUIChangeRecords.h"
@@ -82,11 +83,11 @@ void CFxUIAcceleratorsCollectionImpl::ReadXml(const QDomElement& section, CFxUIG
     const QString ref = e.attribute(QStringLiteral("definition_ref"));
     if (!ref.isEmpty() && !a->GetDefinition())
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the shortcut \"%2\" names the missing definition \"%3\"")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(e.attribute(QStringLiteral("accelerator")), ref);
     if (!a->GetUID().isEmpty() && FindByUID(a->GetUID())) {
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the shortcut \"%2\" is defined twice; the first is kept")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(a->GetUID());
       continue;
     }
@@ -132,7 +133,7 @@ bool CFxUIAcceleratorsCollectionImpl::ImportForeign(const QDomElement& root, CFx
       a.release();
     else
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: a shortcut without a known command or key; skipped")
-                     .arg(e.lineNumber());
+                     .arg(CFxUIXmlFile::LineOf(e));
   }
   return result;
 }

@@ -1,4 +1,5 @@
 #include "CFxUIDockableWindowCollectionImpl.h"
+#include "CFxUIXmlFile.h"
 
 #include "../files/CFxUIChangeRecords.h"
 
@@ -46,7 +47,7 @@ void CFxUIDockableWindowCollectionImpl::ReadXml(const QDomElement& section, QStr
        e = e.nextSiblingElement(QStringLiteral("window"))) {
     if (GetCount() >= MaxEntries) {
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: more than %2 dockable windows; the rest is skipped")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(MaxEntries);
       return;
     }

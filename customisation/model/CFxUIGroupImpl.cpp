@@ -85,12 +85,14 @@ bool Modelled(const QString& section)
 // file is held once, as its UTF-8 bytes.
 constexpr qsizetype kBatchBytes = 64 * 1024;
 
-// Where a batch of a section's entries lies in the bytes, and the line it starts on.
+// Where a batch of a section's entries lies in the bytes, and the line and column (in
+// characters, from 0, as the XML reader counts them) it starts on.
 struct Batch
 {
   qsizetype from = 0;
   qsizetype to = 0;
   qint64 line = 1;
+  qint64 column = 0;
 };
 
 struct ScannedSection
@@ -115,16 +117,21 @@ public:
   bool Scan(const QByteArray& bytes);
 
 private:
-  // Line breaks counted as the XML reader counts them ("\r\n", "\r" and "\n" each one), from
-  // the last position asked for; positions are asked for in increasing order.
-  qint64 LineAt(const QByteArray& bytes, qsizetype at)
+  // The batch of the bytes from..to, with the line and column of from: line breaks counted as
+  // the XML reader counts them ("\r\n", "\r" and "\n" each one), characters as UTF-16 units,
+  // from the last position asked for; positions are asked for in increasing order.
+  Batch BatchAt(const QByteArray& bytes, qsizetype from, qsizetype to)
   {
-    for (; m_counted < at; ++m_counted) {
-      const char c = bytes.at(m_counted);
-      if (c == '\n' || (c == '\r' && (m_counted + 1 >= bytes.size() || bytes.at(m_counted + 1) != '\n')))
+    for (; m_counted < from; ++m_counted) {
+      const uchar c = uchar(bytes.at(m_counted));
+      if (c == '\n' || (c == '\r' && (m_counted + 1 >= bytes.size() || bytes.at(m_counted + 1) != '\n'))) {
         ++m_line;
+        m_column = 0;
+      } else if (c != '\r' && (c & 0xC0) != 0x80) {
+        m_column += c >= 0xF0 ? 2 : 1; // a character beyond the first plane takes two units
+      }
     }
-    return m_line;
+    return Batch{ from, to, m_line, m_column };
   }
   // The byte offset of a character offset of the reader (in UTF-16 units), counted on from the
   // last one asked for (asked for in increasing order; a smaller one counts from the start).
@@ -142,6 +149,7 @@ private:
   }
   qsizetype m_counted = 0;
   qint64 m_line = 1;
+  qint64 m_column = 0;
   qsizetype m_units = 0;
   qsizetype m_byte = 0;
 };
@@ -237,7 +245,7 @@ bool GroupScan::Scan(const QByteArray& text)
         if (isOpen)
           open.to = after;
         else
-          open = Batch{ entryFrom, after, LineAt(text, entryFrom) }, isOpen = true;
+          open = BatchAt(text, entryFrom, after), isOpen = true;
         // A batch takes the entries that follow until it is large enough.
         if (sectionIsElement || open.to - open.from >= kBatchBytes)
           section->batches.push_back(open), isOpen = false;
@@ -447,11 +455,11 @@ bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
     }
     const bool element = name == QLatin1String("middle_button_double_click_action");
     for (const Batch& batch : found->batches) {
-      // The batch below an element of the section's name, as far down as it was in the file:
-      // the entries keep their line numbers for what is reported of them.
-      QString part(qsizetype(batch.line - 1), QLatin1Char('\n'));
-      if (!element)
-        part += QLatin1Char('<') + name + QLatin1Char('>');
+      // The batch below an element of the section's name, which begins on the line of the
+      // file that the batch begins on: the entries keep their lines in the file for what is
+      // reported of them, counted on from there, whatever number of lines went before.
+      const QString open = element ? QString() : QLatin1Char('<') + name + QLatin1Char('>');
+      QString part = open;
       part += QString::fromUtf8(QByteArrayView(bytes.constData() + batch.from, batch.to - batch.from));
       if (!element)
         part += QStringLiteral("</") + name + QLatin1Char('>');
@@ -459,10 +467,14 @@ bool CFxUIGroupImpl::ReadText(QByteArray bytes, const QString& path)
       QString message;
       int line = 0, column = 0;
       if (!doc.setContent(part, true, &message, &line, &column)) {
-        m_report << CFxBoundedFile::XmlError(message, line, column, path);
+        // On the batch's first line the column is the file's after the element put before it.
+        if (line == 1)
+          column = int(std::max<qint64>(0, column - open.size() + batch.column));
+        m_report << CFxBoundedFile::XmlError(message, line + batch.line - 1, column, path);
         whole = false;
         continue;
       }
+      const CFxUIXmlFile::LineBase base(batch.line - 1);
       read(doc.documentElement());
     }
   });
@@ -519,7 +531,7 @@ bool CFxUIGroupImpl::ReadSections(const SectionSource& source)
       SetMiddleButtonDoubleClickAction(m_definitions.FindById(middleId));
       if (!m_middleButton)
         skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the middle-button action names the missing definition \"%2\"")
-                       .arg(middle.lineNumber())
+                       .arg(CFxUIXmlFile::LineOf(middle))
                        .arg(middleId);
     }
   });

@@ -1,4 +1,5 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIXmlFile.h"
 #include "CFxUIIteratorImpl.h"
 
 #include <QCoreApplication>
@@ -79,12 +80,12 @@ void CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& section, QStr
       continue;
     if (d->GetId().isEmpty()) {
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: a definition without \"id\" was skipped")
-                     .arg(e.lineNumber());
+                     .arg(CFxUIXmlFile::LineOf(e));
       continue;
     }
     if (FindById(d->GetId())) {
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the definition \"%2\" is defined twice; the first is kept")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(d->GetId());
       continue;
     }
@@ -179,7 +180,7 @@ bool CFxUIItemDefinitionCollectionImpl::ImportForeign(const QDomElement& macroGr
       d.release();
     else
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the command \"%2\" has no identifier or one taken; skipped")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(d->GetName());
   }
   return true;

@@ -1,4 +1,5 @@
 #include "CFxUIItemImpl.h"
+#include "CFxUIXmlFile.h"
 
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
@@ -115,7 +116,7 @@ void CFxUICollectionImpl<T>::ReadXml(const QDomElement& section, CFxUIGroupImpl*
     const QString ref = e.attribute(QStringLiteral("definition_ref"));
     if (!ref.isEmpty() && !item->GetDefinition())
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the entry \"%2\" names the missing definition \"%3\"")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(item->GetName(), ref);
     if (Add(item.get()))
       item.release();

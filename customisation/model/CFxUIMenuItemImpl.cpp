@@ -139,7 +139,7 @@ void CFxUIMenuItemImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QSt
       SetDefinition(d);
     else
       skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the menu entry \"%2\" names the missing definition \"%3\"")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(e.attribute(QStringLiteral("name")), ref);
   }
   m_type = e.attribute(QStringLiteral("type")).toInt();

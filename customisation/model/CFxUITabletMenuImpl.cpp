@@ -1,4 +1,5 @@
 #include "CFxUITabletMenuImpl.h"
+#include "CFxUIXmlFile.h"
 
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
@@ -93,7 +94,7 @@ bool CFxUITabletMenuImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, Q
     if (cells > kMaxCells || !Shape(rows, columns)) {
       if (error)
         *error = QCoreApplication::translate("CFxUIImpl", "line %1: a tablet menu of more than %2 cells is skipped")
-                     .arg(e.lineNumber())
+                     .arg(CFxUIXmlFile::LineOf(e))
                      .arg(kMaxCells);
       return false;
     }

@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -159,6 +161,24 @@ void CFxUIXmlFile::DropPrefetched()
   std::lock_guard<std::mutex> guard(readAhead.lock);
   readAhead.results.clear();
 }
+
+namespace {
+thread_local qint64 t_linesBefore = 0;
+} // namespace
+
+int CFxUIXmlFile::LineOf(const QDomNode& node)
+{
+  const int line = node.lineNumber();
+  return line > 0 ? int(std::min<qint64>(line + t_linesBefore, std::numeric_limits<int>::max())) : line;
+}
+
+CFxUIXmlFile::LineBase::LineBase(qint64 linesBefore)
+    : m_previous(t_linesBefore)
+{
+  t_linesBefore = std::max<qint64>(linesBefore, 0);
+}
+
+CFxUIXmlFile::LineBase::~LineBase() { t_linesBefore = m_previous; }
 
 QDomElement CFxUIXmlFile::FirstBelow(const QDomElement& e, const QString& name)
 {

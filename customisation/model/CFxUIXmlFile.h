@@ -39,6 +39,22 @@ public:
   static bool Write(const QString& path, const QDomDocument& doc, QString& error);
   // The first element of that name below e, at any depth, in document order; null when none.
   static QDomElement FirstBelow(const QDomElement& e, const QString& name);
+  // The line of the file a node was read from, for what is reported of it. A part of a file
+  // read as a document of its own (a batch of a group file's entries) begins on its first line
+  // in the file, not on the document's: while a LineBase is alive on this thread, its lines
+  // before that line are added to the document's line number.
+  static int LineOf(const QDomNode& node);
+  class LineBase
+  {
+  public:
+    explicit LineBase(qint64 linesBefore);
+    ~LineBase();
+    LineBase(const LineBase&) = delete;
+    LineBase& operator=(const LineBase&) = delete;
+
+  private:
+    qint64 m_previous;
+  };
   // The serialised text of doc as Write puts it in the file.
   static QByteArray ToBytes(const QDomDocument& doc);
 

@@ -346,6 +346,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"EveryKindCr", Cr(kEveryKind), true},
         ShapeCase{"WithByteOrderMark", "\xEF\xBB\xBF" + kEveryKind, true},
         ShapeCase{"ManyBatches", ManyEntries(6000), true},
+        // Every line break a thousand: batches far down the file, faults on lines past 40,000.
+        ShapeCase{"ManyLineBreaks", Replaced(kEveryKind, "\n", QByteArray(1000, '\n')), true},
+        ShapeCase{"ManyLineBreaksCrlf", Crlf(Replaced(kEveryKind, "\n", QByteArray(1000, '\n'))), true},
+        ShapeCase{"ManyLineBreaksCr", Cr(Replaced(kEveryKind, "\n", QByteArray(1000, '\n'))), true},
         // Shapes read as one document: a section deeper than the group's own, inside an entry
         // or in a wrapper; namespaces; another encoding; a document type.
         ShapeCase{"SectionInsideAnEntry",
@@ -470,4 +474,20 @@ TEST(GroupFile, CharactersAcrossPiecesReadAsWritten)
   EXPECT_EQ(markedRead.GetName(), name);
   ASSERT_NE(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3")), nullptr);
   EXPECT_EQ(markedRead.GetDefinitions().FindById(QStringLiteral("ID_W3"))->GetName(), QStringLiteral("sss") + name);
+}
+
+// An entry far down a streamed file, behind many line breaks, is reported at its own line.
+TEST(GroupFile, AFaultBehindManyLineBreaksIsReportedAtItsLine)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("breaks.xml"));
+  WriteAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui>\n<group name=\"B\" id=\"B\">\n<menus>"
+                     + QByteArray(200000, '\n')
+                     + "<menu UID=\"M\" name=\"x\" type=\"1\"><menu UID=\"E\" name=\"Lost\" definition_ref=\"ID_NONE\"/>"
+                       "</menu>\n</menus>\n</group>\n</ui>\n");
+  CFxUIGroupImpl g;
+  EXPECT_FALSE(g.Load(path));
+  EXPECT_TRUE(g.WasStreamed());
+  ASSERT_EQ(g.GetReport().size(), 1);
+  EXPECT_TRUE(g.GetReport().front().startsWith(QStringLiteral("line 200004: "))) << g.GetReport().front().toStdString();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "OdDb2dPolyline.h"
@@ -311,6 +312,17 @@ struct Kind
   Assign assign = nullptr;
 };
 
+// A block of the source moved by a vector.
+struct MovedBlock
+{
+  OdDbObjectId block;
+  double x = 0.0, y = 0.0, z = 0.0;
+  friend bool operator<(const MovedBlock& a, const MovedBlock& b)
+  {
+    return std::tie(a.block, a.x, a.y, a.z) < std::tie(b.block, b.x, b.y, b.z);
+  }
+};
+
 // Makes the copies of one drawing's entities in another, with the symbol table records, blocks
 // and styles they name.
 class Copier
@@ -481,15 +493,22 @@ private:
   }
 
   // The first viewport number above those of the block's viewports (1 is the sheet's own).
+  // The block is looked through once per copy; the numbers given since are counted on.
   OdInt16 nextViewportNumber(const OdDbObjectId& block)
   {
-    OdInt16 highest = 1;
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
-    if (!record.isNull())
-      for (const OdDbObjectId& id : record->entityIds())
-        if (OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject()); !viewport.isNull())
-          highest = std::max(highest, viewport->number());
-    return highest < 32767 ? OdInt16(highest + 1) : highest;
+    auto known = m_lastViewportNumbers.find(block);
+    if (known == m_lastViewportNumbers.end()) {
+      OdInt16 highest = 1;
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+      if (!record.isNull())
+        for (const OdDbObjectId& id : record->entityIds())
+          if (OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject()); !viewport.isNull())
+            highest = std::max(highest, viewport->number());
+      known = m_lastViewportNumbers.emplace(block, highest).first;
+    }
+    if (known->second < 32767)
+      ++known->second;
+    return known->second;
   }
 
   // The target's copy of an object that a dictionary of the named objects keeps (a style of
@@ -871,20 +890,27 @@ private:
   }
 
   // A copy of the block that draws a dimension, moved with it: its entities are in world
-  // coordinates. A named block (shared) is taken as blockOf takes it.
+  // coordinates. A named block (shared) is taken as blockOf takes it. The block is copied once
+  // for each vector it is moved by, however many dimensions it draws: dimensions drawn by the
+  // same block draw the same copy, as they did in the source.
   OdDbObjectId ownBlockOf(const OdDbObjectId& sourceBlock, const OdGeVector3d& by, int depth)
   {
+    const MovedBlock key{sourceBlock, by.x, by.y, by.z};
+    const auto done = m_movedBlocks.find(key);
+    if (done != m_movedBlocks.end())
+      return done->second;
     OdDbBlockTableRecordPtr source = OdDbBlockTableRecord::cast(sourceBlock.openObject());
     if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth || m_onTheWay.count(sourceBlock))
       return OdDbObjectId();
-    if (!source->isAnonymous())
+    // Not moved, it is the copy a reference to the block draws.
+    if (!source->isAnonymous() || (by.x == 0.0 && by.y == 0.0 && by.z == 0.0))
       return blockOf(sourceBlock, depth);
     OdDbBlockTablePtr table = OdDbBlockTable::cast(m_target->getBlockTableId().openObject());
     if (table.isNull())
       return OdDbObjectId();
     const OdString name = anonymousName(table.get(), source->getName());
     table.release();
-    return newBlockFrom(source.get(), name, by, depth);
+    return m_movedBlocks[key] = newBlockFrom(source.get(), name, by, depth);
   }
 
   OdDbDatabase* m_target;
@@ -893,6 +919,8 @@ private:
   OdStaticRxObject<CopyFiler> m_filer;
   std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
+  std::map<MovedBlock, OdDbObjectId> m_movedBlocks;   // dimensions' own blocks, by the source's and the vector
+  std::map<OdDbObjectId, OdInt16> m_lastViewportNumbers;   // by the sheet's block
   std::unordered_map<const OdDbStub*, OdDbObjectId> m_copies;   // by the source's
   std::unordered_map<const OdRxClass*, Kind> m_kinds;
   std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's
@@ -902,7 +930,86 @@ private:
   std::vector<Pending> m_pending;
 };
 
+// Counts what a Copier would make, making nothing: its walk, each block counted as it is copied
+// (once for each vector it is moved by; a named block as if the target lacked it), an entity
+// whose block the copier refuses (nested too deep, or within itself) left out as it leaves it out.
+class Planner
+{
+public:
+  std::size_t entity(const OdDbObjectId& id, const OdGeVector3d& by, int depth)
+  {
+    if (id.isErased() || depth > OdDbEntityCopy::kMaxDepth)
+      return 0;
+    const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
+    if (source.isNull())
+      return 0;
+    OdDbObjectId drawn;
+    OdGeVector3d moved;
+    if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
+      drawn = reference->blockTableRecord();
+    } else if (const OdDbDimension* dimension = kindOf<OdDbDimension>(source.get())) {
+      drawn = dimension->dimBlockId();
+      if (drawn.isNull())
+        return 1;
+      // Its own block moves with it; a named one is shared, as a reference's.
+      OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(drawn.openObject());
+      if (!record.isNull() && record->isAnonymous())
+        moved = by;
+    } else {
+      return 1;
+    }
+    const std::optional<std::size_t> inside = block(drawn, moved, depth + 1);
+    return inside ? 1 + *inside : 0;
+  }
+
+private:
+  // The entities a copy of the block adds (0 when it is copied already); none when the copier
+  // refuses the block.
+  std::optional<std::size_t> block(const OdDbObjectId& id, const OdGeVector3d& by, int depth)
+  {
+    const MovedBlock key{id, by.x, by.y, by.z};
+    if (m_counted.count(key))
+      return 0;
+    if (depth > OdDbEntityCopy::kMaxDepth || m_onTheWay.count(id))
+      return std::nullopt;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject());
+    if (record.isNull())
+      return std::nullopt;
+    m_onTheWay.insert(id);
+    std::size_t n = 0;
+    for (const OdDbObjectId& entityId : record->entityIds())
+      n += entity(entityId, by, depth);
+    m_onTheWay.erase(id);
+    m_counted.insert(key);
+    return n;
+  }
+
+  std::set<MovedBlock> m_counted;
+  std::set<OdDbObjectId> m_onTheWay;
+};
+
 } // namespace
+
+std::size_t OdDbEntityCopy::entityCount(OdDbDatabase* db)
+{
+  std::size_t n = 0;
+  OdDbBlockTablePtr table = db ? OdDbBlockTable::cast(db->getBlockTableId().openObject()) : OdDbBlockTablePtr();
+  if (table.isNull())
+    return 0;
+  for (const OdDbObjectId& id : table->recordIds())
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject()); !block.isNull())
+      n += block->entityIds().size();
+  return n;
+}
+
+std::size_t OdDbEntityCopy::plannedEntities(const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by)
+{
+  Planner planner;
+  std::size_t n = 0;
+  for (const OdDbObjectId& id : ids)
+    n += planner.entity(id, by, 0);
+  return n;
+}
 
 bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
 {

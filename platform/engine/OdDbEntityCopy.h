@@ -23,6 +23,7 @@
 //
 // Not copied, and counted as left out: kinds this engine cannot move yet (tables, ...) when
 // the vector is not zero, and entities that cannot be opened.
+#include <cstddef>
 #include <vector>
 
 #include "OdDbObjectId.h"
@@ -48,6 +49,14 @@ public:
   // left out because the current space is no sheet go to viewportsOffSheet (may be null).
   static int copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by,
                   std::vector<OdDbObjectId>* made, int* viewportsOffSheet = nullptr);
+
+  // The entities of the drawing's blocks, model space and sheets included (not the attributes
+  // and vertices they own): what a copy of its entities is measured against.
+  static std::size_t entityCount(OdDbDatabase* db);
+  // How many entities a copy of these, moved by `by`, puts in blocks at most, nested blocks'
+  // included (each block counted once for each vector it is moved by, as the copy makes it),
+  // counted without making anything.
+  static std::size_t plannedEntities(const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by);
 
   // A new drawing holding copies of the entities where they are, with INSBASE at base.
   // leftOut (may be null) receives the number left out.

@@ -144,6 +144,47 @@ bool CFxGeometryDrag::ReadDrawing(const QByteArray& bytes, OdDbDatabasePtr& draw
   return true;
 }
 
+bool CFxGeometryDrag::ReadClipboardDrawing(const QByteArray& bytes, OdDbDatabasePtr& drawing,
+                                           std::vector<OdDbObjectId>& ids, OdGePoint3d& base, QString& error)
+{
+  ids.clear();
+  if (bytes.size() > kMaxDrawingBytes) {
+    error = QCoreApplication::translate("CFxGeometryDrag", "The clipboard's drawing is larger than %1 MB and is not read.")
+                .arg(kMaxDrawingBytes >> 20);
+    return false;
+  }
+  QString reason;
+  if (!ReadDrawing(bytes, drawing, ids, reason)) {
+    error = QCoreApplication::translate("CFxGeometryDrag", "The clipboard's drawing cannot be read: %1").arg(reason);
+    return false;
+  }
+  base = drawing->getINSBASE();
+  if (!std::isfinite(base.x) || !std::isfinite(base.y) || !std::isfinite(base.z)) {
+    error = QCoreApplication::translate("CFxGeometryDrag",
+                                        "The clipboard's drawing cannot be read: its base point is not a number.");
+    drawing.release();
+    ids.clear();
+    return false;
+  }
+  return true;
+}
+
+bool CFxGeometryDrag::CopyStaysInProportion(OdDbDatabase* drawing, const std::vector<OdDbObjectId>& ids,
+                                            const OdGeVector3d& by, QString& error, std::size_t growth)
+{
+  const std::size_t held = OdDbEntityCopy::entityCount(drawing);
+  const std::size_t made = OdDbEntityCopy::plannedEntities(ids, by);
+  if (made <= growth * held)
+    return true;
+  error = QCoreApplication::translate("CFxGeometryDrag",
+                                      "a copy of it would make %1 objects, more than %2 times the %3 it holds; "
+                                      "nothing was added.")
+              .arg(made)
+              .arg(growth)
+              .arg(held);
+  return false;
+}
+
 void CFxGeometryDrag::Finish(const QString& token)
 {
   const auto it = running().find(token);

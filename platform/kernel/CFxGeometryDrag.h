@@ -11,11 +11,13 @@
 // "<process id> <token>".
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
 #include "OdSmartPtr.h"
 
 class OdDbDatabase;
@@ -56,6 +58,20 @@ public:
   // when they cannot be read.
   static bool ReadDrawing(const QByteArray& bytes, OdSmartPtr<OdDbDatabase>& drawing, std::vector<OdDbObjectId>& ids,
                           QString& error);
+  // The drawing on the clipboard (its DXF, as any program puts it there), read as the paste
+  // reads it: into drawing, with the ids of its model space and its base point (INSBASE, a
+  // finite point). False with the reason, translated, when it cannot be read or is larger than
+  // kMaxDrawingBytes.
+  static bool ReadClipboardDrawing(const QByteArray& bytes, OdSmartPtr<OdDbDatabase>& drawing,
+                                   std::vector<OdDbObjectId>& ids, OdGePoint3d& base, QString& error);
+  // A copy of a drawing of another program run (the clipboard's, a dropped one) makes at most
+  // this many entities for each entity the drawing holds, its blocks' included.
+  static constexpr std::size_t kMaxGrowth = 4;
+  // Whether the copy of the drawing's entities ids, moved by by, stays within growth times the
+  // drawing's entities; false with the reason, translated, when it would make more (nothing is
+  // made to find out).
+  static bool CopyStaysInProportion(OdDbDatabase* drawing, const std::vector<OdDbObjectId>& ids,
+                                    const OdGeVector3d& by, QString& error, std::size_t growth = kMaxGrowth);
   // The drag has ended: its token goes, and its temporary drawing is removed a minute later (a
   // drop reaches another program run after the drag has ended here; that run reads the drawing
   // then), or at once without an application object.

@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "CFxCurrentProfile.h"
 #include "CFxDatabase.h"
+#include "CFxPreferencesDisplay.h"
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
 #include "CFxScenePainter.h"
@@ -410,6 +412,12 @@ QColor CFxDisplayDeviceImpl::Background() const
 {
   if (m_background.isValid())
     return m_background;
+  // The user's display options give the backgrounds of model space and of sheets (colours
+  // 0x00BBGGRR); without a current profile they are black and white.
+  if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display()) {
+    const int value = m_paper ? display->GetGraphicsWinLayoutBackgrndColor() : display->GetGraphicsWinModelBackgrndColor();
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+  }
   return m_paper ? QColor(Qt::white) : QColor(Qt::black);
 }
 

@@ -38,9 +38,12 @@ public:
     kCircleArc,   // a kArc whose axes are (radius, 0) and (0, radius): points: centre,
                   // (radius, start), (end, 0)
     kCircle,      // the same over a whole turn: centre, (radius, start); the end is start + kTurn
-    kBulged       // a polyline with arc segments kept as its vertices and bulges, drawn as the
+    kBulged,      // a polyline with arc segments kept as its vertices and bulges, drawn as the
                   // kPolyline or kClosed run that FlattenBulged gives: points: (vertex count,
                   // 1 when closed else 0), the vertices, then the segments' bulges two to a point
+    kReference    // a block reference drawn through its block's display list (CFxBlockGraphics):
+                  // points: (m11, m12), (m21, m22), (dx, dy) from the block to here, (serial, 0);
+                  // its pen is the reference's and is not drawn
   };
   // Shapes of a gradient fill (kGradient).
   enum GradientShape : std::uint8_t
@@ -78,6 +81,22 @@ public:
   // The kind and points that store an arc: the shorter kinds where they give back the very same
   // numbers, else kArc's four points.
   static Kind StoreArc(const Arc& arc, QPointF* points, std::uint32_t& count);
+  // The transformation and list serial of a kReference run; false for other runs and for points
+  // that hold none.
+  static bool ReferenceOf(const Run& run, const QPointF* points, QTransform& toParent, std::uint32_t& serial)
+  {
+    if (run.kind != kReference || run.count != 4)
+      return false;
+    const double s = points[3].x();
+    if (!(s >= 1.0 && s < 4294967296.0))
+      return false;
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(points[i].x()) || !std::isfinite(points[i].y()))
+        return false;
+    toParent = QTransform(points[0].x(), points[0].y(), points[1].x(), points[1].y(), points[2].x(), points[2].y());
+    serial = std::uint32_t(s);
+    return true;
+  }
   // Points per radian of an arc segment of a polyline (at least two, at most 256 a segment).
   static constexpr double kBulgePointsPerRadian = 8.0;
   // The points of the arc from a to b whose bulge (the tangent of a quarter of its angle) is

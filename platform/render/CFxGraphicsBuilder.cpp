@@ -265,7 +265,8 @@ std::vector<QPointF> clipOutline(const OdDbObjectId& id)
 }
 } // namespace
 
-CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db) : m_layers(layers), m_db(db)
+CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db, CFxBlockGraphics* lists)
+  : m_layers(layers), m_db(db), m_lists(lists)
 {
   if (db)
   {
@@ -482,12 +483,8 @@ CFxGraphicsBuilder::Style CFxGraphicsBuilder::StyleOf(const OdDbEntity* e, const
     linetype = layer.linetype;
   else if (m_db && linetype == m_db->getLinetypeByBlockId())
     linetype = ctx.inherited.linetype;
-  double scale = e->linetypeScale();
-  if (!std::isfinite(scale) || scale <= 0)
-    scale = 1.0;
   s.dashes = m_layers.DashesOf(linetype);
-  for (double& d : s.dashes)
-    d *= scale * m_ltScale;
+  ScaleDashes(s.dashes, e->linetypeScale());
   return s;
 }
 
@@ -507,6 +504,18 @@ CFxGraphicsBuilder::Inherited CFxGraphicsBuilder::InheritedFrom(const Style& sty
     linetype = ctx.inherited.linetype;
   in.linetype = linetype;
   return in;
+}
+
+void CFxGraphicsBuilder::ScaleDashes(std::vector<double>& dashes, double scale) const
+{
+  if (dashes.empty())
+    return;
+  if (!std::isfinite(scale) || scale <= 0)
+    scale = 1.0;
+  // A display list is drawn scaled to the world: its dashes are cut shorter by that scale.
+  m_dashed = true;
+  for (double& d : dashes)
+    d *= scale * m_ltScale / m_worldScale;
 }
 
 void CFxGraphicsBuilder::Extend(const QPointF& p)
@@ -554,18 +563,25 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
     EmitRun(style, kind, pts, count);
 }
 
-void CFxGraphicsBuilder::EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+CFxEntityGraphics::Run CFxGraphicsBuilder::RunOf(const Style& style, CFxEntityGraphics::Kind kind, std::uint32_t start,
+                                                 std::size_t count)
 {
-  if (count == 0)
-    return;
   CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_points);
+  run.start = start;
   run.count = static_cast<std::uint32_t>(count);
   run.layer = style.layer;
   run.kind = kind;
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
+  return run;
+}
+
+void CFxGraphicsBuilder::EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+{
+  if (count == 0)
+    return;
+  const CFxEntityGraphics::Run run = RunOf(style, kind, static_cast<std::uint32_t>(m_points), count);
   if (m_points + count > kMaxPoints)
   {
     m_out.incomplete = true;
@@ -1031,14 +1047,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   // Within a clipped reference a text shows only when the whole of it does.
   if (!m_clip.IsEmpty() && !m_clip.ShowsWhole(corners))
     return;
-  CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_out.texts.size());
-  run.count = 1;
-  run.layer = style.layer;
-  run.kind = CFxEntityGraphics::kText;
-  run.flags = style.flags;
-  run.rgb = style.rgb;
-  run.lineWeight = style.lineWeight;
+  const CFxEntityGraphics::Run run = RunOf(style, CFxEntityGraphics::kText, static_cast<std::uint32_t>(m_out.texts.size()), 1);
   if (!m_outlineOnly)
   {
     CFxEntityGraphics::Text& t = m_out.texts.emplace_back();
@@ -1099,15 +1108,27 @@ void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Conte
         region->Pop();
     }
   };
+  // The copies of an array are moved copies of the first: they share its boundary (and the
+  // index of its sides), moved as its first point is.
+  CFxBlockClipRegion::Boundary shared;
+  QPointF sharedAt;
   const auto clipCopy = [&](const OdGeMatrix3d& shift, ClipScope& scope) {
     if (!clipped)
       return;
     const OdGeMatrix3d toWorld = ctx.toWorld * shift * toParent;
-    std::vector<QPointF> boundary;
-    boundary.reserve(clip.boundary.size());
-    for (const OdGePoint3d& p : clip.boundary)
-      boundary.push_back(xy(toWorld, p));
-    m_clip.Push(std::move(boundary), clip.inverted);
+    const QPointF at = clip.boundary.empty() ? QPointF() : xy(toWorld, clip.boundary.front());
+    if (shared)
+      m_clip.Push(shared, at - sharedAt, clip.inverted);
+    else
+    {
+      std::vector<QPointF> boundary;
+      boundary.reserve(clip.boundary.size());
+      for (const OdGePoint3d& p : clip.boundary)
+        boundary.push_back(xy(toWorld, p));
+      m_clip.Push(std::move(boundary), clip.inverted);
+      shared = m_clip.Last();
+      sharedAt = at;
+    }
     scope.region = &m_clip;
   };
   // Attributes belong to the reference's own space; every copy shows them.
@@ -1132,10 +1153,119 @@ void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Conte
   {
     if (m_work > kMaxWork)
       break;
+    if (!clipped && AddThroughList(block.get(), ctx.toWorld * shift * toParent, entity, ctx, style))
+      continue;
     ClipScope scope;
     clipCopy(shift, scope);
     AddBlockContents(block.get(), ctx.toWorld * shift * toParent, entity, ctx, style);
   }
+}
+
+bool CFxGraphicsBuilder::AddThroughList(const OdDbBlockTableRecord* block, const OdGeMatrix3d& M, const OdDbEntity* owner,
+                                        const Context& ctx, const Style& style)
+{
+  if (!m_lists || !m_clip.IsEmpty())
+    return false;
+  // In the plane (x and y of the world do not depend on the block's z) and one scale for both
+  // axes (dashes and arcs then look the same through the list as walked).
+  const double a = M(0, 0), b = M(1, 0), c = M(0, 1), d = M(1, 1);
+  if (M(0, 2) != 0.0 || M(1, 2) != 0.0 || !std::isfinite(M(0, 3)) || !std::isfinite(M(1, 3)))
+    return false;
+  const double xx = a * a + b * b, yy = c * c + d * d;
+  if (!std::isnormal(xx) || !std::isfinite(yy) || std::fabs(xx - yy) > 1e-9 * xx || std::fabs(a * c + b * d) > 1e-9 * xx)
+    return false;
+  const double scale = m_worldScale * std::sqrt(xx);
+  if (!std::isnormal(scale))
+    return false;
+  if (ctx.depth >= kMaxDepth
+      || std::find(m_blockStack.begin(), m_blockStack.end(), block->objectId().stub()) != m_blockStack.end())
+  {
+    m_out.incomplete = true;
+    return true;
+  }
+  const Inherited in = InheritedFrom(style, owner, ctx);
+  CFxBlockGraphics::Key key;
+  key.block = block->objectId().stub();
+  key.layer = in.layer;
+  key.colorByLayer = in.colorByLayer;
+  key.rgb = in.rgb;
+  key.lineWeightByLayer = in.lineWeightByLayer;
+  key.lineWeight = in.lineWeight;
+  key.linetype = in.linetype.stub();
+  std::uint32_t serial = m_lists->Find(key, scale);
+  if (serial == 0)
+  {
+    CFxGraphicsBuilder inner(m_layers, m_db, m_lists);
+    inner.m_keepMessages = m_keepMessages;
+    inner.m_worldScale = scale;
+    inner.m_blockStack = m_blockStack;
+    inner.WalkBlock(block, in, ctx.depth);
+    for (Message& message : inner.TakeMessages())
+      if (m_messages.size() < 1024)
+        m_messages.push_back(std::move(message));
+    CFxBlockGraphics::List list;
+    list.graphics = std::move(inner.m_out);
+    list.dashed = inner.m_dashed;
+    list.scale = scale;
+    serial = m_lists->Add(key, std::move(list));
+    if (serial == 0)
+      return false;
+  }
+  const CFxBlockGraphics::List* list = m_lists->Get(serial);
+  if (!list)
+    return false;
+  m_dashed = m_dashed || list->dashed;
+  m_out.incomplete = m_out.incomplete || list->graphics.incomplete;
+  m_out.unbounded = m_out.unbounded || list->graphics.unbounded;
+  if (list->graphics.IsEmpty())
+    return true;
+  if (m_points + 4 > kMaxPoints)
+  {
+    m_out.incomplete = true;
+    return true;
+  }
+  const CFxEntityGraphics::Run run = RunOf(style, CFxEntityGraphics::kReference, static_cast<std::uint32_t>(m_points), 4);
+  m_points += 4;
+  if (!m_outlineOnly)
+    m_out.points.insert(m_out.points.end(),
+                        { QPointF(a, b), QPointF(c, d), QPointF(M(0, 3), M(1, 3)), QPointF(double(serial), 0.0) });
+  Keep(run);
+  // Its pens are the list's: a view never paints it as one pen.
+  m_outline.onePen = false;
+  const QTransform t(a, b, c, d, M(0, 3), M(1, 3));
+  const QRectF& box = list->graphics.box;
+  for (const QPointF& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
+    Grow(t.map(corner));
+  return true;
+}
+
+void CFxGraphicsBuilder::WalkBlock(const OdDbBlockTableRecord* block, const Inherited& inherited, int parentDepth)
+{
+  std::vector<OdDbStub*> stack = std::move(m_blockStack);   // the blocks being walked around it
+  Start();
+  m_blockStack = std::move(stack);
+  try
+  {
+    Context ctx;
+    ctx.inBlock = true;
+    ctx.inherited = inherited;
+    ctx.depth = parentDepth;
+    // The owner's style is already in inherited: AddBlockContents takes it from a context
+    // outside the block, the one given here.
+    if (parentDepth >= kMaxDepth)
+      m_out.incomplete = true;
+    else
+    {
+      Context inner = ctx;
+      inner.depth = parentDepth + 1;
+      AddBlockEntities(block, inner);
+    }
+  }
+  catch (const OdError&)
+  {
+    m_out.incomplete = true;
+  }
+  Finish();
 }
 
 void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld,
@@ -1152,6 +1282,11 @@ void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, con
   inner.inBlock = true;
   inner.inherited = InheritedFrom(style, owner, ctx);
   inner.depth = ctx.depth + 1;
+  AddBlockEntities(block, inner);
+}
+
+void CFxGraphicsBuilder::AddBlockEntities(const OdDbBlockTableRecord* block, const Context& inner)
+{
   m_blockStack.push_back(block->objectId().stub());
   for (const OdDbObjectId& id : block->entityIds())
   {
@@ -1552,12 +1687,8 @@ CFxGraphicsBuilder::Style CFxGraphicsBuilder::ElementStyle(const Style& own, int
     if (id.isNull())
       return s;   // a linetype the drawing lacks: the multiline's own
   }
-  double scale = e->linetypeScale();
-  if (!std::isfinite(scale) || scale <= 0)
-    scale = 1.0;
   s.dashes = m_layers.DashesOf(id);
-  for (double& d : s.dashes)
-    d *= scale * m_ltScale;
+  ScaleDashes(s.dashes, e->linetypeScale());
   return s;
 }
 

@@ -8,11 +8,18 @@
 // entered again, nesting stops at kMaxDepth, and one entity's walk stops after kMaxWork
 // entities; the graphics are then marked incomplete.
 //
+// With the scene's display lists (CFxBlockGraphics), a block reference placed in the plane of
+// the drawing by a turn, a move and one scale is drawn through its block's list: the walk makes
+// the list once (a builder of its own, in the block's coordinates) and the reference's graphics
+// are one kReference run. Clipped references, references within them and those scaled unevenly
+// or out of the plane are walked entity by entity as before.
+//
 // A clipped block reference (XCLIP) shows only what lies inside its clip boundary, or outside
 // it when the clip is inverted: its graphics are cut to the boundary as they are made, so that
 // the view, picking and printing all see the same clipped entity, and its box is that of what
 // shows.
 #include "CFxBlockClipRegion.h"
+#include "CFxBlockGraphics.h"
 #include "CFxEntityGraphics.h"
 #include "OdDbObjectId.h"
 #include "OdGeMatrix3d.h"
@@ -43,7 +50,8 @@ public:
   // The most points of one entity's graphics; the rest of a larger entity is not drawn.
   static const std::size_t kMaxPoints = 4000000;
 
-  CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db);
+  // lists: the display lists references are drawn through; null: every reference walked.
+  CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db, CFxBlockGraphics* lists = nullptr);
 
   // The points along a spline as it is drawn (through its fit or control points when its
   // definition is unusable).
@@ -124,6 +132,8 @@ private:
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, std::initializer_list<QPointF> pts);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
+  // A run of the style's pen.
+  static CFxEntityGraphics::Run RunOf(const Style& style, CFxEntityGraphics::Kind kind, std::uint32_t start, std::size_t count);
   // AddRun's storing of a run (already cut to the clip boundaries in force).
   void EmitRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
   // A run cut to the clip boundaries in force: what shows of it as runs of its kind (curves as
@@ -136,6 +146,17 @@ private:
   // The entities of a block through toWorld, inheriting from owner's style.
   void AddBlockContents(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld, const OdDbEntity* owner,
                         const Context& ctx, const Style& style);
+  // The block's entities through the context of its inside, the block on the walk's stack.
+  void AddBlockEntities(const OdDbBlockTableRecord* block, const Context& inner);
+  // A reference through toWorld drawn through its block's display list (made when there is
+  // none); false when it is to be walked (no lists, not a placement the list can follow, or the
+  // lists are full).
+  bool AddThroughList(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld, const OdDbEntity* owner,
+                      const Context& ctx, const Style& style);
+  // The graphics of a block's entities in its own coordinates, for its display list.
+  void WalkBlock(const OdDbBlockTableRecord* block, const Inherited& inherited, int parentDepth);
+  // Dashes (world units) of a linetype as this builder cuts them (in a list's coordinates).
+  void ScaleDashes(std::vector<double>& dashes, double entityScale) const;
   // Text of one font, height 1 in text units, placed by textToWorld.
   void EmitText(const Style& style, const QString& text, const QString& family, const QTransform& textToWorld,
                 double width, double descent);
@@ -193,7 +214,12 @@ private:
 
   const CFxLayerTable& m_layers;
   OdDbDatabase* m_db;
+  CFxBlockGraphics* m_lists = nullptr;
   double m_ltScale = 1.0;
+  // A display list's builder: the scale from its coordinates to the world, and whether dashes
+  // were cut for it.
+  double m_worldScale = 1.0;
+  mutable bool m_dashed = false;
   CFxEntityGraphics m_out;
   // The box as the least and greatest coordinates met (valid when m_hasBox).
   double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;

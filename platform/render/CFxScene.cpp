@@ -246,6 +246,7 @@ CFxScene::Space* CFxScene::FindOrLayOut(const OdDbObjectId& block, OdDbHostAppPr
   if (btr.isNull())
     return nullptr;
   m_spaces.push_back(std::make_unique<Space>());
+  m_spaces.back()->lists = m_blockLists.get();
   Space& space = *m_spaces.back();
   space.block = block.stub();
   BuildSpace(space, progress, nullptr, true);
@@ -290,7 +291,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
     BuildShownInSlices(*space, shown);
     return space;
   }
-  CFxGraphicsBuilder builder(m_layers, m_db);
+  CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
   for (const std::uint32_t i : shown)
     BuildPendingRecord(*space, i, builder);
   return space;
@@ -335,7 +336,7 @@ bool CFxScene::BuildPending(double milliseconds)
 {
   QElapsedTimer clock;
   clock.start();
-  CFxGraphicsBuilder builder(m_layers, m_db);
+  CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
   for (auto& s : m_spaces)
   {
     Space& space = *s;
@@ -360,7 +361,7 @@ void CFxScene::CompletePending(Space& space)
   TakeIndex(space);
   if (space.pendingDone < space.pending.size())
   {
-    CFxGraphicsBuilder builder(m_layers, m_db);
+    CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
     while (space.pendingDone < space.pending.size())
     {
       const std::uint32_t i = space.pending[space.pendingDone++];
@@ -490,7 +491,7 @@ void CFxScene::RunInSlices(std::size_t count,
   std::atomic<std::size_t> finished{ 0 };
   std::vector<std::exception_ptr> failures(count);
   const auto slices = [&](bool calling) {
-    CFxGraphicsBuilder builder(m_layers, m_db);
+    CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
     builder.KeepMessages(true);
     for (std::size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1))
     {
@@ -629,7 +630,7 @@ void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>
   for (const auto& told : messages)
     for (const CFxGraphicsBuilder::Message& message : told)
       CFxGraphicsBuilder::Tell(m_db, message);
-  CFxGraphicsBuilder builder(m_layers, m_db);
+  CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
   for (const Built& out : built)
     for (const std::uint32_t i : out.others)
       BuildPendingRecord(space, i, builder);
@@ -706,6 +707,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
         slices[k].begin = k * m_sliceEntities;
         slices[k].end = std::min(ids.size(), (k + 1) * m_sliceEntities);
         slices[k].own = std::make_unique<Space>();
+        slices[k].own->lists = m_blockLists.get();
         slices[k].out = slices[k].own.get();
         slices[k].pens = space.runs.data();
       }
@@ -716,7 +718,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       slices.resize(1);
       slices[0].begin = 0;
       slices[0].end = ids.size();
-      CFxGraphicsBuilder builder(m_layers, m_db);
+      CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
       std::function<void()> onStep;
       if (showProgress)
         onStep = [progress] { progress->meterProgress(); };
@@ -882,6 +884,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
 void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort)
 {
   m_layers.Rebuild(m_db);
+  m_blockLists->Clear();
   m_regenerate = false;
   m_layersChanged = false;
   m_blocksChanged = false;
@@ -981,7 +984,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
   const bool wasEmpty = r.IsEmpty();
   const bool wasUnbounded = r.ReachesPastBox();
   const bool wasViewport = r.IsViewport();
-  CFxGraphicsBuilder builder(m_layers, m_db);
+  CFxGraphicsBuilder builder(m_layers, m_db, m_blockLists.get());
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
   if (!wasEmpty)
     space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
@@ -1106,6 +1109,8 @@ void CFxScene::Compact(Space& space)
 
 void CFxScene::MarkBlockReferencesDirty()
 {
+  // The blocks' lists are made again as their references are built.
+  m_blockLists->Clear();
   for (auto& s : m_spaces)
     for (std::uint32_t i = 0; i < s->records.size(); ++i)
       if (s->records[i].HasBlock())
@@ -1194,7 +1199,7 @@ bool CFxScene::HasPendingChanges() const
 
 std::size_t CFxScene::MemoryBytes() const
 {
-  std::size_t bytes = sizeof(*this) + CFxTextShapes::Instance().MemoryBytes();
+  std::size_t bytes = sizeof(*this) + CFxTextShapes::Instance().MemoryBytes() + m_blockLists->MemoryBytes();
   for (const auto& s : m_spaces)
   {
     bytes += sizeof(Space) + s->records.capacity() * sizeof(Record)

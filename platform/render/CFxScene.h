@@ -4,6 +4,7 @@
 // order and a spatial index of their boxes. As a reactor of the drawing it only notes what
 // changed; Update builds the graphics of the changed entities again, once per change and not
 // per paint, and reports the changes so that a view can redraw only what they touch.
+#include "CFxBlockGraphics.h"
 #include "CFxEntityGraphics.h"
 #include "CFxGraphicsBuilder.h"
 #include "CFxLayerTable.h"
@@ -119,6 +120,8 @@ public:
   struct Space
   {
     OdDbStub* block = nullptr;
+    // The display lists its references' kReference runs name (the scene's).
+    const CFxBlockGraphics* lists = nullptr;
     Records records;                   // drawing order
     Runs runs;
     std::vector<QPointF> points;
@@ -233,6 +236,8 @@ public:
   std::size_t MemoryBytes() const;
   // Entities whose graphics were built since the scene was made (for tests and measurements).
   std::size_t BuildCount() const { return m_builds; }
+  // The display lists of the drawing's blocks that its references are drawn through.
+  const CFxBlockGraphics& BlockLists() const { return *m_blockLists; }
 
   // Database reactor: notes the change; nothing is built here.
   void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
@@ -307,6 +312,7 @@ private:
 
   OdDbDatabase* m_db;
   CFxLayerTable m_layers;
+  std::unique_ptr<CFxBlockGraphics> m_blockLists = std::make_unique<CFxBlockGraphics>();
   std::vector<std::unique_ptr<Space>> m_spaces;
   QHash<OdDbStub*, Changes> m_pending;   // per space block
   bool m_layersChanged = false;

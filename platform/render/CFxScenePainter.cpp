@@ -15,6 +15,9 @@ namespace {
 const std::size_t kBatch = 4096;
 // Text lower than this many pixels is drawn as a bar.
 const double kGreekPixels = 4.0;
+// The most runs looked at for the pen of an entity drawn as a dot (a reference's pens are its
+// block's: nested references are looked into).
+const int kDotPenRuns = 64;
 // The largest flattening of one arc.
 const int kMaxArcSegments = 720;
 // The most points of one filled area's boundary that a paint goes through.
@@ -460,27 +463,106 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0
       && runs->kind != CFxEntityGraphics::kPointMark)
   {
-    for (const CFxEntityGraphics::Run* run = runs; run != runsEnd; ++run)
-      if (SetPen(*run))
-      {
-        const QPointF c = r.box.center();
-        m_dots.emplace_back(t.m11() * c.x() + t.m21() * c.y() + t.dx(), t.m12() * c.x() + t.m22() * c.y() + t.dy());
-        if (m_dots.size() >= kBatch)
-          Flush();
-        break;
-      }
+    int budget = kDotPenRuns;
+    if (SetFirstPen(runs, runsEnd, space.points.data(), space.lists, 0, budget))
+    {
+      const QPointF c = r.box.center();
+      m_dots.emplace_back(t.m11() * c.x() + t.m21() * c.y() + t.dx(), t.m12() * c.x() + t.m22() * c.y() + t.dy());
+      if (m_dots.size() >= kBatch)
+        Flush();
+    }
     return;
   }
   // Graphics not built yet (the scene builds those a view shows larger before it is painted).
   if (r.IsPending())
     return;
+  PaintRuns(runs, runsEnd, space.points.data(), space.texts.data(), space.texts.size(), space.lists, t, deviceArea, 0);
+  if (m_dots.size() >= kBatch)
+    Flush();
+}
+
+bool CFxScenePainter::SetFirstPen(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd,
+                                  const QPointF* points, const CFxBlockGraphics* lists, int depth, int& budget)
+{
+  for (const CFxEntityGraphics::Run* run = runs; run != runsEnd && budget > 0; ++run, --budget)
+  {
+    if (run->kind != CFxEntityGraphics::kReference)
+    {
+      if (SetPen(*run))
+        return true;
+      continue;
+    }
+    QTransform toParent;
+    std::uint32_t serial = 0;
+    if (!lists || depth >= CFxGraphicsBuilder::kMaxDepth || !CFxEntityGraphics::ReferenceOf(*run, points + run->start, toParent, serial))
+      continue;
+    if (const CFxBlockGraphics::List* list = lists->Get(serial))
+      if (SetFirstPen(list->graphics.runs.data(), list->graphics.runs.data() + list->graphics.runs.size(),
+                      list->graphics.points.data(), lists, depth + 1, budget))
+        return true;
+  }
+  return false;
+}
+
+void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QPointF* pts,
+                                     const CFxBlockGraphics* lists, const QTransform& t, const QRectF& deviceArea, int depth)
+{
+  QTransform toParent;
+  std::uint32_t serial = 0;
+  if (!lists || depth >= CFxGraphicsBuilder::kMaxDepth || !CFxEntityGraphics::ReferenceOf(run, pts, toParent, serial))
+    return;
+  const CFxBlockGraphics::List* list = lists->Get(serial);
+  if (!list || list->graphics.IsEmpty())
+    return;
+  const CFxEntityGraphics& g = list->graphics;
+  const QTransform toDevice = toParent * t;
+  // Culled, or a dot in its first visible pen when smaller than a pixel, as an entity is.
+  const QRectF box = toDevice.mapRect(g.box);
+  if (!g.unbounded)
+  {
+    if (!meets(box, deviceArea.adjusted(-1, -1, 1, 1)))
+      return;
+    if (box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
+    {
+      int budget = kDotPenRuns;
+      // Many small references side by side fall on the same pixel: one dot there.
+      const QPointF centre = box.center();
+      const bool samePixel = !m_dots.empty() && std::floor(m_dots.back().x()) == std::floor(centre.x())
+                             && std::floor(m_dots.back().y()) == std::floor(centre.y());
+      if (SetFirstPen(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), lists, depth + 1, budget)
+          && !(samePixel && !m_dots.empty()))
+      {
+        m_dots.push_back(centre);
+        if (m_dots.size() >= kBatch)
+          Flush();
+      }
+      return;
+    }
+  }
+  const QTransform* outer = m_toDevice;
+  m_toDevice = &toDevice;
+  PaintRuns(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), g.texts.data(), g.texts.size(), lists, toDevice,
+            deviceArea, depth + 1);
+  m_toDevice = outer;
+}
+
+void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd,
+                                const QPointF* points, const CFxEntityGraphics::Text* texts, std::size_t textCount,
+                                const CFxBlockGraphics* lists, const QTransform& t, const QRectF& deviceArea, int depth)
+{
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
   for (const CFxEntityGraphics::Run* runp = runs; runp != runsEnd; ++runp)
   {
+    if (runp->kind == CFxEntityGraphics::kReference)
+    {
+      // Drawn in the pens of its block's list.
+      PaintReference(*runp, points + runp->start, lists, t, deviceArea, depth);
+      continue;
+    }
     if (!SetPen(*runp))
       continue;
-    const QPointF* pts = runp->kind == CFxEntityGraphics::kText ? nullptr : space.points.data() + runp->start;
+    const QPointF* pts = runp->kind == CFxEntityGraphics::kText ? nullptr : points + runp->start;
     // A polyline kept with its bulges is drawn as the points they stand for.
     CFxEntityGraphics::Run flat;
     if (runp->kind == CFxEntityGraphics::kBulged)
@@ -614,9 +696,9 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       break;
     case CFxEntityGraphics::kText:
     {
-      if (run.start >= space.texts.size())
+      if (run.start >= textCount)
         break;
-      const CFxEntityGraphics::Text& text = space.texts[run.start];
+      const CFxEntityGraphics::Text& text = texts[run.start];
       const QTransform toDevice = text.ToWorld() * t;
       const double pixels = std::hypot(toDevice.m21(), toDevice.m22());
       if (pixels < kGreekPixels)
@@ -648,8 +730,8 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       ++m_stats.texts;
       break;
     }
+    case CFxEntityGraphics::kReference:
+      break;
     }
   }
-  if (m_dots.size() >= kBatch)
-    Flush();
 }

@@ -64,7 +64,18 @@ public:
 
 private:
   void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
+  // Runs whose starts point into points and texts (a record's in its space, or a block's list).
+  void PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd, const QPointF* points,
+                 const CFxEntityGraphics::Text* texts, std::size_t textCount, const CFxBlockGraphics* lists, const QTransform& t,
+                 const QRectF& deviceArea, int depth);
+  // A kReference run: its block's list through the reference's transformation and t.
+  void PaintReference(const CFxEntityGraphics::Run& run, const QPointF* pts, const CFxBlockGraphics* lists,
+                      const QTransform& t, const QRectF& deviceArea, int depth);
   bool SetPen(const CFxEntityGraphics::Run& run);
+  // The pen of the first visible run, looking into references' lists (at most budget runs in
+  // all); false when none is found.
+  bool SetFirstPen(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd, const QPointF* points,
+                   const CFxBlockGraphics* lists, int depth, int& budget);
   void Line(const QPointF& a, const QPointF& b);
   // The segment of world points w0, w1 whose device points are a, b.
   void Segment(const QPointF& w0, const QPointF& w1, const QPointF& a, const QPointF& b);

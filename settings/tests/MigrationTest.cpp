@@ -114,3 +114,77 @@ TEST_F(ProfileFiles, MigrationCarriesEveryProfileAndTheUsersOwnFiles)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray SettingsText(const QList<QPair<const char*, const char*>>& values)
+{
+    QByteArray text("<settings><group name=\"g\">");
+    for (const auto& [key, value] : values)
+        text += QByteArray("<setting name=\"") + key + "\" type=\"QString\" value=\"" + value + "\"/>";
+    return text + "</group></settings>";
+}
+
+// The user's changes of a file against its pristine copy, carried onto a new default: what the
+// user changed wins over the new default, what the user removed goes, what the user added comes,
+// and what the user left alone takes the new default.
+TEST_F(ProfileFiles, ChangesOfAUserFileAreCarriedOntoTheNewDefault)
+{
+    const QString dir = sandbox.dir.filePath(QStringLiteral("m"));
+    const QString user = dir + QStringLiteral("/user.xml"), pristine = dir + QStringLiteral("/pristine.xml");
+    const QString target = dir + QStringLiteral("/target.xml"), patch = dir + QStringLiteral("/patch.xml");
+    Touch(pristine, SettingsText({{"changed", "old"}, {"removed", "old"}, {"kept", "old"}, {"both", "old"}}));
+    Touch(user, SettingsText({{"changed", "user"}, {"kept", "old"}, {"both", "user"}, {"added", "user"}}));
+    Touch(target, SettingsText({{"changed", "new"}, {"removed", "new"}, {"kept", "new"}, {"both", "new"}, {"fresh", "new"}}));
+    {
+        CFxProfileImpl profile(nullptr, user, false);
+        ASSERT_TRUE(profile.WriteChanges(pristine, patch));
+    }
+    {
+        CFxProfileImpl profile(nullptr, target, false);
+        ASSERT_TRUE(profile.ApplyChanges(patch));
+    }
+    CFxSettingsImpl result(1, target, false);
+    const QString g = QStringLiteral("g");
+    const struct { const char* key; const char* value; } expected[] = {
+        {"changed", "user"}, {"both", "user"}, {"added", "user"}, {"kept", "new"}, {"fresh", "new"}};
+    for (const auto& e : expected)
+        EXPECT_EQ(result.GetString(g, QString::fromLatin1(e.key)), QString::fromLatin1(e.value)) << e.key;
+    EXPECT_FALSE(result.Contains(g, QStringLiteral("removed")));
+    // A change file that cannot be read changes nothing.
+    const QString before = ReadAll(target);
+    CFxProfileImpl again(nullptr, target, false);
+    EXPECT_FALSE(again.ApplyChanges(dir + QStringLiteral("/missing.xml")));
+    EXPECT_EQ(ReadAll(target), before);
+}
+
+// The newest version folder of the user is found by the order of versions, not of names; the
+// version changed when it differs from the installed one, or when there is no version folder.
+TEST_F(ProfileFiles, ThePreviousVersionIsTheNewestVersionFolder)
+{
+    const auto installed = [this](const char* version) {
+        Touch(sandbox.dir.filePath(QStringLiteral("Default Files/version.xml")),
+              QByteArray("<settings><group name=\"Product\"><setting name=\"version\" type=\"QString\" value=\"") + version
+                  + "\"/></group></settings>");
+    };
+    const QString root = sandbox.userRoot();
+    CFxProfileManagerImpl m;
+    QString newest;
+    installed("3.10.0");
+    EXPECT_FALSE(m.DetectPreviousVersion(newest)) << "no user folder at all";
+    EXPECT_TRUE(newest.isEmpty());
+    QDir().mkpath(root + QStringLiteral("/notes"));
+    EXPECT_TRUE(m.DetectPreviousVersion(newest)) << "a user folder without version folders";
+    EXPECT_TRUE(newest.isEmpty());
+    for (const char* folder : {"3.9.2", "3.10.0", "10.x", "3.8.1.x"})
+        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
+    EXPECT_FALSE(m.DetectPreviousVersion(newest));
+    EXPECT_EQ(newest, QStringLiteral("3.10.0"));
+    EXPECT_EQ(m.GetVersion(), QStringLiteral("3.10.0"));
+    installed("3.11.0");
+    EXPECT_TRUE(m.DetectPreviousVersion(newest));
+    EXPECT_EQ(newest, QStringLiteral("3.10.0"));
+    EXPECT_TRUE(CFxProfileManagerImpl::IsNewerVersion(m.GetVersion(), newest));
+}
+
+} // namespace

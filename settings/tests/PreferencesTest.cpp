@@ -114,13 +114,13 @@ TEST(Preferences, DisplaySettersActOnlyOnChange)
     EXPECT_EQ(d->GetTextFontSize(), 20);
 }
 
-TEST(Preferences, PlotSettingsFollowTheActiveLayout)
+// Without a drawing (here without even the services) the model-space group serves; the choice
+// by the active drawing's layout is tested with the services (DocumentsInServices).
+TEST(Preferences, PlotSettingsWithoutADrawingAreTheModelSpaceGroup)
 {
     CFxPreferencesImpl p;
-    EXPECT_EQ(p.GetPlotSettings(), p.GetModelSpacePlotSettings()); // no drawing
-    CFxPreferencesImpl::SetPaperLayoutQuery([] { return true; });
-    EXPECT_EQ(p.GetPlotSettings(), p.GetPaperSpacePlotSettings());
-    CFxPreferencesImpl::SetPaperLayoutQuery({});
+    EXPECT_EQ(p.GetPlotSettings(), p.GetModelSpacePlotSettings());
+    EXPECT_NE(p.GetPaperSpacePlotSettings(), p.GetModelSpacePlotSettings());
 }
 
 } // namespace

@@ -278,3 +278,25 @@ TEST_F(SettingsStore, AProfileWithoutItsFolderWritesNothingWhereTheProgramStarte
     QDir::setCurrent(before);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
+
+// A point is read as a point typed in the default units, from the origin; what is no point
+// gives the origin.
+TEST_F(SettingsStore, PointsAreReadAsTypedPoints)
+{
+    auto s = open(path());
+    const QString g = QStringLiteral("variables");
+    const struct { const char* text; double x, y; } cases[] = {
+        {"3,4", 3, 4}, {" -1.5 , 2e1 ", -1.5, 20}, {"5,6,7", 5, 6}, {"1/2,3-1/4", 0.5, 3.25},
+        {"2<90", 0, 2}, {"@1,1", 1, 1}, {"3", 0, 0}, {"abc,1", 0, 0}, {"", 0, 0}};
+    for (const auto& c : cases) {
+        s->SetString(g, QStringLiteral("pt"), QString::fromLatin1(c.text));
+        double x = -99, y = -99;
+        s->GetPoint2d(g, QStringLiteral("pt"), x, y);
+        EXPECT_NEAR(x, c.x, 1e-9) << c.text;
+        EXPECT_NEAR(y, c.y, 1e-9) << c.text;
+    }
+    double x = -99, y = -99;
+    s->GetPoint2d(g, QStringLiteral("missing"), x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+}

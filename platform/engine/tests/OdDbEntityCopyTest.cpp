@@ -372,3 +372,87 @@ TEST(OdDbEntityCopy, ACopyOfEachPlainKindHasEveryFieldOfItsSource)
     EXPECT_NE(copy->objectId(), source->objectId());
   }
 }
+
+namespace {
+
+// The anonymous blocks of a drawing.
+std::vector<OdDbBlockTableRecordPtr> AnonymousBlocks(OdDbDatabase* db)
+{
+  std::vector<OdDbBlockTableRecordPtr> blocks;
+  for (const OdDbObjectId& id : OdDbBlockTable::cast(db->getBlockTableId().openObject())->recordIds())
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject()); block->isAnonymous())
+      blocks.push_back(block);
+  return blocks;
+}
+
+} // namespace
+
+// A block is copied once for each vector it moves by, however many dimensions draw it: six
+// levels of ten dimensions each make six blocks, not a million, moved or not.
+TEST(OdDbEntityCopy, EachBlockIsCopiedOnceHoweverManyEntitiesDrawIt)
+{
+  OdDbDatabasePtr source = vxtest::ReadDxf(vxtest::NestedDimensionBlocks(6, 10));
+  const std::vector<OdDbObjectId> ids = ModelSpace(source.get());
+  ASSERT_EQ(ids.size(), 10u);
+  ASSERT_EQ(AnonymousBlocks(source.get()).size(), 6u);
+  // 10 dimensions, 10 in each of five blocks, the line of the last.
+  EXPECT_EQ(OdDbEntityCopy::plannedEntities(ids, OdGeVector3d(5, 5, 0)), 61u);
+
+  OdDbDatabasePtr target = OdDbDatabase::createObject();
+  target->initialize();
+  std::vector<OdDbObjectId> made;
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), ids, OdGeVector3d(5, 5, 0), &made), 0);
+  ASSERT_EQ(made.size(), 10u);
+  const std::vector<OdDbBlockTableRecordPtr> blocks = AnonymousBlocks(target.get());
+  ASSERT_EQ(blocks.size(), 6u);
+  // Every copied dimension is drawn by the one copy of the top block, and the line at the
+  // bottom moved with them.
+  const OdDbObjectId top = OdDbDimension::cast(made[0].openObject())->dimBlockId();
+  ASSERT_FALSE(top.isNull());
+  for (const OdDbObjectId& id : made)
+    EXPECT_EQ(OdDbDimension::cast(id.openObject())->dimBlockId(), top);
+  OdDbObjectId below = top;
+  for (int level = 6; level > 1; --level) {
+    const std::vector<OdDbObjectId> inside = OdDbBlockTableRecord::cast(below.openObject())->entityIds();
+    ASSERT_EQ(inside.size(), 10u) << "level " << level;
+    below = OdDbDimension::cast(inside[3].openObject())->dimBlockId();
+    EXPECT_EQ(OdDbDimension::cast(inside[7].openObject())->dimBlockId(), below);
+  }
+  const std::vector<OdDbObjectId> bottom = OdDbBlockTableRecord::cast(below.openObject())->entityIds();
+  ASSERT_EQ(bottom.size(), 1u);
+  EXPECT_EQ(OdDbLine::cast(bottom[0].openObject())->endPoint(), OdGePoint3d(6, 5, 0));
+
+  // Unmoved, in the drawing of the entities alone, the same.
+  OdDbDatabasePtr alone = OdDbEntityCopy::wblock(source.get(), ids, OdGePoint3d(), nullptr);
+  EXPECT_EQ(AnonymousBlocks(alone.get()).size(), 6u);
+  OdDbDatabasePtr empty = OdDbDatabase::createObject();
+  empty->initialize();
+  EXPECT_EQ(OdDbEntityCopy::entityCount(alone.get()) - OdDbEntityCopy::entityCount(empty.get()), 61u);
+}
+
+// What the count plans is what the copy makes: blocks and references (one to itself, which is
+// cut), polylines, dimensions' own blocks moved and unmoved.
+TEST(OdDbEntityCopy, ThePlannedCountIsWhatTheCopyMakes)
+{
+  const struct
+  {
+    const char* name;
+    OdDbDatabasePtr source;
+    OdGeVector3d by;
+  } cases[] = {
+    { "kinds, moved", SourceDrawing(), OdGeVector3d(10, 20, 0) },
+    { "kinds, unmoved", SourceDrawing(), OdGeVector3d() },
+    { "nested dimensions, moved", vxtest::ReadDxf(vxtest::NestedDimensionBlocks(4, 3)), OdGeVector3d(1, 0, 0) },
+    { "nested dimensions, unmoved", vxtest::ReadDxf(vxtest::NestedDimensionBlocks(4, 3)), OdGeVector3d() },
+  };
+  for (const auto& c : cases) {
+    OdDbDatabasePtr target = OdDbDatabase::createObject();
+    target->initialize();
+    const std::size_t before = OdDbEntityCopy::entityCount(target.get());
+    const std::vector<OdDbObjectId> ids = ModelSpace(c.source.get());
+    const std::size_t planned = OdDbEntityCopy::plannedEntities(ids, c.by);
+    std::vector<OdDbObjectId> made;
+    OdDbEntityCopy::copy(target.get(), ids, c.by, &made);
+    EXPECT_EQ(OdDbEntityCopy::entityCount(target.get()) - before, planned) << c.name;
+  }
+}

@@ -1,14 +1,13 @@
 #include "ClipboardCommands.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMimeData>
 
 #include <cmath>
 #include <memory>
 
 #include "ActiveView.h"
+#include "ClipboardRead.h"
 #include "CFxDrawingView.h"
 #include "CFxGeometryDrag.h"
 #include "CFxSystemServices.h"
@@ -78,31 +77,39 @@ void CopyClipCommand::run(OdEdCommandContext* context)
 
 void PasteClipCommand::run(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = database(context);
-  // The drawing is read before the point is asked: a clipboard without one asks nothing.
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  if (!data || !data->hasFormat(DxfType())) {
+  // The clipboard is read first, while the program goes on serving its windows and the bus
+  // (its owner may be slow or never answer); the drawing is taken once the bytes are here. A
+  // clipboard without a drawing asks nothing.
+  QByteArray bytes;
+  switch (ClipboardRead::Read(DxfType(), CFxGeometryDrag::kMaxDrawingBytes, bytes)) {
+  case ClipboardRead::kDelivered:
+    break;
+  case ClipboardRead::kNotOffered:
     message(context, tr("The clipboard holds no drawing."));
     return;
-  }
-  const QByteArray bytes = data->data(DxfType());
-  if (bytes.size() > CFxGeometryDrag::kMaxDrawingBytes)
+  case ClipboardRead::kTimedOut:
+    fail(tr("The clipboard's owner did not deliver its data in time."), eNotApplicable);
+  case ClipboardRead::kTooLarge:
     fail(tr("The clipboard's drawing is larger than %1 MB and is not read.").arg(CFxGeometryDrag::kMaxDrawingBytes >> 20),
          eNotApplicable);
+  case ClipboardRead::kFailed:
+    fail(tr("The clipboard cannot be read."), eNotApplicable);
+  }
+  OdDbDatabase* db = database(context);
   OdDbDatabasePtr pasted;
   std::vector<OdDbObjectId> ids;
+  OdGePoint3d base;
   QString error;
-  if (!CFxGeometryDrag::ReadDrawing(bytes, pasted, ids, error))
-    fail(tr("The clipboard's drawing cannot be read: %1").arg(error), eBadDxfFile);
-  const OdGePoint3d base = pasted->getINSBASE();
-  if (!Finite(base))
-    fail(tr("The clipboard's drawing cannot be read: its base point is not a number."), eBadDxfFile);
+  if (!CFxGeometryDrag::ReadClipboardDrawing(bytes, pasted, ids, base, error))
+    fail(error, eBadDxfFile);
+  bytes.clear();
   if (ids.empty()) {
     message(context, tr("The clipboard's drawing is empty."));
     return;
   }
   const OdGePoint3d at = dbUserIO(context)->getPoint(OdString(tr("Specify insertion point:")));
+  if (!CFxGeometryDrag::CopyStaysInProportion(pasted.get(), ids, at - base, error))
+    fail(tr("The clipboard's drawing is not pasted: %1").arg(error), eOutOfRange);
   std::vector<OdDbObjectId> made;
   int viewports = 0;
   const int left = OdDbEntityCopy::copy(db, ids, at - base, &made, &viewports);

@@ -8,9 +8,12 @@
 // view, no undo step, the drawing not marked as changed.
 //
 // PASTECLIP inserts the entities of the DXF on the clipboard, moved from that drawing's base
-// point to the point given, as one undo step. The bytes come from any program: they are read
-// as any other program's drawing is, size-checked, and a drawing that cannot be read inserts
-// nothing.
+// point to the point given, as one undo step. The bytes come from any program: they are taken
+// while the program goes on serving its windows and the bus (ClipboardRead; an owner that does
+// not deliver them in time is named as such), read as any other program's drawing is
+// (CFxGeometryDrag::ReadClipboardDrawing), size-checked, and a drawing that cannot be read, or
+// whose copy would make more than CFxGeometryDrag::kMaxGrowth times the entities it holds,
+// inserts nothing.
 #include "DrawingCommand.h"
 
 class CopyClipCommand : public DrawingCommand

@@ -58,6 +58,9 @@ void DropGeometryCommand::run(OdEdCommandContext* context)
     ids = drag.live->ids;
   else if (!CFxGeometryDrag::ReadTemporaryDrawing(file, temporary, ids, error))
     fail(tr("The dropped geometry cannot be read: %1").arg(error), eCantOpenFile);
+  // Another program run's drawing makes no more than it holds in proportion.
+  if (!drag.live && !CFxGeometryDrag::CopyStaysInProportion(temporary.get(), ids, by, error))
+    fail(tr("The dropped geometry is not copied: %1").arg(error), eOutOfRange);
   std::vector<OdDbObjectId> made;
   int viewports = 0;
   const int left = OdDbEntityCopy::copy(db, ids, by, &made, &viewports);

@@ -7,6 +7,8 @@
 #include <QMimeData>
 
 #include "BenchmarkDrawing.h"
+#include "CFxGeometryDrag.h"
+#include "OdDbBlockTableRecord.h"
 #include "DxfTags.h"
 #include "OdDbCircle.h"
 #include "OdDbEntityCopy.h"
@@ -117,4 +119,33 @@ TEST_F(ClipboardCommandsTest, AWholeLargeDrawingPastesComplete)
   putOnClipboard("image/vnd.dxf", dxfOf(large.get()));
   run("PASTECLIP", { "0,0" });
   EXPECT_EQ(entities().size(), 100000u);
+}
+
+// A small drawing whose dimensions' blocks each draw ten dimensions of the block below, six
+// deep, pastes as what it holds: each block once, in proportion to the drawing read.
+TEST_F(ClipboardCommandsTest, NestedBlocksPasteOnceEach)
+{
+  const QByteArray nested = vxtest::DxfTags(vxtest::NestedDimensionBlocks(6, 10));
+  ASSERT_LT(nested.size(), 64 * 1024);
+  putOnClipboard("image/vnd.dxf", nested);
+  const std::size_t before = OdDbEntityCopy::entityCount(db.get());
+  run("PASTECLIP", { "5,5" });
+  EXPECT_EQ(entities().size(), 10u);
+  // The ten dimensions and the six blocks below them: 61 entities in all.
+  EXPECT_EQ(OdDbEntityCopy::entityCount(db.get()) - before, 61u) << qPrintable(output.join('\n'));
+}
+
+// A copy that would make more than its bound in proportion to the drawing it comes from is
+// refused, saying so, before anything is added.
+TEST_F(ClipboardCommandsTest, ACopyOutOfProportionIsRefusedBeforeAnythingIsAdded)
+{
+  OdDbDatabasePtr nested = vxtest::ReadDxf(vxtest::NestedDimensionBlocks(3, 4));
+  const std::vector<OdDbObjectId> ids = OdDbBlockTableRecord::cast(nested->getModelSpaceId().openObject())->entityIds();
+  // 4 + 4 + 4 + 1 entities held; the copy moved makes as many.
+  QString error;
+  EXPECT_TRUE(CFxGeometryDrag::CopyStaysInProportion(nested.get(), ids, OdGeVector3d(1, 0, 0), error));
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_FALSE(CFxGeometryDrag::CopyStaysInProportion(nested.get(), ids, OdGeVector3d(1, 0, 0), error, 0));
+  EXPECT_TRUE(error.contains(QLatin1String("would make 13 objects"))) << qPrintable(error);
+  EXPECT_TRUE(error.contains(QLatin1String("nothing was added"))) << qPrintable(error);
 }

@@ -1,6 +1,7 @@
 #include "CFxPickShapeBuilder.h"
 
 #include <cmath>
+#include <functional>
 #include "OdDbArc.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
@@ -168,7 +169,9 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
   std::vector<QLineF> segs;
   std::vector<QPointF> flattened;
   bool tooMany = false;
-  auto add = [&](const QPointF& a, const QPointF& b) {
+  QTransform toWorld;   // of the runs walked now (a block's list through its references)
+  auto add = [&](const QPointF& a0, const QPointF& b0) {
+    const QPointF a = toWorld.map(a0), b = toWorld.map(b0);
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
       return;
     if (segs.size() >= kMaxGraphicsSegments)
@@ -177,99 +180,125 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
       segs.emplace_back(a, b);
   };
   bool textOnly = record.runCount > 0;
-  for (std::uint32_t k = 0; k < record.runCount && !tooMany; ++k)
-  {
-    const CFxEntityGraphics::Run& run = space.runs[record.firstRun + k];
-    textOnly = textOnly && run.kind == CFxEntityGraphics::kText;
-    if (run.kind == CFxEntityGraphics::kText)
-    {
-      if (run.start >= space.texts.size())
-        continue;
-      const CFxEntityGraphics::Text& t = space.texts[run.start];
-      const QTransform m = t.ToWorld();
-      const QPointF c[4] = { m.map(QPointF(0, 0)), m.map(QPointF(t.width, 0)), m.map(QPointF(t.width, 1)), m.map(QPointF(0, 1)) };
-      for (int i = 0; i < 4; ++i)
-        add(c[i], c[(i + 1) % 4]);
-      // A pick on the glyphs is near the middle of the text.
-      add(m.map(QPointF(0, 0.5)), m.map(QPointF(t.width, 0.5)));
-      continue;
-    }
-    if (std::size_t(run.start) + run.count > space.points.size())
-      continue;
-    const QPointF* p = space.points.data() + run.start;
-    if (run.kind == CFxEntityGraphics::kBulged)
-    {
-      // A polyline kept with its bulges: the points they stand for.
-      CFxEntityGraphics::Run flat;
-      if (!CFxEntityGraphics::FlattenBulged(run, p, flattened, flat))
-        continue;
-      for (std::uint32_t i = 1; i < flat.count; ++i)
-        add(flattened[i - 1], flattened[i]);
-      if (flat.kind == CFxEntityGraphics::kClosed && flat.count > 2)
-        add(flattened[flat.count - 1], flattened[0]);
-      continue;
-    }
-    switch (run.kind)
-    {
-    case CFxEntityGraphics::kPolyline:
-    case CFxEntityGraphics::kClosed:
-    case CFxEntityGraphics::kFilled:
-      for (std::uint32_t i = 1; i < run.count; ++i)
-        add(p[i - 1], p[i]);
-      if (run.kind != CFxEntityGraphics::kPolyline && run.count > 2)
-        add(p[run.count - 1], p[0]);
-      break;
-    case CFxEntityGraphics::kSegments:
-      for (std::uint32_t i = 0; i + 1 < run.count; i += 2)
-        add(p[i], p[i + 1]);
-      break;
-    case CFxEntityGraphics::kPoints:
-    case CFxEntityGraphics::kPointMark:
-      for (std::uint32_t i = 0; i < run.count; ++i)
-        add(p[i], p[i]);
-      break;
-    case CFxEntityGraphics::kFill:
-    case CFxEntityGraphics::kMask:
-    case CFxEntityGraphics::kGradient:
-    {
-      // The loops' edges (each loop ends with a point of NaNs).
-      std::uint32_t first = run.kind == CFxEntityGraphics::kGradient ? 3 : 0;
-      for (std::uint32_t i = first; i < run.count; ++i)
+  // The runs of the record, and those of the block lists its references name, each through the
+  // transformation to the world.
+  const std::function<void(const CFxEntityGraphics::Run*, std::size_t, const QPointF*, std::size_t,
+                           const CFxEntityGraphics::Text*, std::size_t, int)>
+    walk = [&](const CFxEntityGraphics::Run* runs, std::size_t runCount, const QPointF* points, std::size_t pointCount,
+               const CFxEntityGraphics::Text* texts, std::size_t textCount, int depth) {
+      for (std::size_t k = 0; k < runCount && !tooMany; ++k)
       {
-        const bool end = !std::isfinite(p[i].x());
-        if (end || i + 1 == run.count)
+        const CFxEntityGraphics::Run& run = runs[k];
+        textOnly = textOnly && run.kind == CFxEntityGraphics::kText;
+        if (run.kind == CFxEntityGraphics::kText)
         {
-          const std::uint32_t last = end ? i : i + 1;
-          for (std::uint32_t j = first + 1; j < last; ++j)
-            add(p[j - 1], p[j]);
-          if (last > first + 2)
-            add(p[last - 1], p[first]);
-          first = i + 1;
+          if (run.start >= textCount)
+            continue;
+          const CFxEntityGraphics::Text& t = texts[run.start];
+          const QTransform m = t.ToWorld();
+          const QPointF c[4] = { m.map(QPointF(0, 0)), m.map(QPointF(t.width, 0)), m.map(QPointF(t.width, 1)), m.map(QPointF(0, 1)) };
+          for (int i = 0; i < 4; ++i)
+            add(c[i], c[(i + 1) % 4]);
+          // A pick on the glyphs is near the middle of the text.
+          add(m.map(QPointF(0, 0.5)), m.map(QPointF(t.width, 0.5)));
+          continue;
+        }
+        if (std::size_t(run.start) + run.count > pointCount)
+          continue;
+        const QPointF* p = points + run.start;
+        if (run.kind == CFxEntityGraphics::kReference)
+        {
+          // The block's list through the reference.
+          QTransform toParent;
+          std::uint32_t serial = 0;
+          const CFxBlockGraphics::List* list = nullptr;
+          if (space.lists && depth < CFxGraphicsBuilder::kMaxDepth && CFxEntityGraphics::ReferenceOf(run, p, toParent, serial))
+            list = space.lists->Get(serial);
+          if (!list)
+            continue;
+          const QTransform outer = toWorld;
+          toWorld = toParent * outer;
+          const CFxEntityGraphics& g = list->graphics;
+          walk(g.runs.data(), g.runs.size(), g.points.data(), g.points.size(), g.texts.data(), g.texts.size(), depth + 1);
+          toWorld = outer;
+          continue;
+        }
+        if (run.kind == CFxEntityGraphics::kBulged)
+        {
+          // A polyline kept with its bulges: the points they stand for.
+          CFxEntityGraphics::Run flat;
+          if (!CFxEntityGraphics::FlattenBulged(run, p, flattened, flat))
+            continue;
+          for (std::uint32_t i = 1; i < flat.count; ++i)
+            add(flattened[i - 1], flattened[i]);
+          if (flat.kind == CFxEntityGraphics::kClosed && flat.count > 2)
+            add(flattened[flat.count - 1], flattened[0]);
+          continue;
+        }
+        switch (run.kind)
+        {
+        case CFxEntityGraphics::kPolyline:
+        case CFxEntityGraphics::kClosed:
+        case CFxEntityGraphics::kFilled:
+          for (std::uint32_t i = 1; i < run.count; ++i)
+            add(p[i - 1], p[i]);
+          if (run.kind != CFxEntityGraphics::kPolyline && run.count > 2)
+            add(p[run.count - 1], p[0]);
+          break;
+        case CFxEntityGraphics::kSegments:
+          for (std::uint32_t i = 0; i + 1 < run.count; i += 2)
+            add(p[i], p[i + 1]);
+          break;
+        case CFxEntityGraphics::kPoints:
+        case CFxEntityGraphics::kPointMark:
+          for (std::uint32_t i = 0; i < run.count; ++i)
+            add(p[i], p[i]);
+          break;
+        case CFxEntityGraphics::kFill:
+        case CFxEntityGraphics::kMask:
+        case CFxEntityGraphics::kGradient:
+        {
+          // The loops' edges (each loop ends with a point of NaNs).
+          std::uint32_t first = run.kind == CFxEntityGraphics::kGradient ? 3 : 0;
+          for (std::uint32_t i = first; i < run.count; ++i)
+          {
+            const bool end = !std::isfinite(p[i].x());
+            if (end || i + 1 == run.count)
+            {
+              const std::uint32_t last = end ? i : i + 1;
+              for (std::uint32_t j = first + 1; j < last; ++j)
+                add(p[j - 1], p[j]);
+              if (last > first + 2)
+                add(p[last - 1], p[first]);
+              first = i + 1;
+            }
+          }
+          break;
+        }
+        case CFxEntityGraphics::kArc:
+        case CFxEntityGraphics::kCircleArc:
+        case CFxEntityGraphics::kCircle:
+        {
+          CFxEntityGraphics::Arc arc;
+          if (!CFxEntityGraphics::ArcOf(run, p, arc))
+            break;
+          const QPointF c = arc.centre, u = arc.first, v = arc.second;
+          const double a = arc.start, sweep = arc.end - arc.start;
+          const int n = 32;
+          for (int i = 1; i <= n; ++i)
+          {
+            const double t0 = a + sweep * (i - 1) / n, t1 = a + sweep * i / n;
+            add(c + u * std::cos(t0) + v * std::sin(t0), c + u * std::cos(t1) + v * std::sin(t1));
+          }
+          break;
+        }
+        default:
+          break;
         }
       }
-      break;
-    }
-    case CFxEntityGraphics::kArc:
-    case CFxEntityGraphics::kCircleArc:
-    case CFxEntityGraphics::kCircle:
-    {
-      CFxEntityGraphics::Arc arc;
-      if (!CFxEntityGraphics::ArcOf(run, p, arc))
-        break;
-      const QPointF c = arc.centre, u = arc.first, v = arc.second;
-      const double a = arc.start, sweep = arc.end - arc.start;
-      const int n = 32;
-      for (int i = 1; i <= n; ++i)
-      {
-        const double t0 = a + sweep * (i - 1) / n, t1 = a + sweep * i / n;
-        add(c + u * std::cos(t0) + v * std::sin(t0), c + u * std::cos(t1) + v * std::sin(t1));
-      }
-      break;
-    }
-    default:
-      break;
-    }
-  }
+  };
+  walk(space.runs.data() + record.firstRun, record.runCount, space.points.data(), space.points.size(),
+       space.texts.data(), space.texts.size(), 0);
   if (tooMany || segs.empty())
   {
     const QRectF& b = record.box;

@@ -95,3 +95,92 @@ TEST(CFxBlockClipRegion, NestedBoundariesAllCountAndAreasAreCut)
   region.Push({ QPointF(0, 0) }, true);
   EXPECT_TRUE(region.Shows(QPointF(0, 0)));
 }
+
+namespace {
+
+// The square (x0, y0)-(x1, y1) with each side cut into perSide pieces: the same polygon as its
+// four corners, of many more vertices.
+std::vector<QPointF> denseSquare(double x0, double y0, double x1, double y1, std::size_t perSide)
+{
+  const std::vector<QPointF> corners = square(x0, y0, x1, y1);
+  std::vector<QPointF> out;
+  for (std::size_t s = 0; s < 4; ++s)
+    for (std::size_t k = 0; k < perSide; ++k)
+      out.push_back(corners[s] + (corners[(s + 1) % 4] - corners[s]) * (double(k) / double(perSide)));
+  return out;
+}
+
+} // namespace
+
+// A boundary of a hundred thousand points cuts as its four corners do, testing the few sides
+// near each segment rather than all of them; inverted and nested with a small one as well.
+TEST(CFxBlockClipRegion, ALargeBoundaryCutsAsASmallOneAtTheCostOfTheSidesNearTheSegment)
+{
+  const std::size_t perSide = 25000;
+  std::vector<std::vector<QPointF>> lines;
+  for (int i = 0; i < 200; ++i) {
+    const double y = -1.0 + 12.0 * i / 199.0;
+    lines.push_back({ QPointF(-3 + 0.01 * i, y), QPointF(13, y + 0.5) });
+  }
+  lines.push_back({ QPointF(2, 5), QPointF(8, 5) });    // ends on the sides
+  lines.push_back({ QPointF(2, 2), QPointF(2, 8) });    // along a side
+  for (const bool inverted : { false, true }) {
+    SCOPED_TRACE(inverted ? "inverted" : "normal");
+    CFxBlockClipRegion small, large;
+    small.Push(square(2, 2, 8, 8), inverted);
+    large.Push(denseSquare(2, 2, 8, 8, perSide), inverted);
+    small.Push(square(4, 4, 5, 5), !inverted);   // a nested reference's clip
+    large.Push(denseSquare(4, 4, 5, 5, perSide), !inverted);
+    const std::size_t before = large.SideTests();
+    for (const auto& line : lines) {
+      const auto want = clipped(small, line), got = clipped(large, line);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), want[i].size()) << "piece " << i;
+        for (std::size_t k = 0; k < got[i].size(); ++k) {
+          EXPECT_NEAR(got[i][k].x(), want[i][k].x(), 1e-9);
+          EXPECT_NEAR(got[i][k].y(), want[i][k].y(), 1e-9);
+        }
+      }
+    }
+    // Each segment meets a few sides of each boundary where it crosses and where its pieces'
+    // middles look along their rays: nothing near the 200,000 sides each.
+    EXPECT_LT(large.SideTests() - before, lines.size() * 2000);
+    for (const QPointF& p : { QPointF(3, 3), QPointF(4.5, 4.5), QPointF(2, 3), QPointF(9, 3), QPointF(4, 4.5) })
+      EXPECT_EQ(large.Shows(p), small.Shows(p)) << p.x() << "," << p.y();
+    for (const auto& text : { square(2.5, 2.5, 3, 3), square(3, 3, 6, 6), square(1, 1, 9, 9), square(4.2, 4.2, 4.4, 4.4) })
+      EXPECT_EQ(large.ShowsWhole(text), small.ShowsWhole(text));
+    QPainterPath away, across;
+    away.addRect(QRectF(2.5, 2.5, 1, 1));
+    across.addRect(QRectF(0, 3, 20, 1));
+    for (const QPainterPath& area : { away, across }) {
+      const QRectF want = small.ClipArea(area).boundingRect(), got = large.ClipArea(area).boundingRect();
+      EXPECT_NEAR(got.left(), want.left(), 1e-9);
+      EXPECT_NEAR(got.right(), want.right(), 1e-9);
+      EXPECT_NEAR(got.top(), want.top(), 1e-9);
+      EXPECT_NEAR(got.bottom(), want.bottom(), 1e-9);
+    }
+  }
+}
+
+// The copies of an array of clipped references share the first copy's boundary, moved.
+TEST(CFxBlockClipRegion, AMovedBoundaryCutsWhereItWasMoved)
+{
+  for (const std::size_t perSide : { std::size_t(1), std::size_t(1000) }) {
+    SCOPED_TRACE(perSide);
+    CFxBlockClipRegion region;
+    region.Push(denseSquare(0, 0, 10, 10, perSide), false);
+    const CFxBlockClipRegion::Boundary first = region.Last();
+    region.Pop();
+    region.Push(first, QPointF(100, 0), false);
+    EXPECT_TRUE(region.Shows(QPointF(105, 5)));
+    EXPECT_FALSE(region.Shows(QPointF(5, 5)));
+    EXPECT_EQ(region.Bounds(), QRectF(100, 0, 10, 10));
+    const auto pieces = clipped(region, { QPointF(90, 5), QPointF(120, 5) });
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(pieces[0].front().x(), 100, 1e-9);
+    EXPECT_NEAR(pieces[0].back().x(), 110, 1e-9);
+    EXPECT_TRUE(region.ShowsWhole(square(101, 1, 102, 2)));
+    EXPECT_FALSE(region.ShowsWhole(square(1, 1, 2, 2)));
+  }
+}

@@ -23,6 +23,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdDbXline.h"
+#include "NestedBlockDrawing.h"
 #include "OdDbDictionary.h"
 #include "OdDbUnknownObject.h"
 
@@ -500,58 +501,6 @@ TEST(CFxOsnapFinder, ExtendedIntersectionsKeepTheHeightsWhereTheCurvesMeet)
   EXPECT_NEAR(met[0].z, -2, 1e-9);
 }
 
-namespace {
-
-// Clips a block reference (XCLIP) to the rectangle between two corners in its block's
-// coordinates, as a drawing keeps the clip: a SPATIAL_FILTER in the reference's ACAD_FILTER
-// dictionary, with identity transformations.
-void ClipReference(OdDbBlockReference* ref, double x0, double y0, double x1, double y1, bool inverted = false)
-{
-  ref->createExtensionDictionary();
-  OdDbDictionaryPtr ext = OdDbDictionary::cast(ref->extensionDictionary().openObject(OdDb::kForWrite));
-  OdDbDictionaryPtr filters = OdDbDictionary::createObject();
-  ext->setAt(OdString(u"ACAD_FILTER"), filters.get());
-  OdDbUnknownObjectPtr filter = OdDbUnknownObject::createObject();
-  filter->setRecordName(OdString(u"SPATIAL_FILTER"));
-  OdDbDxfExtraTags& tags = filter->dxfExtraTagsForWrite();
-  const auto tag = [&](int code, double value) {
-    OdDbDxfExtraTag t;
-    t.code = code;
-    t.value = OdString(QString::number(value, 'g', 17));
-    tags.push_back(t);
-  };
-  tag(70, 2);
-  tag(10, x0), tag(20, y0), tag(10, x1), tag(20, y1);
-  tag(71, 1), tag(72, 0), tag(73, 0);
-  for (int m = 0; m < 2; ++m)
-    for (int i = 0; i < 12; ++i)
-      tag(40, i % 5 == 0 ? 1.0 : 0.0);
-  filters->setAt(OdString(u"SPATIAL"), filter.get());
-  if (inverted) {
-    filter->createExtensionDictionary();
-    OdDbDictionaryPtr own = OdDbDictionary::cast(filter->extensionDictionary().openObject(OdDb::kForWrite));
-    OdDbUnknownObjectPtr record = OdDbUnknownObject::createObject();
-    record->setRecordName(OdString(u"XRECORD"));
-    OdDbDxfExtraTags& marks = record->dxfExtraTagsForWrite();
-    OdDbDxfExtraTag mark;
-    mark.code = 102;
-    mark.value = OdString(u"ACAD_INVERTEDCLIP_ROUNDTRIP");
-    marks.push_back(mark);
-    for (const auto& [x, y] : { std::pair{ x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } }) {
-      OdDbDxfExtraTag t;
-      t.code = 10;
-      t.value = OdString(QString::number(x));
-      marks.push_back(t);
-      t.code = 20;
-      t.value = OdString(QString::number(y));
-      marks.push_back(t);
-    }
-    own->setAt(OdString(u"ACAD_XREC_ROUNDTRIP"), record.get());
-  }
-}
-
-}  // namespace
-
 // A clipped block reference offers the snaps of what shows of its block: none of what the clip
 // hides, and no middle of a line that it cuts; an inverted clip hides what the other shows.
 TEST(CFxOsnapFinder, AClippedReferenceSnapsOnlyToWhatShows)
@@ -586,7 +535,7 @@ TEST(CFxOsnapFinder, AClippedReferenceSnapsOnlyToWhatShows)
     ref->setBlockTableRecord(blockId);
     ref->setPosition(OdGePoint3d(100, 0, 0));
     d.Add(ref);
-    ClipReference(ref.get(), -1, -1, 6.5, 6.5, inverted);
+    nestedblocks::clipReference(ref.get(), -1, -1, 6.5, 6.5, inverted);
     const std::vector<OdDbObjectId> only = { d.ids.back() };
     for (const Case& c : cases) {
       const bool found = inverted ? c.foundInverted : c.found;

@@ -1,0 +1,203 @@
+// Block references drawn through their blocks' display lists: the graphics of nested references
+// cost their blocks, not their expansion, and what lies at the bottom of them is drawn, picked
+// and snapped where the references put it; clipped references keep only what shows.
+#include "CFxOsnapFinder.h"
+#include "CFxPickShapeBuilder.h"
+#include "CFxScene.h"
+#include "CFxScenePainter.h"
+#include "NestedBlockDrawing.h"
+#include "OdStaticRxObject.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "ViewFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kWhite = 0xFFFFFF;
+
+// Points of a space's graphics and of the block lists its references are drawn through.
+std::size_t pointsHeld(const CFxScene& scene, const CFxScene::Space& space)
+{
+  std::size_t points = space.points.size();
+  for (std::uint32_t serial = 1; serial < 100000; ++serial)
+    if (const CFxBlockGraphics::List* list = scene.BlockLists().Get(serial))
+      points += list->graphics.points.size();
+  return points;
+}
+
+// The device segments painted of a space through the transformation.
+std::vector<QLineF> painted(const CFxScene& scene, const CFxScene::Space& space, const QTransform& toDevice)
+{
+  QImage image(400, 400, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  std::vector<QLineF> lines;
+  std::vector<QPointF> dots;
+  CFxScenePainter scenePainter(painter, scene.Layers(), CFxScenePainter::Options());
+  scenePainter.SetRecorder(&lines, &dots);
+  scenePainter.PaintSpace(space, toDevice, QRectF(0, 0, 400, 400));
+  scenePainter.Flush();
+  return lines;
+}
+
+} // namespace
+
+// Ten references a block, five levels (ten thousand lines a reference at the top), ten on top:
+// a hundred thousand lines shown, a few hundred points held, a regeneration builds the ten
+// references and the five lists again.
+TEST(CFxBlockLists, NestedReferencesCostTheirBlocksNotTheirExpansion)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  const std::vector<OdDbObjectId> blocks = nestedblocks::makeNestedBlocks(db.get(), 10, 5);
+  nestedblocks::insertRows(db.get(), blocks.back(), 10);
+  OdStaticRxObject<CFxScene> scene(db.get());
+  const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 10u);
+  EXPECT_LE(scene.BlockLists().Count(), 5u);
+  EXPECT_LT(pointsHeld(scene, *space), 1000u);
+  // Every reference's box is its block's whole row: L5 is 19,999 units wide.
+  for (const CFxScene::Record& r : space->records)
+  {
+    EXPECT_FALSE(r.IsIncomplete());
+    EXPECT_NEAR(r.box.left(), 0.0, 1e-9);
+    EXPECT_NEAR(r.box.right(), 19999.0, 1e-6);
+  }
+
+  const std::size_t builds = scene.BuildCount();
+  scene.RegenerateAll();
+  EXPECT_EQ(scene.BuildCount() - builds, 10u);
+  EXPECT_LE(scene.BlockLists().Count(), 5u);
+  EXPECT_LT(pointsHeld(scene, *scene.SpaceOf(db->getModelSpaceId())), 1000u);
+
+  // Painted where the lines are twenty pixels long: the bottom block's lines of the first ten
+  // rows' first twenty units, each where its references put it.
+  const std::vector<QLineF> lines = painted(scene, *space, QTransform(20, 0, 0, -20, 0, 390));
+  std::size_t whole = 0;
+  for (const QLineF& l : lines)
+  {
+    EXPECT_NEAR(l.p1().y(), l.p2().y(), 1e-9);
+    const double y = (390 - l.p1().y()) / 20;
+    EXPECT_NEAR(y, std::round(y / 2) * 2, 1e-9);   // on a row
+    whole += std::fabs(l.length() - 20) < 1e-6 && std::fmod(l.p1().x() / 20 + 1e-9, 2.0) < 1e-6 ? 1 : 0;
+  }
+  EXPECT_GE(whole, 100u);
+}
+
+// A line at the bottom of two nested references, each turned, scaled and moved: drawn, picked
+// and snapped to where the references put it, and nowhere else.
+TEST(CFxBlockLists, TheBottomOfNestedReferencesIsDrawnPickedAndSnappedInPlace)
+{
+  ViewFixture f;
+  const OdDbObjectId inner = nestedblocks::addBlock(f.db, QStringLiteral("INNER"));
+  {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(inner.openObject(OdDb::kForWrite));
+    nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+  }
+  const OdDbObjectId outer = nestedblocks::addBlock(f.db, QStringLiteral("OUTER"));
+  {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite));
+    nestedblocks::insert(block.get(), inner, 2, 3, 2, M_PI / 2);   // (2, 3)-(2, 5)
+  }
+  OdDbObjectId top;
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(f.db->getModelSpaceId().openObject(OdDb::kForWrite));
+    top = nestedblocks::insert(ms.get(), outer, 20, 20, 3);   // (26, 29)-(26, 35)
+  }
+  f.Show();
+  const QImage image = f.Grab();
+  EXPECT_GT(f.Count(image, 26, 32, 1, kWhite), 0);
+  EXPECT_EQ(f.Drawn(image, 30, 32, 2), 0);
+  EXPECT_EQ(f.Drawn(image, 23, 20, 2), 0);
+
+  const CFxScene::Space* space = f.device->GetScene()->SpaceOf(f.db->getModelSpaceId());
+  ASSERT_EQ(space->records.size(), 1u);
+  EXPECT_NEAR(space->records[0].box.left(), 26, 1e-9);
+  EXPECT_NEAR(space->records[0].box.top(), 29, 1e-9);
+  EXPECT_NEAR(space->records[0].box.bottom(), 35, 1e-9);
+  OdDbEntityPtr ref = OdDbEntity::cast(top.openObject());
+  const CFxPickShape shape = CFxPickShapeBuilder::Shown(top, ref.get(), space);
+  EXPECT_LT(shape.DistanceTo(QPointF(26.05, 33)), 0.1);
+  EXPECT_GT(shape.DistanceTo(QPointF(27, 33)), 0.9);
+
+  const auto snap = CFxOsnapFinder::FindAmong({ top }, 1 << (CFxOsnapFinder::kEnd - 1), QPointF(26.1, 35.2), 0.6);
+  ASSERT_TRUE(snap.has_value());
+  EXPECT_TRUE(snap->point.isEqualTo(OdGePoint3d(26, 35, 0), OdGeTol(1e-9)));
+}
+
+// A dashed line in a block cuts its dashes in world units through a list of any scale, as the
+// same line drawn in model space does.
+TEST(CFxBlockLists, DashesThroughAScaledReferenceKeepTheirWorldLength)
+{
+  for (const double scale : { 1.0, 2.0, 0.5 })
+  {
+    SCOPED_TRACE(scale);
+    OdDbDatabasePtr db = rendertest::newDrawing();
+    OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+    dashed->setName(OdString(u"DASH1"));
+    dashed->setNumDashes(2);
+    dashed->setDashLengthAt(0, 1);
+    dashed->setDashLengthAt(1, -1);
+    dashed->setPatternLength(2);
+    OdDbSymbolTablePtr linetypes = OdDbSymbolTable::cast(db->getLinetypeTableId().openObject(OdDb::kForWrite));
+    const OdDbObjectId dashId = linetypes->add(dashed);
+    linetypes.release();
+    dashed.release();
+    const OdDbObjectId block = nestedblocks::addBlock(db.get(), QStringLiteral("DASHED"));
+    {
+      OdDbBlockTableRecordPtr b = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+      OdDbLinePtr line = OdDbLine::cast(nestedblocks::addLine(b.get(), 0, 0, 20 / scale, 0).openObject(OdDb::kForWrite));
+      line->setLinetype(dashId);
+    }
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    nestedblocks::insert(ms.get(), block, 0, 0, scale);
+    OdDbLinePtr line = OdDbLine::cast(nestedblocks::addLine(ms.get(), 0, 5, 20, 5).openObject(OdDb::kForWrite));
+    line->setLinetype(dashId);
+    line.release();
+    ms.release();
+    OdStaticRxObject<CFxScene> scene(db.get());
+    const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+    ASSERT_EQ(space->records.size(), 2u);
+    const std::vector<QLineF> lines = painted(scene, *space, QTransform::fromScale(10, 10));
+    std::vector<QLineF> inBlock, inSpace;
+    for (const QLineF& l : lines)
+      (l.p1().y() < 25 ? inBlock : inSpace).push_back(l);
+    ASSERT_EQ(inBlock.size(), inSpace.size());
+    ASSERT_EQ(inBlock.size(), 10u);
+    for (std::size_t i = 0; i < inBlock.size(); ++i)
+    {
+      EXPECT_NEAR(inBlock[i].p1().x(), inSpace[i].p1().x(), 1e-6);
+      EXPECT_NEAR(inBlock[i].p2().x(), inSpace[i].p2().x(), 1e-6);
+    }
+  }
+}
+
+// A clipped reference of nested blocks keeps only what its boundary lets show: its box is the
+// boundary's, and nothing outside it is painted.
+TEST(CFxBlockLists, AClippedReferenceOfNestedBlocksShowsOnlyWhatItsBoundaryLetsShow)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  const std::vector<OdDbObjectId> blocks = nestedblocks::makeNestedBlocks(db.get(), 10, 3);   // 10 rows of 10 lines
+  const std::vector<OdDbObjectId> refs = nestedblocks::insertRows(db.get(), blocks.back(), 1);
+  {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(refs[0].openObject(OdDb::kForWrite));
+    nestedblocks::clipReference(ref.get(), nestedblocks::ringBoundary(QPointF(30, 0), 10.5, 2000));
+  }
+  OdStaticRxObject<CFxScene> scene(db.get());
+  const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+  ASSERT_EQ(space->records.size(), 1u);
+  const QRectF box = space->records[0].box;
+  EXPECT_GE(box.left(), 19.5 - 1e-9);
+  EXPECT_LE(box.right(), 40.5 + 1e-9);
+  const std::vector<QLineF> lines = painted(scene, *space, QTransform::fromScale(5, 5).translate(0, 10));
+  ASSERT_FALSE(lines.empty());
+  for (const QLineF& l : lines)
+  {
+    EXPECT_GE(std::min(l.p1().x(), l.p2().x()), 19.5 * 5 - 1);
+    EXPECT_LE(std::max(l.p1().x(), l.p2().x()), 40.5 * 5 + 1);
+  }
+}
