@@ -139,7 +139,7 @@ put('Files', 'ObjectARXPath', folder)
 check(get('Files', 'ObjectARXPath') == '', 'ObjectARXPath is kept')
 refused(lambda: put('Files', 'ConfigFile', 'x'), 'org.freedesktop.DBus.Error.PropertyReadOnly', 'ConfigFile set')
 # The recent-files list is the program's, whichever profile is current.
-doc.SaveAs(os.path.join(folder, 'recent.dxf'), {'SaveAsType': dbus.Int32(37)}, timeout=120)
+doc.SaveAs(os.path.join(folder, 'recent.dxf'), {'SaveAsType': dbus.Int32(37)}, dbus_interface='org.vexil.Vexil.Document', timeout=120)
 recent = get('OpenSave', 'MRUNumber')
 check(recent >= 1, 'MRUNumber is %s after a save' % recent)
 

@@ -827,7 +827,7 @@ TEST(VexilWindowProcess, MissingFontsAreSubstitutedOrAskedForOnce)
     vexil.type(dir.filePath("lettering.dxf"));
     const QString dialog = vexil.waitForTitle("Missing Font");
     ASSERT_FALSE(dialog.isEmpty()) << "no missing-font dialog\n" << vexil.output().toStdString();
-    EXPECT_TRUE(vexil.output().contains("Substituting [simplex.shx] for [romans.shx]")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.waitForOutput("Substituting [simplex.shx] for [romans.shx]")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.output().contains("for [txt")) << vexil.output().toStdString();
     display.run("xdotool", { "windowfocus", "--sync", dialog });
     vexil.key("Escape");
@@ -839,6 +839,10 @@ TEST(VexilWindowProcess, MissingFontsAreSubstitutedOrAskedForOnce)
     ASSERT_FALSE(vexil.waitForTitle("again").isEmpty()) << vexil.output().toStdString();
     EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Missing Font" }).trimmed().isEmpty())
         << "the font was asked for again";
+    // Everything the second open printed is read before the count.
+    vexil.focusMainWindow();
+    vexil.type("(princ \"[fonts done]\")");
+    EXPECT_TRUE(vexil.waitForOutput("[fonts done]")) << vexil.output().toStdString();
     EXPECT_EQ(vexil.output().count("Substituting [simplex.shx] for [romans.shx]"), 1) << vexil.output().toStdString();
     vexil.quit();
 }
