@@ -37,6 +37,7 @@
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
+#include "CFxTextCodes.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
 #include "OdDbText.h"
@@ -62,47 +63,6 @@
 #define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
 
 namespace {
-// A single-line text as it shows: %%c, %%d and %%p give the diameter, degree and plus-minus
-// signs, %%% a percent sign and %%nnn the character of that decimal code; %%o and %%u, which
-// switch over- and underlining on and off, show nothing.
-QString shownText(const QString& s)
-{
-  if (!s.contains(QLatin1String("%%")))
-    return s;
-  QString out;
-  out.reserve(s.size());
-  const qsizetype n = s.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (s[i] == QLatin1Char('%') && i + 2 < n && s[i + 1] == QLatin1Char('%')) {
-      const QChar c = s[i + 2].toLower();
-      QChar shown;
-      if (c == QLatin1Char('c'))
-        shown = QChar(0x2300);
-      else if (c == QLatin1Char('d'))
-        shown = QChar(0x00B0);
-      else if (c == QLatin1Char('p'))
-        shown = QChar(0x00B1);
-      else if (c == QLatin1Char('%'))
-        shown = QLatin1Char('%');
-      if (!shown.isNull() || c == QLatin1Char('o') || c == QLatin1Char('u')) {
-        if (!shown.isNull())
-          out += shown;
-        i += 2;
-        continue;
-      }
-      if (i + 4 < n && s[i + 2].isDigit() && s[i + 3].isDigit() && s[i + 4].isDigit()) {
-        const int code = s[i + 2].digitValue() * 100 + s[i + 3].digitValue() * 10 + s[i + 4].digitValue();
-        if (code >= 32) {
-          out += QChar(code);
-          i += 4;
-          continue;
-        }
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
 const double kPi = 3.14159265358979323846;
 // The most dashes one curve is cut into; a denser pattern draws continuous.
 const std::size_t kMaxDashes = 100000;
@@ -953,7 +913,7 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
 void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, const Context& ctx)
 {
   const OdDbText* text = static_cast<const OdDbText*>(entity);
-  QString string = shownText(text->textString().qstr());
+  QString string = CFxTextCodes::Shown(text->textString().qstr());
   if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(entity))
     if (!ctx.inBlock && string.isEmpty())
       string = def->tag().qstr();   // a definition outside a block shows its tag
@@ -2063,7 +2023,7 @@ void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDi
   if (g.text.isEmpty())
     return;
   // The text's middle on its point, along its angle as the transformation turns it.
-  const QString text = shownText(g.text.qstr());
+  const QString text = CFxTextCodes::Shown(g.text.qstr());
   const QPointF at = xy(W, g.textAt);
   const QPointF along = xy(W, g.textAt + OdGeVector3d(std::cos(g.textAngle), std::sin(g.textAngle), 0)) - at;
   const double angle = std::atan2(along.y(), along.x());
