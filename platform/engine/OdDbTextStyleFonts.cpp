@@ -1,5 +1,7 @@
 #include "OdDbTextStyleFonts.h"
 
+#include "CFxDbRootExtension.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,15 @@ QString placeFont(OdDbHostAppServices* host, const QString& font, bool shapeFile
   if (font.isEmpty())
     return font;
   if (!shapeFile && isTrueTypeName(font)) {
+    // The program's table of installed TrueType styles first, through the database-root hook:
+    // it knows the whole path of the file.
+    if (CFxDbRootExtension* root = GetFxDbRootExtension()) {
+      OdTtfDescriptor resolved;
+      OdString path;
+      if (root->resolveTtfDescriptor(OdTtfDescriptor(OdString(), OdString(font)), resolved, path)
+          && QFileInfo(path.qstr()).isFile())
+        return path.qstr();
+    }
     OdString file;
     host->ttfFileNameByDescriptor(OdTtfDescriptor(OdString(QFileInfo(font).completeBaseName()), OdString(font)), file);
     // A face the system supplies has no file: the view finds it by its name.

@@ -1,7 +1,9 @@
 // The fonts of a drawing's text styles are placed by the host services when the drawing has
-// been read: the font map renames a font first, then TrueType fonts are asked for by their
-// descriptor and shape fonts, shape files and big fonts by getPreferableFont, whose answer (a
+// been read: the font map renames a font first, then TrueType fonts are looked up in the
+// program's table of installed styles (through the database-root hook) and asked for by their
+// descriptor, and shape fonts, shape files and big fonts by getPreferableFont, whose answer (a
 // substitute included) is the font the style is drawn in.
+#include "CFxDbRootExtension.h"
 #include "Ezdxf.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
@@ -10,6 +12,7 @@
 #include "OdDbTextStyleTableRecord.h"
 #include "OdStaticRxObject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +43,24 @@ public:
 
   QStringList asked;
   QString fontMap, ttfFile;
+};
+
+// The program's table of installed TrueType styles, as the database-root hook reads it: one
+// file, found by its name.
+class InstalledFaces : public CFxDbRootExtension
+{
+public:
+  bool resolveTtfDescriptor(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path) override
+  {
+    asked << in.fileName().qstr();
+    if (in.fileName().qstr().compare(QLatin1String("face.ttf"), Qt::CaseInsensitive) != 0)
+      return false;
+    out = in;
+    path = OdString(installed);
+    return true;
+  }
+  QStringList asked;
+  QString installed;
 };
 
 class TextStyleFonts : public ::testing::Test
@@ -105,6 +126,31 @@ TEST_F(TextStyleFonts, ReadingADrawingPlacesEveryStylesFontsThroughTheHost)
   EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("isocp.shx"));
   OdDbTextStyleFonts::place(db.get());
   EXPECT_EQ(host.asked, (QStringList{QStringLiteral("1 isocp.shx"), QStringLiteral("4 chinese.shx")}));
+}
+
+TEST_F(TextStyleFonts, ATrueTypeFontTheInstalledTableKnowsIsDrawnFromItsWholePath)
+{
+  InstalledFaces faces;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("installed")));
+  faces.installed = dir.filePath(QStringLiteral("installed/Face.ttf"));
+  QFile file(faces.installed);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  SetFxDbRootExtension(&faces);
+  OdDbDatabasePtr db = host.readFile(OdString(drawing));
+  SetFxDbRootExtension(nullptr);
+  EXPECT_EQ(faces.asked, QStringList{QStringLiteral("Face.ttf")});
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), faces.installed);
+  EXPECT_FALSE(host.asked.join('|').contains(QLatin1String("ttf "))) << host.asked.join('|').toStdString();
+
+  // A table that names a file no longer there: the host services place the font.
+  QFile::remove(faces.installed);
+  faces.asked.clear();
+  SetFxDbRootExtension(&faces);
+  db = host.readFile(OdString(drawing));
+  SetFxDbRootExtension(nullptr);
+  EXPECT_EQ(faces.asked.size(), 1);
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), host.ttfFile);
 }
 
 TEST_F(TextStyleFonts, OffTheApplicationsThreadNothingIsAsked)
