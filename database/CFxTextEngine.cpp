@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -105,9 +106,13 @@ OdTrueTypeFont* CFxTextEngine::getFallbackFont(OdTrueTypeFont* font, const OdCha
   string = CFxTextShapes::Shown(string);
   // The characters the font lacks, each once and in order.
   QList<char32_t> missing;
+  QSet<char32_t> seen;
   for (const char32_t c : string.toUcs4())
-    if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Control && !missing.contains(c) && !font->hasCharacter(c))
-      missing.append(c);
+    if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Control && !seen.contains(c)) {
+      seen.insert(c);
+      if (!font->hasCharacter(c))
+        missing.append(c);
+    }
   if (missing.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return nullptr;
 
@@ -127,9 +132,11 @@ OdTrueTypeFont* CFxTextEngine::getFallbackFont(OdTrueTypeFont* font, const OdCha
         break;
       }
     }
-    if (m_fallbacks.size() >= kMaxRememberedFallbacks)
-      m_fallbacks.clear();
-    m_fallbacks.insert(key, family);
+    if (missing.size() <= kMaxRememberedCharacters) {
+      if (m_fallbacks.size() >= kMaxRememberedFallbacks)
+        m_fallbacks.clear();
+      m_fallbacks.insert(key, family);
+    }
   }
   if (family.isEmpty())
     return nullptr;

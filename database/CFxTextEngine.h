@@ -25,6 +25,8 @@ public:
   // The fallback answers remembered (one per font and set of missing characters); past this
   // many they are forgotten and found again.
   static const int kMaxRememberedFallbacks = 1024;
+  // An answer for more missing characters than this is found again each time, not remembered.
+  static const int kMaxRememberedCharacters = 64;
 
   static CFxTextEngine* Instance();
 

@@ -6,7 +6,9 @@
 #include "OdDbHostAppServices.h"
 #include "OdString.h"
 
+#include <QRawFont>
 #include <QString>
+#include <mutex>
 
 class OdGiTextStyle
 {
@@ -36,6 +38,8 @@ class OdTrueTypeFont
 {
 public:
   explicit OdTrueTypeFont(const OdTtfDescriptor& descriptor) : m_descriptor(descriptor) {}
+  OdTrueTypeFont(const OdTrueTypeFont&) = delete;
+  OdTrueTypeFont& operator=(const OdTrueTypeFont&) = delete;
   virtual ~OdTrueTypeFont() = default;
   const OdTtfDescriptor& descriptor() const { return m_descriptor; }
   QString family() const { return m_descriptor.typeface().qstr(); }
@@ -44,4 +48,8 @@ public:
 
 private:
   OdTtfDescriptor m_descriptor;
+  // The face as the font system has it, found at the first question (invalid when the system
+  // has no face of the family).
+  mutable std::once_flag m_found;
+  mutable QRawFont m_face;
 };
