@@ -270,11 +270,10 @@ int CKVTWrapper::ListLoadedAppsW(int flags, kvt_resbufW** list)
   if (flags & kApplications) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxApplications* applications = services ? services->GetApplications() : nullptr) {
-      for (int i = 0; i < applications->GetCount(); ++i) {
-        const CFxAppInfo* record = applications->GetAt(i);
-        if (record && record->GetType() == 1)
-          names << record->GetFile().toQString().toUpper();
-      }
+      std::vector<CFxAppInfo*> modules;
+      applications->GetModuleApplications(modules);
+      for (const CFxAppInfo* record : modules)
+        names << record->GetFile().toQString().toUpper();
     }
   }
   KVTChain::Builder<kvt_resbufW> chain;

@@ -36,7 +36,7 @@ void* CFxAPIImpl::CreateImageTracker(double x1, double y1, double x2, double y2,
       CFxUserImageTrackerMaker::Create(document, OdGePoint3d(x1, y1, 0.0), OdGePoint3d(x2, y2, 0.0), callback, value);
   if (!made.tracker)
     return nullptr;
-  points->AddTracker(made.tracker);
+  points->AddTracker(made.tracker, true);
   if (CFxDocumentManager* manager = Manager(); manager && made.reactor)
     manager->AddReactor(made.reactor);
   m_imageTrackers.push_back(ImageTracker{made.tracker, made.reactor, points, reinterpret_cast<const void*>(callback)});

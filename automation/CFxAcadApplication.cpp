@@ -153,12 +153,13 @@ void CFxAcadApplication::Define()
     QTimer::singleShot(0, w, [w] { w->close(); });
   });
   On("ListArx", [](CFxAutomationCall& call) {
+    // The loader's list of loaded modules: the file of each, as LoadArx and UnloadArx take it.
     QStringList names;
     if (CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr) {
-      for (int i = 0; i < apps->GetCount(); ++i) {
-        CFxAppInfo* app = apps->GetAt(i);
-        names << ((app && app->GetType() == 1) ? app->GetFile().toQString() : QString());
-      }
+      std::vector<CFxAppInfo*> modules;
+      apps->GetModuleApplications(modules);
+      for (const CFxAppInfo* app : modules)
+        names << app->GetFile().toQString();
     }
     call.out << names;
   });

@@ -1,6 +1,8 @@
 #include "CFxAppInfoImpl.h"
 
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
 #include "CFxModuleEvents.h"
@@ -201,9 +203,16 @@ bool CFxAppInfoImpl::Unload(CFxDocument* document)
     unloaded = true;
     break;
   case kDll: {
+    // Without a drawing's engine there is nothing to unload from. A refusal counts as done
+    // when the active drawing's ERRNO says the library was unloaded already (51).
     CFxLISPKernel* kernel = document ? document->GetLISPKernel() : nullptr;
     CFxLISPEngine* engine = kernel ? kernel->GetEngine() : nullptr;
-    unloaded = engine && engine->UnloadAddOn(m_file);
+    unloaded = !engine || engine->UnloadAddOn(m_file);
+    if (!unloaded) {
+      CFxDocument* active = ACTIVE_DOCUMENT();
+      CFxDatabase* database = active ? active->GetFxDatabase() : nullptr;
+      unloaded = database && database->getERRNO() == 51;
+    }
     break;
   }
   case kTx: {

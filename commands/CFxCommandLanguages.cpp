@@ -5,6 +5,7 @@
 #include "CFxCommandHistoryProvider.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxCommandsHistoryImpl.h"
+#include "CommandInputHistory.h"
 #include "CFxDIESELProvider.h"
 #include "CFxDatabase.h"
 #include "CFxDIESELParser.h"
@@ -56,6 +57,8 @@ public:
       return {};
     return history->RecentInputTexts(count, database->GetUnitsFormatter());
   }
+  CFxHistoryCommand* GetCurrentHistoryCommand() override { return ::GetCurrentHistoryCommand(); }
+  const std::deque<CFxHistoryCommand*>& GetApplicationHistory() override { return ::GetCommandInputHistory(); }
 };
 HistoryForOthers g_history;
 } // namespace

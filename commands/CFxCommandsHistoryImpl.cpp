@@ -8,13 +8,13 @@
 #include "CFxCommandToken.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
-#include "CFxLanguageChanges.h"
+#include "CFxHistoryArg.h"
+#include "CFxPasswordPrompt.h"
 #include "CFxScriptEngine.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 
 #include <QCoreApplication>
-#include <QStringMatcher>
 
 namespace {
 bool sameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
@@ -29,55 +29,6 @@ OdResBufPtr stringItem(const CFxString& text)
   return OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
 }
 
-// A prompt that asks for a password, in English or in the user's language.
-bool asksForPassword(const QString& prompt)
-{
-  // Asked at every prompt: the word is looked for with a prepared matcher.
-  static const QStringMatcher kWord(QStringLiteral("password"), Qt::CaseInsensitive);
-  if (kWord.indexIn(prompt) >= 0)
-    return true;
-  // The word in the user's language, translated again only when the language changes.
-  const auto translate = [] { return QCoreApplication::translate("CFxCommandsHistoryImpl", "password"); };
-  const int language = CFxLanguageChanges::Count();
-  QString translated;
-  if (language < 0) {
-    translated = translate();
-  } else {
-    static QString kept;
-    static int keptAt = -1;
-    if (keptAt != language) {
-      kept = translate();
-      keptAt = language;
-    }
-    translated = kept;
-  }
-  return translated != kWord.pattern() && prompt.contains(translated, Qt::CaseInsensitive);
-}
-
-// The same, remembered for the last prompts asked in the same language: a script asks the
-// same few questions over and over.
-bool asksForPasswordKept(const QString& prompt)
-{
-  struct Asked
-  {
-    QString prompt;
-    int language = -1;
-    bool password = false;
-  };
-  constexpr std::size_t kKept = 16;
-  thread_local std::array<Asked, kKept> asked;
-  thread_local std::size_t next = 0;
-  const int language = CFxLanguageChanges::Count();
-  if (language < 0)
-    return asksForPassword(prompt);
-  for (const Asked& a : asked)
-    if (a.language == language && a.prompt == prompt)
-      return a.password;
-  const bool password = asksForPassword(prompt);
-  asked[next] = {prompt, language, password};
-  next = (next + 1) % kKept;
-  return password;
-}
 } // namespace
 
 CFxCommandsHistoryImpl::CFxCommandsHistoryImpl()
@@ -143,12 +94,7 @@ void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
 
 CFxString CFxCommandsHistoryImpl::AnswerText(const OdResBuf* value, CFxUnitsFormatter* formatter)
 {
-  QString angle;
-  if (value->restype() == OdResBuf::kRtAngle && formatter && formatter->AngleToString(angle, value->getDouble()) == 5100)
-    return CFxString(angle);
-  CFxString text;
-  CFxUtils::ConvertToString(value, text, formatter, 0);
-  return text;
+  return CFxString(CFxHistoryArg::AnswerText(value, formatter));
 }
 
 CFxString CFxCommandsHistoryImpl::LogText(CFxUnitsFormatter* formatter) const
@@ -186,7 +132,7 @@ std::optional<CFxCommandsHistoryImpl::InputKind> CFxCommandsHistoryImpl::ListOf(
 
 void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString& prompt)
 {
-  m_passwordPrompt = asksForPasswordKept(prompt);
+  m_passwordPrompt = CFxPasswordPrompt::Asks(prompt);
   if (const auto list = ListOf(kind))
     m_current = *list;
 }

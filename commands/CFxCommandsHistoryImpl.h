@@ -51,6 +51,8 @@ public:
 
   // The point recalled while a point prompt waits; none when not browsing points.
   const std::optional<OdGePoint3d>& GetRecalledPoint() const { return m_lastPoint.GetVertexPoint(); }
+  // The tracker that shows it: one of the input engine's trackers while a drawing is bound.
+  CFxLastPointTracker& GetLastPointTracker() { return m_lastPoint; }
   bool IsRecording() const { return m_record; }
   const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
   const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }

@@ -167,6 +167,7 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   place.column = item->GetDockColumn();
   place.x = item->GetDefaultX();
   place.y = item->GetDefaultY();
+  place.startup = group && group == m_startup.get();
   frame->PlaceToolBar(place, bar);
   if (!item->IsMovable() || (CFxUIContextImpl::ApplicationInt(u"LOCKUI") & 1))
     bar->setMovable(false);

@@ -240,10 +240,30 @@ bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
   if (!m_database)
     return false;
   const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
+  // A recalled point shows in the view as the last point while the prompt waits (its tracker
+  // is one of the input's while there is a point to show).
+  ShowRecalledPoint();
   if (value.isNull())
     return true;
   text = AnswerText(value.get(), m_database->GetUnitsFormatter());
   return true;
+}
+
+void CFxDocumentImpl::ShowRecalledPoint()
+{
+  if (!m_input)
+    return;
+  if (GetRecalledPoint())
+    m_input->AddTracker(&GetLastPointTracker());
+  else
+    m_input->RemoveTracker(&GetLastPointTracker());
+  m_input->RedrawTrackers();
+}
+
+void CFxDocumentImpl::endPrompt(PromptKind kind, int status)
+{
+  CFxCommandsHistoryImpl::endPrompt(kind, status);
+  ShowRecalledPoint();
 }
 
 bool CFxDocumentImpl::AcceptKeyword(const CFxString& keyword, CFxString& local) const
@@ -428,6 +448,7 @@ void CFxDocumentImpl::DetachDatabase()
     m_database->RemoveFxReactor(this);
     if (m_input) {
       m_input->RemoveInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
+      m_input->RemoveTracker(&GetLastPointTracker());
       m_input->ReleaseInputState();
     }
   }

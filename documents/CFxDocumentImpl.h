@@ -113,6 +113,8 @@ public:
   void ShrinkMemory() override;
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.
+  // The prompt's end takes the recalled point's mark away.
+  void endPrompt(PromptKind kind, int status) override;
   bool RecallInput(bool previous, CFxString& text) override;
   CFxAPI* GetKVTWrapper() override { return m_api.get(); }
   CFxDocumentInput* GetDocumentInput() override { return m_input.get(); }
@@ -163,6 +165,8 @@ public:
   void OnLayoutLeaving(const OdString& name, const OdDbObjectId& layoutId) override;
 
 private:
+  // Marks the recalled point in the view, or takes the mark away when none is recalled.
+  void ShowRecalledPoint();
   void AddModifiedFlags(short flags);
   void MakeDisplayDevice();
   // The size the device shows: the view's when it is shown, else the window's.

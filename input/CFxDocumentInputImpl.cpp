@@ -20,11 +20,14 @@ CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document)
     m_pickfirstWatcher(document, *m_site.PickfirstSet())
 {
   m_site.SetEngine(&m_engine);
+  // The main tracker is one of the document's trackers for the input's whole life.
+  m_engine.AddTracker(&m_mainTracker);
   Inputs()[document] = this;
 }
 
 CFxDocumentInputImpl::~CFxDocumentInputImpl()
 {
+  m_engine.RemoveTracker(&m_mainTracker);
   m_site.SetEngine(nullptr);
   const auto it = Inputs().find(m_site.Document());
   if (it != Inputs().end() && it->second == this)

@@ -46,7 +46,11 @@ public:
     else
       m_engine.FireEndQuiescentState();
   }
-  bool CheckRegenAbort() override { return m_mainTracker.CheckRegenAbort(); }
+  // The trackers' answer (the main tracker's among them).
+  bool CheckRegenAbort() override { return m_engine.CheckTrackersRegenAbort(); }
+  void AddTracker(CFxTracker* tracker) override { m_engine.AddTracker(tracker); }
+  void RemoveTracker(CFxTracker* tracker) override { m_engine.RemoveTracker(tracker); }
+  void RedrawTrackers() override { m_engine.UpdateTrackers(m_engine.GetPrimaryPoint()); }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
   CFxMainTracker& MainTracker() { return m_mainTracker; }

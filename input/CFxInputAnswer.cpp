@@ -54,3 +54,17 @@ QString CFxInputAnswer::ToText() const
       return QString();
   }
 }
+
+OdResBufPtr CFxInputAnswer::ToResBuf() const
+{
+  switch (type) {
+    case kReal: return OdResBuf::newRb(OdResBuf::kRtDouble, real);
+    case kAngle: return OdResBuf::newRb(OdResBuf::kRtAngle, real);
+    case kShort: return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(integer));
+    case kLong: return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(integer));
+    case kPoint: return OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
+    case kText:
+    case kKeyword: return OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+    default: return OdResBuf::newRb(type);
+  }
+}

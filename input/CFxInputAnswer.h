@@ -4,6 +4,7 @@
 // keyword, whose global name is the text; -5002 cancelled; -5001 error).
 #include <QString>
 #include "OdGePoint3d.h"
+#include "OdResBuf.h"
 
 struct CFxInputAnswer
 {
@@ -27,4 +28,7 @@ struct CFxInputAnswer
   double Number() const { return type == kShort || type == kLong ? double(integer) : real; }
   // The answer as plain text (points as "x,y,z"); empty for statuses.
   QString ToText() const;
+  // The answer as a result buffer of its type (a keyword as the text of its global name; a
+  // status as a buffer of that type alone).
+  OdResBufPtr ToResBuf() const;
 };

@@ -29,7 +29,10 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+#include "CFxHitTestInfo.h"
+#include "CFxPickShapeBuilder.h"
 #include "CFxSelectionHighlight.h"
+#include "CFxTrackerContext.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
@@ -204,22 +207,6 @@ QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder)
   return file.open() ? file.fileName() : QString();
 }
 
-// The tracker that draws the main tracker's preview of dragged geometry.
-class CFxMainTracker::DropPreview : public CFxTracker
-{
-public:
-  explicit DropPreview(CFxMainTracker* owner) : m_owner(owner) {}
-  QString Name() const override { return QStringLiteral("CFxDropPreview"); }
-  void Update(const OdGePoint3d& cursor) override { m_owner->m_previewAt = cursor; }
-  void Draw(QPainter& painter, const QTransform& worldToPixel) const override
-  {
-    m_owner->DrawDDTracker(painter, worldToPixel);
-  }
-
-private:
-  CFxMainTracker* m_owner;
-};
-
 void CFxMainTracker::DragOver(QWidget* widget, const QPointF& position, const QMimeData* data)
 {
   QWidget* view = m_site->ViewWidget();
@@ -237,33 +224,43 @@ void CFxMainTracker::DragOver(QWidget* widget, const QPointF& position, const QM
     m_previewFile = drag.file;
     m_previewBase = drag.base;
     QString error;
-    if (drag.live)
+    OdDbDatabase* from = nullptr;
+    if (drag.live) {
       m_previewIds = drag.live->ids;
-    else if (!CFxGeometryDrag::ReadTemporaryDrawing(drag.file, m_previewDrawing, m_previewIds, error))
+      from = drag.live->database;
+    } else if (!CFxGeometryDrag::ReadTemporaryDrawing(drag.file, m_previewDrawing, m_previewIds, error)) {
       m_previewIds.clear();   // nothing to show; the drop says why
-    if (!m_previewIds.empty()) {
-      m_preview = std::make_unique<DropPreview>(this);
-      m_engine->AddTracker(m_preview.get());
+    } else {
+      from = m_previewDrawing.get();
     }
+    if (!m_previewIds.empty() && from)
+      m_engine->GetHitTestInfoImpl().SetDrop(from, m_previewIds, drag.file, drag.base);
   }
   m_engine->UpdateTrackers(m_engine->InputPoint(p, m_site->Database()));
 }
 
 void CFxMainTracker::DragLeft()
 {
-  if (m_preview) {
-    m_engine->RemoveTracker(m_preview.get());
-    m_preview.reset();
+  if (!m_previewFile.isEmpty() && m_engine) {
+    m_engine->GetHitTestInfoImpl().ClearDrop();
+    m_engine->UpdateTrackers(m_engine->GetPrimaryPoint());
   }
   m_previewFile.clear();
   m_previewIds.clear();
   m_previewDrawing.release();
 }
 
-void CFxMainTracker::DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const
+void CFxMainTracker::DrawDDTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const
 {
-  const OdGeVector3d by = m_previewAt - m_previewBase;
-  CFxSelectionHighlight::Draw(painter, QTransform::fromTranslate(by.x, by.y) * worldToPixel, m_previewIds);
+  if (!context || !event || !event->GetDropDatabase())
+    return;
+  const OdGeVector3d by = m_previewAt - event->GetDropBasePoint();
+  const QTransform moved = QTransform::fromTranslate(by.x, by.y);
+  for (const OdDbObjectId& id : event->GetDropEntities()) {
+    const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
+    if (!entity.isNull())
+      context->DrawDrawable(entity.get(), true, &moved);
+  }
 }
 
 bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)
@@ -435,6 +432,8 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       return false;
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
+      // Where the cursor is in the view: a prompt that begins starts its trackers there.
+      m_engine->InitializeHitTestInfo(*event, m_site->Document());
       if (m_dragArmed && (mouse->buttons() & Qt::LeftButton)
           && (mouse->position().toPoint() - m_dragPixel).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragArmed = false;
@@ -444,7 +443,9 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       }
       // Between prompts the trackers drawn beside the cursor (the recording's dot) follow it
       // too; a waiting prompt's own loop tells them where it is, snapped.
-      if (!m_engine->IsPending() && !m_engine->Trackers().empty()) {
+      const auto& trackers = m_engine->Trackers();
+      if (!m_engine->IsPending()
+          && std::any_of(trackers.begin(), trackers.end(), [this](const CFxTracker* t) { return t != this; })) {
         OdGePoint3d p;
         if (m_site->PixelToWorld(mouse->position().toPoint(), p))
           m_engine->UpdateTrackers(p);

@@ -27,6 +27,7 @@
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 #include "OdSmartPtr.h"
+#include "CFxTracker.h"
 
 class OdDbDatabase;
 
@@ -42,11 +43,11 @@ class QObject;
 class QPointF;
 class QWidget;
 
-class CFxMainTracker
+class CFxMainTracker : public CFxTracker
 {
 public:
   CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine);
-  ~CFxMainTracker();
+  ~CFxMainTracker() override;
   CFxMainTracker(const CFxMainTracker&) = delete;
   CFxMainTracker& operator=(const CFxMainTracker&) = delete;
 
@@ -108,10 +109,18 @@ public:
   void DragOver(QWidget* widget, const QPointF& position, const QMimeData* data);
   // The drag left the view or was dropped: its preview goes.
   void DragLeft();
-  // Draws the geometry dragged over the view where a drop would put it: the outlines of the
-  // dragged entities (of this program run's drag, or of another run's temporary drawing)
-  // moved from the drag's base point to the input point.
-  void DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const;
+  // One of its document's trackers: it follows the cursor (where a drop would land), draws
+  // nothing of its own, and while geometry is dragged over the view draws the outlines of the
+  // dragged entities (the event's drop entities, of this program run's drag or of another
+  // run's temporary drawing) moved from the drag's base point to the input point.
+  QString Name() const override { return QStringLiteral("CFxMainTracker"); }
+  void Update(const OdGePoint3d& cursor) override { m_previewAt = cursor; }
+  void DrawDDTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const override;
+  bool CheckRegenAbort(const CFxInputPointManager* manager) const override
+  {
+    (void)manager;
+    return CheckRegenAbort();
+  }
   // Between entities of a regeneration: true when the user pressed a key or a mouse button,
   // or moved the cursor, since it began (the customisation's input hooks, which take the
   // waiting events first and hold them back); while the active document's device only brings
@@ -151,8 +160,6 @@ private:
   QPoint m_pressPixel;
   // The preview of geometry dragged over the view: what it shows, from where, and another
   // run's temporary drawing it comes from (kept while the drag is over the view).
-  class DropPreview;
-  std::unique_ptr<DropPreview> m_preview;
   QString m_previewFile;
   std::vector<OdDbObjectId> m_previewIds;
   OdGePoint3d m_previewBase;

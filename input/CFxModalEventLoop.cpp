@@ -83,6 +83,7 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
       if (watched != view)
         return false;
+      m_engine->InitializeHitTestInfo(*event, m_document->Document());
       OdGePoint3d p;
       if (m_document->PixelToWorld(static_cast<QMouseEvent*>(event)->position().toPoint(), p))
         m_engine->UpdateTrackers(m_engine->InputPoint(p, m_document->Database()));
@@ -102,6 +103,7 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_document->PixelToWorld(mouse->position().toPoint(), p))
         return false;
+      m_engine->InitializeHitTestInfo(*event, m_document->Document());
       m_engine->UpdateTrackers(m_engine->InputPoint(p, m_document->Database()));
       Finish(CFxInputAnswer::Point(CFxCursor::GetFinalPoint(m_engine)));
       return false;  // the view sees the click as well

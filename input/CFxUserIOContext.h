@@ -3,6 +3,7 @@
 // selection prompt. Every prompt opens its own frame, so a prompt asked while another waits
 // leaves the outer one's state alone.
 #include "CFxOsnapPointNodes.h"
+#include "OdGePoint3d.h"
 
 class CFxSelectionSet;
 
@@ -25,4 +26,7 @@ struct CFxUserIOContext
   // The points object-snap tracking follows while this prompt waits (those of the prompts
   // around it wait with them).
   CFxOsnapPointNodes osnapNodes;
+  // The input point of the prompt as it stood when a prompt was asked inside it: where the
+  // inner prompt starts from.
+  OdGePoint3d inputPoint;
 };

@@ -6,6 +6,10 @@
 #include "CFxActionRecorder.h"
 #include "CFxCommandContext.h"
 #include "CFxHtmlText.h"
+#include "CFxCommandHistoryProvider.h"
+#include "CFxHistoryArg.h"
+#include "CFxHistoryCommand.h"
+#include "CFxPasswordPrompt.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxUtils.h"
@@ -71,15 +75,22 @@ void CFxUserIOImpl::PushPromptFrame()
   // from no point yet: those of the prompt around it are back when it ends.
   frame->osnapNodes.clear();
   const bool enclosed = !m_frames.empty();
-  if (enclosed)
+  if (enclosed) {
     frame->initFlags = m_frames.back()->initFlags;
+    m_frames.back()->inputPoint = GetPrimaryPoint();
+  }
   const bool tracked = !OsnapPointNodes().empty();
   m_frames.push_back(std::move(frame));
   if (tracked)
     InvalidateOverlay();
-  // The running snaps of the drawing; an input modifier in progress keeps its own.
-  if (m_site && m_site->Database() && m_activeModifiers.empty())
-    SetCurrentOSMODE(m_site->OsnapMode());
+  if (m_site && m_site->Database()) {
+    // The running snaps of the drawing; an input modifier in progress keeps its own.
+    if (m_activeModifiers.empty())
+      SetCurrentOSMODE(m_site->OsnapMode());
+    // The prompt starts from the input point of the prompt around it; the first frame from
+    // the drawing's last point.
+    SetPrimaryPoint(enclosed ? m_frames[m_frames.size() - 2]->inputPoint : m_site->LastPoint());
+  }
 }
 
 void CFxUserIOImpl::PopPromptFrame()
@@ -291,7 +302,20 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
     }
     answer = WaitForInput(pass);
   }
+  RecordAnswer(answer);
   return answer;
+}
+
+void CFxUserIOImpl::RecordAnswer(const CFxInputAnswer& answer) const
+{
+  // The program's command history keeps what was given to each prompt of the command that
+  // runs, except a password.
+  CFxCommandHistoryProvider* provider = GetFxCommandHistoryProvider();
+  CFxHistoryCommand* record = provider ? provider->GetCurrentHistoryCommand() : nullptr;
+  if (!record || CFxPasswordPrompt::Asks(m_prompt))
+    return;
+  const OdResBufPtr value = answer.ToResBuf();
+  record->AddItem(CFxHistoryArg::Create(value.get()));
 }
 
 bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
@@ -357,9 +381,21 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
     WriteText(QStringLiteral("\n"));  // a question without text still starts a new input line
   m_typedLineOpen = false;
   PushPromptTrackers(pass.trackers);
+  // The trackers start from the cursor: the drawing point under it where the view's last mouse
+  // event left it.
+  OdGePoint3d underCursor;
+  if (m_site->ViewWidget() && m_site->PixelToWorld(GetHitTestInfo().GetScreenPoint(), underCursor))
+    SetPrimaryPoint(underCursor);
+  // The trackers hear that input begins, and that it ends however the wait ends.
+  CFxCustomEvent begins(m_site->Document(), EVENT_INPUT_BEGINS, 0);
+  InitializeHitTestInfo(begins);
+  UpdateTrackers(begins);
   m_site->BeginWait();
   const auto pop = qScopeGuard([this] {
     m_site->EndWait();
+    CFxCustomEvent ends(m_site->Document(), EVENT_INPUT_ENDS, 0);
+    InitializeHitTestInfo(ends);
+    UpdateTrackers(ends);
     PopPromptTrackers();
   });
   CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);

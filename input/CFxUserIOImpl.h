@@ -400,6 +400,8 @@ private:
     }
   };
   CFxInputAnswer GatherAnswer(const Pass& pass);
+  // Adds an answer to the program's open command record.
+  void RecordAnswer(const CFxInputAnswer& answer) const;
   // The next queued answer, if any (a script's question is shown with it).
   bool TakeQueuedAnswer(CFxInputAnswer& answer);
   // What the file prompts hand to the file dialogs.

@@ -202,7 +202,7 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
   std::vector<CFxTracker*> local;
   std::vector<CFxTracker*>& extra = trackers ? *trackers : local;
   CFxShiftTracker shift;
-  AddTracker(&shift);
+  AddTracker(&shift, true);   // it sees Shift before the prompts' own trackers
   const auto dropShift = qScopeGuard([&] { RemoveTracker(&shift); });
   SelectionPrompt questions(*this, extra);
   CFxSelectionModes::Request request;

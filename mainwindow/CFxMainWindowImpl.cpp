@@ -446,6 +446,15 @@ std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets()
     return docks;
 }
 
+QList<QWidget*> CFxMainWindowImpl::GetDockWindows()
+{
+    QList<QWidget*> windows;
+    for (CFxDockWidgetImpl* dock : GetDockWidgets())
+        if (QWidget* widget = dock->GetDockWidget())
+            windows << widget;
+    return windows;
+}
+
 Qt::DockWidgetArea CFxMainWindowImpl::GetDockWidgetArea(CFxDockWidgetImpl* dock)
 {
     auto* widget = dock ? qobject_cast<QDockWidget*>(dock->GetDockWidget()) : nullptr;
@@ -579,12 +588,13 @@ CFxMainWindowImpl::ToolBarPlace CFxMainWindowImpl::GetToolBarPlace(const QToolBa
 {
     const QVariantList v = toolBar->property(kPlaceProperty).toList();
     ToolBarPlace place;
-    if (v.size() == 5) {
+    if (v.size() >= 5) {
         place.orientation = v[0].toInt();
         place.row = v[1].toInt();
         place.column = v[2].toInt();
         place.x = v[3].toInt();
         place.y = v[4].toInt();
+        place.startup = v.value(5).toBool();
     }
     return place;
 }
@@ -592,27 +602,30 @@ CFxMainWindowImpl::ToolBarPlace CFxMainWindowImpl::GetToolBarPlace(const QToolBa
 void CFxMainWindowImpl::SetToolBarPlace(QToolBar* toolBar, const ToolBarPlace& place)
 {
     toolBar->setProperty(kPlaceProperty, QVariantList{ place.orientation, place.row, place.column,
-                                                       place.x, place.y });
+                                                       place.x, place.y, place.startup });
 }
 
 namespace {
 
-std::vector<QToolBar*> toolBarsIn(QMainWindow* window, Qt::ToolBarArea area, const QToolBar* except)
+// The docked tool bars of an area in the layout's order: row by row, and along each row. Hidden
+// tool bars keep their places in it (the screen shows them nowhere, so their positions say
+// nothing). With skipStartup, the tool bars of the start-up customisation are left out.
+std::vector<QToolBar*> toolBarsIn(QMainWindow* window, Qt::ToolBarArea area, const QToolBar* except,
+                                  bool skipStartup = false)
 {
     std::vector<QToolBar*> bars;
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
-        if (bar != except && bar->parentWidget() == window && !bar->isWindow()
-            && window->toolBarArea(bar) == area)
-            bars.push_back(bar);
-    if (QLayout* layout = window->layout())
-        layout->activate();
-    // The layout's order: row by row, and along each row.
-    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
-    std::stable_sort(bars.begin(), bars.end(), [&](QToolBar* a, QToolBar* b) {
-        const QPoint pa = a->pos(), pb = b->pos();
-        return horizontal ? std::make_pair(pa.y(), pa.x()) < std::make_pair(pb.y(), pb.x())
-                          : std::make_pair(pa.x(), pa.y()) < std::make_pair(pb.x(), pb.y());
-    });
+    QLayout* layout = window->layout();
+    const int count = layout ? layout->count() : 0;
+    for (int i = 0; i < count; ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        auto* bar = item ? qobject_cast<QToolBar*>(item->widget()) : nullptr;
+        if (!bar || bar == except || bar->parentWidget() != window || bar->isWindow()
+            || window->toolBarArea(bar) != area)
+            continue;
+        if (skipStartup && CFxMainWindowImpl::GetToolBarPlace(bar).startup)
+            continue;
+        bars.push_back(bar);
+    }
     return bars;
 }
 
@@ -669,7 +682,8 @@ void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBa
     int row = 0;
     int column = 0;
     int lastRow = -1;
-    for (QToolBar* bar : toolBarsIn(this, area, toolBar)) {
+    // The start-up customisation's tool bars stand outside the user's rows.
+    for (QToolBar* bar : toolBarsIn(this, area, toolBar, true)) {
         if (toolBarBreak(bar) && column > 0) {
             ++row;
             column = 0;
@@ -721,8 +735,10 @@ void CFxMainWindowImpl::HandleInputEvent(QEvent* e)
     // An event for a document that closed since it was posted, or whose display is busy
     // regenerating, is dropped; the trackers of the others follow it.
     CFxDocument* document = static_cast<CFxCustomEvent*>(e)->GetDocument();
-    if (!isOpenDocument(document) || !document->IsAlive())
+    if (!isOpenDocument(document) || !document->IsAlive()) {
+        qWarning("%s", qPrintable(tr("The input event %1 was dropped: its drawing is no longer open.").arg(int(e->type()))));
         return;
+    }
     CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice();
     if (!device || device->IsBlocking())
         return;

@@ -99,6 +99,7 @@ public:
     // 8 bottom, 16 floating.
     void StoreToolBarPositions(Qt::ToolBarArea area) override;
     void PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar) override;
+    QList<QWidget*> GetDockWindows() override;
     ToolBarPlace GetRecordedToolBarPlace(const QToolBar* toolBar) override { return GetToolBarPlace(toolBar); }
     bool IsWindowShown() override { return m_shown; }
     // The place recorded for a tool bar (a dynamic property of the tool bar).

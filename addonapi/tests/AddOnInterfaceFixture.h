@@ -2,6 +2,8 @@
 // What the add-on interface tests share: the engine with the program's database class, a
 // service object that keeps what is printed, a document with a drawing (and no window), and
 // its add-on interface object, bound and active, so that the C entries of kvt.h reach it.
+#include "CFxAppInfo.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxDocument.h"
 #include "CFxSystemServicesFake.h"
 #include "CKVTWrapper.h"
@@ -30,6 +32,15 @@ public:
 
 private:
   CFxSystemServices* m_previous;
+};
+
+// Services with the program's application loader (through which add-ons load, list and unload
+// libraries).
+class LoaderServices : public RecordingServices
+{
+public:
+  CFxApplicationsImpl applications;
+  CFxApplications* GetApplications() override { return &applications; }
 };
 
 // A drawing whose add-on interface object is bound and active, for as long as it lives; the

@@ -369,18 +369,6 @@ TEST_F(AddOnLibraryTest, AnAddOnInCAppendsAndWalksEntities)
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(walks)));
 }
 
-namespace {
-
-// Services with the program's application loader, through which add-ons unload libraries.
-class LoaderServices : public RecordingServices
-{
-public:
-  CFxApplicationsImpl applications;
-  CFxApplications* GetApplications() override { return &applications; }
-};
-
-} // namespace
-
 TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfInItsOwnFunctionStaysMappedUntilTheFunctionReturns)
 {
   const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");

@@ -215,3 +215,20 @@ TEST_F(HostTest, ProfileValuesAreReadAndWrittenByTheirStoredType)
   DropProfile();
   EXPECT_EQ(kvt_GetProfileValueW(u"Tools", u"Count", &value), kFailed);
 }
+
+// Flag 4 lists the loader's loaded modules (a module loaded by LoadArx among them), upper-cased;
+// a module that is not loaded and a loaded LISP file are not among them.
+TEST_F(HostTest, LoadedApplicationsAreTheLoadersLoadedModules)
+{
+  LoaderServices loader;
+  loader.applications.AddApplication(CFxString("/opt/mods/Shapes.tx"))->SetState(CFxAppInfo::kLoaded);
+  loader.applications.AddApplication(CFxString("/opt/mods/Idle.tx"));
+  loader.applications.AddApplication(CFxString("/opt/lisp/tools.lsp"))->SetState(CFxAppInfo::kLoaded);
+  kvt_resbufW* list = nullptr;
+  ASSERT_EQ(kvt_ListLoadedAppsW(4, &list), kOk);
+  Chain owned(list);
+  QStringList names;
+  for (const kvt_resbufW* n = list; n; n = n->next)
+    names << KVTChain::Text(n);
+  EXPECT_EQ(names, QStringList({ "/OPT/MODS/SHAPES.TX" }));
+}

@@ -1,4 +1,7 @@
 #include "CFxAcadApplication.h"
+#include "CFxAppInfo.h"
+#include "CFxApplicationsImpl.h"
+#include "CFxSystemServicesFake.h"
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadMenuGroups.h"
@@ -475,6 +478,38 @@ TEST_F(ServerOnBus, ACallStillWaitingWhenTheServerStopsIsAnsweredWithAnError)
   EXPECT_TRUE(pending.error().message().contains(QStringLiteral("quit before SendCommand ended")))
       << pending.error().message().toStdString();
   kept({}, QString(), QString()); // the command ending afterwards sends nothing more
+}
+
+namespace {
+// Services with the program's application loader.
+class LoaderServices : public CFxSystemServicesFake
+{
+public:
+  LoaderServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~LoaderServices() override { SetFxSystemServices(m_previous); }
+  CFxApplications* GetApplications() override { return &applications; }
+  CFxApplicationsImpl applications;
+
+private:
+  CFxSystemServices* m_previous;
+};
+} // namespace
+
+// ListArx answers the file of each loaded module, as LoadArx and UnloadArx take it, and nothing
+// for records of other kinds or that are not loaded.
+TEST_F(ServerOnBus, ListArxNamesTheLoadedModules)
+{
+  LoaderServices services;
+  services.applications.AddApplication(CFxString("/opt/lisp/tools.lsp"))->SetState(CFxAppInfo::kLoaded);
+  services.applications.AddApplication(CFxString("/opt/mods/Shapes.tx"))->SetState(CFxAppInfo::kLoaded);
+  services.applications.AddApplication(CFxString("/opt/mods/Idle.tx"));
+  CFxAcadApplication application(&m_server, false);
+  const QDBusMessage reply =
+      Call(application.Path(), QString::fromLatin1(CFxAcadApplication::kInterface), QStringLiteral("ListArx"));
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  // The list travels in a variant, as the interface gives it.
+  const QVariant names = reply.arguments().value(0).value<QDBusVariant>().variant();
+  EXPECT_EQ(qdbus_cast<QStringList>(names), QStringList({ "/opt/mods/Shapes.tx" }));
 }
 
 #include "CFxDBusServerTest.moc"

@@ -1,4 +1,5 @@
 #include "CFxAppInfoImpl.h"
+#include "CFxDocumentManager.h"
 #include "CFxModuleEvents.h"
 #include "CommandsTestDoubles.h"
 
@@ -165,5 +166,41 @@ TEST(AppInfo, AnAddOnLoadedIntoTwoDrawingsIsUnloadedFromEach)
   // The record reads not loaded now; the second drawing's copy still goes.
   EXPECT_TRUE(record.Unload(&second));
   EXPECT_TRUE(loadedIn(second).isEmpty());
+  EXPECT_EQ(record.GetState(), CFxAppInfo::kNotLoaded);
+}
+
+namespace {
+class ActiveOnly : public CFxDocumentManager
+{
+public:
+  CFxDocument* GetActiveDocument() override { return active; }
+  CFxDocument* active = nullptr;
+};
+} // namespace
+
+// With no drawing open there is no engine to unload an add-on library from: the unload is
+// done. A refusal of the drawing's engine counts as done only when the active drawing's ERRNO
+// says the library is gone already (51).
+TEST(AppInfo, AnAddOnUnloadsWithoutADrawingAndARefusalCountsOnlyWithERRNO51)
+{
+  AddOnRecordingModule module;
+  TestDocument document(true, &module);
+  auto* engine = static_cast<AddOnRecordingEngine*>(document.kernel.GetEngine());
+  CFxAppInfoImpl record{CFxString("/addons/tools.so")};
+  ASSERT_TRUE(record.Load(&document));
+  EXPECT_TRUE(record.Unload(nullptr));
+  EXPECT_EQ(record.GetState(), CFxAppInfo::kNotLoaded);
+
+  RecordingServices services;
+  ActiveOnly documents;
+  documents.active = &document;
+  services.documents = &documents;
+  ServicesScope scope(&services);
+  ASSERT_TRUE(record.Load(&document));
+  engine->loaded.clear();   // the engine no longer holds it: it refuses the unload
+  EXPECT_FALSE(record.Unload(&document));
+  EXPECT_EQ(record.GetState(), CFxAppInfo::kLoaded);
+  document.database->setERRNO(51);
+  EXPECT_TRUE(record.Unload(&document));
   EXPECT_EQ(record.GetState(), CFxAppInfo::kNotLoaded);
 }

@@ -244,7 +244,7 @@ public:
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char*, int) const override
   {
-    return QLatin1String(context) == QLatin1String("CFxCommandsHistoryImpl") && QLatin1String(source) == QLatin1String("password")
+    return QLatin1String(context) == QLatin1String("CFxPasswordPrompt") && QLatin1String(source) == QLatin1String("password")
         ? QStringLiteral("Kennwort")
         : QString();
   }

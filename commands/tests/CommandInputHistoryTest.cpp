@@ -61,3 +61,49 @@ TEST(CommandInputHistoryTest, HistoryIsBounded)
 }
 
 } // namespace
+
+#include "CFxCommandLanguages.h"
+#include "CFxCommandHistoryProvider.h"
+#include "SaveHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// "history.txt" is the program's command history: every record on a line of its own, with the
+// answers its prompts were given and the commands run inside it.
+TEST(CommandInputHistoryTest, TheHistoryFileListsTheProgramsRecordsWithTheirAnswers)
+{
+  ClearCommandInputHistory();
+  CFxCommandLanguages::Install();
+  OdStaticRxObject<TestCommand> line;
+  line.global = OdString(u"_LINE");
+  line.local = OdString(u"LINE");
+  OdStaticRxObject<TestCommand> zoom;
+  zoom.global = OdString(u"_ZOOM");
+  zoom.local = OdString(u"ZOOM");
+  RecordHistoryCommand(&line);
+  GetFxCommandHistoryProvider()->GetCurrentHistoryCommand()->AddItem(
+      CFxHistoryArg::Create(OdResBuf::newRb(5005, u"1,2").get()));
+  RecordHistoryCommand(&zoom);
+  GetCurrentHistoryCommand()->AddItem(CFxHistoryArg::Create(OdResBuf::newRb(5005, u"E").get()));
+  RecordHistoryCommand(nullptr);
+  GetCurrentHistoryCommand()->AddItem(CFxHistoryArg::Create(OdResBuf::newRb(5001, 2.5).get()));
+  GetCurrentHistoryCommand()->AddItem(CFxHistoryArg::Create(OdResBuf::newRb(-5002).get()));
+  RecordHistoryCommand(nullptr);
+  RecordHistoryCommandName(CFxString("(+ 1 2)"));
+  RecordHistoryCommandName(CFxString());
+
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("history.txt"));
+  ASSERT_TRUE(SaveHistory(nullptr, CFxString(path)));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("LINE 1,2 'ZOOM E 2.5 *Cancel*\n(+ 1 2)\n"));
+  CFxCommandLanguages::Uninstall();
+  ClearCommandInputHistory();
+}
+
+} // namespace

@@ -27,12 +27,17 @@ CFxUIDockableWindowImpl* CFxUIDockableWindowImpl::FromDock(QWidget* dock)
 
 QList<QWidget*> CFxUIDockableWindowImpl::MainWindowDocks()
 {
-  QList<QWidget*> out;
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  if (QWidget* window = frame ? frame->GetMainWindow() : nullptr)
-    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      out << dock;
+  if (!frame)
+    return {};
+  // The docks of the main window's mode: with documents in frames of their own a dock is a
+  // window of its own, no dock widget of the main window.
+  QList<QWidget*> out = frame->GetDockWindows();
+  if (out.isEmpty())
+    if (QWidget* window = frame->GetMainWindow())
+      for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        out << dock;
   return out;
 }
 

@@ -88,6 +88,10 @@ public:
   // Where document windows live, when a test gives one.
   CFxDocumentWindowManager* GetDocumentWindowManager() override { return windows; }
   CFxDocumentWindowManager* windows = nullptr;
+  // The docks as the frame gives them, when a test gives some (documents in frames of their
+  // own: each dock a window of its own).
+  QList<QWidget*> GetDockWindows() override { return dockWindows; }
+  QList<QWidget*> dockWindows;
 };
 
 class TestDocument : public CFxDocument

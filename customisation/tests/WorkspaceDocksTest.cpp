@@ -7,6 +7,7 @@
 #include "model/CFxUIXmlFile.h"
 
 #include <QDir>
+#include <QMainWindow>
 
 TEST(DockableWindows, ElementDefaultsAndTheOrientationCheck)
 {
@@ -124,6 +125,29 @@ TEST_F(RealisationTest, EntriesBindToDocksAndForgetADeletedDock)
   entry->UpdateVisibility();
   entry->ApplyPlacement(); // nothing to apply, nothing freed is touched
   EXPECT_EQ(ws.GetDockableWindows().GetCount(), 1) << "the entry of a missing dock stays";
+}
+
+// With documents in frames of their own a dock is a window of its own, no dock widget: the
+// entries bind to those windows as they bind to dock widgets.
+TEST_F(RealisationTest, EntriesBindToTheDockWindowsOfTheTopLevelMode)
+{
+  QMainWindow layers;
+  layers.setObjectName(QStringLiteral("LayerWindow"));
+  layers.setWindowTitle(QStringLiteral("Layers"));
+  m_frame->dockWindows = { &layers };
+  CFxUIDockableWindowImpl entry(QStringLiteral("LayerWindow"));
+  EXPECT_EQ(entry.GetDockWidget(), &layers);
+  EXPECT_EQ(entry.GetName(), QStringLiteral("Layers"));
+  layers.show();
+  entry.SetVisible(false);
+  entry.ApplyPlacement();
+  EXPECT_TRUE(layers.isHidden());
+
+  CFxUIWorkspaceImpl ws(QStringLiteral("W"));
+  CFxUIDockableWindowCollectionImpl& docks = ws.GetDockableWindows();
+  ASSERT_EQ(docks.GetCount(), 1);
+  EXPECT_EQ(docks.GetAt(0)->GetDockWidget(), &layers);
+  m_frame->dockWindows.clear();
 }
 
 // The status bar is shown unless the file says 0 (text that is no number counts as 0); a file

@@ -317,15 +317,29 @@ TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfThei
   // At the next point prompt Up shows the typed point (the cancelled prompt left nothing), and
   // the recalled text sent as it is gives the same point; Down past the newest shows nothing.
   QString atPoint, atPointDown, atDistance, atAngle;
+  // The recalled point is marked in the view as the last point while the prompt waits.
+  QColor marked, markedAfterDown;
+  const auto markAt = [&] {
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    io.DrawTrackers(painter, QTransform::fromTranslate(17, 16));   // (3,4) at pixel (20,20)
+    painter.end();
+    return image.pixelColor(20, 20);
+  };
   QTimer::singleShot(0, [&] {
     atPoint = Recall(doc, true);
+    marked = markAt();
     atPointDown = Recall(doc, false);
+    markedAfterDown = markAt();
     io.PostInput(atPoint + QLatin1Char('\n'));
   });
   ASSERT_EQ(io.GetPoint(QStringLiteral("Next point"), nullptr, nullptr, p), 5100);
   EXPECT_EQ(atPoint, QStringLiteral("3,4,0"));
   EXPECT_EQ(atPointDown, QString());
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(3, 4, 0)));
+  EXPECT_EQ(marked, QColor(255, 64, 64));
+  EXPECT_EQ(markedAfterDown, QColor(Qt::white)) << "nothing recalled: nothing marked";
 
   // Each kind of prompt recalls its own kind: the distance, the angle in the drawing's units.
   QTimer::singleShot(0, [&] {

@@ -1,5 +1,7 @@
 // The document manager: numbering, lookups, reactors, activation, closing, and the two phases of
 // new and open with the chains "_.DOCINIT" receives and the withdrawal of a failed document.
+#include "CFxCommandLanguages.h"
+#include "CommandInputHistory.h"
 #include "CFxDatabase.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentLoader.h"
@@ -322,12 +324,19 @@ TEST_F(DocumentManagerTest, WithdrawingTheFirstDocumentWritesItsHistory)
 {
   QTemporaryDir logs;
   m_files.SetLogFilePath(CFxString(logs.path()));
+  // The file holds the program's command history, not what the command line shows.
+  CFxCommandLanguages::Install();
+  ClearCommandInputHistory();
   m_manager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr&) {
     document->GetTranscript()->setPlainText(QStringLiteral("Command: NEW"));
+    RecordHistoryCommandName(CFxString(QStringLiteral("(command \"_NEW\")")));
+    RecordHistoryCommandName(CFxString());
     return OdResBuf::newRb(-5001);
   });
   EXPECT_EQ(NewDrawing(), nullptr);
+  CFxCommandLanguages::Uninstall();
+  ClearCommandInputHistory();
   QFile history(QDir(logs.path()).filePath(QStringLiteral("history.txt")));
-  ASSERT_TRUE(history.open(QIODevice::ReadOnly));
-  EXPECT_EQ(history.readAll().trimmed(), QByteArray("Command: NEW"));
+  ASSERT_TRUE(history.open(QIODevice::ReadOnly | QIODevice::Text));
+  EXPECT_EQ(history.readAll(), QByteArray("(command \"_NEW\")\n"));
 }

@@ -327,6 +327,9 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   const OdDbObjectId a = s.Line(10, 10, 40, 10);
   const OdDbObjectId b = s.Line(60, 60, 80, 80);
   CFxSelectionSet& pickfirst = *s.site->PickfirstSet();
+  // The document's main tracker stays among its trackers; an idle selection leaves no other.
+  const std::vector<CFxTracker*> onlyTheMainTracker{ &s.input->MainTracker() };
+  ASSERT_EQ(s.io->Trackers(), onlyTheMainTracker);
   // An idle press sends "._MAINSELECT " with its point (the tracker's own tests show what is
   // sent); the command then runs the tracker's pick with that point, as here.
   const auto select = [&](double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -345,7 +348,7 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   });
   select(55, 90);
   EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ a, b }));
-  EXPECT_TRUE(s.io->Trackers().empty());
+  EXPECT_EQ(s.io->Trackers(), onlyTheMainTracker) << "the window's tracker stays after it closed";
 
   // Shift takes an entity out; while a command runs, clicks are its prompts', not the set's.
   select(20, 10, Qt::ShiftModifier);
@@ -366,7 +369,7 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   EXPECT_FALSE(pickfirst.IsEmpty());
   s.Key(Qt::Key_Escape);
   EXPECT_TRUE(pickfirst.IsEmpty());
-  EXPECT_TRUE(s.io->Trackers().empty());
+  EXPECT_EQ(s.io->Trackers(), onlyTheMainTracker);
 }
 
 // Kinds whose outline the engine cannot give (a leader here; dimensions, hatches, multiline
@@ -460,4 +463,22 @@ TEST(CFxDocumentUserIOSite, ObjectSnapOverridesTakeTheNextPickFromTheEntity)
     Later([&] { s.io->PostInput(QString(QChar(0x1b))); });
   });
   EXPECT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
+}
+
+// The main tracker is one of the document's trackers; where the cursor moved over the view
+// while no prompt waited is where the next prompt's trackers start.
+TEST(CFxDocumentUserIOSite, APromptsTrackersStartWhereTheCursorIsInTheView)
+{
+  ViewSite s;
+  EXPECT_TRUE(s.io->HasTracker(&s.input->MainTracker()));
+  s.Mouse(QEvent::MouseMove, 30, 40);
+  OdGePoint3d atStart(-1, -1, -1);
+  Later([&] {
+    atStart = s.io->GetPrimaryPoint();
+    s.Click(10, 10);
+  });
+  OdGePoint3d p;
+  ASSERT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_NEAR(atStart.x, 30, 0.6);
+  EXPECT_NEAR(atStart.y, 40, 0.6);
 }

@@ -863,3 +863,52 @@ TEST(CFxUserIOWait, TypedValuePromptsWaitWithoutSnapsOrTracking)
     EXPECT_TRUE(d.io.IsOtrackCalculationEnabled()) << name;
   }
 }
+
+// The trackers of a waiting prompt start from where the cursor is in the view (not from where
+// the last prompt left them), and hear that input begins and ends.
+TEST(CFxUserIOWait, TrackersStartFromTheCursorAndHearInputBeginAndEnd)
+{
+  struct Follows : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Follows"); }
+    void Update(const OdGePoint3d& cursor) override { points.push_back(cursor); }
+    std::vector<OdGePoint3d> points;
+  } follows;
+  Document d;
+  d.io.AddTracker(&follows);
+  // The cursor moved over the view while no prompt waited.
+  const QMouseEvent moved(QEvent::MouseMove, QPointF(d.site.Pixel(4, 3)), QPointF(d.site.Pixel(4, 3)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+  d.io.InitializeHitTestInfo(moved);
+  follows.points.clear();
+  OdGePoint3d p;
+  size_t beforeClick = 0;
+  Later([&] {
+    beforeClick = follows.points.size();
+    d.Click(5, 2);
+  });
+  ASSERT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  ASSERT_GE(beforeClick, 1u);
+  EXPECT_TRUE(follows.points.front().isEqualTo(OdGePoint3d(4, 3, 0)))
+      << follows.points.front().x << "," << follows.points.front().y;
+  EXPECT_TRUE(d.io.GetPrimaryPoint().isEqualTo(OdGePoint3d(5, 2, 0)));
+  // The click's point, then the end of input.
+  EXPECT_GE(follows.points.size(), beforeClick + 2);
+  d.io.RemoveTracker(&follows);
+}
+
+// The engine's first frame starts from the drawing's last point; a prompt asked inside another
+// starts from the point of the one around it.
+TEST(CFxUserIOWait, PromptFramesStartFromTheEnclosingPointOrTheLastPoint)
+{
+  FakeUserIOSite site;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  site.database = db.get();
+  site.lastPoint = OdGePoint3d(7, 8, 0);
+  CFxUserIOImpl io(&site);
+  EXPECT_TRUE(io.GetPrimaryPoint().isEqualTo(OdGePoint3d(7, 8, 0)));
+  io.SetPrimaryPoint(OdGePoint3d(1, 2, 0));
+  io.PushPromptFrame();
+  EXPECT_TRUE(io.GetPrimaryPoint().isEqualTo(OdGePoint3d(1, 2, 0)));
+  io.PopPromptFrame();
+}

@@ -178,6 +178,18 @@ TEST_F(MainWindow, InputEventsReachTheTrackersOfAnOpenDocumentWithAnIdleDisplay)
         QCoreApplication::processEvents();
         EXPECT_EQ(tracker.updates, 1) << "only the open, living document with a display";
     }
+    // The event of a drawing that closed is dropped with a word in the log; the others' are not.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&closed, EVENT_INPUT_OTHER, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_INPUT_OTHER, 0));
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'|').toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("1270")) && logged[0].contains(QStringLiteral("no longer open")))
+        << logged[0].toStdString();
     // Other types of the program's range are not input events.
     tracker.updates = 0;
     QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_DOCK_REPAINT, 0));
@@ -277,11 +289,12 @@ TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
     EXPECT_EQ(window.windowTitle(), product);
 }
 
-TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
+namespace {
+
+// Five tool bars in two rows of the top area, a b c / d e, by name.
+std::map<QString, QToolBar*> TwoToolBarRows(CFxMainWindowImpl& window)
 {
-    CFxMainWindowImpl window;
     window.resize(1600, 900);
-    // Two rows in the top area: a b c / d e.
     std::map<QString, QToolBar*> bars;
     for (const char* name : { "a", "b", "c", "d", "e" }) {
         auto* bar = new QToolBar(QString::fromLatin1(name), &window);
@@ -294,26 +307,40 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
     window.addToolBarBreak(Qt::TopToolBarArea);
     for (const char* name : { "d", "e" })
         window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    return bars;
+}
+
+// The rows and columns the window stores for the top area's tool bars, by name.
+std::map<QString, std::pair<int, int>> StoredToolBarPlaces(CFxMainWindowImpl& window,
+                                                           const std::map<QString, QToolBar*>& bars)
+{
+    window.StoreToolBarPositions(Qt::TopToolBarArea);
+    std::map<QString, std::pair<int, int>> result;
+    for (const auto& [name, bar] : bars) {
+        const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
+        result[name] = { p.row, p.column };
+    }
+    return result;
+}
+
+const std::map<QString, std::pair<int, int>> kTwoRowsStored = {
+    { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
+
+} // namespace
+
+TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
+{
+    CFxMainWindowImpl window;
+    const std::map<QString, QToolBar*> bars = TwoToolBarRows(window);
     window.show();
     QCoreApplication::processEvents();
 
-    auto places = [&] {
-        window.StoreToolBarPositions(Qt::TopToolBarArea);
-        std::map<QString, std::pair<int, int>> result;
-        for (const auto& [name, bar] : bars) {
-            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
-            result[name] = { p.row, p.column };
-        }
-        return result;
-    };
-    const auto stored = places();
-    const std::map<QString, std::pair<int, int>> expected = {
-        { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
-    ASSERT_EQ(stored, expected);
+    auto places = [&] { return StoredToolBarPlaces(window, bars); };
+    ASSERT_EQ(places(), kTwoRowsStored);
 
     // Every tool bar taken out and placed again by its stored place comes back there.
     for (const char* name : { "a", "c", "d", "e", "b" }) {
-        QToolBar* bar = bars[QString::fromLatin1(name)];
+        QToolBar* bar = bars.at(QString::fromLatin1(name));
         CFxMainWindowImpl::ToolBarPlace place = CFxMainWindowImpl::GetToolBarPlace(bar);
         place.orientation = 4;
         window.removeToolBar(bar);
@@ -321,8 +348,57 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
         window.PlaceToolBar(place, bar);
         bar->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(places(), expected) << name;
+        EXPECT_EQ(places(), kTwoRowsStored) << name;
     }
+}
+
+// A hidden tool bar keeps its row and column: it neither moves the visible ones into another
+// row when the places are stored, nor takes a place of theirs.
+TEST_F(MainWindow, HiddenToolBarsKeepTheirRowsWhenPlacesAreStored)
+{
+    CFxMainWindowImpl window;
+    const std::map<QString, QToolBar*> bars = TwoToolBarRows(window);
+    bars.at("d")->hide();
+    bars.at("b")->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(StoredToolBarPlaces(window, bars), kTwoRowsStored) << "round " << round;
+}
+
+// The start-up customisation's tool bars are not counted when a tool bar is placed by its row
+// and column.
+TEST_F(MainWindow, PlacingAToolBarSkipsTheStartupToolBars)
+{
+    CFxMainWindowImpl window;
+    window.resize(1600, 900);
+    auto make = [&](const char* name, bool startup) {
+        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->addAction(QString::fromLatin1(name));
+        CFxMainWindowImpl::ToolBarPlace place;
+        place.startup = startup;
+        CFxMainWindowImpl::SetToolBarPlace(bar, place);
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    QToolBar* start = make("start", true);
+    QToolBar* a = make("a", false);
+    QToolBar* b = make("b", false);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* x = new QToolBar(QStringLiteral("x"), &window);
+    x->addAction(QStringLiteral("x"));
+    CFxMainWindowImpl::ToolBarPlace place;
+    place.orientation = 4;
+    place.row = 0;
+    place.column = 1;
+    window.PlaceToolBar(place, x);
+    x->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(start->x(), a->x());
+    EXPECT_LT(a->x(), x->x()) << "x goes second among the user's tool bars, after a";
+    EXPECT_LT(x->x(), b->x());
 }
 
 TEST_F(MainWindow, APlaceOutsideTheKnownOrientationsLeavesTheToolBarAlone)

@@ -1,12 +1,16 @@
 #pragma once
 // CFxCommandHistoryProvider: lets code outside command processing read a document's command
-// history (the menus' repeat entry). Command processing registers it when it joins the command
+// history (the menus' repeat entry) and reach the program's command history: the records of
+// every command run and LISP expression evaluated, which the prompts add their answers to and
+// "history.txt" is written from. Command processing registers it when it joins the command
 // languages to the pipeline; while none is registered, no history is known.
 #include "CFxString.h"
 
+#include <deque>
 #include <vector>
 
 class CFxDocument;
+class CFxHistoryCommand;
 
 class CFxCommandHistoryProvider
 {
@@ -31,6 +35,15 @@ public:
     (void)document;
     (void)count;
     return {};
+  }
+  // The program's open command record that the answers of prompts go to; null when none is
+  // open.
+  virtual CFxHistoryCommand* GetCurrentHistoryCommand() { return nullptr; }
+  // The program's command records, oldest first.
+  virtual const std::deque<CFxHistoryCommand*>& GetApplicationHistory()
+  {
+    static const std::deque<CFxHistoryCommand*> none;
+    return none;
   }
 };
 

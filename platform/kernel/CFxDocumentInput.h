@@ -14,6 +14,7 @@
 class CFxDocument;
 class CFxInputContextReactor;
 class CFxSelectionSet;
+class CFxTracker;
 class CFxUserIO;
 
 class CFxDocumentInput
@@ -61,6 +62,12 @@ public:
   // Between entities of a regeneration of the document's view: true when the user asked for
   // it to stop (the main tracker's abort test).
   virtual bool CheckRegenAbort() { return false; }
+  // Trackers drawn over the document's view while they are added (not owned); a tracker
+  // added twice is kept once. RedrawTrackers has them follow the cursor and draw again (what
+  // one shows changed without the cursor moving).
+  virtual void AddTracker(CFxTracker* tracker) { (void)tracker; }
+  virtual void RemoveTracker(CFxTracker* tracker) { (void)tracker; }
+  virtual void RedrawTrackers() {}
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

@@ -1,5 +1,8 @@
 #include "CFxHistoryArg.h"
 
+#include "CFxUnitsFormatter.h"
+#include "CFxUtils.h"
+
 CFxHistoryArg* CFxHistoryArg::Create(const OdResBuf* answer)
 {
   CFxHistoryArg* arg = new CFxHistoryArg;
@@ -7,4 +10,27 @@ CFxHistoryArg* CFxHistoryArg::Create(const OdResBuf* answer)
   if (answer)
     arg->m_value->copyFrom(answer);
   return arg;
+}
+
+QString CFxHistoryArg::AnswerText(const OdResBuf* value, const CFxUnitsFormatter* formatter)
+{
+  if (!value)
+    return QString();
+  switch (value->restype()) {
+    case -5002: return QStringLiteral("*Cancel*");
+    case -5001: return QStringLiteral("*Error*");
+    case OdResBuf::kRtNone: return QString();
+    default: break;
+  }
+  QString angle;
+  if (value->restype() == OdResBuf::kRtAngle && formatter && formatter->AngleToString(angle, value->getDouble()) == 5100)
+    return angle;
+  CFxString text;
+  CFxUtils::ConvertToString(value, text, formatter, 0);
+  return text.toQString();
+}
+
+void CFxHistoryArg::AppendText(QString& text, const CFxUnitsFormatter* formatter) const
+{
+  text += AnswerText(m_value.get(), formatter);
 }

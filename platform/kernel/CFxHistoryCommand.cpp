@@ -31,3 +31,19 @@ const CFxHistoryItem* CFxHistoryCommand::GetItem(int index) const
 {
   return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
 }
+
+void CFxHistoryCommand::AppendText(QString& text, const CFxUnitsFormatter* formatter) const
+{
+  QString name = m_localName.toQString();
+  if (name.isEmpty())
+    name = m_globalName.toQString();
+  if (name.isEmpty() && m_value && m_value->restype() == OdResBuf::kRtString)
+    name = m_value->getString().qstr();
+  text += name;
+  for (const CFxHistoryItem* item : m_items) {
+    text += QLatin1Char(' ');
+    if (dynamic_cast<const CFxHistoryCommand*>(item))
+      text += QLatin1Char('\'');
+    item->AppendText(text, formatter);
+  }
+}

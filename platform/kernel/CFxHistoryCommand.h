@@ -33,6 +33,11 @@ public:
   int GetItemCount() const { return int(m_items.size()); }
   const CFxHistoryItem* GetItem(int index) const;
 
+  // The record on one line: the command's local name (a LISP expression or an unrecognised
+  // name: the text it holds), then each item after a blank; a command run inside it shows
+  // with the quote that makes a command transparent.
+  void AppendText(QString& text, const CFxUnitsFormatter* formatter) const override;
+
 private:
   CFxHistoryCommand(const CFxString& localName, const CFxString& globalName, int flags);
 

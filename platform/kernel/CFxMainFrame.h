@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 // CFxMainFrame: the main window as the rest of the system sees it. The program's main window
 // implements it; GetFxSystemServices()->GetMainFrame() hands it out while the window exists.
 #include "CFxString.h"
@@ -33,7 +34,8 @@ public:
   };
   // Where a tool bar of the customisation sits: orientation 1 left, 2 right, 4 top, 8 bottom,
   // 16 floating; its row within the dock area and its position along that row, both counted
-  // from 0; the position of a floating one.
+  // from 0; the position of a floating one; whether the tool bar is one of the start-up
+  // customisation's, which placing the others does not count.
   struct ToolBarPlace
   {
     int orientation = 4;
@@ -41,6 +43,7 @@ public:
     int column = 0;
     int x = 0;
     int y = 0;
+    bool startup = false;
   };
   // Puts a tool bar of the main window at the place (an orientation of no area leaves it
   // unplaced); the place is recorded with the tool bar.
@@ -112,6 +115,10 @@ public:
   }
   // Takes a dock out of the main window without deleting it; false for anything else.
   virtual bool RemoveDockWidget(QWidget*) { return false; }
+  // The main window's docks of its current mode, in its order: the dock widgets, or with
+  // documents in frames of their own the docks' own windows. None while the frame keeps no
+  // docks of its own (the caller then looks for the main window's dock widgets itself).
+  virtual QList<QWidget*> GetDockWindows() { return {}; }
   // Fills the record; returns 5100.
   virtual int GetCommandWindowState(CommandWindowState*) { return 5100; }
   // The window title becomes the product title followed by the suffix.

@@ -6,6 +6,7 @@
 #include "OdGePoint3d.h"
 
 class CFxHitTestInfo;
+class CFxInputPointManager;
 class CFxTrackerContext;
 class QKeyEvent;
 class QPainter;
@@ -23,6 +24,27 @@ public:
   // The view's trackers are drawn. By default the tracker draws itself with the context's
   // painter and mapping.
   virtual void DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const;
+  // Geometry is dragged over the view (the event's drop queries tell what and from where):
+  // the tracker draws what a drop would make. By default nothing.
+  virtual void DrawDDTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const
+  {
+    (void)context;
+    (void)event;
+  }
+  // Between entities of a regeneration of the manager's view: true stops it. By default false.
+  virtual bool CheckRegenAbort(const CFxInputPointManager* manager) const
+  {
+    (void)manager;
+    return false;
+  }
+  // Whether the tracker is offered the event (a key) before the trackers that are not eager.
+  virtual bool IsEager(const CFxHitTestInfo* event) const
+  {
+    (void)event;
+    return false;
+  }
+  // The pickfirst set of the tracker's document changed.
+  virtual void OnMainSelectionSetChanged(const CFxHitTestInfo* event) { (void)event; }
   // The cursor is now at this drawing point.
   virtual void Update(const OdGePoint3d& cursor) { (void)cursor; }
   // Draws the tracker; worldToPixel maps the drawing's XY plane to the view's pixels.

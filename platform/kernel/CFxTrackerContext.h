@@ -6,6 +6,7 @@
 #include <QTransform>
 
 class CFxInputPointManager;
+class OdDbEntity;
 class QPainter;
 
 class CFxTrackerContext
@@ -20,4 +21,13 @@ public:
   virtual QRectF GetViewRect() const = 0;
   // The input point manager of the view's document.
   virtual CFxInputPointManager* GetInputPointManager() const = 0;
+  // Draws the outline of an entity (one of a drawing, or a copy of none) with the painter,
+  // moved by the transform in the drawing's XY plane first when one is given; highlighted, in
+  // the dashed highlight pen, else in the painter's pen. Nothing without a painter.
+  virtual void DrawDrawable(const OdDbEntity* drawable, bool highlighted, const QTransform* transform) const
+  {
+    (void)drawable;
+    (void)highlighted;
+    (void)transform;
+  }
 };

@@ -9,14 +9,18 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
-void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker)
+void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker, bool first)
 {
   if (tracker && !HasTracker(tracker)) {
-    m_trackers.push_back(tracker);
+    if (first)
+      m_trackers.insert(m_trackers.begin(), tracker);
+    else
+      m_trackers.push_back(tracker);
     CFxTrackerContextImpl context(this, nullptr, QTransform(), QRectF());
     tracker->Update(&context, &m_hitTest);
     InvalidateOverlay();
@@ -386,8 +390,11 @@ void CFxInputPointManagerImpl::UpdateTrackers(const QEvent& event)
 void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
 {
   m_hitTest.SetSkipKeyboardInput(false);
-  // A copy: a tracker may remove itself (or another) while it handles the key.
-  const std::vector<CFxTracker*> trackers = m_trackers;
+  m_hitTest.SetEvent(key, m_hitTest.GetEventDocument());
+  // A copy: a tracker may remove itself (or another) while it handles the key. The eager ones
+  // are asked first.
+  std::vector<CFxTracker*> trackers = m_trackers;
+  std::stable_partition(trackers.begin(), trackers.end(), [this](const CFxTracker* t) { return t->IsEager(&m_hitTest); });
   for (CFxTracker* t : trackers) {
     if (HasTracker(t) && t->DoAction(key)) {
       m_hitTest.SetSkipKeyboardInput(true);
@@ -395,6 +402,19 @@ void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
       return;
     }
   }
+}
+
+void CFxInputPointManagerImpl::InitializeHitTestInfo(const QEvent& event, CFxDocument* document)
+{
+  m_hitTest.SetEvent(event, document);
+}
+
+bool CFxInputPointManagerImpl::CheckTrackersRegenAbort() const
+{
+  for (const CFxTracker* t : m_trackers)
+    if (t->CheckRegenAbort(this))
+      return true;
+  return false;
 }
 
 void CFxInputPointManagerImpl::AddGrVecsVector(const CFxView* view, int colour, const OdGePoint3d& start,
@@ -481,6 +501,10 @@ void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform&
   CFxTrackerContextImpl context(const_cast<CFxInputPointManagerImpl*>(this), &painter, worldToPixel, viewRect);
   for (const CFxTracker* t : m_trackers)
     t->DrawTracker(&context, &m_hitTest);
+  // Geometry dragged over the view: what a drop would make.
+  if (m_hitTest.GetDropDatabase() || !m_hitTest.GetDropFilePath().isEmpty())
+    for (const CFxTracker* t : m_trackers)
+      t->DrawDDTracker(&context, &m_hitTest);
 }
 
 void CFxInputPointManagerImpl::SetGripPoint(const CFxGripPoints::Grip* grip)
@@ -500,6 +524,11 @@ void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(const std::vector<Od
     m_grips.UpdateAll(selected);
   if (m_hotGrip && std::find(selected.begin(), selected.end(), m_hotGrip->id) == selected.end())
     m_hotGrip.reset();
+  // A copy: a tracker may remove itself while it hears the change.
+  const std::vector<CFxTracker*> trackers = m_trackers;
+  for (CFxTracker* t : trackers)
+    if (HasTracker(t))
+      t->OnMainSelectionSetChanged(&m_hitTest);
   InvalidateOverlay();
 }
 

@@ -18,6 +18,7 @@
 #include "CFxTracker.h"
 #include "OdGePlane.h"
 
+class CFxDocument;
 class CFxPickSource;
 class CFxView;
 class OdDbDatabase;
@@ -133,16 +134,24 @@ public:
   void DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel) const;
   static void DrawMarker(QPainter& painter, CFxOsnapFinder::Mode mode, const QPointF& centre);
 
-  // Trackers, drawn in the order added. Adding one twice keeps one entry.
-  void AddTracker(CFxTracker* tracker);
+  // Trackers, drawn in the order added. Adding one twice keeps one entry. first: the tracker
+  // goes before those there (it is asked and drawn first; a tracker that watches the whole of
+  // a call, around the prompts' own), else after them.
+  void AddTracker(CFxTracker* tracker, bool first = false);
   void RemoveTracker(CFxTracker* tracker);
   bool HasTracker(const CFxTracker* tracker) const;
   const std::vector<CFxTracker*>& Trackers() const { return m_trackers; }
   // The cursor moved: every tracker follows it; the view's overlay is asked to repaint.
   void UpdateTrackers(const OdGePoint3d& cursor);
-  // A key was pressed: the trackers are offered it in the order added until one takes it. The
-  // hit-test information then says whether keyboard input is to be skipped (a tracker took it).
+  // A key was pressed: the trackers are offered it until one takes it, the eager ones first
+  // (IsEager), each group in the order added. The hit-test information then says whether
+  // keyboard input is to be skipped (a tracker took it).
   void UpdateTrackers(const QKeyEvent& key);
+  // The hit-test information takes what the event tells, for the trackers that follow it
+  // (document: the event's, null for the program's events, which name their own).
+  void InitializeHitTestInfo(const QEvent& event, CFxDocument* document = nullptr);
+  // Between entities of a regeneration: true when one of the trackers says to stop.
+  bool CheckTrackersRegenAbort() const;
   // An input event of the document that no waiting prompt took (the drawing's ORTHOMODE
   // changed, input began or ended, parsing resumes): the trackers follow the cursor again,
   // so that what they draw takes the change. Events of other types are ignored.

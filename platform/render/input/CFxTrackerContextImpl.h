@@ -15,6 +15,7 @@ public:
   QTransform GetView() const override { return m_view; }
   QRectF GetViewRect() const override { return m_viewRect; }
   CFxInputPointManager* GetInputPointManager() const override { return m_manager; }
+  void DrawDrawable(const OdDbEntity* drawable, bool highlighted, const QTransform* transform) const override;
 
 private:
   CFxInputPointManager* m_manager;
