@@ -641,7 +641,8 @@ int CFxAPIImpl::GetFileNameW(const char16_t* title, const char16_t* defaultName,
   if (status != KVT_RESULT_OK)
     return status;
   QString path = chosen.toQString();
-  services->SetDialogFolder(kAddOnDialogFolder, CFxString(QFileInfo(path).absolutePath()));
+  // The dialog is given the file picked: it remembers the file's folder.
+  services->SetDialogFolder(kAddOnDialogFolder, CFxString(path));
 
   if (!requested.isEmpty() && !(flags & kFlagNoSuffixCheck)) {
     const QFileInfo info(path);

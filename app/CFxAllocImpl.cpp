@@ -22,10 +22,13 @@ void CFxAllocImpl::Install()
 
 bool CFxAllocImpl::ShrinkPools()
 {
-  bool ok = true;
-  for (CFxPooledHeap::Pool* pool = CFxPooledHeap::FirstPool(); pool; pool = CFxPooledHeap::NextPool(pool))
-    ok = CFxPooledHeap::Shrink(pool) && ok;
-  return ok;
+  // Each pool is shrunk as the walk reaches it; only a walk that ends in the heap's error
+  // answers false.
+  CFxPooledHeap::Pool* pool = nullptr;
+  int status = 0;
+  while ((status = CFxPooledHeap::WalkPools(pool)) == 1)
+    CFxPooledHeap::Shrink(pool);
+  return status != CFxPooledHeap::kWalkError;
 }
 
 int CFxAllocImpl::InitPool()

@@ -41,8 +41,8 @@ CFxSystemFiles* currentFiles(CFxSystemServices& services)
 }
 
 // After the out-of-memory end, what can be given back goes before the files are written: the
-// texture cache, each drawing's undo, and the pools' free space. The raster image definitions of this build keep no loaded image; the walk over them
-// stops, as the image dictionary promises only definitions, at the first other object.
+// texture cache, each drawing's undo and images, and the pools' free space. A drawing that
+// cannot give its memory back does not keep the others from giving theirs.
 void releaseMemory(CFxHostAppServicesImpl* host, CFxDocumentManager* documents)
 {
   const bool preview = host ? host->getRASTERPREVIEW() : false;
@@ -50,22 +50,16 @@ void releaseMemory(CFxHostAppServicesImpl* host, CFxDocumentManager* documents)
     host->setRASTERPREVIEW(false);
   try {
     CFxGLContext::DeleteTextureCache();
-    auto* manager = dynamic_cast<CFxDocumentManagerImpl*>(documents);
-    for (unsigned short i = 0; manager && i < manager->GetDocumentCount(); ++i) {
-      CFxDocument* document = manager->GetDocumentAt(i);
-      CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
-      if (!database)
-        continue;
-      // The drawings of this build have no graphics model of their own (GetGsModel is null):
-      // their views draw from the drawing itself.
-      database->clearUndo();
-      OdDbDictionaryPtr images = OdDbDictionary::cast(OdDbRasterImageDef::imageDictionary(database).openObject());
-      for (OdDbDictionaryIteratorPtr it = images.isNull() ? OdDbDictionaryIteratorPtr() : images->newIterator();
-           !it.isNull() && !it->done(); it->next())
-        if (OdDbRasterImageDef::cast(it->getObject(OdDb::kForWrite)).isNull())
-          throw OdError(eNotThatKindOfClass);
-    }
   } catch (...) {
+  }
+  auto* manager = dynamic_cast<CFxDocumentManagerImpl*>(documents);
+  for (unsigned short i = 0; manager && i < manager->GetDocumentCount(); ++i) {
+    try {
+      CFxDocument* document = manager->GetDocumentAt(i);
+      if (CFxDatabase* database = document ? document->GetFxDatabase() : nullptr)
+        ReleaseDrawingMemory(database);
+    } catch (...) {
+    }
   }
   if (host)
     host->setRASTERPREVIEW(preview);
@@ -91,6 +85,24 @@ CFxCrashReportFiles::DrawingFacts factsOf(CFxDocument* document, CFxDatabase* da
 }
 
 } // namespace
+
+int ReleaseDrawingMemory(CFxDatabase* database)
+{
+  if (!database)
+    return 0;
+  // The drawings of this build have no graphics model of their own (GetGsModel is null): their
+  // views draw from the drawing itself.
+  database->clearUndo();
+  int images = 0;
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(OdDbRasterImageDef::imageDictionary(database).openObject());
+  for (OdDbDictionaryIteratorPtr it = dictionary.isNull() ? OdDbDictionaryIteratorPtr() : dictionary->newIterator();
+       !it.isNull() && !it->done(); it->next()) {
+    // The definitions of this build keep no loaded image: there is nothing more to drop.
+    if (!OdDbRasterImageDef::cast(it->getObject(OdDb::kForRead)).isNull())
+      ++images;
+  }
+  return images;
+}
 
 int CrashCallback(int)
 {

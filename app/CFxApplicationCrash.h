@@ -1,6 +1,7 @@
 #pragma once
 
 class CFxCrashManager;
+class CFxDatabase;
 class CFxResources;
 class CFxSystemServicesImpl;
 
@@ -13,3 +14,8 @@ CFxCrashManager* InstallCrashReporter(const CFxResources& resources, CFxSystemSe
 // variables and the test report, handing them to the crash manager; then, unless memory ran
 // out, offers to save the open drawings under recovery names. Answers 1.
 int CrashCallback(int);
+
+// What one drawing gives back after an out-of-memory end: its undo, and the loaded image of
+// each raster image definition of its image dictionary (entries of other classes are passed
+// over). Answers the number of image definitions visited.
+int ReleaseDrawingMemory(CFxDatabase* database);

@@ -1,6 +1,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "CFxHelpFiles.h"
 #include "CFxResources.h"
+#include "CFxFileData.h"
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxErrorStream.h"
 #include "CFxGeometryDrag.h"
@@ -1167,11 +1168,15 @@ CFxString CFxSystemServicesImpl::DefaultSaveExtensionFor(int openFilterIndex, bo
 
 CFxString CFxSystemServicesImpl::GetDefaultSaveExtension()
 {
-    // The file type last chosen in an open dialog (OPENFILTERINDEX) proposes the saved one.
+    // The file type last chosen in an open dialog (OPENFILTERINDEX) proposes the saved one,
+    // when this build writes it: its engine writes DXF files only, which it proposes otherwise.
     const CFxHostAppServicesImpl* host = m_members ? m_members->hostServices.get() : nullptr;
     const CFxResources resources;
-    return DefaultSaveExtensionFor(host ? int(host->getOPENFILTERINDEX()) : 0, resources.displayLegacyFormat(),
-                                   resources.getLegacyFormatExtension());
+    const CFxString proposed = DefaultSaveExtensionFor(host ? int(host->getOPENFILTERINDEX()) : 0,
+                                                       resources.displayLegacyFormat(),
+                                                       resources.getLegacyFormatExtension());
+    const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(QStringLiteral("a") + proposed.toQString()));
+    return type == CFxFileData::kDxf ? proposed : CFxString(u".dxf");
 }
 
 void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool disable, bool includeCommandWindow)

@@ -544,19 +544,16 @@ bool CFxDatabaseImpl::getDWGTITLED() const
 }
 
 namespace {
-// The engine's own value of GRIDMODE or SNAPMODE: an engine error reads as false, and the
-// stored copy answers when the engine has no such entry.
+// The engine's own value of GRIDMODE or SNAPMODE; the stored copy answers when the engine has
+// no such entry. An error of the engine's is the reader's to tell (a read by name says it, the
+// status bar keeps its own default): it is not a switch that is off.
 bool engineOnlyBool(const CFxDatabaseImpl* db, int undoId, bool stored)
 {
   CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(undoId);
   if (!saved || !saved->get)
     return stored;
-  try {
-    OdResBufPtr rb = saved->get(db);
-    return bool(CFxResBufVariant(rb.get()));
-  } catch (const OdError&) {
-    return false;
-  }
+  OdResBufPtr rb = saved->get(db);
+  return bool(CFxResBufVariant(rb.get()));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "CFxDbRootExtensionImpl.h"
 
 #include "CFxTTFDatabase.h"
+#include "CFxTextEngine.h"
 #include "OdDbHostAppServices.h"
 
 int CFxDbRootExtensionImpl::getTtcFaceIndex(const OdString& fontPath, const OdTtfDescriptor& descriptor)
@@ -50,4 +51,25 @@ bool CFxDbRootExtensionImpl::resolveTtfDescriptor(const OdTtfDescriptor& in, OdT
   out.setTypeFace(OdString(style->typeface()));
   path = OdString(style->fullPath());
   return true;
+}
+
+bool CFxDbRootExtensionImpl::drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position,
+                                      const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* text,
+                                      OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                      const OdGeVector3d* extrusion)
+{
+  return CFxTextEngine::Instance()->drawText(geometry, position, u, v, text, length, raw, style, extrusion);
+}
+
+bool CFxDbRootExtensionImpl::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* text,
+                                      OdInt32 length, const OdGiTextStyle* style, OdUInt32 flags)
+{
+  return CFxTextEngine::Instance()->drawText(draw, position, text, length, style, flags);
+}
+
+CFxTextEngine* CFxDbRootExtensionImpl::textEngine() { return CFxTextEngine::Instance(); }
+
+OdTrueTypeFont* CFxDbRootExtensionImpl::getFallbackFont(OdTrueTypeFont* font, const OdChar* text, OdInt32 length)
+{
+  return CFxTextEngine::Instance()->getFallbackFont(font, text, length);
 }

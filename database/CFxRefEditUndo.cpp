@@ -1,6 +1,16 @@
 #include "CFxRefEditUndo.h"
 
 #include "CFxDatabaseHistory.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesDisplay.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSelectionSetImplPrivate.h"
+#include "CFxSystemServices.h"
+#include "CFxWorkingSetHolder.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxGsModel.h"
 #include "CFxHostAppServicesImpl.h"
@@ -82,18 +92,53 @@ void setEditName(CFxDatabaseImpl* db, const OdString& name)
     edits->SetName(name);
 }
 
-// The objects are shown as the working set of the edit (the rest of the drawing faded), or no
-// longer.
-void markWorkingSet(const std::vector<OdDbObjectId>& objects, bool in)
+// What a reopened or closed edit shows in the document of the drawing: the working set of the
+// edit (the rest of the drawing faded) and the edit's background, or neither. A drawing
+// without a document (or a document without a view) has nothing to show.
+void showEdit(CFxDatabaseImpl* db, const std::vector<OdDbObjectId>& objects, bool open)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = documents ? documents->FindDocument(db) : nullptr;
+  auto* holder = dynamic_cast<CFxWorkingSetHolder*>(document);
+  CFxSelectionSetImplPrivate* workingSet = holder ? holder->GetWorkingSet() : nullptr;
+  if (workingSet) {
+    workingSet->RemoveAll();
+    if (open)
+      for (const OdDbObjectId& id : objects)
+        if (!id.isNull() && !id.isErased())
+          workingSet->Append(id, false);
+  } else if (CFxGsModel* model = CFxGsModel::get()) {
+    // Without a document's working set the objects are marked for the views directly.
+    for (const OdDbObjectId& id : objects) {
+      OdDbObjectPtr object = id.isNull() || id.isErased() ? OdDbObjectPtr() : id.openObject();
+      if (!object.isNull())
+        model->RedrawEntity(object.get(), open ? CFxGsModel::kWorkingSet : 0, open ? 0 : CFxGsModel::kWorkingSet, -1);
+    }
+  }
+  CFxDisplayDeviceImpl* device = document ? document->GetFxDisplayDevice() : nullptr;
+  if (!device)
+    return;
+  QColor background;
+  if (open) {
+    CFxProfileManager* profiles = services->GetProfileManager();
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    const int bgr = preferences ? preferences->GetDisplay()->GetRefeditBackgrndColor() : 5987163;
+    background = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  }
+  // Closed, the view has its usual background of model space or the sheet again.
+  device->SetBackground(background);
+}
+
+// The edited block is drawn again as the edit opens or closes (its entities' marks come with
+// the working set).
+void redrawBlock(const OdDbObjectId& block)
 {
   CFxGsModel* model = CFxGsModel::get();
-  if (!model)
-    return;
-  for (const OdDbObjectId& id : objects) {
-    OdDbObjectPtr object = id.isNull() || id.isErased() ? OdDbObjectPtr() : id.openObject();
-    if (!object.isNull())
-      model->RedrawEntity(object.get(), in ? CFxGsModel::kWorkingSet : 0, in ? 0 : CFxGsModel::kWorkingSet, -1);
-  }
+  OdDbObjectPtr object = !model || block.isNull() || block.isErased() ? OdDbObjectPtr() : block.openObject();
+  if (!object.isNull())
+    model->RedrawEntity(object.get(), 0, 0, -1);
 }
 
 // The block edited in an external drawing is found again by its name in that drawing, which may
@@ -148,21 +193,24 @@ void CFxRefEditUndo::ReplayState(CFxDatabaseImpl* db, OdDbDwgFiler* filer)
 
   CFxHistoryStack* edits = stackOf(db, u"REFEDIT");
   CFxHistoryStack* aside = stackOf(db, u"REFEDITUNDO");
-  findXrefBlockAgain(topOf(direction && !keepSettings ? aside : edits), name);
+  CFxRefEditSettings* settings = topOf(direction && !keepSettings ? aside : edits);
+  findXrefBlockAgain(settings, name);
+  const OdDbObjectId block = settings ? settings->GetBlockId() : OdDbObjectId();
 
-  if (direction != keepSettings) {
+  const bool opens = direction != keepSettings;
+  if (opens) {
     // The edit opens again: its record comes back from where undo put it.
     if (!keepSettings)
       moveTop(aside, edits);
     setEditName(db, name);
-    markWorkingSet(objects, true);
   } else {
     // The edit closes: its record goes aside until it is redone.
     setEditName(db, OdString());
     if (!keepSettings)
       moveTop(edits, aside);
-    markWorkingSet(objects, false);
   }
+  showEdit(db, objects, opens);
+  redrawBlock(block);
   RecordState(db, !direction, keepSettings, name, objects);
 }
 

@@ -585,3 +585,5 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
                           ACTIVE_DOCUMENT());
   }
 }
+
+CFxSelectionSetImplPrivate* CFxDocumentImpl::GetWorkingSet() { return m_workingSet.get(); }

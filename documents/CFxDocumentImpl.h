@@ -26,6 +26,7 @@
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),
 // closed with SaveHistoryAndClear (after which it is never attached again), destroyed when the
 // last reference goes.
+#include "CFxWorkingSetHolder.h"
 #include "CFxCommandContextImpl.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDatabase.h"
@@ -51,6 +52,7 @@ class CFxWorkingSelectionSet;
 class QTextDocument;
 
 class CFxDocumentImpl : public CFxDocument,
+                        public CFxWorkingSetHolder,
                         public CFxCommandContextImpl,
                         public CFxCommandsHistoryImpl,
                         public CFxDatabaseReactor,
@@ -90,6 +92,7 @@ public:
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
+  CFxSelectionSetImplPrivate* GetWorkingSet() override;
   CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return m_device.get(); }
   CFxDrawingView* GetDrawingView() override;
   CFxUserIO* GetFxUserIO() override;

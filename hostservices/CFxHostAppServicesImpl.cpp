@@ -1167,9 +1167,10 @@ OdString CFxHostAppServicesImpl::ResolveAlternateFont(const OdString& fontName, 
   if (LookupFontSubstitution(CFxString(fontName), stored, false))
     return stored.toOdString();
 
-  // A font family the system has installed needs no substitute.
+  // A font family the system has installed needs no substitute; nor does one of the system's
+  // generic families ("serif", "monospace"), which its font configuration supplies.
   const QString face = fontName.qstr().left(31);
-  if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+  if (!face.isEmpty() && (QFontDatabase::families().contains(face, Qt::CaseInsensitive) || QFontDatabase::hasFamily(face)))
     return OdString();
 
   const QString name = fontName.qstr();

@@ -662,9 +662,15 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
         if (SendMouseHook(kMouseHookMiddle, mouse->position().toPoint()))
           return true;
         const int modifiers = ModifierSet(mouse->modifiers());
-        // Plain with MBUTTONPAN on, the view pans while the button is held.
-        if (modifiers == 0 && CFxUtils::GetAppVariableInt("MBUTTONPAN", 1) != 0)
+        // Plain with MBUTTONPAN on, the view pans while the button is held: while no command
+        // runs the drag is one undo step "PAN", as a run of wheel turns is one "INTELLIZOOM".
+        if (modifiers == 0 && CFxUtils::GetAppVariableInt("MBUTTONPAN", 1) != 0) {
+          CFxDocument* document = m_site->Document();
+          if (document && !document->IsCommandActive())
+            if (auto* db = dynamic_cast<CFxDatabase*>(m_site->Database()))
+              db->BeginUndoGroup(CFxString(QStringLiteral("PAN")));
           return false;
+        }
         if (CFxUI* ui = Customisation())
           ui->RunMouseButton(3, modifiers);
         return true;

@@ -9,8 +9,8 @@
 // grip of the pickfirst set makes it hot and starts grip editing ("._SNAPGRIP " with the
 // grip's point) on the entities that may be edited; Shift+click on a grip only makes it hot.
 // Wheel, gesture and middle-button view changes are the view's own; while no command runs, a
-// run of wheel turns or pinches is one undo step ("INTELLIZOOM"), a run of pan gestures one
-// step "PAN".
+// run of wheel turns or pinches is one undo step ("INTELLIZOOM"), a run of pan gestures or a
+// drag with the middle button one step "PAN".
 // The right and middle buttons and double clicks are the tracker's while a prompt waits too:
 // the right button opens the customisation's context menu (or runs its assignment; Shift and
 // Ctrl run the assignments of those modifiers); with SHORTCUTMENU bit 16 a quick click is Enter

@@ -461,7 +461,7 @@ TEST_F(PromptsTest, FileDialogFiltersChecksAndRemembersItsFolder)
   EXPECT_EQ(dialog.title, QStringLiteral("Open a plan"));
   EXPECT_EQ(dialog.startPath, QStringLiteral("/drawings"));
   EXPECT_EQ(dialog.mode, 0);
-  EXPECT_EQ(dialog.remembered, QStringLiteral("5 /work/site"));
+  EXPECT_EQ(dialog.remembered, QStringLiteral("5 /work/site/plan")); // the file, whose folder is kept
   EXPECT_EQ(Taken(node), u"/work/site/plan.dwg"); // no suffix chosen: the default one added
 
   // A new file: the save dialog, starting at the default name; a suffix that was not asked for

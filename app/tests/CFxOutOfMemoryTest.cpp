@@ -2,6 +2,12 @@
 // kernel's interface, and a forced exhaustion near the end of the address space that writes one
 // crash report and ends the process with STATUS_NO_MEMORY's low byte.
 #include "CFxAllocImpl.h"
+#include "CFxApplicationCrash.h"
+#include "EngineDatabaseScope.h"
+#include "OdDbDictionary.h"
+#include "OdDbRasterImageDef.h"
+#include "OdRxAlloc.h"
+#include "OdRxObject.h"
 #include "CFxCrashManagerImpl.h"
 #include "CFxOutOfMemory.h"
 
@@ -65,6 +71,28 @@ TEST(OutOfMemory, TheInterfaceDrawsFromOnePoolAndFreesNullQuietly)
   EXPECT_TRUE(alloc.ShrinkPools());
 }
 
+// After an out-of-memory end each drawing gives back its undo and walks every image definition
+// of its image dictionary: an entry of another class is passed over, not the end of the walk.
+TEST(OutOfMemory, ADrawingGivesBackItsUndoAndEveryImagePastAnEntryOfAnotherClass)
+{
+  EngineDatabaseScope engine;
+  CFxDatabaseImplPtr db = EngineDatabaseScope::newDatabase();
+  {
+    OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+    OdDbDictionaryPtr images = OdDbDictionary::createObject();
+    named->setAt(OdString(u"ACAD_IMAGE_DICT"), images.get());
+    images->setAt(OdString(u"A"), OdDbRasterImageDef::createObject().get());
+    images->setAt(OdString(u"B"), OdDbDictionary::createObject().get());
+    images->setAt(OdString(u"C"), OdDbRasterImageDef::createObject().get());
+  }
+  db->startUndoRecord();
+  db->setLTSCALE(3.0);
+  ASSERT_TRUE(db->hasUndo());
+  EXPECT_EQ(ReleaseDrawingMemory(db.get()), 2);
+  EXPECT_FALSE(db->hasUndo());
+  EXPECT_EQ(ReleaseDrawingMemory(nullptr), 0);
+}
+
 QString g_folder;
 
 int noteCallback(int)
@@ -77,7 +105,7 @@ int noteCallback(int)
 
 // Near the end of the address space: the address space is limited to a little more than the
 // process has mapped, and the kernel's interface is asked for blocks until none is left.
-[[noreturn]] void exhaustMemory()
+[[noreturn]] void exhaustMemory(bool throughEngine)
 {
   CFxCrashManagerImpl::instance().Install(CFxString(u"vexil"), CFxString(u"1"), &noteCallback, CFxString(),
                                           CFxString(), CFxString(), nullptr, nullptr, CFxString(), CFxString(),
@@ -91,8 +119,15 @@ int noteCallback(int)
   limit.rlim_cur = rlim_t(mapped + 64 * MiB);
   setrlimit(RLIMIT_AS, &limit);
   for (int i = 0; i < 1000; ++i) {
-    if (!GetFxAlloc()->Allocate(4 * MiB))
-      std::_Exit(1);   // failed without the end: wrong
+    if (throughEngine) {
+      try {
+        odrxAlloc(4 * MiB);
+      } catch (...) {
+        std::_Exit(1);   // failed without the end: wrong
+      }
+    } else if (!GetFxAlloc()->Allocate(4 * MiB)) {
+      std::_Exit(1);
+    }
   }
   std::_Exit(2);
 }
@@ -104,17 +139,21 @@ TEST(OutOfMemory, NearTheEndOfTheAddressSpaceOneReportIsWrittenAndTheProcessEnds
   // its own allocator ends the process before the program's can see the shortage.
   GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
 #endif
-  QTemporaryDir dir;
-  g_folder = dir.path();
-  EXPECT_EXIT(exhaustMemory(), ::testing::ExitedWithCode(int(CFxOutOfMemory::kStatusNoMemory & 0xFF)), "");
-  QFile marker(dir.filePath("callback.txt"));
-  ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
-  EXPECT_EQ(marker.readAll(), QByteArray("out of memory"));
-  const QStringList reports = QDir(dir.path()).entryList({ "*-crash-*.xml" });
-  ASSERT_EQ(reports.size(), 1);
-  QFile report(dir.filePath(reports.front()));
-  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(report.readAll().contains("<exception code=\"0xc0000017\"/>"));
+  // The kernel's interface, and the engine's allocations, which draw through it.
+  for (const bool throughEngine : {false, true}) {
+    SCOPED_TRACE(throughEngine ? "the engine" : "the kernel");
+    QTemporaryDir dir;
+    g_folder = dir.path();
+    EXPECT_EXIT(exhaustMemory(throughEngine), ::testing::ExitedWithCode(int(CFxOutOfMemory::kStatusNoMemory & 0xFF)), "");
+    QFile marker(dir.filePath("callback.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), QByteArray("out of memory"));
+    const QStringList reports = QDir(dir.path()).entryList({ "*-crash-*.xml" });
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(dir.filePath(reports.front()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("<exception code=\"0xc0000017\"/>"));
+  }
 }
 
 } // namespace

@@ -277,17 +277,18 @@ TEST_F(ServiceStartup, ExitSetsAFlagThatNeverClears)
   EXPECT_TRUE(services.IsExiting());
 }
 
-// Save dialogs propose the type of file last chosen to open (OPENFILTERINDEX).
-TEST_F(ServiceStartup, DefaultSaveExtensionFollowsTheLastOpenedFileType)
+// Save dialogs propose the type of file last chosen to open (OPENFILTERINDEX), when this build
+// writes it: DXF; a type it cannot write (DWG, DWF, a template, SHP) proposes DXF.
+TEST_F(ServiceStartup, DefaultSaveExtensionFollowsTheLastOpenedFileTypeItCanWrite)
 {
   CFxSystemServicesImpl services;
   services.Initialize(nullptr, nullptr, nullptr);
   ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
   auto* host = static_cast<CFxHostAppServicesImpl*>(services.GetHostAppServices());
-  host->setOPENFILTERINDEX(1);
-  EXPECT_EQ(services.GetDefaultSaveExtension().toQString(), ".dxf");
-  host->setOPENFILTERINDEX(0);
-  EXPECT_EQ(services.GetDefaultSaveExtension().toQString(), ".dwg");
+  for (const int index : {0, 1, 2, 3, 4, 5, 6}) {
+    host->setOPENFILTERINDEX(index);
+    EXPECT_EQ(services.GetDefaultSaveExtension().toQString(), ".dxf") << index;
+  }
   services.Uninitialize();
 }
 

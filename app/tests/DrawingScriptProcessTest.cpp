@@ -183,7 +183,11 @@ TEST_F(DrawingScript, EveryMessageOfTheLogStandsOnALineOfItsOwn)
   process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), again, drawing});
   ASSERT_TRUE(process.waitForStarted());
   ASSERT_EQ(finish(), 0) << err.toStdString();
-  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  // (The prompt may first show the folder the last drawing was opened or saved in as its
+  // default, on a line before it.)
+  QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    line = line.trimmed();
   EXPECT_TRUE(lines.contains(QStringLiteral("File name: ") + drawing)) << err.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("CIRCLE"))) << err.toStdString();
 }

@@ -128,6 +128,32 @@ TEST(RasterImageExplode, TheFrameOfAnImageBecomesFourLines)
   }
 }
 
+// The engine's explode of a raster image reaches the overrule registered for raster images,
+// and only while overruling is on.
+TEST(RasterImageExplode, TheEnginesExplodeOfAnImageGoesThroughTheOverrule)
+{
+  ServiceStartupEnvironment engine;
+  OdSmartPtr<OdDbRasterImage> image = OdDbRasterImage::createObject();
+  image->setUVector(OdGeVector3d(1, 0, 0));
+  image->setVVector(OdGeVector3d(0, 1, 0));
+  image->setImageSize(OdGePoint2d(20, 10));
+  OdStaticRxObject<CFxRasterImageExplodeOverrule> overrule;
+  const bool was = OdRxOverrule::isOverruling();
+  OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &overrule, false);
+  OdArray<OdRxObjectPtr> lines;
+  OdRxOverrule::setIsOverruling(false);
+  EXPECT_EQ(odDbExplode(image.get(), lines), eNotApplicable);
+  EXPECT_EQ(lines.size(), 0u);
+  OdRxOverrule::setIsOverruling(true);
+  EXPECT_EQ(odDbExplode(image.get(), lines), eOk);
+  EXPECT_EQ(lines.size(), 4u);
+  OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+  OdArray<OdRxObjectPtr> none;
+  EXPECT_EQ(odDbExplode(line.get(), none), eNotApplicable);
+  OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &overrule);
+  OdRxOverrule::setIsOverruling(was);
+}
+
 // A clipped image gives the lines of what it shows, not of its whole frame.
 TEST(RasterImageExplode, AClippedImageBecomesTheLinesOfItsClipBoundary)
 {

@@ -276,9 +276,13 @@ CFxAcadPreferencesOpenSave::CFxAcadPreferencesOpenSave(CFxDBusServer* server)
     : CFxAcadPreferencesGroup(server, "OpenSave")
 {
   VX_PREF_REGISTER(VX_PREFS_OPENSAVE)
-  // The entries of the current profile's recent-files list; 0 for a profile that keeps none.
+  // The entries of the recent-files list: the current profile's, or, for a profile that keeps
+  // none of its own, the program's, which the fixed profile keeps.
   Property("MRUNumber", [] {
     CFxRecentFiles* recent = currentProfile()->GetRecentFiles();
+    if (!recent)
+      if (CFxProfile* fixed = profileManager()->GetFixedProfile())
+        recent = fixed->GetRecentFiles();
     return QVariant(qint32(recent ? recent->GetFiles().size() : 0));
   });
 }

@@ -326,3 +326,22 @@ TEST_F(DrawingVariables, PassThroughPairsGoByName)
   EXPECT_EQ(db->getSysVar(OdString(u"BINDTYPE"))->getInt16(), 1);
   EXPECT_EQ(db->getBINDTYPE(), 1);
 }
+
+TEST_F(DrawingVariables, AnEngineErrorReadingGridOrSnapModeIsToldNotReadAsOff)
+{
+  for (const int id : {4464, 4474}) {   // GRIDMODE, SNAPMODE
+    CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(id);
+    ASSERT_TRUE(saved) << id;
+    const CFxDatabaseImpl::EngineAccessors before = *saved;
+    saved->get = [](const OdDbDatabase*) -> OdResBufPtr { throw OdError(eNotApplicable); };
+    try {
+      const bool on = id == 4464 ? db->getGRIDMODE() : db->getSNAPMODE();
+      ADD_FAILURE() << id << " read as " << on;
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eNotApplicable) << id;
+    }
+    saved->get = [](const OdDbDatabase*) { return OdResBuf::newRb(5003, OdInt16(1)); };
+    EXPECT_TRUE(id == 4464 ? db->getGRIDMODE() : db->getSNAPMODE()) << id;
+    *saved = before;
+  }
+}

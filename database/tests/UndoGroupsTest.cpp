@@ -6,7 +6,10 @@
 #include "AnsweringCommandContext.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxGsModel.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxSelectionSetImplPrivate.h"
 #include "CFxRefEditHistory.h"
+#include "CFxWorkingSetHolder.h"
 #include "CFxRefEditSettings.h"
 #include "CFxRefEditUndo.h"
 #include "CFxDatabaseHistory.h"
@@ -449,7 +452,7 @@ struct ShownView : CFxDrawingView
   double height = 10;
 };
 
-struct ViewDocument : CFxDocument
+struct ViewDocument : CFxDocument, CFxWorkingSetHolder
 {
   CFxDatabase* db = nullptr;
   ShownView view;
@@ -460,6 +463,10 @@ struct ViewDocument : CFxDocument
   QWidget* GetViewWidget() override { return nullptr; }
   CFxDrawingView* GetDrawingView() override { return &view; }
   CFxDocumentInput* GetDocumentInput() override { return &input; }
+  CFxSelectionSetImplPrivate* GetWorkingSet() override { return workingSet; }
+  CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return device; }
+  CFxSelectionSetImplPrivate* workingSet = nullptr;
+  CFxDisplayDeviceImpl* device = nullptr;
 };
 
 struct OneDocument : CFxDocumentManager
@@ -646,4 +653,38 @@ TEST_F(UndoGroups, ReferenceEditingIsLeftOnUndoAndEnteredAgainOnRedo)
   db->undo();
   EXPECT_TRUE(edits->IsEmpty());
   EXPECT_TRUE(edits->GetName().isEmpty());
+}
+
+// Undone, an edit in place takes its objects out of the document's working set and gives the
+// view its usual background; redone, the objects are the working set again and the view has
+// the edit's background (the display option RefeditBackgrndColor).
+TEST_F(ViewAndSelectionSteps, AnEditInPlaceUndoneAndRedoneTakesItsWorkingSetAndBackgroundAlong)
+{
+  CFxSelectionSetImplPrivate workingSet(nullptr, false);
+  CFxDisplayDeviceImpl device(db.get());
+  document.workingSet = &workingSet;
+  document.device = &device;
+  const QColor usual = device.Background();
+  const QColor editing(0x5B, 0x5B, 0x5B);
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(db.get());
+  ASSERT_TRUE(edits);
+  const OdDbObjectId picked = AddLine();
+
+  db->BeginUndoGroup(CFxString("REFEDIT"));
+  edits->Push(CFxRefEditSettings());
+  edits->SetName(OdString(u"DOOR"));
+  workingSet.Append(picked, false);
+  device.SetBackground(editing);
+  CFxRefEditUndo::RecordState(db.get(), false, false, OdString(u"DOOR"), {picked});
+
+  db->undo();
+  EXPECT_EQ(workingSet.GetLength(), 0);
+  EXPECT_EQ(device.Background(), usual);
+  db->redo();
+  EXPECT_EQ(workingSet.GetIdArray(), std::vector<OdDbObjectId>{picked});
+  EXPECT_EQ(device.Background(), editing);
+  db->undo();
+  EXPECT_EQ(workingSet.GetLength(), 0);
+  document.workingSet = nullptr;
+  document.device = nullptr;
 }

@@ -1,9 +1,19 @@
 #pragma once
 // CFxDbRootExtension: the database-root library's hook into the application, for TrueType
 // fonts: the face of a font collection that a descriptor names, and the installed font that a
-// descriptor resolves to. Without an installed hook the library finds neither.
+// descriptor resolves to; and text: drawn through the program's text engine, with the font that
+// stands in for characters a font lacks. Without an installed hook the library finds no font
+// and draws no text.
 #include "OdString.h"
+#include "OdTypes.h"
 
+class CFxTextEngine;
+class OdGeVector3d;
+class OdGePoint3d;
+class OdGiCommonDraw;
+class OdGiConveyorGeometry;
+class OdGiTextStyle;
+class OdTrueTypeFont;
 class OdTtfDescriptor;
 
 class CFxDbRootExtension
@@ -15,6 +25,20 @@ public:
   // The installed font for the descriptor: out gets its file and typeface names, path its
   // file's full path; false (outputs untouched) when there is none.
   virtual bool resolveTtfDescriptor(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path);
+  // The text's outlines into the geometry: a point (x, y) of text units (cap height 1) goes to
+  // position + x u + y v. raw: the characters as they stand, no %% codes read. False when
+  // nothing could be drawn.
+  virtual bool drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,
+                        const OdGeVector3d& v, const OdChar* text, OdInt32 length, bool raw,
+                        const OdGiTextStyle* style, const OdGeVector3d* extrusion);
+  // The text in the drawable's own coordinates, along its x axis at the style's size
+  // (flags: OdGiTextFlags).
+  virtual bool drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* text, OdInt32 length,
+                        const OdGiTextStyle* style, OdUInt32 flags);
+  virtual CFxTextEngine* textEngine();
+  // A font with the characters of the text that font lacks; null when it lacks none, or no
+  // installed font has them.
+  virtual OdTrueTypeFont* getFallbackFont(OdTrueTypeFont* font, const OdChar* text, OdInt32 length);
 
 protected:
   CFxDbRootExtension();

@@ -1,4 +1,6 @@
 #include "OdDbDatabase.h"
+#include "CFxRootExtension.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdDbDimension.h"
 #include "OdDbLayoutManager.h"
 
@@ -709,12 +711,26 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
     m_impl->undoDisabled = disabled;
     throw OdError(eOutOfMemory, OdString(QCoreApplication::translate("OdDbDatabase", "Not enough memory to read the DXF file")));
   }
+  catch (const OdError& error)
+  {
+    m_impl->undoDisabled = disabled;
+    // The application hears of the failed read (its log of the engine's exceptions).
+    if (CFxRootExtension* root = GetFxRootExtension())
+    {
+      const OdString file(u"OdDbDatabase.cpp");
+      const OdString line(QString::number(__LINE__));
+      root->logError(&error, &file, &line);
+    }
+    throw;
+  }
   catch (...)
   {
     m_impl->undoDisabled = disabled;
     throw;
   }
   m_impl->undoDisabled = disabled;
+  // The fonts the drawing's text styles name are placed, or substituted, once it is whole.
+  OdDbTextStyleFonts::place(this);
 }
 
 void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,

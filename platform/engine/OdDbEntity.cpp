@@ -259,3 +259,4 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
     return OdDbObject::dxfInField(f, code);
   }
 }
+

@@ -1,4 +1,5 @@
 #include "OdDbObjectPool.h"
+#include "OdRxAlloc.h"
 
 #include <sys/mman.h>
 
@@ -76,9 +77,18 @@ void* OdDbObjectPool::allocate(std::size_t n)
       p.chunk += c * kGranule;
       p.chunkLeft -= c * kGranule;
     }
-    char* block = static_cast<char*>(mapPopulated(kChunk));
-    if (!block)
-      return ::operator new(size);
+    // Chunks are never given back: one the host's allocator gave stays with the pool.
+    const OdRxAllocator* host = odrxAllocator();
+    char* block = nullptr;
+    if (host->context) {
+      block = static_cast<char*>(host->allocate(host->context, kChunk));
+      if (!block)
+        throw std::bad_alloc();
+    } else {
+      block = static_cast<char*>(mapPopulated(kChunk));
+      if (!block)
+        return ::operator new(size);
+    }
     p.chunk = block;
     p.chunkLeft = kChunk;
   }

@@ -47,11 +47,13 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name)
 {
   assertWriteEnabled();
   m_fileName = name;
+  m_fontsPlaced = false;
 }
 void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name)
 {
   assertWriteEnabled();
   m_bigFont = name;
+  m_fontsPlaced = false;
 }
 
 void OdDbTextStyleTableRecord::dwgOutFields(OdDbDwgFiler* f) const
@@ -76,6 +78,7 @@ OdResult OdDbTextStyleTableRecord::dwgInFields(OdDbDwgFiler* f)
   m_priorSize = f->rdDouble();
   m_fileName = f->rdString();
   m_bigFont = f->rdString();
+  m_fontsPlaced = false;
   return eOk;
 }
 
@@ -112,9 +115,11 @@ bool OdDbTextStyleTableRecord::dxfInField(OdDbDxfFiler* f, int code)
     return true;
   case 3:
     m_fileName = f->rdString();
+    m_fontsPlaced = false;
     return true;
   case 4:
     m_bigFont = f->rdString();
+    m_fontsPlaced = false;
     return true;
   default:
     return OdDbSymbolTableRecord::dxfInField(f, code);

@@ -2,6 +2,14 @@
 // A text style: font files, fixed height, width factor, oblique angle.
 #include "OdDbSymbolTableRecord.h"
 
+class OdDbHostAppServices;
+class OdDbTextStyleTableRecord;
+namespace OdDbTextStyleFonts {
+void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host);
+OdString drawnFont(const OdDbTextStyleTableRecord* style);
+OdString drawnBigFont(const OdDbTextStyleTableRecord* style);
+}
+
 class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord
 {
 public:
@@ -43,6 +51,13 @@ private:
   double m_priorSize = 2.5;
   OdString m_fileName;
   OdString m_bigFont;
+  // The fonts as the host services placed them (OdDbTextStyleFonts), until a font name changes.
+  friend void OdDbTextStyleFonts::place(OdDbTextStyleTableRecord*, OdDbHostAppServices*);
+  friend OdString OdDbTextStyleFonts::drawnFont(const OdDbTextStyleTableRecord*);
+  friend OdString OdDbTextStyleFonts::drawnBigFont(const OdDbTextStyleTableRecord*);
+  bool m_fontsPlaced = false;
+  OdString m_drawnFont;
+  OdString m_drawnBigFont;
 };
 
 typedef OdSmartPtr<OdDbTextStyleTableRecord> OdDbTextStyleTableRecordPtr;

@@ -1,4 +1,9 @@
 #include "OdRxObject.h"
+#include "OdRxAlloc.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdRxDictionary.h"
@@ -108,23 +113,53 @@ OdRxObjectPtr odrxCreateInstance(const OdRxClass* cls)
   return cls->create();
 }
 
+namespace {
+void* libcAllocate(void*, size_t size) { return std::malloc(size); }
+void libcRelease(void*, void* block) { std::free(block); }
+const OdRxAllocator kLibcAllocator{&libcAllocate, &libcRelease, nullptr};
+std::atomic<const OdRxAllocator*> g_allocator{&kLibcAllocator};
+
+// Every block of odrxAlloc starts with the allocator it came from and its size.
+struct alignas(std::max_align_t) AllocHeader
+{
+  const OdRxAllocator* from;
+  size_t size;
+};
+} // namespace
+
+void odrxSetAllocator(const OdRxAllocator* allocator) { g_allocator = allocator ? allocator : &kLibcAllocator; }
+
+const OdRxAllocator* odrxAllocator() { return g_allocator.load(); }
+
 void* odrxAlloc(size_t size)
 {
-  void* p = std::malloc(size ? size : 1);
+  const OdRxAllocator* from = g_allocator.load();
+  if (size > size_t(-1) - sizeof(AllocHeader))
+    throw OdError(eOutOfMemory);
+  void* p = from->allocate(from->context, sizeof(AllocHeader) + (size ? size : 1));
   if (!p)
     throw OdError(eOutOfMemory);
-  return p;
+  AllocHeader* header = static_cast<AllocHeader*>(p);
+  header->from = from;
+  header->size = size;
+  return header + 1;
 }
 
 void* odrxRealloc(void* p, size_t newSize, size_t)
 {
-  void* q = std::realloc(p, newSize ? newSize : 1);
-  if (!q)
-    throw OdError(eOutOfMemory);
+  if (!p)
+    return odrxAlloc(newSize);
+  void* q = odrxAlloc(newSize);
+  const AllocHeader* old = static_cast<AllocHeader*>(p) - 1;
+  std::memcpy(q, p, old->size < newSize ? old->size : newSize);
+  odrxFree(p);
   return q;
 }
 
 void odrxFree(void* p)
 {
-  std::free(p);
+  if (!p)
+    return;
+  AllocHeader* header = static_cast<AllocHeader*>(p) - 1;
+  header->from->release(header->from->context, header);
 }

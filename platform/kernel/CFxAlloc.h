@@ -17,7 +17,8 @@ public:
   virtual void Free(void* block) = 0;
 };
 
-// The memory interface of the process (null: none installed).
+// The memory interface of the process (null: none installed); the engine draws its blocks
+// through it too.
 void SetFxAlloc(CFxAlloc* alloc);
 CFxAlloc* GetFxAlloc();
 // ShrinkPools of the installed interface; false when none is installed.

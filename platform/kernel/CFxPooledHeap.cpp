@@ -133,6 +133,24 @@ CFxPooledHeap::Pool* CFxPooledHeap::NextPool(Pool* pool)
   return pool ? pool->next : nullptr;
 }
 
+int CFxPooledHeap::WalkPools(Pool*& pool)
+{
+  std::lock_guard<std::mutex> lock(g_poolsLock);
+  if (!pool) {
+    pool = g_first;
+    return pool ? 1 : 0;
+  }
+  Pool* known = g_first;
+  while (known && known != pool)
+    known = known->next;
+  if (!known)
+    return kWalkError;
+  if (!pool->next)
+    return 0;
+  pool = pool->next;
+  return 1;
+}
+
 size_t CFxPooledHeap::BytesInUse(const Pool* pool) { return pool ? pool->inUse.load() : 0; }
 
 void CFxPooledHeap::SetCeiling(Pool* pool, size_t bytes)

@@ -33,6 +33,11 @@ public:
   // The pools of the process in creation order; null past the last.
   static Pool* FirstPool();
   static Pool* NextPool(Pool* pool);
+  // A walk over the pools: from null to the first, else from the pool to the next. Answers 1
+  // with the pool moved on, 0 past the last, and kWalkError (-1) when the pool is not one of
+  // the process's (freed during the walk).
+  enum { kWalkError = -1 };
+  static int WalkPools(Pool*& pool);
   // Bytes the pool has out; 0 for null.
   static size_t BytesInUse(const Pool* pool);
   // No block makes the pool's bytes in use exceed the ceiling (0: no ceiling).

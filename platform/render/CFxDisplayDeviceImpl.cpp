@@ -352,8 +352,10 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
 
 void CFxDisplayDeviceImpl::invalidate()
 {
-  if (m_canvas)
+  if (m_canvas) {
     m_canvas->Invalidate();
+    m_canvas->RequestPaint();
+  }
 }
 
 void CFxDisplayDeviceImpl::Redraw()
@@ -408,6 +410,8 @@ void CFxDisplayDeviceImpl::ShrinkMemory()
 
 QColor CFxDisplayDeviceImpl::Background() const
 {
+  if (m_background.isValid())
+    return m_background;
   // The user's display options give the backgrounds of model space and of sheets (colours
   // 0x00BBGGRR); without a current profile they are black and white.
   if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display()) {
@@ -415,6 +419,18 @@ QColor CFxDisplayDeviceImpl::Background() const
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
   }
   return m_paper ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void CFxDisplayDeviceImpl::SetBackground(const QColor& colour)
+{
+  if (colour == m_background)
+    return;
+  m_background = colour;
+  m_backdrop = Backdrop();
+  if (m_canvas) {
+    m_canvas->Invalidate();
+    m_canvas->RequestPaint();
+  }
 }
 
 CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()

@@ -154,6 +154,9 @@ public:
   // Records of the shown space whose boxes meet the world box, in drawing order.
   std::vector<std::uint32_t> RecordsIn(const QRectF& worldBox);
   QColor Background() const;
+  // The background while a reference is edited in place; an invalid colour gives the usual
+  // one of model space or the sheet back.
+  void SetBackground(const QColor& colour);
   // Binds a view widget (of a device made without a document); null unbinds.
   void BindWidget(CFxViewWidget* widget);
   // The bound widget goes away: paint nothing more into it.
@@ -211,6 +214,7 @@ private:
   OdStaticRxObject<CFxView> m_view;
   OdDbObjectId m_block;
   bool m_paper = false;
+  QColor m_background;   // set by SetBackground; invalid: the usual one
   OdDbObjectId m_viewport;
   bool m_regenerate = false;
   bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics

@@ -39,9 +39,11 @@
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
+#include "CFxTextCodes.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
 #include "OdDbText.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbViewport.h"
 #include "OdDbXline.h"
@@ -63,47 +65,6 @@
 #define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbPolyFaceMesh) X(OdDbPolygonMesh) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
 
 namespace {
-// A single-line text as it shows: %%c, %%d and %%p give the diameter, degree and plus-minus
-// signs, %%% a percent sign and %%nnn the character of that decimal code; %%o and %%u, which
-// switch over- and underlining on and off, show nothing.
-QString shownText(const QString& s)
-{
-  if (!s.contains(QLatin1String("%%")))
-    return s;
-  QString out;
-  out.reserve(s.size());
-  const qsizetype n = s.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (s[i] == QLatin1Char('%') && i + 2 < n && s[i + 1] == QLatin1Char('%')) {
-      const QChar c = s[i + 2].toLower();
-      QChar shown;
-      if (c == QLatin1Char('c'))
-        shown = QChar(0x2300);
-      else if (c == QLatin1Char('d'))
-        shown = QChar(0x00B0);
-      else if (c == QLatin1Char('p'))
-        shown = QChar(0x00B1);
-      else if (c == QLatin1Char('%'))
-        shown = QLatin1Char('%');
-      if (!shown.isNull() || c == QLatin1Char('o') || c == QLatin1Char('u')) {
-        if (!shown.isNull())
-          out += shown;
-        i += 2;
-        continue;
-      }
-      if (i + 4 < n && s[i + 2].isDigit() && s[i + 3].isDigit() && s[i + 4].isDigit()) {
-        const int code = s[i + 2].digitValue() * 100 + s[i + 3].digitValue() * 10 + s[i + 4].digitValue();
-        if (code >= 32) {
-          out += QChar(code);
-          i += 4;
-          continue;
-        }
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
 const double kPi = 3.14159265358979323846;
 // The most dashes one curve is cut into; a denser pattern draws continuous.
 const std::size_t kMaxDashes = 100000;
@@ -954,7 +915,7 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
 void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, const Context& ctx)
 {
   const OdDbText* text = static_cast<const OdDbText*>(entity);
-  QString string = shownText(text->textString().qstr());
+  QString string = CFxTextCodes::Shown(text->textString().qstr());
   if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(entity))
     if (!ctx.inBlock && string.isEmpty())
       string = def->tag().qstr();   // a definition outside a block shows its tag
@@ -972,7 +933,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
     if (!ts.isNull())
     {
       m_textStyle.size = ts->textSize();
-      m_textStyle.family = internedFont(ts->fileName().qstr());
+      m_textStyle.family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
     }
   }
   const QString& family = m_textStyle.family;
@@ -1635,7 +1596,7 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
   {
     if (!(height > 0) && ts->textSize() > 0)
       height = ts->textSize();
-    family = internedFont(ts->fileName().qstr());
+    family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
     if (ts->xScale() > 0 && std::isfinite(ts->xScale()))
       widthFactor = ts->xScale();
   }
@@ -2093,7 +2054,7 @@ void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDi
   if (g.text.isEmpty())
     return;
   // The text's middle on its point, along its angle as the transformation turns it.
-  const QString text = shownText(g.text.qstr());
+  const QString text = CFxTextCodes::Shown(g.text.qstr());
   const QPointF at = xy(W, g.textAt);
   const QPointF along = xy(W, g.textAt + OdGeVector3d(std::cos(g.textAngle), std::sin(g.textAngle), 0)) - at;
   const double angle = std::atan2(along.y(), along.x());

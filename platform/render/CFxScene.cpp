@@ -14,6 +14,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -637,6 +638,9 @@ void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>
 
 void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort, bool defer)
 {
+  // Text styles made since the drawing was read have their fonts placed before their texts are
+  // laid out (on the threads that lay out, the host services are not asked).
+  OdDbTextStyleFonts::place(m_db);
   // Layers and linetypes added since the scene was made must be known first.
   if (m_layersChanged)
     m_layers.Rebuild(m_db);

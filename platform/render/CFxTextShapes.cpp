@@ -29,7 +29,15 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
     m_lastFace = &it.value();
     return it.value();
   }
-  QString family = QFileInfo(styleFont).completeBaseName();
+  const QFileInfo file(styleFont);
+  QString family = file.completeBaseName();
+  if (!family.isEmpty() && !QFontDatabase::hasFamily(family) && file.isAbsolute() && file.isFile()) {
+    // A TrueType font the host services placed by its file: the view draws with that file.
+    const int loaded = QFontDatabase::addApplicationFont(styleFont);
+    const QStringList families = loaded >= 0 ? QFontDatabase::applicationFontFamilies(loaded) : QStringList();
+    if (!families.isEmpty())
+      family = families.first();
+  }
   if (family.isEmpty() || !QFontDatabase::hasFamily(family))
     family = QString::fromLatin1(kDrawingFont);
   Face face;

@@ -1,8 +1,9 @@
 #pragma once
 // CFxTextShapes: the shapes of text for the view: the width of a string and the outline of its
 // glyphs, in text units where the capital height is 1, the baseline at y 0 and y pointing up.
-// Fonts come from the text style's font file name when a font family of that name is
-// installed, else from the program's drawing font. Outlines are cached; the cache holds at most
+// Fonts come from the text style's font (as the host services placed it) when a font family
+// of that name is installed, or from the font file it names, else from the program's drawing
+// font. Outlines are cached; the cache holds at most
 // kMaxCachedShapes strings and is emptied when it would grow beyond; widths likewise, at most
 // kMaxCachedWidths. In a font whose digits share one advance, strings that differ only in their
 // digits ("Item 17", "Item 42") are measured once.

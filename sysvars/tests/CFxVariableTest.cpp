@@ -78,8 +78,11 @@ TEST(CFxVariable, ConstructionGivesEmptyAndZeroValues)
   EXPECT_EQ(scale.m_value, 0.0);
   OdStaticRxObject<CFxQuasiVariable<4502, signed char>> ole;
   EXPECT_EQ(ole.m_value, 0);
+  // A date starts at the zero date (no time at all), not at today nor at an indeterminate one.
   OdStaticRxObject<CFxQuasiVariable<4493, OdDbDate>> date;
   EXPECT_TRUE(date.m_value.isZero());
+  EXPECT_EQ(date.m_value.julianDay(), 0);
+  EXPECT_EQ(date.m_value.msecsPastMidnight(), 0);
 }
 
 TEST(CFxVariable, DictionaryFunctionsAreNullAndStayNull)

@@ -138,7 +138,10 @@ check(method('Files', 'GetProjectFilePath', 'P') == '', 'a project file path is 
 put('Files', 'ObjectARXPath', folder)
 check(get('Files', 'ObjectARXPath') == '', 'ObjectARXPath is kept')
 refused(lambda: put('Files', 'ConfigFile', 'x'), 'org.freedesktop.DBus.Error.PropertyReadOnly', 'ConfigFile set')
-check(get('OpenSave', 'MRUNumber') >= 0, 'MRUNumber')
+# The recent-files list is the program's, whichever profile is current.
+doc.SaveAs(os.path.join(folder, 'recent.dxf'), {'SaveAsType': dbus.Int32(37)}, dbus_interface='org.vexil.Vexil.Document', timeout=120)
+recent = get('OpenSave', 'MRUNumber')
+check(recent >= 1, 'MRUNumber is %s after a save' % recent)
 
 # Profiles: a copy made before a change keeps the old value; switching to it makes the groups
 # already held read it; refused operations say so and change nothing.
@@ -153,6 +156,7 @@ check(get('Profiles', 'ActiveProfile') == first, 'a refused ActiveProfile change
 put('Profiles', 'ActiveProfile', 'Second')
 check(get('Profiles', 'ActiveProfile') == 'Second', 'ActiveProfile did not switch')
 check(get('Display', 'TextFontSize') == 10, 'the held Display group reads %s in the new profile' % get('Display', 'TextFontSize'))
+check(get('OpenSave', 'MRUNumber') == recent, 'MRUNumber is %s in the new profile' % get('OpenSave', 'MRUNumber'))
 refused(lambda: method('Profiles', 'DeleteProfile', 'Second'), FAILED, 'DeleteProfile of the current profile')
 check('Second' in method('Profiles', 'GetAllProfileNames'), 'the current profile was deleted')
 refused(lambda: method('Profiles', 'ExportProfile', 'Second', ''), FAILED, 'ExportProfile to no file')

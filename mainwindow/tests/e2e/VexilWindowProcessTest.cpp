@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -480,6 +481,29 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     const QList<double> wheeled = shown("WHL");
     ASSERT_EQ(wheeled.size(), 3) << vexil.output().toStdString();
     EXPECT_LT(wheeled[2], extents[2] * 0.99);
+    // Dragged with the middle button, the view pans; one U brings the view of before the drag
+    // back, as the step "PAN" (after a command's step: it joins no zoom step).
+    vexil.type("LINE");
+    for (const char* point : { "0,0", "1,1", "" })
+        vexil.type(QString::fromLatin1(point));
+    const int x = frame.center().x(), y = frame.center().y() - frame.height() / 6;
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousedown", "2" });
+    for (int step = 1; step <= 5; ++step) {
+        vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousemove", QString::number(x + 20 * step), QString::number(y) });
+        QThread::msleep(60);
+    }
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mouseup", "2" });
+    QThread::msleep(500);
+    const QList<double> panned = shown("PAN");
+    ASSERT_EQ(panned.size(), 3) << vexil.output().toStdString();
+    EXPECT_GT(std::abs(panned[0] - wheeled[0]), 1e-3) << "the middle button did not pan";
+    vexil.type("U");
+    EXPECT_TRUE(vexil.waitForOutput("Undo PAN")) << vexil.output().toStdString();
+    const QList<double> undone = shown("UND");
+    ASSERT_EQ(undone.size(), 3) << vexil.output().toStdString();
+    EXPECT_NEAR(undone[0], wheeled[0], 1e-3);
+    EXPECT_NEAR(undone[1], wheeled[1], 1e-3);
+    EXPECT_NEAR(undone[2], wheeled[2], 1e-3);
 }
 
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
@@ -728,4 +752,97 @@ TEST(VexilWindowProcess, QuitAsksAboutEveryChangedDrawing)
     EXPECT_EQ(saved, (QStringList{ "LINE 0,0 100,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100",
                                    "LINE 20,50 80,50" }));
     EXPECT_FALSE(entitiesOf(second).contains("LINE 20,30 80,30"));
+}
+
+// Ctrl+O remembers the folder of the drawing picked in its dialog: LASTOPENFOLDER names it, and
+// the next Ctrl+O starts there, so a bare name typed into that dialog is a file of that folder.
+// SAVEAS remembers its folder and SAVENAME the file.
+TEST(VexilWindowProcess, TheOpenDialogStartsWhereTheLastDrawingWasPicked)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("site/plans"));
+    const QString folder = dir.filePath("site/plans");
+    makeDrawing(dir.filePath("start.dxf"), "");
+    makeDrawing(folder + "/ground.dxf", "");
+    makeDrawing(folder + "/roof.dxf", "");
+    Vexil vexil(display.name(), dir.filePath("home"), dir.filePath("start.dxf"));
+    ASSERT_TRUE(vexil.started("start"));
+    vexil.type("FILEDIA 1");
+
+    vexil.key("ctrl+o");
+    QString dialog = vexil.waitForTitle("Open Drawing");
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O showed no dialog\n" << vexil.output().toStdString();
+    display.run("xdotool", { "windowfocus", "--sync", dialog });
+    vexil.key("ctrl+a");
+    vexil.type(folder + "/ground.dxf");
+    ASSERT_FALSE(vexil.waitForTitle("ground").isEmpty()) << vexil.output().toStdString();
+
+    vexil.focusMainWindow();
+    vexil.type("(princ (strcat \"[\" (getvar \"LASTOPENFOLDER\") \"]\"))");
+    EXPECT_TRUE(vexil.waitForOutput(QStringLiteral("[%1/]").arg(folder).toUtf8())) << vexil.output().toStdString();
+
+    vexil.key("ctrl+o");
+    dialog = vexil.waitForTitle("Open Drawing");
+    ASSERT_FALSE(dialog.isEmpty()) << "the second Ctrl+O showed no dialog\n" << vexil.output().toStdString();
+    display.run("xdotool", { "windowfocus", "--sync", dialog });
+    vexil.key("ctrl+a");
+    vexil.type("roof.dxf");
+    EXPECT_FALSE(vexil.waitForTitle("roof").isEmpty()) << "the dialog did not start in " << folder.toStdString() << "\n"
+                                                       << vexil.output().toStdString();
+
+    vexil.focusMainWindow();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("out"));
+    vexil.type("FILEDIA 0");
+    vexil.type("SAVEAS");
+    vexil.type("");
+    vexil.type(dir.filePath("out/copy.dxf"));
+    for (int i = 0; i < 50 && !QFileInfo::exists(dir.filePath("out/copy.dxf")); ++i)
+        QThread::msleep(200);
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("out/copy.dxf"))) << vexil.output().toStdString();
+    vexil.type("(princ (strcat \"<\" (getvar \"LASTOPENFOLDER\") \"|\" (getvar \"SAVENAME\") \">\"))");
+    EXPECT_TRUE(vexil.waitForOutput(QStringLiteral("<%1/|%2>").arg(dir.filePath("out"), dir.filePath("out/copy.dxf")).toUtf8()))
+        << vexil.output().toStdString();
+    vexil.quit();
+}
+
+// A drawing whose text style names fonts that are not installed: the shape font gets FONTALT
+// (the program's simplex.shx), said on the command line; the big font, with no BIGFONTALT, is
+// asked for in the missing-font dialog, once: cancelled, the next drawing naming it opens
+// without asking. The program's own txt.shx serves the standard style without a word.
+TEST(VexilWindowProcess, MissingFontsAreSubstitutedOrAskedForOnce)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    makeDrawing(dir.filePath("start.dxf"), "");
+    for (const char* name : { "lettering.dxf", "again.dxf" })
+        makeDrawing(dir.filePath(name), "d.styles.new('Notes',dxfattribs={'font':'romans.shx','bigfont':'nosuchbig.shx'})\n"
+                                        "m.add_text('Hello',dxfattribs={'style':'Notes','height':5,'insert':(10,10)})\n");
+    Vexil vexil(display.name(), dir.filePath("home"), dir.filePath("start.dxf"));
+    ASSERT_TRUE(vexil.started("start"));
+    vexil.type("FILEDIA 0");
+    vexil.type("OPEN");
+    vexil.type(dir.filePath("lettering.dxf"));
+    const QString dialog = vexil.waitForTitle("Missing Font");
+    ASSERT_FALSE(dialog.isEmpty()) << "no missing-font dialog\n" << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.waitForOutput("Substituting [simplex.shx] for [romans.shx]")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("for [txt")) << vexil.output().toStdString();
+    display.run("xdotool", { "windowfocus", "--sync", dialog });
+    vexil.key("Escape");
+    ASSERT_FALSE(vexil.waitForTitle("lettering").isEmpty()) << vexil.output().toStdString();
+
+    vexil.focusMainWindow();
+    vexil.type("OPEN");
+    vexil.type(dir.filePath("again.dxf"));
+    ASSERT_FALSE(vexil.waitForTitle("again").isEmpty()) << vexil.output().toStdString();
+    EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Missing Font" }).trimmed().isEmpty())
+        << "the font was asked for again";
+    // Everything the second open printed is read before the count.
+    vexil.focusMainWindow();
+    vexil.type("(princ \"[fonts done]\")");
+    EXPECT_TRUE(vexil.waitForOutput("[fonts done]")) << vexil.output().toStdString();
+    EXPECT_EQ(vexil.output().count("Substituting [simplex.shx] for [romans.shx]"), 1) << vexil.output().toStdString();
+    vexil.quit();
 }

@@ -1,6 +1,7 @@
 // The database's object model: ids, open and close with reactors, undo steps and their
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "CFxRootExtension.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -824,6 +826,41 @@ TEST(OdDbDatabaseTest, DwgIsRefusedWithTheEnginesError)
   }
   EXPECT_EQ(out->length(), 0u);
   EXPECT_THROW(db->writeFile(out, OdDb::kDxf, OdDb::vAC12), OdError);
+}
+
+namespace {
+struct LoggingRoot : CFxRootExtension
+{
+  void logError(const OdError* error, const OdString* file, const OdString* line) override
+  {
+    logged << QStringLiteral("%1 %2 %3").arg(error ? int(error->code()) : -1)
+                  .arg(file ? file->qstr() : QString(), line && !line->isEmpty() ? QStringLiteral("line") : QString());
+  }
+  QStringList logged;
+};
+} // namespace
+
+// A drawing the engine cannot read is told to the application's log of the engine's errors,
+// with where it was raised, and still raised to the reader.
+TEST(OdDbDatabaseTest, AFailedReadIsLoggedThroughTheRootHook)
+{
+  LoggingRoot root;
+  CFxRootExtension* previous = GetFxRootExtension();
+  SetFxRootExtension(&root);
+  OdDbDatabasePtr db = newDatabase();
+  const char damaged[] = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\nnot a group code\n8\n  0\nENDSEC\n  0\nEOF\n";
+  int code = eOk;
+  try
+  {
+    db->readDxf(damaged, sizeof(damaged) - 1);
+  }
+  catch (const OdError& e)
+  {
+    code = e.code();
+  }
+  SetFxRootExtension(previous);
+  ASSERT_NE(code, eOk);
+  EXPECT_EQ(root.logged, QStringList{QStringLiteral("%1 OdDbDatabase.cpp line").arg(code)});
 }
 
 TEST(OdDbDatabaseTest, AppendingToALargeBlockKeepsUndoStepsSmall)

@@ -4,6 +4,10 @@
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
 #include "OdStaticRxObject.h"
+#include "OdRxAlloc.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -236,4 +240,58 @@ TEST_F(RxObjectTest, OverrulesApplyThroughTheParentChainWhileSwitchedOn)
   EXPECT_THROW(OdRxOverrule::removeOverrule(Shape::desc(), overrule.get()), OdError);
   OdRxOverrule::setIsOverruling(false);
   EXPECT_EQ(overrule->numRefs(), 1);
+}
+
+namespace {
+struct CountingHost
+{
+  int allocated = 0, released = 0;
+  bool exhausted = false;
+  static void* allocate(void* context, size_t size)
+  {
+    auto* self = static_cast<CountingHost*>(context);
+    if (self->exhausted)
+      return nullptr;
+    ++self->allocated;
+    return std::malloc(size);
+  }
+  static void release(void* context, void* block)
+  {
+    ++static_cast<CountingHost*>(context)->released;
+    std::free(block);
+  }
+};
+} // namespace
+
+// The engine draws its blocks from the host's allocator once installed; a block goes back to
+// the allocator it came from, even after another was installed; an allocator with no block to
+// give is the engine's out-of-memory error.
+TEST(OdRxAllocator, BlocksComeFromTheHostsAllocatorAndGoBackWhereTheyCameFrom)
+{
+  CountingHost host;
+  const OdRxAllocator record{&CountingHost::allocate, &CountingHost::release, &host};
+  void* before = odrxAlloc(10);
+  odrxSetAllocator(&record);
+  char* block = static_cast<char*>(odrxAlloc(4));
+  EXPECT_EQ(host.allocated, 1);
+  std::memcpy(block, "abc", 4);
+  block = static_cast<char*>(odrxRealloc(block, 64, 4));
+  EXPECT_STREQ(block, "abc");
+  EXPECT_EQ(host.allocated, 2);
+  EXPECT_EQ(host.released, 1);
+  odrxFree(before);   // the C library's block goes back there
+  EXPECT_EQ(host.released, 1);
+  odrxSetAllocator(nullptr);
+  odrxFree(block);    // the host's block goes back to the host
+  EXPECT_EQ(host.released, 2);
+
+  odrxSetAllocator(&record);
+  host.exhausted = true;
+  try {
+    odrxAlloc(8);
+    ADD_FAILURE() << "no block was given, yet odrxAlloc answered";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eOutOfMemory);
+  }
+  odrxSetAllocator(nullptr);
 }

@@ -113,6 +113,26 @@ TEST_F(PooledHeap, WalkFindsEveryPoolInCreationOrder)
     EXPECT_NE(p, second);
 }
 
+// A walk reaches every pool and ends with 0; one that goes on from a pool freed meanwhile ends
+// with the heap's error rather than reading the freed pool.
+TEST_F(PooledHeap, AWalkFromAFreedPoolEndsInError)
+{
+  CFxPooledHeap::Pool* second = CFxPooledHeap::CreatePool(0);
+  CFxPooledHeap::Pool* at = nullptr;
+  int status = 0, steps = 0;
+  bool sawSecond = false;
+  while ((status = CFxPooledHeap::WalkPools(at)) == 1) {
+    sawSecond = sawSecond || at == second;
+    ++steps;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(sawSecond);
+  EXPECT_GE(steps, 2);
+  at = second;
+  CFxPooledHeap::FreePool(second);
+  EXPECT_EQ(CFxPooledHeap::WalkPools(at), CFxPooledHeap::kWalkError);
+}
+
 TEST_F(PooledHeap, PageSizeMustBeAPowerOfTwo)
 {
   EXPECT_TRUE(CFxPooledHeap::SetPageSize(pool, 0x10000));

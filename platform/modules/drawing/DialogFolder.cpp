@@ -46,3 +46,15 @@ QString DialogFolder::start(OdEdCommandContext* context, Kind kind)
   const QString path = folder.toQString();
   return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
+
+void DialogFolder::remember(Kind kind, const QString& file)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services || file.isEmpty())
+    return;
+  try {
+    services->SetDialogFolder(int(kind), CFxString(QFileInfo(file).absoluteFilePath()));
+  } catch (const OdError&) {
+    // A folder the variable refuses is not remembered; the file itself was taken.
+  }
+}

@@ -7,6 +7,7 @@
 #include "CFxDocumentRequest.h"
 #include "CFxSystemServices.h"
 #include "CommandDocument.h"
+#include "DialogFolder.h"
 #include "NewCommand.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
@@ -66,12 +67,14 @@ void DocInitCommand::run(OdEdCommandContext* context)
     // The file name follows unless the caller had none: then it is asked for (and answered by
     // the input that followed the user into this document).
     const CFxString file(io->getFilePath(OdString(tr("File name:")), 0, OdString(tr("Open Drawing")),
-                                         OdString(u"dxf"), OdString(),
+                                         OdString(u"dxf"), OdString(DialogFolder::start(context, DialogFolder::kOpen)),
                                          OdString(tr("DXF drawing (*.dxf)|*.dxf|DWG drawing (*.dwg)|*.dwg")))
                            .qstr());
     request.kind = CFxDocumentRequest::kLoadDrawing;
     wanted = file.toQString();
     loaded = manager->OpenDocument(file, nullptr, request, manager->TakeOpenPassword(document));
+    if (loaded)
+      DialogFolder::remember(DialogFolder::kOpen, wanted);
     break;
   }
   case CFxDocumentRequest::kNewPlain: {

@@ -256,8 +256,11 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
       return false;
   }
   QString why;
-  if (saveTo(context, db, path, folder, version, &why))
+  if (saveTo(context, db, path, folder, version, &why)) {
+    // The next save and open dialogs start where the drawing went; SAVENAME names it.
+    DialogFolder::remember(DialogFolder::kSave, savedPath(path, folder));
     return true;
+  }
   // Chosen in the save dialog: the reason is told where the user looks, in a message box (the
   // command line has it too).
   CFxSystemServices* services = GetFxSystemServices();

@@ -33,6 +33,7 @@ void LoadScriptCommand::run(OdEdCommandContext* context)
     message(context, tr("Cannot find the script file %1.").arg(path));
     throw OdError(eFileNotFound);
   }
+  DialogFolder::remember(DialogFolder::kScript, path);
   if (!scripts->RunScript(CFxString(path))) {
     const QString why = scripts->LastError();
     message(context, why.isEmpty() ? tr("Cannot read the script file %1.").arg(path) : why);

@@ -35,8 +35,11 @@ void OpenCommand::run(OdEdCommandContext* context)
   if (!file.isEmpty())
     file = QFileInfo(file).absoluteFilePath();
   // An interactive open: the rest of the input follows the user into the new document.
-  if (manager->OpenDocument(CFxString(file), nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
+  if (manager->OpenDocument(CFxString(file), nullptr, CFxDocumentRequest::InteractiveOpen(), OdString())) {
+    // The next open dialog starts where this drawing was found.
+    DialogFolder::remember(DialogFolder::kOpen, file);
     return;
+  }
   // A damaged or missing file was told, with its name and cause, as it was read: the command
   // ends with that said once (not as a failure that would add its own line), and a script goes
   // on after it.

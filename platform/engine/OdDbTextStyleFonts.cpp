@@ -1,0 +1,139 @@
+#include "OdDbTextStyleFonts.h"
+
+#include "CFxDbRootExtension.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdError.h"
+
+namespace OdDbTextStyleFonts {
+
+QHash<QString, QString> readFontMap(const QString& path)
+{
+  QHash<QString, QString> map;
+  QFile file(path);
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    return map;
+  const QByteArray bytes = file.read(kMaxFontMapBytes);
+  for (const QByteArray& raw : bytes.split('\n')) {
+    const QString line = QString::fromUtf8(raw).trimmed();
+    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
+    if (semicolon <= 0)
+      continue;
+    const QString from = line.left(semicolon).trimmed().toUpper();
+    const QString to = line.mid(semicolon + 1).trimmed();
+    if (!from.isEmpty() && !to.isEmpty())
+      map.insert(from, to);
+  }
+  return map;
+}
+
+QString mapped(const QHash<QString, QString>& map, const QString& font)
+{
+  if (map.isEmpty() || font.isEmpty())
+    return font;
+  const QString whole = font.toUpper();
+  if (const auto it = map.constFind(whole); it != map.constEnd())
+    return it.value();
+  const QFileInfo info(font);
+  if (const auto it = map.constFind(info.completeBaseName().toUpper()); it != map.constEnd() && !info.suffix().isEmpty())
+    return it.value();
+  return font;
+}
+
+namespace {
+bool isTrueTypeName(const QString& font)
+{
+  const QString suffix = QFileInfo(font).suffix().toLower();
+  return suffix == QLatin1String("ttf") || suffix == QLatin1String("ttc") || suffix == QLatin1String("otf");
+}
+
+bool onApplicationThread()
+{
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+QString placeFont(OdDbHostAppServices* host, const QString& font, bool shapeFile)
+{
+  if (font.isEmpty())
+    return font;
+  if (!shapeFile && isTrueTypeName(font)) {
+    // The program's table of installed TrueType styles first, through the database-root hook:
+    // it knows the whole path of the file.
+    if (CFxDbRootExtension* root = GetFxDbRootExtension()) {
+      OdTtfDescriptor resolved;
+      OdString path;
+      if (root->resolveTtfDescriptor(OdTtfDescriptor(OdString(), OdString(font)), resolved, path)
+          && QFileInfo(path.qstr()).isFile())
+        return path.qstr();
+    }
+    OdString file;
+    host->ttfFileNameByDescriptor(OdTtfDescriptor(OdString(QFileInfo(font).completeBaseName()), OdString(font)), file);
+    // A face the system supplies has no file: the view finds it by its name.
+    return !file.isEmpty() && QFileInfo(file.qstr()).isFile() ? file.qstr() : font;
+  }
+  const OdString placed = host->getPreferableFont(OdString(font), shapeFile ? kFontTypeShape : kFontTypeShx);
+  return placed.isEmpty() ? font : placed.qstr();
+}
+} // namespace
+
+void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host)
+{
+  if (!style || !host || style->m_fontsPlaced)
+    return;
+  const QHash<QString, QString> map = readFontMap(host->getFontMapFileName().qstr());
+  const QString font = mapped(map, style->fileName().qstr());
+  style->m_drawnFont = OdString(placeFont(host, font, style->isShapeFile()));
+  const QString bigFont = style->bigFontFileName().qstr();
+  if (!bigFont.isEmpty()) {
+    const OdString placed = host->getPreferableFont(OdString(bigFont), kFontTypeBig);
+    style->m_drawnBigFont = placed.isEmpty() ? OdString(bigFont) : placed;
+  } else {
+    style->m_drawnBigFont = OdString();
+  }
+  style->m_fontsPlaced = true;
+}
+
+void place(OdDbDatabase* db)
+{
+  OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+  if (!host || !onApplicationThread())
+    return;
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject());
+  if (table.isNull())
+    return;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecordId().openObject());
+    if (style.isNull())
+      continue;
+    try {
+      place(style.get(), host);
+    } catch (const OdError&) {
+      // A host that cannot answer leaves the style drawn in its own font.
+    }
+  }
+}
+
+OdString drawnFont(const OdDbTextStyleTableRecord* style)
+{
+  if (!style)
+    return OdString();
+  return style->m_fontsPlaced ? style->m_drawnFont : style->fileName();
+}
+
+OdString drawnBigFont(const OdDbTextStyleTableRecord* style)
+{
+  if (!style)
+    return OdString();
+  return style->m_fontsPlaced ? style->m_drawnBigFont : style->bigFontFileName();
+}
+
+} // namespace OdDbTextStyleFonts
