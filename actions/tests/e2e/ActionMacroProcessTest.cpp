@@ -134,7 +134,7 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     const QString shown = QString::fromUtf8(vexil.output());
     qsizetype at = -1;
     for (const char* echo : {"\nCommand: _LINE\n", "\nCommand: _CIRCLE\n", "\nCommand: _CIRCLE\n", "\nCommand: _ERASE\n",
-                             "Specify first corner 290,290,0\n", "Specify opposite corner 310,310,0\n"}) {
+                             "Specify first corner 290.0000,290.0000,0.0000\n", "Specify opposite corner 310.0000,310.0000,0.0000\n"}) {
       at = shown.indexOf(QLatin1String(echo), at + 1);
       ASSERT_GE(at, 0) << "no " << echo << " in order in:\n" << shown.toStdString();
     }
