@@ -2,7 +2,7 @@
 """PASTECLIP from the desktop's clipboard, whole program: while the clipboard's owner never
 answers, a new client is answered on the bus within 2 s and the paste then says the owner did
 not deliver; a small drawing whose dimensions' blocks draw ten dimensions of the block below, six
-deep, pastes at once in little memory; a drawing of 2.5 MB, which the clipboard hands over in
+deep, pastes each block once in little memory; a drawing of 2.5 MB, which the clipboard hands over in
 pieces, pastes whole. Usage: paste_unanswered.py <vexil> <folder>. Exits 0 when everything
 held, else prints what did not and exits 1."""
 import ctypes
@@ -141,14 +141,16 @@ nested = os.path.join(folder, 'nested.dxf')
 with open(nested, 'w') as f:
     f.write(nested_dimensions(6, 10))
 offer(nested)
+blocks = dbus.Interface(bus.get_object(NAME, doc_path), PROPS).Get(DOC, 'Blocks')
+blocks_before = get(blocks, 'Collection', 'Count')
 before = peak_mb(program.pid)
-started = time.time()
 doc.SendCommand('_PASTECLIP 5,5\n', timeout=120)
-took = time.time() - started
 peak = peak_mb(program.pid)
-print('nested paste: %.2f s, peak %.0f MB before, %.0f MB after' % (took, before, peak))
+print('nested paste: peak %.0f MB before, %.0f MB after' % (before, peak))
 check(get(model, 'Block', 'Count') == 10, 'the nested paste added %s entities' % get(model, 'Block', 'Count'))
-check(took < 10.0, 'the nested paste took %.1f s' % took)
+# A block copied once for each reference to it would leave thousands.
+check(get(blocks, 'Collection', 'Count') - blocks_before == 6,
+      'the nested paste added %d blocks, not 6' % (get(blocks, 'Collection', 'Count') - blocks_before))
 check(peak - before < 200.0, 'the nested paste raised the peak from %.0f MB to %.0f MB' % (before, peak))
 
 # A drawing that comes in pieces pastes whole.
