@@ -271,3 +271,28 @@ function(_vx_precompiled_headers target)
     <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QByteArray>
     <vector> <string> <memory> <map> <functional> <algorithm>)
 endfunction()
+
+# Sources that cannot share a unity batch with their neighbours (names of their own that
+# collide with another source's in the same target): listed in cmake/UnitySkip.cmake, relative
+# to the source tree, and compiled on their own in every target that has them.
+function(vx_unity_skips)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  include("${PROJECT_SOURCE_DIR}/cmake/UnitySkip.cmake")
+  set(_dirs "")
+  set(_todo "${PROJECT_SOURCE_DIR}")
+  while(_todo)
+    list(POP_FRONT _todo _dir)
+    list(APPEND _dirs "${_dir}")
+    get_property(_subs DIRECTORY "${_dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND _todo ${_subs})
+  endwhile()
+  set(_files "")
+  foreach(_f IN LISTS VX_UNITY_SKIP)
+    list(APPEND _files "${PROJECT_SOURCE_DIR}/${_f}")
+  endforeach()
+  if(_files)
+    set_source_files_properties(${_files} DIRECTORY ${_dirs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
