@@ -1,10 +1,10 @@
 #pragma once
 // CFxHistoryArg: the answer given to one prompt of a recorded command, kept as a copy of the
 // answer's result buffer.
-#include "CFxHistoryItem.h"
+#include "CFxCommandHistoryItem.h"
 #include "OdResBuf.h"
 
-class CFxHistoryArg : public CFxHistoryItem
+class CFxHistoryArg : public CFxCommandHistoryItem
 {
 public:
   // A new item holding a copy of the buffer (not its chain); the caller owns it.

@@ -12,11 +12,11 @@ CFxHistoryCommand::CFxHistoryCommand(const CFxString& localName, const CFxString
 
 CFxHistoryCommand::~CFxHistoryCommand()
 {
-  for (CFxHistoryItem* item : m_items)
+  for (CFxCommandHistoryItem* item : m_items)
     delete item;
 }
 
-void CFxHistoryCommand::AddItem(CFxHistoryItem* item)
+void CFxHistoryCommand::AddItem(CFxCommandHistoryItem* item)
 {
   if (!item)
     return;
@@ -27,7 +27,7 @@ void CFxHistoryCommand::AddItem(CFxHistoryItem* item)
   }
 }
 
-const CFxHistoryItem* CFxHistoryCommand::GetItem(int index) const
+const CFxCommandHistoryItem* CFxHistoryCommand::GetItem(int index) const
 {
   return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
 }
@@ -40,7 +40,7 @@ void CFxHistoryCommand::AppendText(QString& text, const CFxUnitsFormatter* forma
   if (name.isEmpty() && m_value && m_value->restype() == OdResBuf::kRtString)
     name = m_value->getString().qstr();
   text += name;
-  for (const CFxHistoryItem* item : m_items) {
+  for (const CFxCommandHistoryItem* item : m_items) {
     text += QLatin1Char(' ');
     if (dynamic_cast<const CFxHistoryCommand*>(item))
       text += QLatin1Char('\'');

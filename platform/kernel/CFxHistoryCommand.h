@@ -5,13 +5,13 @@
 //
 // A record keeps at most kMaxItems items: beyond that the oldest items are deleted, so a
 // command answering prompts for a long time does not grow without end.
-#include "CFxHistoryItem.h"
+#include "CFxCommandHistoryItem.h"
 #include "CFxString.h"
 #include "OdResBuf.h"
 
 #include <QList>
 
-class CFxHistoryCommand : public CFxHistoryItem
+class CFxHistoryCommand : public CFxCommandHistoryItem
 {
 public:
   enum { kMaxItems = 1000 };
@@ -29,9 +29,9 @@ public:
   void SetValue(const OdResBufPtr& value) { m_value = value; }
 
   // Takes ownership of the item and appends it.
-  void AddItem(CFxHistoryItem* item);
+  void AddItem(CFxCommandHistoryItem* item);
   int GetItemCount() const { return int(m_items.size()); }
-  const CFxHistoryItem* GetItem(int index) const;
+  const CFxCommandHistoryItem* GetItem(int index) const;
 
   // The record on one line: the command's local name (a LISP expression or an unrecognised
   // name: the text it holds), then each item after a blank; a command run inside it shows
@@ -47,5 +47,5 @@ private:
   OdResBufPtr m_value;
   // A list that takes no memory until the first item (every command run makes a record) and
   // drops its oldest item without moving the others.
-  QList<CFxHistoryItem*> m_items;
+  QList<CFxCommandHistoryItem*> m_items;
 };

@@ -1,14 +1,14 @@
 #pragma once
-// CFxHistoryItem: one item of a command-history record: a nested command record or the
+// CFxCommandHistoryItem: one item of a command-history record: a nested command record or the
 // answer to one prompt. Deleted through the virtual destructor.
 #include <QString>
 
 class CFxUnitsFormatter;
 
-class CFxHistoryItem
+class CFxCommandHistoryItem
 {
 public:
-  virtual ~CFxHistoryItem() = default;
+  virtual ~CFxCommandHistoryItem() = default;
   // Appends the item as the user would have typed it, numbers in the formatter's units
   // (none: plain numbers).
   virtual void AppendText(QString& text, const CFxUnitsFormatter* formatter) const = 0;
