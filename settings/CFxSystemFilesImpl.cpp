@@ -5,6 +5,7 @@
 
 #include "CFxRegistryVariables.h"
 #include "CFxSettingsImpl.h"
+#include "CFxSupportFileHooks.h"
 #include "CFxSystemServices.h"
 #include "SettingsProduct.h"
 #include "UserDataFolder.h"
@@ -332,6 +333,9 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_temp_path] = userTemp.isEmpty() ? QString() : Native(userTemp + QLatin1Char('/') + ProgramName() + QStringLiteral("_temp"));
     if (CFxPrivateFolder::Make(m_text[k_temp_path]).isEmpty())
         m_text[k_temp_path].clear();
+    // The running program keeps a file open in its temporary folder.
+    if (CFxSupportFileHooks::holdTempFile && !m_text[k_temp_path].isEmpty())
+        CFxSupportFileHooks::holdTempFile(GetTempPath().toQString());
     step(2);
 
     // Help.

@@ -223,6 +223,32 @@ TEST(VexilStartup, ASwitchGivenInPlaceOfAValueIsReported)
   EXPECT_FALSE(run.err.contains("Invalid arguments for parameter -b")) << run.err.toStdString();
 }
 
+// While the program runs it keeps a file open in its temporary folder (the profile's
+// "temp_path", below the user's own temporary folder); the file goes with the program.
+TEST(VexilStartup, TheTemporaryFolderHoldsAFileWhileTheProgramRuns)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ProgramRun run;
+  run.process.setProcessEnvironment(freshHome(home.path()));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  QStringList held;
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(run.process.processId()));
+  for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QFileInfo target(QFile::symLinkTarget(fds.filePath(fd)));
+    if (target.fileName().endsWith(QLatin1String(".tmp")) && target.dir().dirName() == QLatin1String("Vexil_temp"))
+      held << target.filePath();
+  }
+  ASSERT_EQ(held.size(), 1) << held.join(u' ').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(held[0]));
+  ASSERT_TRUE(sendQuit());
+  ASSERT_TRUE(run.process.waitForFinished(15000));
+  EXPECT_EQ(run.process.exitCode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(held[0])) << held[0].toStdString();
+}
+
 } // namespace
 
 // The start maps no library it does not use: the cipher library is loaded when a cipher is
