@@ -353,7 +353,8 @@ void CFxSupportFileSearch::HoldTempFile(const CFxString& folder)
   m_heldTempFile.reset();
   auto file = std::make_unique<QTemporaryFile>(pattern);
   file->setAutoRemove(true);
-  if (file->open())
+  // Asking for its name gives the file one in the folder (it is made without one).
+  if (file->open() && !file->fileName().isEmpty())
     m_heldTempFile = std::move(file);
 }
 

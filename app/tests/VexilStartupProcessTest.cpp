@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,12 +237,22 @@ TEST(VexilStartup, TheTemporaryFolderHoldsAFileWhileTheProgramRuns)
   run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
   ASSERT_TRUE(run.process.waitForStarted());
   ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  // The files of the folder that the program has open (the same file as one of its descriptors).
   QStringList held;
   const QDir fds(QStringLiteral("/proc/%1/fd").arg(run.process.processId()));
+  QSet<QPair<dev_t, ino_t>> open;
   for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-    const QFileInfo target(QFile::symLinkTarget(fds.filePath(fd)));
-    if (target.fileName().endsWith(QLatin1String(".tmp")) && target.dir().dirName() == QLatin1String("Vexil_temp"))
-      held << target.filePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &st) == 0)
+      open.insert({ st.st_dev, st.st_ino });
+  }
+  QDirIterator files(QDir::tempPath(), { QStringLiteral("*.tmp") }, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    struct stat st {};
+    if (QFileInfo(file).dir().dirName() == QLatin1String("Vexil_temp")
+        && ::stat(QFile::encodeName(file).constData(), &st) == 0 && open.contains({ st.st_dev, st.st_ino }))
+      held << file;
   }
   ASSERT_EQ(held.size(), 1) << held.join(u' ').toStdString();
   EXPECT_TRUE(QFileInfo::exists(held[0]));
