@@ -60,6 +60,15 @@ struct ProgramRun
   QByteArray err;
 };
 
+// Starts the program with "-nologo" in the home and waits until it shows its first drawing.
+void startAndWaitForDrawing(ProgramRun& run, const QString& home)
+{
+  run.process.setProcessEnvironment(freshHome(home));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+}
+
 TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
 {
   QTemporaryDir home;
@@ -233,10 +242,7 @@ TEST(VexilStartup, TheTemporaryFolderHoldsAFileWhileTheProgramRuns)
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   ProgramRun run;
-  run.process.setProcessEnvironment(freshHome(home.path()));
-  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
-  ASSERT_TRUE(run.process.waitForStarted());
-  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForDrawing(run, home.path()));
   // The files of the folder that the program has open (the same file as one of its descriptors).
   QStringList held;
   const QDir fds(QStringLiteral("/proc/%1/fd").arg(run.process.processId()));
@@ -272,10 +278,7 @@ TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   ProgramRun run;
-  run.process.setProcessEnvironment(freshHome(home.path()));
-  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
-  ASSERT_TRUE(run.process.waitForStarted());
-  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForDrawing(run, home.path()));
   QFile maps(QStringLiteral("/proc/%1/maps").arg(run.process.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();
