@@ -7,6 +7,7 @@
 
 #include "CFxMainFrame.h"
 #include "CFxString.h"
+#include "CFxSupportFileHooks.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUserIO.h"
@@ -21,6 +22,30 @@
 #include <cmath>
 
 namespace {
+// Switches the service object's cache of earlier support-file searches off while it lives, and
+// on again afterwards when it was on.
+class UncachedSearch
+{
+public:
+  UncachedSearch()
+    : m_wasOn(CFxSupportFileHooks::isFindFileCacheEnabled && CFxSupportFileHooks::setFindFileCacheEnabled
+              && CFxSupportFileHooks::isFindFileCacheEnabled())
+  {
+    if (m_wasOn)
+      CFxSupportFileHooks::setFindFileCacheEnabled(false);
+  }
+  ~UncachedSearch()
+  {
+    if (m_wasOn && CFxSupportFileHooks::setFindFileCacheEnabled)
+      CFxSupportFileHooks::setFindFileCacheEnabled(true);
+  }
+  UncachedSearch(const UncachedSearch&) = delete;
+  UncachedSearch& operator=(const UncachedSearch&) = delete;
+
+private:
+  const bool m_wasOn;
+};
+
 // The search's answer fills a buffer of this many characters, terminator included.
 constexpr int kFindFileBuffer = KVT_FIND_FILE_BUFFER;
 // ERRNO: the file was not found.
@@ -57,6 +82,8 @@ int CFxAPIImpl::FindFileW(const char16_t* name, char16_t* buffer)
   const QString file = KVTText::FromW(name);
   if (!buffer || !services || file.isEmpty())
     return KVT_RESULT_ERROR;
+  // An add-on's search looks at the folders as they are now, past what earlier searches found.
+  const UncachedSearch uncached;
   const QString found = services->FindSupportFile(CFxString(file), false, Drawing(), 0).toQString();
   if (found.isEmpty()) {
     SetErrno(kErrnoFileNotFound);

@@ -27,6 +27,7 @@
 #include "CFxUtils.h"
 #include "CFxLanguage.h"
 #include "SaveHistory.h"
+#include "UserDataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,8 +174,9 @@ CFxCrashManager* InstallCrashReporter(const CFxResources& resources, CFxSystemSe
   const CFxString program = resources.getProgramName();
   const CFxString version = services.GetVersionString();
   const CFxString scriptUrl = resources.getCrashScriptUrl();
-  // The proxy configuration file comes with the network access manager.
-  const CFxString proxyPath;
+  // The network access manager's proxy configuration file (the manager itself is made at its
+  // first use, with that file).
+  const CFxString proxyPath(ProxyConfigFilePath());
   CFxCrashManager* manager = GetCrashManager();
   if (!manager)
     return nullptr;

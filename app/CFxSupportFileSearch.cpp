@@ -353,8 +353,7 @@ void CFxSupportFileSearch::HoldTempFile(const CFxString& folder)
   m_heldTempFile.reset();
   auto file = std::make_unique<QTemporaryFile>(pattern);
   file->setAutoRemove(true);
-  // Asking for the name gives the file one in the folder: Qt otherwise opens an unnamed file
-  // there, which no one looking into the folder sees.
+  // Asking for its name gives the file one in the folder (it is made without one).
   if (file->open() && !file->fileName().isEmpty())
     m_heldTempFile = std::move(file);
 }

@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxSupportFileHooks.h"
 #include "CFxHelpFiles.h"
 #include "CFxResources.h"
 #include "CFxFileData.h"
@@ -470,15 +471,27 @@ void CFxSystemServicesImpl::InitServices()
 
     m.profileManager.AddReactor(&m.builtInApplications);
     Done(kStepProfileReactor);
+    // The file-location defaults (with the profiles, next) hold a file in the temporary
+    // folder; the add-on interface searches past the cache.
+    CFxSupportFileHooks::holdTempFile = [](const QString& folder) {
+        if (auto* services = dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices()))
+            services->HoldTempFile(CFxString(folder));
+    };
+    CFxSupportFileHooks::setFindFileCacheEnabled = [](bool enabled) {
+        if (auto* services = dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices()))
+            services->SetFindFileCacheEnabled(enabled);
+    };
+    CFxSupportFileHooks::isFindFileCacheEnabled = [] {
+        auto* services = dynamic_cast<CFxSystemServicesImpl*>(GetFxSystemServices());
+        return services && services->IsFindFileCacheEnabled();
+    };
     if (CFxApplication* app = GetFxApplication()) {
         m.profileManager.SetStartupProfileName(app->GetStartupSwitches().GetProfileName().toQString());
         // The first document that starts runs the start-up script of the command line.
         m.builtInApplications.SetStartupScript([app]() { return &app->GetStartupSwitches().GetScript(); });
     }
-    // The file-location defaults store print settings as the export library keeps them, and
-    // hand the temporary folder they settle on to this object, which holds a marker file there.
+    // The file-location defaults store print settings as the export library keeps them.
     CFxSystemFilesImpl::SetPlotSettingsStorageType(CFxPlotSettingsBase::defaultStorageType());
-    CFxSystemFilesImpl::SetTempFolderHolder([this](const QString& folder) { HoldTempFile(CFxString(folder)); });
     m.profileManager.Init();
     Done(kStepProfiles);
 
@@ -678,9 +691,12 @@ void CFxSystemServicesImpl::UninitServices()
         CFxPlotMain::uninit();
     if (Undo(kStepProfiles))
         m.profileManager.SaveAll();
-    CFxSystemFilesImpl::SetTempFolderHolder(nullptr);
-    if (Undo(kStepProfileReactor))
+    if (Undo(kStepProfileReactor)) {
         m.profileManager.RemoveReactor(&m.builtInApplications);
+        CFxSupportFileHooks::holdTempFile = nullptr;
+        CFxSupportFileHooks::setFindFileCacheEnabled = nullptr;
+        CFxSupportFileHooks::isFindFileCacheEnabled = nullptr;
+    }
     if (Undo(kStepDocumentReactors)) {
         m.documentManager.RemoveReactor(&m.builtInApplications);
         m.documentManager.RemoveReactor(&m.ui);

@@ -362,13 +362,7 @@ void CFxNetworkAccessManagerImpl::OnAuthenticationRequired(QNetworkReply* reply,
   }
 }
 
-QString CFxNetworkAccessManagerImpl::GetProxyConfigPath()
-{
-  const QString folder = GetUserDataFolder(0, true, true, false);
-  if (folder.isEmpty())
-    return QString();
-  return QDir::toNativeSeparators(QDir::cleanPath(folder)) + QDir::separator() + QStringLiteral("ProxyServerConfig.xml");
-}
+QString CFxNetworkAccessManagerImpl::GetProxyConfigPath() { return ProxyConfigFilePath(); }
 
 void CFxNetworkAccessManagerImpl::LoadProxyConfig() { LoadProxyConfigFrom(GetProxyConfigPath()); }
 

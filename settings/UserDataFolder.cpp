@@ -74,6 +74,14 @@ QString GetUserDataFolder(int kind, bool versioned, bool create, bool usePreviou
     return {};
 }
 
+QString ProxyConfigFilePath()
+{
+    const QString folder = GetUserDataFolder(0, true, true, false);
+    if (folder.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QDir::cleanPath(folder)) + QDir::separator() + QStringLiteral("ProxyServerConfig.xml");
+}
+
 CopyTreeReport CopyFolderTree(const QString& source, const QString& target, const CopyTreeLimits& limits)
 {
     // Walked with an explicit stack, links never followed: a link is skipped and named in the

@@ -26,6 +26,9 @@ QString DefaultFilesFolder();
 // of the previous user version); empty text for another kind or a version folder that does
 // not exist and was not created.
 QString GetUserDataFolder(int kind, bool versioned, bool create, bool usePreviousVersion);
+// The proxy configuration file "ProxyServerConfig.xml" in the versioned per-user data folder,
+// with native separators; empty when there is no such folder.
+QString ProxyConfigFilePath();
 
 // The bounds of a folder copy: nesting below the source, entries seen and bytes copied.
 struct CopyTreeLimits {

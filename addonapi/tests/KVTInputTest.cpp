@@ -3,6 +3,7 @@
 #include "AddOnInterfaceFixture.h"
 #include "CFxDatabase.h"
 #include "CFxUI.h"
+#include "CFxSupportFileHooks.h"
 
 #include <QStringList>
 
@@ -18,6 +19,7 @@ public:
   ~SearchingServices() override { SetFxSystemServices(m_previous); }
   CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override
   {
+    cacheDuringSearch = CFxSupportFileHooks::isFindFileCacheEnabled && CFxSupportFileHooks::isFindFileCacheEnabled();
     const QString name = fileName.toQString();
     return name.endsWith(QLatin1String(".pat")) ? CFxString(folder + name) : CFxString();
   }
@@ -25,6 +27,7 @@ public:
 
   QString folder = QStringLiteral("/support/");
   bool breakNow = false;
+  bool cacheDuringSearch = true;
 
 private:
   CFxSystemServices* m_previous;
@@ -56,6 +59,29 @@ TEST_F(InputTest, FindFileWritesThePathWithinTheBufferAndSaysWhenNothingIsFound)
   ASSERT_EQ(kvt_FindFileW(u"hatch.pat", guarded), KVT_RESULT_OK);
   EXPECT_EQ(std::u16string(guarded).size(), std::size_t(KVT_FIND_FILE_BUFFER - 1));
   EXPECT_EQ(guarded[KVT_FIND_FILE_BUFFER], u'#');
+}
+
+// The program's cache of earlier searches could answer with a file an earlier search found
+// elsewhere: the add-on's search runs past it, and the cache is left as it was.
+TEST_F(InputTest, FindFileSearchesPastTheProgramsCacheAndLeavesItAsItWas)
+{
+  SearchingServices search;
+  static bool cacheOn = true;
+  CFxSupportFileHooks::setFindFileCacheEnabled = [](bool enabled) { cacheOn = enabled; };
+  CFxSupportFileHooks::isFindFileCacheEnabled = [] { return cacheOn; };
+  char16_t wide[KVT_FIND_FILE_BUFFER];
+  for (const bool before : { true, false }) {
+    SCOPED_TRACE(before);
+    cacheOn = before;
+    search.cacheDuringSearch = true;
+    ASSERT_EQ(kvt_FindFileW(u"hatch.pat", wide), KVT_RESULT_OK);
+    EXPECT_FALSE(search.cacheDuringSearch);
+    EXPECT_EQ(cacheOn, before);
+    EXPECT_EQ(kvt_FindFileW(u"missing.lin", wide), KVT_RESULT_ERROR);
+    EXPECT_EQ(cacheOn, before);
+  }
+  CFxSupportFileHooks::setFindFileCacheEnabled = nullptr;
+  CFxSupportFileHooks::isFindFileCacheEnabled = nullptr;
 }
 
 TEST_F(InputTest, UserBreakTellsWhatTheServicesReport)

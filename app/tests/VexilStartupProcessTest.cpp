@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +59,15 @@ struct ProgramRun
   QProcess process;
   QByteArray err;
 };
+
+// Starts the program with "-nologo" in the home and waits until it shows its first drawing.
+void startAndWaitForDrawing(ProgramRun& run, const QString& home)
+{
+  run.process.setProcessEnvironment(freshHome(home));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+}
 
 TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
 {
@@ -233,10 +245,7 @@ TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   ProgramRun run;
-  run.process.setProcessEnvironment(freshHome(home.path()));
-  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
-  ASSERT_TRUE(run.process.waitForStarted());
-  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForDrawing(run, home.path()));
   QFile maps(QStringLiteral("/proc/%1/maps").arg(run.process.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();

@@ -4,6 +4,7 @@
 #include "CFxProfileLoadReport.h"
 #include "CFxRecentFilesImpl.h"
 #include "CFxPrivateFolder.h"
+#include "CFxSupportFileHooks.h"
 #include "CFxSystemFilesImpl.h"
 #include "ProfileTestSupport.h"
 #include "SettingsTestFiles.h"
@@ -156,13 +157,14 @@ TEST(FileLocations, TemporaryAndAutoSaveFoldersAreTheUsersOwn)
     const QString open = sandbox.dir.filePath(QStringLiteral("open"));
     ASSERT_TRUE(QDir().mkpath(open));
     QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
-    QStringList held;
-    CFxSystemFilesImpl::SetTempFolderHolder([&held](const QString& folder) { held << folder; });
+    static QStringList held;
+    held.clear();
+    CFxSupportFileHooks::holdTempFile = [](const QString& folder) { held << folder; };
     CFxSystemFilesImpl files;
     files.SetTempPath(open);
     files.SetAutoSavePath(open);
     files.BuildDefaults();
-    CFxSystemFilesImpl::SetTempFolderHolder(nullptr);
+    CFxSupportFileHooks::holdTempFile = nullptr;
     for (const QString& folder : {files.GetTempPath().toQString(), files.GetAutoSavePath().toQString()}) {
         EXPECT_TRUE(CFxPrivateFolder::IsPrivate(QDir::cleanPath(folder))) << folder.toStdString();
         EXPECT_TRUE(QDir::cleanPath(folder).startsWith(CFxPrivateFolder::UserTempFolder())) << folder.toStdString();
