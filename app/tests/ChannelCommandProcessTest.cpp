@@ -145,10 +145,14 @@ TEST_F(ChannelCommandProcess, WhatFollowsAnOpenRunsInTheDrawingItOpened)
 {
   ASSERT_TRUE(QFile::copy(vxtest::dataPath("plan.dxf"), dir.filePath("second.dxf")));
   ASSERT_NO_FATAL_FAILURE(startWithPlan());
+  // (A file name runs to the end of its line.)
   const QByteArray line = "_OPEN " + dir.filePath("second.dxf").toUtf8()
-                          + " (princ (strcat \"NOW-\" (getvar \"DWGNAME\"))) ";
+                          + "\n(princ (strcat \"NOW-\" (getvar \"DWGNAME\"))) ";
   ASSERT_TRUE(typeAndWait(line, "NOW-")) << err.toStdString();
   EXPECT_TRUE(err.contains("NOW-second.dxf")) << err.toStdString();
   EXPECT_FALSE(err.contains("NOW-plan.dxf")) << err.toStdString();
+  // The drawing stays open and active, whatever the input after the opening answered.
+  EXPECT_TRUE(typeAndWait("(princ (strcat \"STILL-\" (getvar \"DWGNAME\"))) ", "STILL-second.dxf"))
+      << err.toStdString();
 }
 } // namespace
