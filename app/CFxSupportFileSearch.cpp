@@ -353,7 +353,9 @@ void CFxSupportFileSearch::HoldTempFile(const CFxString& folder)
   m_heldTempFile.reset();
   auto file = std::make_unique<QTemporaryFile>(pattern);
   file->setAutoRemove(true);
-  if (file->open())
+  // Asking for the name gives the file one in the folder: Qt otherwise opens an unnamed file
+  // there, which no one looking into the folder sees.
+  if (file->open() && !file->fileName().isEmpty())
     m_heldTempFile = std::move(file);
 }
 

@@ -101,6 +101,7 @@
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+#include "CFxSystemFilesImpl.h"
 
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -474,6 +475,10 @@ void CFxSystemServicesImpl::InitServices()
         // The first document that starts runs the start-up script of the command line.
         m.builtInApplications.SetStartupScript([app]() { return &app->GetStartupSwitches().GetScript(); });
     }
+    // The file-location defaults store print settings as the export library keeps them, and
+    // hand the temporary folder they settle on to this object, which holds a marker file there.
+    CFxSystemFilesImpl::SetPlotSettingsStorageType(CFxPlotSettingsBase::defaultStorageType());
+    CFxSystemFilesImpl::SetTempFolderHolder([this](const QString& folder) { HoldTempFile(CFxString(folder)); });
     m.profileManager.Init();
     Done(kStepProfiles);
 
@@ -687,6 +692,7 @@ void CFxSystemServicesImpl::UninitServices()
         CFxPlotMain::uninit();
     if (Undo(kStepProfiles))
         m.profileManager.SaveAll();
+    CFxSystemFilesImpl::SetTempFolderHolder(nullptr);
     if (Undo(kStepProfileReactor))
         m.profileManager.RemoveReactor(&m.builtInApplications);
     if (Undo(kStepDocumentReactors)) {

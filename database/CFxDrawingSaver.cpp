@@ -8,6 +8,7 @@
 #include "CFxDrawingFileReplacer.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxFileData.h"
+#include "CFxIO.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxSystemServices.h"
 #include "CFxUtilsBase.h"
@@ -327,6 +328,39 @@ bool CFxDrawingSaver::writeCopy(const QString& named)
   return true;
 }
 
+bool CFxDrawingSaver::writeThroughFormatLibrary(const CFxFileData& saveData, const QString& tmpPath)
+{
+  const QString path = saveData.GetPath().toQString();
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxIO* io = services ? services->GetIO() : nullptr;
+  const CFxFileData::FileType type = saveData.GetFileType();
+  if (!io || (type != CFxFileData::kFlx && type != CFxFileData::kDwf && type != CFxFileData::kShp)) {
+    m_error = tr("Drawings cannot be saved in the format of %1.").arg(path);
+    return false;
+  }
+  bool written = false;
+  try {
+    const OdDbDatabasePtr database(&m_db);
+    const CFxString target(tmpPath);
+    if (type == CFxFileData::kFlx)
+      written = io->WriteLegacyFile(database, target, saveData.GetFlxVersion());
+    else if (type == CFxFileData::kDwf)
+      written = io->WriteDwfFile(database, target);
+    else
+      written = io->WriteShpFile(database, target);
+  } catch (const OdError& e) {
+    m_error = tr("The drawing could not be saved to %1: %2").arg(path, failureOf(e));
+    return false;
+  }
+  // A library that says it wrote the file but left none is no success.
+  if (!written || !QFileInfo(tmpPath).isFile()) {
+    m_error = tr("The drawing could not be saved to %1: the library of its format could not be loaded or could not write it.")
+                .arg(path);
+    return false;
+  }
+  return true;
+}
+
 bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString& tmpPath)
 {
   OdDb::SaveType saveType;
@@ -342,9 +376,8 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
     saveType = OdDb::kDxb;
     break;
   default:
-    // FLX, DWF and SHP are written by format libraries this build does not have.
-    m_error = tr("Drawings cannot be saved in the format of %1.").arg(saveData.GetPath().toQString());
-    return false;
+    // The legacy format, DWF and SHP are written by their format libraries.
+    return writeThroughFormatLibrary(saveData, tmpPath);
   }
   // The engine of this build writes text DXF files only.
   if (saveType != OdDb::kDxf) {

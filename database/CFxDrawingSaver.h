@@ -24,6 +24,8 @@ public:
 
 private:
   bool writeTemporary(const CFxFileData& saveData, const QString& tmpPath);
+  // The legacy format, DWF and SHP: through the format library of the service object.
+  bool writeThroughFormatLibrary(const CFxFileData& saveData, const QString& tmpPath);
 
   CFxDatabaseImpl& m_db;
   QString m_error;

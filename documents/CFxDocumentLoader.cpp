@@ -162,8 +162,15 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
 
   CFxHostAppServicesImpl* host = hostServices();
   OdDbDatabasePtr database;
-  if (type == QLatin1String("dwg") || type == QLatin1String("dwt") || type == QLatin1String("dxf")) {
-    prepared->SetFileType(type == QLatin1String("dxf") ? CFxFileData::kDxf : CFxFileData::kDwg);
+  // The legacy format and SHP are recovered by their format libraries, which the host services
+  // pick by the suffix: a file whose type came from its contents has none of theirs.
+  const bool byLibrary = !sniffed && (type == QLatin1String("flx") || type == QLatin1String("qcd") ||
+                                      type == QLatin1String("shp"));
+  if (type == QLatin1String("dwg") || type == QLatin1String("dwt") || type == QLatin1String("dxf") || byLibrary) {
+    prepared->SetFileType(type == QLatin1String("dxf")   ? CFxFileData::kDxf
+                          : type == QLatin1String("shp") ? CFxFileData::kShp
+                          : byLibrary                    ? CFxFileData::kFlx
+                                                         : CFxFileData::kDwg);
     const QFileInfo info(path);
     QFile auditFile(QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".adt")));
     if (host && host->getAUDITCTL() != 0)
@@ -201,7 +208,6 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
     if (!database.isNull())
       prepared->SetDwgVersion(int(database->originalFileVersion()));
   } else if (recoverable(type)) {
-    // The legacy format and SHP files are read by format libraries this build does not have.
     printLine(tr("CFxDocumentLoader", "Drawings of the type \"%1\" cannot be recovered.").arg(type));
   }
 
@@ -210,6 +216,9 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
   database->closeInput();
   if (CFxDatabase* fx = CFxDatabase::cast(database.get()).get()) {
     if (CFxFileData* own = fx->GetFileData()) {
+      // The legacy format's version is what its library read.
+      if (byLibrary)
+        prepared->SetFlxVersion(own->GetFlxVersion());
       own->CopyFrom(*prepared);
       if (readOnly)
         own->SetLocked(false);

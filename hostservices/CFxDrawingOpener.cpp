@@ -6,7 +6,7 @@
 #include "CFxFileBuf.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIO.h"
-#include "CFxIOImpl.h"
+#include "CFxIO.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxLayoutNameCheck.h"
 #include "CFxPreferences.h"
@@ -133,7 +133,7 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
   };
   // The format libraries are the service object's, loaded once for the whole process.
   CFxSystemServices* system = GetFxSystemServices();
-  services.io = system ? dynamic_cast<CFxIOImpl*>(system->GetIO()) : nullptr;
+  services.io = system ? system->GetIO() : nullptr;
   services.programName = hostServices->program().qstr();
   services.tryRecovery = profileAllowsRecovery();
   services.partialLoad = (hostServices->getDEBUGMODE() & 4) != 0;

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class CFxIOImpl;
+class CFxIO;
 class CFxHostAppServicesImpl;
 class OdDbAuditInfo;
 
@@ -38,7 +38,7 @@ public:
     std::function<void()> stopProgress;
     // Gives an empty paper-space layout its viewports (null: nothing is done).
     CFxDrawingFixUps::EmptyLayoutFixer fixEmptyLayout;
-    CFxIOImpl* io = nullptr;
+    CFxIO* io = nullptr;
     QString programName;
     bool tryRecovery = false;
     bool partialLoad = false;

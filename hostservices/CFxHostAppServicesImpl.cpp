@@ -319,7 +319,13 @@ void CFxHostAppServicesImpl::writeVar(CFxHostAppServicesImpl* self, Tag tag, V& 
       self->ForgetLastPromptLine();
     }
     const CFxString varName(name);
-    if (!V::SetWithUndo(var, std::move(value), varName, valid, mirror))
+    // A string variable's setter goes through the by-value entry, the others straight through.
+    bool stored;
+    if constexpr (std::is_same_v<T, OdString>)
+      stored = V::Set(var, std::move(value), varName, valid, mirror);
+    else
+      stored = V::SetWithUndo(var, std::move(value), varName, valid, mirror);
+    if (!stored)
       refuse(name);
   }
 }

@@ -17,16 +17,16 @@ class CFxIOImpl : public CFxIO
 public:
   // The libraries are looked for in folder; by default the program's own folder.
   explicit CFxIOImpl(const QString& folder = QString());
-  virtual ~CFxIOImpl();
+  ~CFxIOImpl() override;
   CFxIOImpl(const CFxIOImpl&) = delete;
   CFxIOImpl& operator=(const CFxIOImpl&) = delete;
 
-  virtual OdDbDatabasePtr ReadLegacyFile(const CFxString& fileName, CFxFileData::FlxVersion& version);
-  virtual bool WriteLegacyFile(OdDbDatabasePtr database, const CFxString& fileName, CFxFileData::FlxVersion version);
-  virtual OdDbDatabasePtr ReadDwfFile(const CFxString& fileName);
-  virtual bool WriteDwfFile(OdDbDatabasePtr database, const CFxString& fileName);
-  virtual OdDbDatabasePtr ReadShpFile(const CFxString& fileName);
-  virtual bool WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName);
+  OdDbDatabasePtr ReadLegacyFile(const CFxString& fileName, CFxFileData::FlxVersion& version) override;
+  bool WriteLegacyFile(OdDbDatabasePtr database, const CFxString& fileName, CFxFileData::FlxVersion version) override;
+  OdDbDatabasePtr ReadDwfFile(const CFxString& fileName) override;
+  bool WriteDwfFile(OdDbDatabasePtr database, const CFxString& fileName) override;
+  OdDbDatabasePtr ReadShpFile(const CFxString& fileName) override;
+  bool WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName) override;
 
   void UnloadLibraries();
   // The same, by the name the shutdown sequence uses.

@@ -94,9 +94,9 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy, QString
 
 namespace {
 
-// A credential as the proxy file keeps it: the cipher text of a given one; an empty one stays
-// empty (nothing to hide), so that a file without credentials is read back at the next start
-// without loading the cipher library.
+// The user as the proxy file keeps it: the cipher text of a given one; an empty one stays empty
+// (nothing to hide), so that a file without a user is read back at the next start without
+// loading the cipher library.
 bool encrypted(const QString& text, QByteArray& out)
 {
   out.clear();
@@ -107,8 +107,9 @@ bool encrypted(const QString& text, QByteArray& out)
 
 bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
 {
-  QByteArray user, password;
-  if (!encrypted(proxy.user(), user) || !encrypted(proxy.password(), password))
+  // The password is never written: one typed into the proxy prompt lasts until the program ends.
+  QByteArray user;
+  if (!encrypted(proxy.user(), user))
     return false;
   QString text;
   text += QStringLiteral("<proxy_config>\n");
@@ -122,7 +123,7 @@ bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
   text += QStringLiteral("  <host>%1</host>\n").arg(proxy.hostName().toHtmlEscaped());
   text += QStringLiteral("  <port>%1</port>\n").arg(uint(proxy.port()));
   text += QStringLiteral("  <user>%1</user>\n").arg(QString::fromLatin1(user.toBase64()));
-  text += QStringLiteral("  <password>%1</password>\n").arg(QString::fromLatin1(password.toBase64()));
+  text += QStringLiteral("  <password></password>\n");
   text += QStringLiteral("</proxy_config>\n");
 
   QSaveFile file(path);

@@ -1,8 +1,8 @@
 #pragma once
 // CFxProxyConfigFile: the file "ProxyServerConfig.xml" that keeps the proxy (type, host, port
-// user and password) from one run to the next. User and password are kept encrypted under the
-// program's proxy key. Reading is lenient: elements are found by name anywhere,
-// and a user that does not decrypt is taken as plain text.
+// user and password) from one run to the next. The user is kept encrypted under the program's
+// proxy key; the password is always written empty. Reading is lenient: elements are found by
+// name anywhere, and a user or password that does not decrypt is taken as plain text.
 #include <QNetworkProxy>
 #include <QString>
 

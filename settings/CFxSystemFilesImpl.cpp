@@ -34,6 +34,11 @@ const KeyInfo kKeys[] = {FX_SYSTEM_FILES(FX_SYSFILE_INFO)};
 
 const QString kGroup = QStringLiteral("files");
 int g_plotStorageType = 0;
+std::function<void(const QString&)>& TempFolderHolder()
+{
+    static std::function<void(const QString&)> holder;
+    return holder;
+}
 
 QString FolderGet(const QString& stored)
 {
@@ -79,6 +84,10 @@ QString FindSupport(const QString& name, int kind)
 
 void CFxSystemFilesImpl::SetPlotSettingsStorageType(int type) { g_plotStorageType = type; }
 int CFxSystemFilesImpl::PlotSettingsStorageType() { return g_plotStorageType; }
+void CFxSystemFilesImpl::SetTempFolderHolder(std::function<void(const QString&)> holder)
+{
+    TempFolderHolder() = std::move(holder);
+}
 
 std::vector<CFxString> CFxSystemFilesImpl::ListGet(Key key) const
 {
@@ -332,6 +341,9 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_temp_path] = userTemp.isEmpty() ? QString() : Native(userTemp + QLatin1Char('/') + ProgramName() + QStringLiteral("_temp"));
     if (CFxPrivateFolder::Make(m_text[k_temp_path]).isEmpty())
         m_text[k_temp_path].clear();
+    // A marker file held open there shows the folder in use while the program runs.
+    if (TempFolderHolder() && !m_text[k_temp_path].isEmpty())
+        TempFolderHolder()(GetTempPath().toQString());
     step(2);
 
     // Help.

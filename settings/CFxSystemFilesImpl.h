@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 class CFxSettingsImpl;
@@ -65,6 +66,9 @@ public:
     // How the plot settings are stored (4: print settings are files in "print_settings_path").
     static void SetPlotSettingsStorageType(int type);
     static int PlotSettingsStorageType();
+    // Who keeps a marker file open in the temporary folder the defaults settle on (the service
+    // object, while it runs); none by default.
+    static void SetTempFolderHolder(std::function<void(const QString&)> holder);
 
     // The raw stored values and a language map (for tests and the defaults).
     QString RawText(Key key) const { return m_text[key]; }

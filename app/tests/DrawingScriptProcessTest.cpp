@@ -469,3 +469,35 @@ TEST_F(DrawingScript, AStartUpScriptThatCannotRunSaysWhy)
   EXPECT_TRUE(waitForOutput(process, err, "line 2: the line holds a NUL character; the script does not run.", 15000))
     << err.toStdString();
 }
+
+// Program variables set in a script are undone and redone with the drawing's steps: U puts the
+// old value back and says which command it undid, REDO sets the new value again (a standard
+// variable, a program variable and a text variable).
+TEST_F(DrawingScript, UndoAndRedoTakeProgramVariablesBackAndForth)
+{
+  const QString script = work.filePath(QStringLiteral("vars.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "SETVAR APERTURE 20\n"
+    "SETVAR AUTONEWNAME DRAFT_\n"
+    "PICKBOX 7\n"
+    "(defun show (n) (princ (strcat n \"=\" (itoa (getvar \"APERTURE\")) \",\" (getvar \"AUTONEWNAME\") \",\""
+    " (itoa (getvar \"PICKBOX\")))))\n"
+    "(show \"SET\")\n"
+    "U\n"
+    "(show \"U1\")\n"
+    "U\n"
+    "(show \"U2\")\n"
+    "U\n"
+    "(show \"U3\")\n"
+    "REDO\n"
+    "(show \"REDO\")\n"
+    "QUIT\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QString output = QString::fromUtf8(out + err);
+  for (const char* step : {"SET=20,DRAFT_,7", "U1=20,DRAFT_,3", "U2=20,NONAME_,3", "U3=10,NONAME_,3",
+                           "REDO=20,NONAME_,3"})
+    EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << printed();
+  EXPECT_EQ(output.count(QStringLiteral("Undo SETVAR")), 3) << printed();
+  EXPECT_EQ(output.count(QStringLiteral("Redo SETVAR")), 1) << printed();
+}

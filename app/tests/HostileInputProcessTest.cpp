@@ -1,7 +1,7 @@
 // The whole program against hostile input that used to end it or lose data: a script that runs
 // itself, a script with a LISP line longer than any read buffer, LISP programs that grow a
 // string or a list for ever, a damaged drawing opened with no screen, a damaged proxy file and
-// a proxy password kept from run to run.
+// a proxy password that is not written to disk.
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
 
@@ -119,7 +119,7 @@ TEST_F(HostileInputProcess, ASaveDialogWithNoScreenClosesAsCancelAndSaysWhatItAs
   EXPECT_EQ(finish(), 0) << printed();
 }
 
-TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRunToRun)
+TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordIsNeverWritten)
 {
   const QString script = work.filePath(QStringLiteral("quit.scr"));
   ASSERT_TRUE(writeTextFile(script, QStringLiteral("QUIT\n")));
@@ -140,14 +140,16 @@ TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRun
   EXPECT_EQ(readAll(proxy + QStringLiteral(".bad")), damaged);
   EXPECT_TRUE(readAll(proxy).contains("<type>2</type>")) << readAll(proxy).constData();
 
-  // A hand-written password is still there, encrypted, after the next run.
+  // A hand-written proxy is kept with its user, encrypted; its password lasts for the run only.
   ASSERT_TRUE(writeTextFile(proxy, QStringLiteral("<proxy_config><type>3</type><host>p.example</host><port>8080</port>"
                                                    "<user>jo</user><password>secret</password></proxy_config>\n")));
   start(script);
   ASSERT_EQ(finish(), 0) << printed();
   const QByteArray after = readAll(proxy);
   EXPECT_TRUE(after.contains("<host>p.example</host>")) << after.constData();
-  EXPECT_FALSE(after.contains("<password></password>")) << after.constData();
+  EXPECT_TRUE(after.contains("<password></password>")) << after.constData();
+  EXPECT_FALSE(after.contains("<user>jo</user>")) << after.constData();
+  EXPECT_TRUE(after.contains("<user>")) << after.constData();
   EXPECT_FALSE(after.contains("secret")) << after.constData();
 }
 

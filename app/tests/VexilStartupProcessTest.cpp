@@ -248,3 +248,27 @@ TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
   ASSERT_TRUE(sendQuit());
   ASSERT_TRUE(run.process.waitForFinished(15000));
 }
+
+// The file-location defaults hand the temporary folder to the service object, which keeps a
+// marker file open there while the program runs and removes it at the end.
+TEST(VexilStartup, TheTemporaryFolderHoldsAMarkerFileWhileTheProgramRuns)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString tmp = home.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(tmp));
+  ProgramRun run;
+  QProcessEnvironment env = freshHome(home.path());
+  env.insert(QStringLiteral("TMPDIR"), tmp);
+  run.process.setProcessEnvironment(env);
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  const QStringList markers = filesNamed(tmp, QStringLiteral("*.tmp"));
+  ASSERT_EQ(markers.size(), 1) << markers.join(u' ').toStdString();
+  EXPECT_TRUE(QFileInfo(markers.front()).absolutePath().endsWith(QStringLiteral("_temp"))) << markers.front().toStdString();
+  ASSERT_TRUE(sendQuit());
+  ASSERT_TRUE(run.process.waitForFinished(15000));
+  EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+  EXPECT_FALSE(QFile::exists(markers.front()));
+}

@@ -4,6 +4,7 @@
 
 #include "CFxEditorSaveEvents.h"
 #include "CFxFileData.h"
+#include "CFxIO.h"
 #include "OdError.h"
 #include "OdFileBuf.h"
 #include "OdRxObjectImpl.h"
@@ -219,6 +220,78 @@ TEST_F(Saving, AFailedSaveNamesTheDrawingAndSaysWhyInTheSystemsWords)
   EXPECT_TRUE(error.contains(target)) << qPrintable(error);
   EXPECT_TRUE(error.contains("No space left", Qt::CaseInsensitive)) << qPrintable(error);
   EXPECT_EQ(readAll(target), "previous drawing");
+}
+
+// A format library that writes what it is told to, or refuses, and notes each write.
+class WritingFormatLibrary : public CFxIO
+{
+public:
+  enum Outcome { kWrites, kRaises, kClaimsOnly };
+  OdDbDatabasePtr ReadLegacyFile(const CFxString&, CFxFileData::FlxVersion&) override { return OdDbDatabasePtr(); }
+  bool WriteLegacyFile(OdDbDatabasePtr db, const CFxString& name, CFxFileData::FlxVersion version) override
+  {
+    return write(QStringLiteral("legacy %1").arg(version), db, name);
+  }
+  OdDbDatabasePtr ReadDwfFile(const CFxString&) override { return OdDbDatabasePtr(); }
+  bool WriteDwfFile(OdDbDatabasePtr db, const CFxString& name) override { return write(QStringLiteral("dwf"), db, name); }
+  OdDbDatabasePtr ReadShpFile(const CFxString&) override { return OdDbDatabasePtr(); }
+  bool WriteShpFile(OdDbDatabasePtr db, const CFxString& name) override { return write(QStringLiteral("shp"), db, name); }
+
+  Outcome outcome = kWrites;
+  QStringList calls;
+  OdDbDatabase* expected = nullptr;
+
+private:
+  bool write(const QString& what, OdDbDatabasePtr db, const CFxString& name)
+  {
+    EXPECT_EQ(db.get(), expected);
+    calls << what;
+    if (outcome == kRaises)
+      throw OdError(eNotImplementedYet, OdString(u"This library cannot write here."));
+    if (outcome == kWrites)
+      writeAll(name.toQString(), what.toUtf8());
+    return true;
+  }
+};
+
+TEST_F(Saving, TheLegacyFormatDwfAndShpAreWrittenByTheirLibraries)
+{
+  WritingFormatLibrary library;
+  library.expected = db.get();
+  fakeServices().io = &library;
+  struct Case { const char* name; CFxFileData::FileType type; const char* call; };
+  const Case cases[] = { { "plan.shp", CFxFileData::kShp, "shp" },
+                         { "plan.dwf", CFxFileData::kDwf, "dwf" },
+                         { "plan.flx", CFxFileData::kFlx, "legacy 17" } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    std::unique_ptr<CFxFileData> data(CFxFileData::Create(CFxString(path)));
+    data->SetFileType(c.type);
+    data->SetFlxVersion(17);
+
+    // What the library writes becomes the drawing's file, by way of the temporary file.
+    library.outcome = WritingFormatLibrary::kWrites;
+    library.calls.clear();
+    ASSERT_TRUE(db->Save(data.get(), true)) << qPrintable(db->lastSaveError());
+    EXPECT_EQ(library.calls, QStringList{ QString::fromLatin1(c.call) });
+    EXPECT_EQ(readAll(path), QByteArray(c.call));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+
+    // A library that refuses, or claims a file it did not write: the previous file stays and
+    // the user is told why.
+    for (const auto outcome : { WritingFormatLibrary::kRaises, WritingFormatLibrary::kClaimsOnly }) {
+      library.outcome = outcome;
+      writeAll(path, "previous drawing");
+      EXPECT_FALSE(db->Save(data.get(), true));
+      EXPECT_EQ(readAll(path), "previous drawing");
+      const QString error = db->lastSaveError();
+      EXPECT_TRUE(error.startsWith(QStringLiteral("The drawing could not be saved to %1: ").arg(path))) << qPrintable(error);
+      if (outcome == WritingFormatLibrary::kRaises)
+        EXPECT_TRUE(error.contains("This library cannot write here.")) << qPrintable(error);
+    }
+  }
+  fakeServices().io = nullptr;
 }
 
 TEST_F(Saving, ADwgTypeIsRefusedWithAnAdviceThatFitsTheName)

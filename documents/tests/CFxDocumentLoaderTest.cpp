@@ -6,6 +6,7 @@
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentLoader.h"
 #include "CFxFileData.h"
+#include "CFxIO.h"
 #include "../../platform/kernel/tests/OtherProgramRun.h"
 #include "DocumentsTestEnvironment.h"
 #include "OdDbBlockTable.h"
@@ -20,9 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -241,6 +244,62 @@ TEST_F(DocumentLoaderTest, RecoveryOfAnUnknownSuffixGoesByTheContents)
   EXPECT_EQ(Open(writeFile(m_dir, QStringLiteral("sheet.bin"), "(DWF V06.00)"), CFxDocumentRequest::kRecover), nullptr);
   EXPECT_TRUE(m_services.boxes.isEmpty());
   EXPECT_EQ(m_manager.GetDocumentCount(), 1);
+}
+
+// A format library that hands out the drawing it is given, and notes what it was asked.
+class HandingFormatLibrary : public CFxIO
+{
+public:
+  OdDbDatabasePtr ReadLegacyFile(const CFxString& fileName, CFxFileData::FlxVersion& version) override
+  {
+    calls << QStringLiteral("legacy %1 %2").arg(QFileInfo(fileName.toQString()).fileName()).arg(version);
+    version = 17;
+    return drawing();
+  }
+  bool WriteLegacyFile(OdDbDatabasePtr, const CFxString&, CFxFileData::FlxVersion) override { return false; }
+  OdDbDatabasePtr ReadDwfFile(const CFxString&) override { return OdDbDatabasePtr(); }
+  bool WriteDwfFile(OdDbDatabasePtr, const CFxString&) override { return false; }
+  OdDbDatabasePtr ReadShpFile(const CFxString& fileName) override
+  {
+    calls << QStringLiteral("shp %1").arg(QFileInfo(fileName.toQString()).fileName());
+    return drawing();
+  }
+  bool WriteShpFile(OdDbDatabasePtr, const CFxString&) override { return false; }
+
+  std::function<OdDbDatabasePtr()> drawing;
+  QStringList calls;
+};
+
+TEST_F(DocumentLoaderTest, TheLegacyFormatAndShpAreRecoveredByTheirLibraries)
+{
+  const QString plan = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("plan.dxf"));
+  HandingFormatLibrary library;
+  library.drawing = [&] { return host().readFile(OdString(plan)); };
+  m_services.io = &library;
+  struct Case { const char* name; CFxFileData::FileType type; };
+  for (const Case c : { Case{ "site.shp", CFxFileData::kShp }, Case{ "site.FLX", CFxFileData::kFlx },
+                        Case{ "site.qcd", CFxFileData::kFlx } }) {
+    SCOPED_TRACE(c.name);
+    const QString path = writeFile(m_dir, QString::fromLatin1(c.name), "the library's own bytes");
+    CFxDocument* doc = Open(path, CFxDocumentRequest::kRecover);
+    ASSERT_NE(doc, nullptr) << m_services.printed.join(QLatin1Char('\n')).toStdString();
+    CFxFileData* data = doc->GetFxDatabase()->GetFileData();
+    EXPECT_EQ(entityCount(doc->GetFxDatabase()), 3);
+    EXPECT_EQ(data->GetFileType(), c.type);
+    EXPECT_EQ(data->GetPath().toQString(), path);
+    if (c.type == CFxFileData::kFlx)
+      EXPECT_EQ(data->GetFlxVersion(), 17) << "the version the library read";
+    m_manager.CloseAllDocuments();
+  }
+  EXPECT_EQ(library.calls, (QStringList{ "shp site.shp", "legacy site.FLX 14", "legacy site.qcd 14" }));
+
+  // A library that reads nothing: a failed recovery, said as such.
+  library.drawing = [] { return OdDbDatabasePtr(); };
+  m_services.boxes.clear();
+  EXPECT_EQ(Open(writeFile(m_dir, QStringLiteral("empty.shp"), "x"), CFxDocumentRequest::kRecover), nullptr);
+  ASSERT_EQ(m_services.boxes.size(), 1);
+  EXPECT_TRUE(m_services.boxes[0].contains(" could not be recovered: ")) << m_services.boxes[0].toStdString();
+  m_services.io = nullptr;
 }
 
 TEST_F(DocumentLoaderTest, AFailedRecoverySaysSo)

@@ -35,8 +35,7 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   EXPECT_EQ(lines[8], "  <host>proxy&amp;&lt;x&gt;.example</host>");
   EXPECT_EQ(lines[9], "  <port>3128</port>");
   EXPECT_TRUE(lines[10].startsWith("  <user>") && lines[10].endsWith("</user>"));
-  EXPECT_TRUE(lines[11].startsWith("  <password>") && lines[11].endsWith("</password>"));
-  EXPECT_FALSE(lines[11].contains("secret"));
+  EXPECT_EQ(lines[11], "  <password></password>");
   EXPECT_EQ(lines[12], "</proxy_config>");
   EXPECT_EQ(lines[13], "");
 
@@ -54,12 +53,12 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   EXPECT_EQ(back.hostName(), proxy.hostName());
   EXPECT_EQ(back.port(), 3128);
   EXPECT_EQ(back.user(), QStringLiteral("jo"));
-  EXPECT_EQ(back.password(), QStringLiteral("secret"));   // kept from run to run, encrypted
+  EXPECT_EQ(back.password(), QString());   // a password lasts until the program ends
 }
 
-// Only given credentials are encrypted: an empty one is written empty, so that reading the file
-// back needs no cipher.
-TEST_F(ProxyFile, WritesEmptyCredentialsEmpty)
+// Only a given user is encrypted: an empty one is written empty, so that reading the file back
+// needs no cipher. The password is never written.
+TEST_F(ProxyFile, WritesAnEmptyUserEmptyAndNoPassword)
 {
   struct Case
   {
@@ -73,11 +72,11 @@ TEST_F(ProxyFile, WritesEmptyCredentialsEmpty)
     const QList<QByteArray> lines = nettest::readAll(path).split('\n');
     ASSERT_EQ(lines.size(), 14);
     EXPECT_EQ(lines[10] == "  <user></user>", !*c.user) << c.user;
-    EXPECT_EQ(lines[11] == "  <password></password>", !*c.password) << c.password;
+    EXPECT_EQ(lines[11], "  <password></password>") << c.password;
     QNetworkProxy back;
     ASSERT_TRUE(CFxProxyConfigFile::Read(path, back));
     EXPECT_EQ(back.user(), QString::fromLatin1(c.user));
-    EXPECT_EQ(back.password(), QString::fromLatin1(c.password));
+    EXPECT_EQ(back.password(), QString());
   }
 }
 

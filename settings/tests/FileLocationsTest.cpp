@@ -156,14 +156,19 @@ TEST(FileLocations, TemporaryAndAutoSaveFoldersAreTheUsersOwn)
     const QString open = sandbox.dir.filePath(QStringLiteral("open"));
     ASSERT_TRUE(QDir().mkpath(open));
     QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
+    QStringList held;
+    CFxSystemFilesImpl::SetTempFolderHolder([&held](const QString& folder) { held << folder; });
     CFxSystemFilesImpl files;
     files.SetTempPath(open);
     files.SetAutoSavePath(open);
     files.BuildDefaults();
+    CFxSystemFilesImpl::SetTempFolderHolder(nullptr);
     for (const QString& folder : {files.GetTempPath().toQString(), files.GetAutoSavePath().toQString()}) {
         EXPECT_TRUE(CFxPrivateFolder::IsPrivate(QDir::cleanPath(folder))) << folder.toStdString();
         EXPECT_TRUE(QDir::cleanPath(folder).startsWith(CFxPrivateFolder::UserTempFolder())) << folder.toStdString();
     }
+    // The service object holds its marker file in the temporary folder the defaults chose.
+    EXPECT_EQ(held, QStringList{files.GetTempPath().toQString()});
 }
 
 TEST(RecentFiles, ListRules)
