@@ -585,6 +585,20 @@ void CFxSystemServicesImpl::InitServices()
     m.documentManager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr& chain) {
         return CFxCommandStringEntry::StartCommandParser(true, document, nullptr, chain);
     });
+    // What the user sent after an interactive open ("OPEN plan.dxf ZOOM E ...") runs in the
+    // drawing it opened: the input the active document's command has not taken yet moves into
+    // the new document's "_.DOCINIT" and goes on there once the drawing is read. A script moves
+    // on by itself (the rest of it follows the user as a script).
+    m.documentManager.SetPendingInputSource([](CFxDocument* active) {
+        CFxCommandContext* context = CFxCommandContext::Of(active);
+        CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
+        CFxScriptEngine* script = active ? active->GetScriptEngine() : nullptr;
+        if (!parser || (script && script->IsRunning()))
+            return OdResBufPtr();
+        OdResBufPtr rest = parser->GetBuffer();
+        parser->ClearBuffer();
+        return rest;
+    });
 
     // A new system language makes the language-dependent file locations take the defaults of
     // that language; the LANGUAGE notification then installs its translations.

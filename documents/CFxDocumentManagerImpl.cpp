@@ -12,15 +12,6 @@
 #include <algorithm>
 
 namespace {
-// The result of "_.DOCINIT" that counts as success: a normal result or no value.
-bool succeeded(const OdResBufPtr& result)
-{
-  if (result.isNull())
-    return false;
-  const int type = result->restype();
-  return type == 5100 || type == OdResBuf::kRtNone;
-}
-
 // The program's own module: there is no bridge library on this platform, so any value that
 // tells it apart from a pushed module will do.
 int g_mainModuleMarker = 0;
@@ -236,14 +227,21 @@ OdResBufPtr CFxDocumentManagerImpl::RunCommand(CFxDocument* document, const OdRe
 CFxDocument* CFxDocumentManagerImpl::FinishDocument(CFxDocumentImpl* document, const OdResBufPtr& chain)
 {
   CFxDocumentImplPtr hold(document);
-  OdResBufPtr result;
   try {
-    result = RunCommand(document, chain);
+    RunCommand(document, chain);
   } catch (...) {
-    result.release();
+    // Nothing escapes the command processing; a runner that throws made nothing.
   }
   m_passwords.erase(document);
-  if (!succeeded(result)) {
+  // What was sent after the open (the rest of the user's input) ran after "_.DOCINIT" and may
+  // have closed the document already.
+  if (!Find(document))
+    return nullptr;
+  // The document is made when "_.DOCINIT" gave it its drawing. The result does not tell: it is
+  // that of the last input run, which after an interactive open is the rest of the user's
+  // input, not the opening; and a success from a document left without a drawing (a stand-in
+  // of the command that did nothing) is none.
+  if (!document->GetFxDatabase()) {
     CancelCreation(document);
     return nullptr;
   }

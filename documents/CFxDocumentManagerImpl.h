@@ -103,7 +103,7 @@ private:
   void CompactReactors();
   // Makes, lists and initialises a document; the previous number is that of the active one.
   CFxDocumentImplPtr StartDocument(bool open, const CFxString& fileName, OdInt32& previousNumber);
-  // Runs "_.DOCINIT"; withdraws the document on failure; answers the document when active.
+  // Runs "_.DOCINIT"; withdraws the document when it got no drawing; answers it when active.
   CFxDocument* FinishDocument(CFxDocumentImpl* document, const OdResBufPtr& chain);
   OdResBufPtr RunCommand(CFxDocument* document, const OdResBufPtr& chain);
   void ApplyResourceModule();

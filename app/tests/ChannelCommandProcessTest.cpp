@@ -137,3 +137,22 @@ TEST_F(ChannelCommandProcess, EachTypedExpressionShowsItsValueOnceWhenItEnds)
   EXPECT_EQ(shown.mid(lastPrompt, shown.indexOf("MARK") - lastPrompt).count("nil"), 1) << shown.toStdString();
 }
 } // namespace
+
+namespace {
+// A line that opens a drawing and goes on: what follows the drawing's name runs in the drawing
+// it opened, which is the active one by then, not in the drawing the line was sent to.
+TEST_F(ChannelCommandProcess, WhatFollowsAnOpenRunsInTheDrawingItOpened)
+{
+  ASSERT_TRUE(QFile::copy(vxtest::dataPath("plan.dxf"), dir.filePath("second.dxf")));
+  ASSERT_NO_FATAL_FAILURE(startWithPlan());
+  // (A file name runs to the end of its line.)
+  const QByteArray line = "_OPEN " + dir.filePath("second.dxf").toUtf8()
+                          + "\n(princ (strcat \"NOW-\" (getvar \"DWGNAME\"))) ";
+  ASSERT_TRUE(typeAndWait(line, "NOW-")) << err.toStdString();
+  EXPECT_TRUE(err.contains("NOW-second.dxf")) << err.toStdString();
+  EXPECT_FALSE(err.contains("NOW-plan.dxf")) << err.toStdString();
+  // The drawing stays open and active, whatever the input after the opening answered.
+  EXPECT_TRUE(typeAndWait("(princ (strcat \"STILL-\" (getvar \"DWGNAME\"))) ", "STILL-second.dxf"))
+      << err.toStdString();
+}
+} // namespace

@@ -281,6 +281,34 @@ TEST_F(DocumentManagerTest, PendingInputFollowsAnInteractiveOpen)
   EXPECT_TRUE(chains[0].endsWith(QLatin1String("5005:missing.dxf 1000:LINE 0,0 1,1"))) << chains[0].toStdString();
 }
 
+// Whether a document was made is told by its drawing, not by the result of the run: after an
+// interactive open the result is that of the user's input that followed the opening.
+TEST_F(DocumentManagerTest, ADocumentIsMadeWhenItGotItsDrawingWhateverTheRunAnswers)
+{
+  CFxDocument* active = NewDrawing();
+  struct Case { const char* name; bool loads; int result; bool made; };
+  const Case cases[] = {
+    { "drawing read, the input after it failed", true, -5001, true },
+    { "drawing read, the input after it gave a value", true, 5005, true },
+    { "success without a drawing", false, 5100, false },
+    { "nothing without a drawing", false, 5000, false },
+  };
+  for (const Case& c : cases) {
+    m_manager.SetCommandRunner([&](CFxDocument* document, const OdResBufPtr& chain) {
+      if (c.loads)
+        CFxDocumentLoader::RunInitialisation(m_manager, document, chain);
+      return OdResBuf::newRb(c.result);
+    });
+    const unsigned short before = m_manager.GetDocumentCount();
+    CFxDocument* made = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+    EXPECT_EQ(made != nullptr, c.made) << c.name;
+    EXPECT_EQ(m_manager.GetDocumentCount(), before + (c.made ? 1 : 0)) << c.name;
+    EXPECT_EQ(m_manager.GetActiveDocument(), c.made ? made : active) << c.name;
+    if (made)
+      m_manager.SetActiveDocument(active);
+  }
+}
+
 TEST_F(DocumentManagerTest, AFailedInitialisationWithdrawsTheDocument)
 {
   CFxDocument* active = NewDrawing();
