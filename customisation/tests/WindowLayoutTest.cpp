@@ -3,6 +3,7 @@
 // dock widget's own state under its name.
 #include "CFxUIImpl.h"
 #include "RealisationFixture.h"
+#include "files/CFxProfileCustomisationImpl.h"
 #include "realisation/CFxUIWindowLayout.h"
 
 #include "CFxSettings.h"
@@ -248,3 +249,21 @@ TEST_F(RealisationTest, AReloadGivesTheWindowLayoutBack)
 }
 
 #include "WindowLayoutTest.moc"
+
+// A switch of profile reads the new profile's window layout and gives it to the window at once:
+// the docks take the new profile's states, and what the next save writes is that layout, not
+// the old profile's.
+TEST_F(RealisationTest, AProfilesWindowLayoutIsGivenToTheWindowWhenItIsRead)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto* palette = new FakeDock(QStringLiteral("Palette"), m_frame.get());
+  m_frame->show();
+  palette->given.clear();
+  MemorySettings next;
+  next.texts[QStringLiteral("window/dockwidgets")] = QStringLiteral("Palette|");
+  next.values[QStringLiteral("window/Palette")] = "the next profile's palette";
+  CFxProfileCustomisationImpl customisation(*m_ui);
+  customisation.ReadWindowLayouts(&next, QString());
+  EXPECT_EQ(palette->given, QList<QByteArray>{ "the next profile's palette" });
+}
