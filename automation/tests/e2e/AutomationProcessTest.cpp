@@ -196,8 +196,8 @@ const ClientCase kClients[] = {
   // Commands waiting at prompts in two drawings, sent by two clients: each call answers when
   // its own command ends, in either order.
   { "two_drawings_at_prompts.py", "EachSendCommandAnswersWhenItsOwnCommandEnds" },
-  // PASTECLIP from a clipboard whose owner never answers: a new client is answered within 2 s
-  // meanwhile, and the paste says the owner did not deliver; nested dimension blocks paste
+  // PASTECLIP from a clipboard whose owner never answers: a new client is answered before the
+  // paste gives up, and the paste says the owner did not deliver; nested dimension blocks paste
   // once each, and a drawing handed over in pieces pastes whole.
   { "paste_unanswered.py", "APasteWaitingForTheClipboardsOwnerLeavesTheBusServing" },
   // The program quits while a command a client sent waits at a prompt: the call is answered
