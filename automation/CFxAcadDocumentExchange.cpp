@@ -1,5 +1,6 @@
 // The document's exchange with other files: Wblock writes entities of a selection set as a
-// drawing of their own; Export and Import go through format libraries this build does not have.
+// drawing of their own; Export writes the current layout as a page of another format, Import
+// adds a DXF file's entities, both through the export library.
 #include "CFxAcadDocument.h"
 #include "CFxAcadSelectionSets.h"
 #include "CFxAutomationValues.h"
@@ -7,6 +8,8 @@
 #include "CFxDBusValue.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDrawingView.h"
+#include "CFxExport.h"
 #include "OdDb.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntityCopy.h"
@@ -34,12 +37,6 @@ OdDb::DwgVersion writableVersion(OdDb::DwgVersion read)
       return v;
   }
   return OdDb::vAC24;
-}
-
-// The extension a file name ends in, for messages ("" for none).
-QString suffixOf(const QString& fileName)
-{
-  return QFileInfo(fileName).suffix();
 }
 
 } // namespace
@@ -89,21 +86,36 @@ void CFxAcadDocument::DefineExchange()
     WriteBlock(db, ids, fileName);
   });
 
-  // No export format library is part of this build: every format is refused by name, once
-  // the arguments are found sound.
+  // The current layout as a page of the size the document's view has on the screen, in the
+  // format the extension names. The selection set is not looked at: the page is the layout's.
   On("Export", [this](CFxAutomationCall& call) {
-    Attached();
+    CFxDocument* document = Attached();
     const QString fileName = call.in.value(0).toString();
     const QString extension = call.in.value(1).toString().trimmed();
-    if (extension.isEmpty())
+    const CFxExport::Format format = CFxExport::GetFormatByExtension(extension);
+    if (format == CFxExport::kNoFormat)
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                tr("Export needs the extension of the format to write, such as \"wmf\"."));
+                                tr("\"%1\" is no export format: the formats are \"pdf\", \"svg\", \"png\" and \"bmp\".")
+                                    .arg(extension));
     if (fileName.isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Export needs the name of the file to write."));
-    CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
-                              tr("This build cannot export drawings as \"%1\" files: it has no export formats. Use "
-                                 "SaveAs for DXF, or Wblock for a selection's entities.")
-                                  .arg(extension));
+    OdDbDatabase* db = Database();
+    if (!db)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The document has no drawing."));
+    CFxDrawingView* view = document->GetDrawingView();
+    const QSize pixels = view ? view->GetPixelSize() : QSize();
+    if (pixels.width() < 1 || pixels.height() < 1)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The drawing has no view on the screen to take the page's size from."));
+    const int dpi = CFxExport::GetScreen();
+    CFxExportSettings settings(db->currentLayoutId(), fileName);
+    settings.SetDPI(dpi);
+    const QRectF page = CFxExportSettings::ConvertUnits(QRectF(0, 0, pixels.width(), pixels.height()),
+                                                        CFxExportSettings::kPixels, CFxExportSettings::kMillimetres, dpi);
+    settings.SetPaperRect_mm(page);
+    settings.SetPageRect_mm(page);
+    QString error;
+    if (!CFxExport::Export(format, settings, &error))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, error);
   });
 
   On("Import", [this](CFxAutomationCall& call) {
@@ -118,12 +130,15 @@ void CFxAcadDocument::DefineExchange()
     CFxAutomationError::ThrowIfFailed(hr, tr("InsertionPoint is not a point (an array of three doubles or \"x,y,z\")."));
     if (fileName.isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Import needs the name of the file to read."));
-    const QString suffix = suffixOf(fileName);
-    if (suffix.isEmpty())
-      CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
-                                tr("This build cannot import %1: it has no import formats.").arg(fileName));
-    CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
-                              tr("This build cannot import \"%1\" files: it has no import formats.")
-                                  .arg(suffix));
+    CFxImportInfo info(Database(), fileName, call.in.value(2).toDouble());
+    if (info.GetFormat() == CFxImportInfo::kUnknownFormat)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 cannot be imported: only DXF files are.").arg(fileName));
+    info.SetInsertionPoint(point);
+    QString error;
+    int leftOut = 0;
+    if (!CFxImport::Import(info, &error, &leftOut))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, error);
+    call.out << QString();
   });
 }

@@ -59,7 +59,7 @@ CFxFileData::FileType CFxFileData::FileTypeOf(const CFxString& path)
   if (ext == QLatin1String("dwg")) return kDwg;
   if (ext == QLatin1String("dxf")) return kDxf;
   if (ext == QLatin1String("dxb")) return kDxb;
-  if (ext == QLatin1String("flx")) return kFlx;
+  if (ext == QLatin1String("flx") || ext == QLatin1String("qcd")) return kFlx;   // both legacy-format files
   if (ext == QLatin1String("dwf")) return kDwf;
   if (ext == QLatin1String("dwt")) return kDwt;
   if (ext == QLatin1String("shp")) return kShp;

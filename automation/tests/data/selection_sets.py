@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """A drawing's named selection sets through the bus: made, found by position, filled by window,
 crossing, fence, point, the last entity, all entities with DXF filters, on screen by typing, and
-by handles handed over; erased, cleared and deleted. Usage: selection_sets.py <vexil> <folder>.
+by handles handed over; erased, cleared and deleted. The drawing exported as a page and a DXF
+imported into it. Usage: selection_sets.py <vexil> <folder>.
 Exits 0 when everything held, else prints what did not and exits 1."""
 import os
+import subprocess
 import sys
 
 import dbus
@@ -150,23 +152,38 @@ refused(lambda: doc.Wblock(os.path.join(folder, 'none.dxf'), dbus.ObjectPath('/'
 check(not os.path.exists(os.path.join(folder, 'none.dxf')), 'Wblock of no set made a file')
 check(members(first) == handles_of('left'), 'Wblock changed the set to %s' % members(first))
 
-# Export and Import: their arguments are checked, then the formats this build lacks are named.
-NOT_SUPPORTED = 'org.freedesktop.DBus.Error.NotSupported'
+# Export: the current layout as a page of the view's size, in the format the extension names;
+# what is no format, or no file name, is refused, and a file that cannot be written is left as
+# it was.
 refused(lambda: doc.Export(os.path.join(folder, 'out'), '', first_path), INVALID_ARGS, 'Export without a format')
-refused(lambda: doc.Export('', 'wmf', first_path), INVALID_ARGS, 'Export without a file name')
-try:
-    doc.Export(os.path.join(folder, 'out'), 'wmf', first_path)
-    check(False, 'Export to wmf: no error')
-except dbus.DBusException as error:
-    check(error.get_dbus_name() == NOT_SUPPORTED and '"wmf"' in str(error), 'Export to wmf: %s' % error)
+refused(lambda: doc.Export('', 'png', first_path), INVALID_ARGS, 'Export without a file name')
+refused(lambda: doc.Export(os.path.join(folder, 'out'), 'wmf', first_path), INVALID_ARGS, 'Export to wmf')
+check(not os.path.exists(os.path.join(folder, 'out')), 'a refused Export made a file')
+signatures = {'pdf': b'%PDF-', 'svg': b'<?xml', 'png': b'\x89PNG', 'bmp': b'BM'}
+for extension, signature in signatures.items():
+    exported = os.path.join(folder, 'page.' + extension)
+    doc.Export(exported, extension.upper() if extension == 'bmp' else extension, first_path, timeout=120)
+    with open(exported, 'rb') as f:
+        head = f.read(8)
+    check(head.startswith(signature), 'Export to %s wrote %r' % (extension, head))
+# The picture shows the drawing's lines on white paper, at the size the view has.
+size = subprocess.run(['identify', '-format', '%w %h %k', os.path.join(folder, 'page.png')], capture_output=True,
+                      text=True).stdout.split()
+check(len(size) == 3 and int(size[0]) > 100 and int(size[1]) > 100 and int(size[2]) > 1,
+      'the exported PNG is %s (width, height, colours)' % size)
+check(subprocess.run(['identify', '-format', '%w %h', os.path.join(folder, 'page.bmp')], capture_output=True,
+                     text=True).stdout.split() == size[:2], 'the BMP is not the PNG\'s size')
+blocked = os.path.join(folder, 'page.png', 'inside.png')
+refused(lambda: doc.Export(blocked, 'png', first_path, timeout=120), FAILED, 'Export into a file as a folder')
+
+# Import: a DXF file's entities join the drawing at the insertion point, scaled about it (checked
+# in the drawing saved below); other formats, and files that cannot be read, are refused.
 refused(lambda: doc.Import('', point(0, 0, 0), 1.0), INVALID_ARGS, 'Import without a file name')
 refused(lambda: doc.Import(alone, dbus.Int32(5), 1.0), INVALID_ARGS, 'Import at no point')
-try:
-    doc.Import(os.path.join(folder, 'picture.wmf'), point(0, 0, 0), 1.0)
-    check(False, 'Import of wmf: no error')
-except dbus.DBusException as error:
-    check(error.get_dbus_name() == NOT_SUPPORTED and '"wmf"' in str(error), 'Import of wmf: %s' % error)
-check(not os.path.exists(os.path.join(folder, 'out')), 'a refused Export made a file')
+refused(lambda: doc.Import(os.path.join(folder, 'picture.wmf'), point(0, 0, 0), 1.0), INVALID_ARGS, 'Import of wmf')
+refused(lambda: doc.Import(os.path.join(folder, 'none.dxf'), point(0, 0, 0), 1.0), FAILED, 'Import of no file')
+refused(lambda: doc.Import(alone, point(0, 0, 0), 0.0), FAILED, 'Import at scale 0')
+doc.Import(alone, point(100, 200, 0), 2.0, timeout=120)
 
 # On screen: the user types at the selection prompt.
 second = dbus.Interface(bus.get_object(NAME, second_path), SET)
@@ -191,7 +208,9 @@ check(dbus.Interface(bus.get_object(NAME, second_path), PROPS).Get(SET, 'Count')
 target = os.path.join(folder, 'erased.dxf')
 doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 left = sorted(e.dxftype() for e in ezdxf.readfile(target).modelspace())
-check(left == ['CIRCLE'], 'after Erase the drawing holds %s' % left)
+check(left == ['CIRCLE', 'LINE'], 'after Erase the drawing holds %s' % left)
+imported = [(tuple(e.dxf.start), tuple(e.dxf.end)) for e in ezdxf.readfile(target).modelspace().query('LINE')]
+check(imported == [((100, 200, 0), (120, 200, 0))], 'the imported line is %s' % imported)
 
 # Cancelled, a selection on screen still answers.
 answer = []
