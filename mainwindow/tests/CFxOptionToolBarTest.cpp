@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,10 +104,13 @@ TEST(OptionToolBar, InPopUpModeTheWindowShowsOnlyWithKeywordsAndFitsTheButtons)
   EXPECT_EQ(holder.minimumSize(), bar->size());
   EXPECT_EQ(holder.maximumSize(), bar->size());
 
-  // The next prompt's keywords replace the last one's, and the window follows their size.
+  // The next prompt's keywords replace the last one's (which go), and the window follows
+  // their size.
+  const QPointer<QAction> last = bar->actions().first();
   ui.keywords = QStringList{ "Width" };
   bar->UpdateOptions();
   EXPECT_EQ(Buttons(bar), QStringList{ "Width" });
+  EXPECT_TRUE(last.isNull()) << "the last prompt's buttons are kept";
   EXPECT_EQ(holder.maximumSize(), bar->size());
 
   ui.keywords.clear();

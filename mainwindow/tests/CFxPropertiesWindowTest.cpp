@@ -488,6 +488,14 @@ TEST_F(PropertiesWindowTest, ThePickAddButtonShowsAndFlipsPICKADD)
   button->click();
   EXPECT_EQ(pickAdd(), 0);
   EXPECT_EQ(button->text(), "1");
+  // PICKADD 2 is neither: a click leaves it and the button as they are.
+  db->setSysVar(OdString(u"PICKADD"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(2)).get());
+  ASSERT_EQ(pickAdd(), 2);
+  palette->UpdatePickAddButton();
+  button->click();
+  EXPECT_EQ(pickAdd(), 2);
+  EXPECT_EQ(button->text(), "1");
+  EXPECT_EQ(button->toolTip(), "Add to current Selection Set");
 }
 
 // A palette edit is no command: the undo and redo buttons still follow what it leaves to undo,
