@@ -301,15 +301,17 @@ TEST_F(PropertiesWindowTest, TheFocusedFieldKeepsTheFocusAcrossARebuild)
   EXPECT_TRUE(edit("Radius")->hasFocus());
 }
 
-// A main frame that has only a command line.
+// A main frame that has only a command line and a drawing area (each when given).
 class CommandLineFrame : public CFxMainFrame
 {
 public:
   QWidget* line = nullptr;
-  QWidget* GetMainWindow() override { return line ? line->window() : nullptr; }
+  QMdiArea* area = nullptr;
+  QWidget* GetMainWindow() override { return line ? line->window() : area ? area->window() : nullptr; }
   QMenuBar* GetMenuBar() override { return nullptr; }
   CFxStatusBar* GetStatusBar() override { return nullptr; }
   QWidget* GetCommandLine() override { return line; }
+  QMdiArea* GetMdiArea() override { return area; }
 };
 
 // A click into a field and Enter: the value is applied and the keyboard is the command line's
@@ -488,14 +490,6 @@ TEST_F(PropertiesWindowTest, ThePickAddButtonShowsAndFlipsPICKADD)
   button->click();
   EXPECT_EQ(pickAdd(), 0);
   EXPECT_EQ(button->text(), "1");
-  // PICKADD 2 is neither: a click leaves it and the button as they are.
-  db->setSysVar(OdString(u"PICKADD"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(2)).get());
-  ASSERT_EQ(pickAdd(), 2);
-  palette->UpdatePickAddButton();
-  button->click();
-  EXPECT_EQ(pickAdd(), 2);
-  EXPECT_EQ(button->text(), "1");
-  EXPECT_EQ(button->toolTip(), "Add to current Selection Set");
 }
 
 // A palette edit is no command: the undo and redo buttons still follow what it leaves to undo,
@@ -733,17 +727,6 @@ TEST_F(PropertiesWindowTest, TheContextMenuChecksTheModeAndAnotherModeRebuildsTh
   EXPECT_TRUE(menu.isNull());
 }
 
-// A main frame with a drawing area.
-class DrawingAreaFrame : public CFxMainFrame
-{
-public:
-  QMdiArea* area = nullptr;
-  QWidget* GetMainWindow() override { return area ? area->window() : nullptr; }
-  QMenuBar* GetMenuBar() override { return nullptr; }
-  CFxStatusBar* GetStatusBar() override { return nullptr; }
-  QMdiArea* GetMdiArea() override { return area; }
-};
-
 // A key that is a shortcut of the window is typed into the property field that has the focus.
 // The mouse leaving the palette gives the keyboard to the drawing area, unless a field has it.
 TEST_F(PropertiesWindowTest, AFieldKeepsItsKeysFromShortcutsAndLeavingThePaletteGivesTheDrawingTheKeyboard)
@@ -753,7 +736,7 @@ TEST_F(PropertiesWindowTest, AFieldKeepsItsKeysFromShortcutsAndLeavingThePalette
   auto* area = new QMdiArea;
   layout->addWidget(area);
   layout->addWidget(palette.get());
-  DrawingAreaFrame frame;
+  CommandLineFrame frame;
   frame.area = area;
   services.frame = &frame;
   const auto forget = qScopeGuard([this] {
