@@ -8,9 +8,7 @@
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
-#include "CFxPreferencesImpl.h"
-#include "VxFakeProfile.h"
-#include "VxFakeProfileManager.h"
+#include "VxFakeCurrentProfile.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
@@ -711,19 +709,11 @@ TEST_F(MainWindow, TheDockWindowsOfTheTopLevelModeGetTheAccelerators)
 {
     HostRecorder ui;
     services.ui = &ui;
-    CFxPreferencesImpl preferences;
-    VxFakeProfile profile;
-    profile.preferences = &preferences;
-    VxFakeProfileManager profiles;
-    profiles.current = &profile;
-    services.profiles = &profiles;
-    const auto forget = qScopeGuard([this] {
-        services.profiles = nullptr;
-        services.ui = nullptr;
-    });
+    VxFakeCurrentProfile current(services);
+    const auto forget = qScopeGuard([this] { services.ui = nullptr; });
     for (bool topLevel : { false, true }) {
         SCOPED_TRACE(topLevel);
-        preferences.GetSystem()->SetTopLevelMode(topLevel);
+        current.preferences.GetSystem()->SetTopLevelMode(topLevel);
         ui.hosts.clear();
         CFxMainWindowImpl window;
         QStringList names;

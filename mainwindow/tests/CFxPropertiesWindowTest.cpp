@@ -66,6 +66,7 @@
 
 #include "OdResBuf.h"
 #include "CFxPreferencesImpl.h"
+#include "VxFakeCurrentProfile.h"
 #include "VxFakeProfile.h"
 #include "VxFakeProfileManager.h"
 
@@ -678,14 +679,8 @@ TEST_F(PropertiesWindowTest, AVertexOfA2dOr3dPolylineOrAFitPointOfASplineIsMarke
 // another keeps it in the profile and has the rows built again in that mode.
 TEST_F(PropertiesWindowTest, TheContextMenuChecksTheModeAndAnotherModeRebuildsTheRowsInIt)
 {
-  CFxPreferencesImpl preferences;
-  VxFakeProfile profile;
-  profile.preferences = &preferences;
-  VxFakeProfileManager profiles;
-  profiles.current = &profile;
-  services.profiles = &profiles;
-  const auto forget = qScopeGuard([this] { services.profiles = nullptr; });
-  CFxPreferencesDisplay* display = preferences.GetDisplay();
+  VxFakeCurrentProfile current(services);
+  CFxPreferencesDisplay* display = current.preferences.GetDisplay();
   display->SetPropertiesWindowDisplayMode(1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
   select({ circle(5) });
