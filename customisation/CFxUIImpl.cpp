@@ -705,7 +705,6 @@ void CFxUIImpl::ApplyWorkspace()
   if (!window || !m_current)
     return;
   ShowWorkspaceToolbars();
-  m_current->GetDockableWindows().ApplyPlacement();
   if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
     bar->setVisible(m_current->IsStatusBarVisible());
 }

@@ -316,6 +316,8 @@ void CFxUIImpl::ShowWorkspaceToolbars()
       ShowToolbar(bar->GetItem(), false);
   for (CFxUIToolbarItemImpl* item : roots)
     ShowToolbar(item, true);
+  // The docks take the places this workspace gives them, also after a restored layout moved them.
+  m_current->GetDockableWindows().ApplyPlacement();
 }
 
 std::vector<CFxUIToolbarItemImpl*> CFxUIImpl::GetRootToolbars() const

@@ -199,6 +199,15 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     }
     // F2 to F11 work wherever the focus is in the window.
     CFxPredefinedShortcut::CreateAll(this);
+    // With documents in frames of their own, the command window, the properties and the tool
+    // matrix are windows of their own too: the function keys and the accelerators work there.
+    if (topLevel)
+        for (QWidget* dock : { m_commandDock, m_propertiesDock, m_matrixDock })
+            if (dock) {
+                CFxPredefinedShortcut::CreateAll(dock);
+                if (ui)
+                    ui->InstallShortcuts(dock);
+            }
     setAcceptDrops(true);
     setAnimated(false);
     connect(m_windowManager, &CFxDocumentWindowManagerImpl::subWindowActivated, this,

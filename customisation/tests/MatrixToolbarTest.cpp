@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QDockWidget>
+#include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -208,6 +209,58 @@ TEST(CFxToolMatrixColumn, ABlockFitsOnlyStrictlyBelowTheFreeHeight)
   column.RemoveAllBlocks();
   EXPECT_TRUE(column.IsEmpty());
   EXPECT_EQ(first.parent(), nullptr);
+}
+
+// A block inserted before others tells the matrix when the last one no longer fits; hiding the
+// chevron or the column folds the column (the separator follows the column).
+TEST(CFxToolMatrixColumn, AnInsertTellsOfOverflowAndHidingTheChevronOrTheColumnFoldsIt)
+{
+  CFxToolMatrixColumn column(true);
+  CFxMatrixToolbarWidget a, b, c;
+  const int w = 80;
+  column.setMinimumWidth(w);
+  const int h = a.heightForWidth(w);
+  ASSERT_GT(h, 0);
+  const int chevron = column.GetChevron()->height();
+  // Room for two blocks and half of a third.
+  column.resize(w, 2 * h + 10 + chevron + h / 2);
+  bool overflow = true;
+  column.InsertBlock(0, &a, &overflow);
+  EXPECT_FALSE(overflow);
+  column.InsertBlock(1, &b, &overflow);
+  EXPECT_FALSE(overflow);
+  column.InsertBlock(0, &c, &overflow);
+  EXPECT_TRUE(overflow) << "the last block no longer fits";
+  EXPECT_EQ(column.GetBlock(0), &c);
+  EXPECT_EQ(column.GetBlock(2), &b);
+  EXPECT_EQ(column.GetBlock(3), nullptr);
+  EXPECT_TRUE(column.Contains(&a));
+  column.RemoveBlock(&c);
+  EXPECT_EQ(c.parent(), nullptr);
+  EXPECT_FALSE(column.Contains(&c));
+  EXPECT_EQ(column.GetBlockCount(), 2);
+  EXPECT_EQ(column.heightForWidth(w), -1);
+  EXPECT_EQ(column.MinimumHeight(), a.sizeHint().height() + chevron);
+  EXPECT_EQ(column.sizeHint().height(), column.MinimumHeight());
+
+  // Without a matrix the chevron only turns; hiding it folds the column.
+  column.ShowChevron(true);
+  EXPECT_FALSE(column.GetChevron()->isHidden());
+  column.OnChevronPressed();
+  EXPECT_TRUE(column.IsUnfolded());
+  column.ShowChevron(false);
+  EXPECT_TRUE(column.GetChevron()->isHidden());
+  EXPECT_FALSE(column.IsUnfolded());
+
+  column.ShowChevron(true);
+  column.OnChevronPressed();
+  column.show();
+  ASSERT_NE(column.GetSeparator(), nullptr);
+  EXPECT_TRUE(column.GetSeparator()->isVisible());
+  column.hide();
+  EXPECT_FALSE(column.IsUnfolded()) << "a hidden column is folded";
+  EXPECT_TRUE(column.GetSeparator()->isHidden());
+  column.RemoveAllBlocks();
 }
 
 TEST_F(RealisationTest, TheSmallViewPoursBlocksIntoColumnsAndTheChevronsOpenThem)

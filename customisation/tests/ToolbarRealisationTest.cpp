@@ -765,3 +765,21 @@ TEST_F(RealisationTest, TheStartupMenusToolbarsShowWhileNoDrawingIsOpen)
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->isHidden());
 }
+
+// Showing the workspace's tool bars also puts its docks where it says: a reload restores the
+// stored layout and then shows the workspace again, which must not leave a dock the workspace
+// hides on screen.
+TEST_F(RealisationTest, ShowingTheWorkspacesToolbarsAppliesItsDockPlacements)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  CFxUIWorkspaceImpl* ws = m_ui->GetCurrentWorkspace();
+  ASSERT_TRUE(ws);
+  CFxUIDockableWindowImpl* entry = ws->GetDockableWindows().FindByObjectName(QStringLiteral("PropertyWindow"));
+  ASSERT_TRUE(entry);
+  entry->SetVisible(false);
+  m_frame->properties->show();
+  m_ui->ShowWorkspaceToolbars();
+  EXPECT_TRUE(m_frame->properties->isHidden());
+}

@@ -9,6 +9,7 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxEditorReactorImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxPropertiesPalette.h"
 #include "CFxUI.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUtils.h"
@@ -133,6 +134,55 @@ TEST(CFxEditorReactorImpl, InputThatMayNotChangeTheSelectionKeepsThePickfirstSet
     f.document.PopCommand();
     EXPECT_EQ(pickfirst.GetLength(), prohibited ? 1 : 0) << prohibited;
   }
+}
+
+namespace {
+// The properties palette as the reactor reaches it: it counts what it is asked.
+class CountingPalette : public CFxPropertiesPalette
+{
+public:
+  void Refresh() override { ++refreshes; }
+  void UpdatePickAddButton() override { ++pickAddShown; }
+  int refreshes = 0;
+  int pickAddShown = 0;
+};
+
+class PaletteFrame : public CFxMainFrame
+{
+public:
+  QWidget* GetMainWindow() override { return nullptr; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  CFxPropertiesPalette* GetPropertiesPalette() override { return palette; }
+  CFxPropertiesPalette* palette = nullptr;
+};
+}  // namespace
+
+// The palette's PICKADD button follows the variable, and the palette is rebuilt at once when a
+// starting command empties the selection it shows (an empty one is left alone).
+TEST(CFxEditorReactorImpl, ThePaletteHearsOfPICKADDAndOfTheSelectionACommandEmpties)
+{
+  Fixture f;
+  CountingPalette palette;
+  PaletteFrame frame;
+  frame.palette = &palette;
+  f.services.frame = &frame;
+  CFxDocumentInputImpl input(&f.document);
+  CFxSelectionSet& pickfirst = *input.Site().PickfirstSet();
+
+  f.reactor.sysVarChanged(f.document.db.get(), OdString(u"PICKADD"));
+  EXPECT_EQ(palette.pickAddShown, 1);
+  f.reactor.sysVarChanged(f.document.db.get(), OdString(u"PICKBOX"));
+  EXPECT_EQ(palette.pickAddShown, 1);
+
+  Command line("LINE", 0), erase("ERASE", OdEdCommand::kUsePickset);
+  f.Run(line, 1.0);
+  EXPECT_EQ(palette.refreshes, 0) << "nothing was selected";
+  pickfirst.SetIdArray({ TestObjectId(1) });
+  f.Run(erase, 1.0);
+  EXPECT_EQ(palette.refreshes, 0) << "the command takes the selection";
+  f.Run(line, 1.0);
+  EXPECT_EQ(palette.refreshes, 1);
+  f.services.frame = nullptr;
 }
 
 TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsOwn)

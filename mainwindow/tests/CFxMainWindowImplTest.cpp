@@ -8,6 +8,7 @@
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
+#include "VxFakeCurrentProfile.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
@@ -26,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <functional>
@@ -699,6 +701,31 @@ TEST_F(MainWindow, ANewDockKeepsTheLayoutOfAnOpenDrawingAndASavedStateWinsOverSh
 
     services.documents.documents.clear();
     services.ui = nullptr;
+}
+
+// With documents in frames of their own the command window and the properties are windows of
+// their own: the accelerators and the built-in function keys are put there too, and only then.
+TEST_F(MainWindow, TheDockWindowsOfTheTopLevelModeGetTheAccelerators)
+{
+    HostRecorder ui;
+    services.ui = &ui;
+    VxFakeCurrentProfile current(services);
+    const auto forget = qScopeGuard([this] { services.ui = nullptr; });
+    for (bool topLevel : { false, true }) {
+        SCOPED_TRACE(topLevel);
+        current.preferences.GetSystem()->SetTopLevelMode(topLevel);
+        ui.hosts.clear();
+        CFxMainWindowImpl window;
+        QStringList names;
+        for (QWidget* host : ui.hosts)
+            names << host->objectName();
+        const QStringList expected = topLevel ? QStringList{ "CommandWindow", "PropertyWindow" } : QStringList();
+        EXPECT_EQ(names, expected);
+        for (QWidget* host : ui.hosts) {
+            EXPECT_TRUE(host->isWindow());
+            EXPECT_EQ(host->findChildren<CFxPredefinedShortcut*>(QString(), Qt::FindDirectChildrenOnly).size(), 10);
+        }
+    }
 }
 
 TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)

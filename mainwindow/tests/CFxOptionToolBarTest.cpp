@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,4 +76,44 @@ TEST(OptionToolBar, KeywordsBecomeButtonsAndWithoutThemTheMessageShows)
   EXPECT_EQ(dock->maximumHeight(), 30);
   bar->OnTopLevelChanged(false);
   EXPECT_GT(dock->maximumHeight(), 30);
+}
+
+// Before it is placed in a dock the tool bar lives in a floating window of its own: the window
+// shows only while the prompt has keywords, one vertical button each, and is exactly as large
+// as the buttons.
+TEST(OptionToolBar, InPopUpModeTheWindowShowsOnlyWithKeywordsAndFitsTheButtons)
+{
+  MainWindowTestServices services;
+  KeywordUI ui;
+  services.ui = &ui;
+  QDockWidget holder(QStringLiteral("Options"));
+  auto* bar = new CFxOptionToolBar;
+  holder.setWidget(bar);
+  holder.setFloating(true);
+  holder.show();
+  ASSERT_TRUE(bar->IsPopup());
+
+  bar->UpdateOptions();
+  EXPECT_TRUE(holder.isHidden()) << "no keywords, no window";
+
+  ui.keywords = QStringList{ "Undo", "Close", "eXit" };
+  bar->UpdateOptions();
+  EXPECT_FALSE(holder.isHidden());
+  EXPECT_EQ(Buttons(bar), (QStringList{ "Undo", "Close", "eXit" }));
+  EXPECT_EQ(bar->orientation(), Qt::Vertical);
+  EXPECT_EQ(holder.minimumSize(), bar->size());
+  EXPECT_EQ(holder.maximumSize(), bar->size());
+
+  // The next prompt's keywords replace the last one's (which go), and the window follows
+  // their size.
+  const QPointer<QAction> last = bar->actions().first();
+  ui.keywords = QStringList{ "Width" };
+  bar->UpdateOptions();
+  EXPECT_EQ(Buttons(bar), QStringList{ "Width" });
+  EXPECT_TRUE(last.isNull()) << "the last prompt's buttons are kept";
+  EXPECT_EQ(holder.maximumSize(), bar->size());
+
+  ui.keywords.clear();
+  bar->UpdateOptions();
+  EXPECT_TRUE(holder.isHidden());
 }

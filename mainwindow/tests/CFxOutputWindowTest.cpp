@@ -71,6 +71,23 @@ TEST(CFxOutputWindow, TypingGoesToTheInputLineAndCopyingStaysInThePane)
     pane.input->clear();
     QTest::keyClick(pane.output, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pane.input->text(), QStringLiteral("12,34"));
+
+    // With nothing to paste, an application shortcut on Ctrl+V runs instead.
+    int pasteShortcutRuns = 0;
+    QShortcut pasteShortcut(QKeySequence(QStringLiteral("Ctrl+V")), &pane.window);
+    QObject::connect(&pasteShortcut, &QShortcut::activated, [&] { ++pasteShortcutRuns; });
+    QApplication::clipboard()->setText(QStringLiteral("5,6"));
+    pane.output->setFocus();
+    pane.input->clear();
+    QTest::keyClick(pane.output, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteShortcutRuns, 0) << "text to paste goes to the command line";
+    EXPECT_EQ(pane.input->text(), QStringLiteral("5,6"));
+    QApplication::clipboard()->clear();
+    pane.output->setFocus();
+    pane.input->clear();
+    QTest::keyClick(pane.output, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteShortcutRuns, 1);
+    EXPECT_TRUE(pane.input->text().isEmpty());
 }
 
 // A real keyboard presses the modifier on its own first: Ctrl, Shift or Alt alone keeps the

@@ -40,7 +40,12 @@
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbDimStyleTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDb2dPolyline.h"
+#include "OdDb2dVertex.h"
+#include "OdDb3dPolyline.h"
+#include "OdDb3dPolylineVertex.h"
 #include "OdDbPolyline.h"
+#include "OdDbSpline.h"
 #include "OdDbViewport.h"
 #include "CFxDatabaseHistory.h"
 #include "CFxHistoryStack.h"
@@ -51,10 +56,19 @@
 #include "OdStaticRxObject.h"
 #include "properties/CFxPropertiesWindow.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "OdResBuf.h"
+#include "CFxPreferencesImpl.h"
+#include "VxFakeCurrentProfile.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 
 namespace {
 
@@ -288,15 +302,17 @@ TEST_F(PropertiesWindowTest, TheFocusedFieldKeepsTheFocusAcrossARebuild)
   EXPECT_TRUE(edit("Radius")->hasFocus());
 }
 
-// A main frame that has only a command line.
+// A main frame that has only a command line and a drawing area (each when given).
 class CommandLineFrame : public CFxMainFrame
 {
 public:
   QWidget* line = nullptr;
-  QWidget* GetMainWindow() override { return line ? line->window() : nullptr; }
+  QMdiArea* area = nullptr;
+  QWidget* GetMainWindow() override { return line ? line->window() : area ? area->window() : nullptr; }
   QMenuBar* GetMenuBar() override { return nullptr; }
   CFxStatusBar* GetStatusBar() override { return nullptr; }
   QWidget* GetCommandLine() override { return line; }
+  QMdiArea* GetMdiArea() override { return area; }
 };
 
 // A click into a field and Enter: the value is applied and the keyboard is the command line's
@@ -596,6 +612,156 @@ TEST_F(PropertiesWindowTest, APolylinesVertexComboShowsMarksAndEditsTheChosenVer
   EXPECT_EQ(classItems(), QStringList{ "Polyline (2)" });
   for (const QString& guid : { CFxPropertyType::kVertexGUID, CFxPropertyType::kVertexXGUID, CFxPropertyType::kVertexYGUID })
     EXPECT_EQ(palette->FindEditor(guid), nullptr) << guid.toStdString();
+}
+
+// The vertex a 2D or 3D polyline's vertex row names is counted among the vertices that are not
+// erased, and is marked at its own position; a spline's fit point at the fit point.
+TEST_F(PropertiesWindowTest, AVertexOfA2dOr3dPolylineOrAFitPointOfASplineIsMarkedWhereItLies)
+{
+  CFxHistoryStack* markers = db->GetHistory()->GetHistoryStack(CFxString("VERTEXMARKER"));
+  ASSERT_NE(markers, nullptr);
+  // Each entity's vertices lie elsewhere: the stack keeps no record equal to its top twice.
+  auto point = [](int i, double z = 0.0) { return OdGePoint3d(10.0 * i, i, z + 2.0 * i); };
+
+  // Five vertices of each polyline, the second one erased: the fourth left is the fifth made.
+  OdDb2dPolylinePtr p2 = OdDb2dPolyline::createObject();
+  const OdDbObjectId id2 = append(p2);
+  OdDb3dPolylinePtr p3 = OdDb3dPolyline::createObject();
+  const OdDbObjectId id3 = append(p3);
+  for (int i = 0; i < 5; ++i) {
+    OdDb2dVertexPtr v2 = OdDb2dVertex::createObject();
+    v2->setPosition(point(i));
+    const OdDbObjectId vid2 = p2->appendVertex(v2);
+    OdDb3dPolylineVertexPtr v3 = OdDb3dPolylineVertex::createObject();
+    v3->setPosition(point(i, 100.0));
+    const OdDbObjectId vid3 = p3->appendVertex(v3);
+    if (i == 1) {
+      vid2.openObject(OdDb::kForWrite)->erase();
+      vid3.openObject(OdDb::kForWrite)->erase();
+    }
+  }
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setFitData({ point(0, 200.0), point(1, 200.0), point(2, 200.0), point(3, 200.0), point(4, 200.0) }, 3, 0.0);
+  const OdDbObjectId idS = append(spline);
+  p2.release();
+  p3.release();
+  spline.release();
+
+  struct Case
+  {
+    const char* what;
+    OdDbObjectId id;
+    OdGePoint3d expected;
+  };
+  const Case cases[] = {
+    { "2D polyline", id2, point(4) },
+    { "3D polyline", id3, point(4, 100.0) },
+    { "spline", idS, point(3, 200.0) },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int depth = markers->GetStackDepth();
+    palette->MarkVertex(c.id.openObject(), 3);
+    ASSERT_EQ(markers->GetStackDepth(), depth + 1);
+    const auto* mark = dynamic_cast<CFxPLineVertexInfo*>(markers->Top());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->shown);
+    EXPECT_EQ(mark->point, c.expected);
+  }
+  // Past the last vertex nothing is marked.
+  const int depth = markers->GetStackDepth();
+  palette->MarkVertex(id2.openObject(), 4);
+  palette->MarkVertex(idS.openObject(), 5);
+  EXPECT_EQ(markers->GetStackDepth(), depth);
+}
+
+// The right-click menu offers the three display modes with the current one checked; choosing
+// another keeps it in the profile and has the rows built again in that mode.
+TEST_F(PropertiesWindowTest, TheContextMenuChecksTheModeAndAnotherModeRebuildsTheRowsInIt)
+{
+  VxFakeCurrentProfile current(services);
+  CFxPreferencesDisplay* display = current.preferences.GetDisplay();
+  display->SetPropertiesWindowDisplayMode(1);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
+  select({ circle(5) });
+  // The column of the Radius field: labels only put it second, icons and labels third.
+  auto column = [this] {
+    QWidget* editor = palette->FindEditor(QStringLiteral("Radius"));
+    auto* grid = editor ? qobject_cast<QGridLayout*>(editor->parentWidget()->layout()) : nullptr;
+    int row = -1, col = -1, rows = 0, cols = 0;
+    if (grid)
+      grid->getItemPosition(grid->indexOf(editor), &row, &col, &rows, &cols);
+    return col;
+  };
+  EXPECT_EQ(column(), 1);
+
+  palette->OnContextMenuRequested(QPoint(10, 10));
+  QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  QStringList texts;
+  QList<bool> checked;
+  for (QAction* action : menu->actions()) {
+    texts << action->text();
+    checked << action->isChecked();
+  }
+  EXPECT_EQ(texts, (QStringList{ "Display only icons", "Display only labels", "Display icons and labels" }));
+  EXPECT_EQ(checked, (QList<bool>{ false, true, false }));
+
+  const int built = palette->BuildCount();
+  QAction* both = menu->actions().at(2);
+  menu->close();
+  both->trigger();
+  EXPECT_EQ(display->GetPropertiesWindowDisplayMode(), 2);
+  EXPECT_FALSE(palette->IsValid());
+  palette->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(palette->BuildCount(), built + 1);
+  EXPECT_EQ(column(), 2);
+  // The menu is gone once it has closed.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menu.isNull());
+}
+
+// A key that is a shortcut of the window is typed into the property field that has the focus.
+// The mouse leaving the palette gives the keyboard to the drawing area, unless a field has it.
+TEST_F(PropertiesWindowTest, AFieldKeepsItsKeysFromShortcutsAndLeavingThePaletteGivesTheDrawingTheKeyboard)
+{
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* area = new QMdiArea;
+  layout->addWidget(area);
+  layout->addWidget(palette.get());
+  CommandLineFrame frame;
+  frame.area = area;
+  services.frame = &frame;
+  const auto forget = qScopeGuard([this] {
+    services.frame = nullptr;
+    palette->setParent(nullptr);
+  });
+  int shortcuts = 0;
+  QShortcut f5(QKeySequence(Qt::Key_F5), &window);
+  QObject::connect(&f5, &QShortcut::activated, [&] { ++shortcuts; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  select({ circle(5) });
+
+  // Without a field's focus the shortcut runs; in a field it does not.
+  palette->ClassList()->setFocus();
+  QTest::keyClick(palette->ClassList(), Qt::Key_F5);
+  EXPECT_EQ(shortcuts, 1);
+  CFxPropertiesWindowLineEdit* radiusEdit = edit("Radius");
+  ASSERT_NE(radiusEdit, nullptr);
+  radiusEdit->setFocus();
+  QTest::keyClick(radiusEdit, Qt::Key_F5);
+  EXPECT_EQ(shortcuts, 1);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(palette.get(), &leave);
+  EXPECT_EQ(QApplication::focusWidget(), radiusEdit) << "a field keeps the keyboard";
+  palette->ClassList()->setFocus();
+  QApplication::sendEvent(palette.get(), &leave);
+  EXPECT_TRUE(area->hasFocus() || area->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(PropertiesWindowTest, NothingSelectedShowsTheActiveViewport)

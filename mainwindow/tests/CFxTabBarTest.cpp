@@ -21,7 +21,9 @@
 #include <QMessageBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QTranslator>
@@ -335,4 +337,42 @@ TEST_F(TabBar, DoubleClickingASheetTabRenamesItInPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(services.sent, QStringList{ "^C|^C|_.SHEET_CONTROL|_RENAME|Layout1|Plan B" });
+}
+
+// The control's context menu takes the focus while it is open: the control neither renames nor
+// closes then, and Enter afterwards renames the layout to what was typed.
+TEST_F(TabBar, OpeningTheRenameControlsContextMenuKeepsItOpen)
+{
+    tabs->SyncTabs();
+    tabs->resize(400, 30);
+    tabs->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
+    QApplication::setActiveWindow(tabs.get());
+    const QPointF at = tabs->tabRect(1).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(tabs.get(), &dbl);
+    QPointer<CFxLayoutRenameControl> editor = tabs->findChild<CFxLayoutRenameControl*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->setText(QStringLiteral("Plan C"));
+    services.sent.clear();
+
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &menuEvent);
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu) << "the line edit's menu is open";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor.isNull()) << "the menu taking the focus closed the control";
+    EXPECT_TRUE(services.sent.isEmpty());
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(services.sent.isEmpty());
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(services.sent, QStringList{ "^C|^C|_.SHEET_CONTROL|_RENAME|Layout1|Plan C" });
 }

@@ -56,6 +56,8 @@ public:
   int MinimumHeight() const;
   bool IsUnfolded() const { return m_unfolded; }
   QToolButton* GetChevron() const { return m_chevron; }
+  // The line left of the blocks (a column made with one), else null.
+  QFrame* GetSeparator() const { return m_separator; }
   // The same operations under the names the tool matrix calls them by.
   void SetChevronShown(bool shown) { ShowChevron(shown); }
   int FirstIndex() const { return m_firstIndex; }
