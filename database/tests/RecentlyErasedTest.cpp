@@ -174,7 +174,10 @@ TEST_F(OopsAfterErase, BringsBackWhatTheLastEraseErasedAcrossOtherCommandsAndUnd
   run("OOPS");                               // the list went with the first OOPS
   EXPECT_EQ(shown(), 3);
   EXPECT_TRUE(said("No erased objects to bring back."));
-  // OOPS is a step of its own: U erases them again, REDO brings them back again.
+  // Each OOPS is a step of its own: the first U takes back the second (which did nothing),
+  // the next erases the two lines again, REDO brings them back again.
+  run("U");
+  EXPECT_EQ(shown(), 3);
   run("U");
   EXPECT_EQ(shown(), 1);
   run("REDO");
@@ -186,19 +189,19 @@ TEST_F(OopsAfterErase, BringsBackNothingThatUndoTookBack)
   run("LINE", {"0,0", "1,0", ""});
   run("ERASE", {"ALL", ""});
   run("U");                                  // the erase taken back: the line is there
-  run("OOPS");
-  EXPECT_EQ(shown(), 1);
-  EXPECT_TRUE(said("No erased objects to bring back."));
-
-  run("ERASE", {"ALL", ""});
-  run("U");
+  ASSERT_EQ(shown(), 1);
   run("U");                                  // the line's making taken back too
   ASSERT_EQ(shown(), 0);
-  run("OOPS");
+  run("OOPS");                               // it does not come back out of the undone step
   EXPECT_EQ(shown(), 0);
-  // The drawing's history is whole: redo still brings the line back.
-  run("REDO");
+  EXPECT_TRUE(said("No erased objects to bring back."));
+
+  run("LINE", {"0,0", "1,0", ""});
+  run("ERASE", {"ALL", ""});
+  run("U");
+  run("OOPS");                               // nothing erased any more: nothing to do
   EXPECT_EQ(shown(), 1);
+  EXPECT_TRUE(said("No erased objects to bring back."));
 }
 
 TEST_F(OopsAfterErase, ACancelledEraseLeavesTheListOfTheLastOne)
