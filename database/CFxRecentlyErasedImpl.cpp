@@ -13,11 +13,13 @@
 
 namespace {
 // Views made when the program is built: their lengths are not counted at every comparison.
-constexpr std::array<QStringView, 5> kErasing = {QStringView(u"_DELETE"), QStringView(u"_MAKEBLOCK"),
+// Beside the commands of the command modules that erase or undelete, the drawing commands'
+// own ERASE and OOPS count: the ones a drafter types.
+constexpr std::array<QStringView, 6> kErasing = {QStringView(u"_DELETE"), QStringView(u"_MAKEBLOCK"),
                                                  QStringView(u"_EXPORTDRAWING"), QStringView(u"_-MAKEBLOCK"),
-                                                 QStringView(u"_-EXPORTDRAWING")};
-constexpr std::array<QStringView, 3> kDiscarding = {QStringView(u"_UNDELETE"), QStringView(u"_CLOSECOMPONENT"),
-                                                    QStringView(u"_SAVECOMPONENT")};
+                                                 QStringView(u"_-EXPORTDRAWING"), QStringView(u"_ERASE")};
+constexpr std::array<QStringView, 4> kDiscarding = {QStringView(u"_UNDELETE"), QStringView(u"_CLOSECOMPONENT"),
+                                                    QStringView(u"_SAVECOMPONENT"), QStringView(u"_OOPS")};
 
 template <std::size_t N>
 bool isOneOf(const OdString& name, const std::array<QStringView, N>& names)
@@ -43,6 +45,11 @@ struct CFxRecentlyErasedImpl::Reactors
     {
       if (object)
         m_owner.OnObjectErased(db, object->objectId(), erased);
+    }
+    void objectUnAppended(const OdDbDatabase* db, const OdDbObject* object) override
+    {
+      if (object)
+        m_owner.OnObjectUnAppended(db, object->objectId());
     }
 
   private:
@@ -131,4 +138,14 @@ void CFxRecentlyErasedImpl::OnObjectErased(const OdDbDatabase* db, const OdDbObj
 {
   if (m_collecting && erased && m_db && db == static_cast<const OdDbDatabase*>(m_db))
     m_collected.push_back(id);
+}
+
+void CFxRecentlyErasedImpl::OnObjectUnAppended(const OdDbDatabase* db, const OdDbObjectId& id)
+{
+  // Undo took back the making of the object: it is no longer one that undelete may bring back
+  // (it would come back out of a step the drafter undid).
+  if (!m_db || db != static_cast<const OdDbDatabase*>(m_db))
+    return;
+  std::erase(m_erased, id);
+  std::erase(m_collected, id);
 }

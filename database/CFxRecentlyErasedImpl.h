@@ -31,6 +31,8 @@ public:
   void OnCommand(const OdString& globalName, const OdDbDatabase* commandDb, bool starting, bool succeeded);
   // An erase notification of a database.
   void OnObjectErased(const OdDbDatabase* db, const OdDbObjectId& id, bool erased);
+  // An object of a database left it (undo of the step that made it): it leaves both lists.
+  void OnObjectUnAppended(const OdDbDatabase* db, const OdDbObjectId& id);
 
   const std::vector<OdDbObjectId>& collected() const { return m_collected; }
   bool isCollecting() const { return m_collecting; }

@@ -146,6 +146,18 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     EXPECT_GT(green, 30) << "the recalled LINE did not draw";
     EXPECT_GT(line.center().y(), square.center().y() + 10) << "the line is not below the middle";
 
+    // Erased, then brought back by OOPS after another command: the line is saved below.
+    vexil.type("ERASE");
+    vexil.type("L");
+    vexil.type("");
+    waitForColour(display, dir.filePath("erased.png"), Qt::green, false, &green);
+    EXPECT_LT(green, 20) << "the erased line is still drawn";
+    vexil.type("REDRAW");
+    vexil.type("OOPS");
+    EXPECT_TRUE(vexil.waitForOutput("1 object(s) brought back.")) << vexil.output().toStdString();
+    waitForColour(display, dir.filePath("oops.png"), Qt::green, true, &green);
+    EXPECT_GT(green, 30) << "OOPS did not bring the line back";
+
     vexil.type("QSAVE");
     QStringList entities;
     for (int i = 0; i < 30 && !entities.contains("LINE 20,30 80,30"); ++i) {

@@ -16,6 +16,7 @@
 #include "LineCommand.h"
 #include "LoadScriptCommand.h"
 #include "NewCommand.h"
+#include "OopsCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
 #include "OpenCommand.h"
@@ -49,6 +50,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<LineCommand>(),
     make<CircleCommand>(),
     make<EraseCommand>(),
+    make<OopsCommand>(),
     make<ChangePropertiesCommand>(false),
     make<ChangePropertiesCommand>(true),
     make<SnapGripCommand>(),
