@@ -829,10 +829,14 @@ bool CFxMainWindowImpl::event(QEvent* e)
         // A modal dialog has closed: the shortcuts work again without a click.
         QTimer::singleShot(0, this, &CFxMainWindowImpl::ActivateForKeyboard);
         break;
-    case EVENT_OPEN_FILES:
-        for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
-            OpenDrawing(CFxString(path));
+    case EVENT_OPEN_FILES: {
+        // In ascending order, each with the open options the poster gave; a file that does not
+        // open is not reported here.
+        const auto* files = static_cast<CFxOpenFilesEvent*>(e);
+        for (const QString& path : files->Paths())
+            OpenDrawing(CFxString(path), files->OpenOptions());
         return true;
+    }
     case EVENT_CLOSE_DOCUMENT:
         CloseDocumentOf(e);
         return true;

@@ -11,6 +11,7 @@
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
+#include "TestShortVariable.h"
 #include "CFxUIItems.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,9 @@
 #include <memory>
 
 namespace {
+
+inline constexpr char16_t kMainWindowLockUI[] = u"LOCKUI";
+using MainWindowLockUI = TestShortVariable<kMainWindowLockUI>;
 
 class EventCounter : public QObject
 {
@@ -128,6 +132,62 @@ TEST_F(MainWindow, ADocumentIsClosedByEventOnlyWhileTheManagerListsIt)
     QCoreApplication::processEvents();
     ASSERT_EQ(services.documents.closed.size(), 1u);
     EXPECT_EQ(services.documents.closed[0], &open);
+}
+
+// A posted list of files opens each file once, in ascending order, with the open options the
+// poster gave in the last field of the open request; a file that does not open makes nothing.
+TEST_F(MainWindow, AListOfFilesOpensInOrderWithItsOpenOptions)
+{
+    CFxMainWindowImpl window;
+    QCoreApplication::postEvent(&window, new CFxOpenFilesEvent(7, { QStringLiteral("/d/b.dxf"), QStringLiteral("/d/a.dwg"),
+                                                                    QStringLiteral("/d/b.dxf") }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.documents.opened, QStringList({ "/d/a.dwg", "/d/b.dxf" }));
+    ASSERT_EQ(services.documents.requests.size(), 2u);
+    for (const CFxDocumentRequest& request : services.documents.requests) {
+        EXPECT_EQ(request.kind, CFxDocumentRequest::kOpenInteractive);
+        EXPECT_EQ(request.previousNumber, -1);
+        EXPECT_EQ(request.extra, 7);
+    }
+    EXPECT_TRUE(services.documents.made.isEmpty());
+}
+
+// The two lock entries show LOCKUI's bits 4 and 1 and send LOCKUI with their own bit turned over.
+TEST_F(MainWindow, TheLockEntriesShowAndTurnOverTheirOwnBitOfLOCKUI)
+{
+    MainWindowLockUI lockui;
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    CFxMainWindowImpl window;
+    struct Case { short value; bool floating; bool docking; QString sendsFloating; QString sendsDocking; };
+    const Case cases[] = {
+        { 5, true, true, "'_LOCKUI|L:1", "'_LOCKUI|L:4" },
+        { 0, false, false, "'_LOCKUI|L:4", "'_LOCKUI|L:1" },
+        { 4, true, false, "'_LOCKUI|L:0", "'_LOCKUI|L:5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        MainWindowLockUI::value = c.value;
+        std::unique_ptr<QMenu> menu(window.createPopupMenu());
+        ASSERT_TRUE(menu);
+        QMenu* lock = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Lock Location"))
+                lock = a->menu();
+        ASSERT_TRUE(lock);
+        ASSERT_EQ(lock->actions().size(), 2);
+        QAction* floating = lock->actions().at(0);
+        QAction* docking = lock->actions().at(1);
+        EXPECT_EQ(floating->text(), QStringLiteral("Floating Toolbars"));
+        EXPECT_EQ(docking->text(), QStringLiteral("Docking Toolbars"));
+        EXPECT_EQ(floating->isChecked(), c.floating);
+        EXPECT_EQ(docking->isChecked(), c.docking);
+        services.sent.clear();
+        floating->trigger();
+        docking->trigger();
+        EXPECT_EQ(services.sent, QStringList({ c.sendsFloating, c.sendsDocking }));
+    }
 }
 
 TEST_F(MainWindow, ADrawingFromALaterInstanceThatDoesNotOpenLeavesANewDrawing)

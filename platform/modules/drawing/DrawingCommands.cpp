@@ -27,6 +27,7 @@
 #include "RedoCommand.h"
 #include "RedrawCommand.h"
 #include "TextScreenCommand.h"
+#include "CommandLineCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
 #include "SetActiveDocumentCommand.h"
@@ -70,6 +71,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<RedrawCommand>(true),
     make<TextScreenCommand>(true),
     make<TextScreenCommand>(false),
+    make<CommandLineCommand>(),
     make<NewCommand>(),
     make<OpenCommand>(),
     make<CloseCommand>(),

@@ -556,7 +556,9 @@ public:
   QWidget* GetMainWindow() override { return nullptr; }
   QMenuBar* GetMenuBar() override { return nullptr; }
   void ShowTextWindow(bool show) override { calls.push_back(show); }
+  void ShowCommandWindow(bool show) override { commandWindowCalls.push_back(show); }
   std::vector<bool> calls;
+  std::vector<bool> commandWindowCalls;
 };
 } // namespace
 
@@ -583,4 +585,24 @@ TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
   services.frame = nullptr;
   EXPECT_THROW(run("TEXTSCR", {}), OdError);
   EXPECT_EQ(frame.calls.size(), 3u);
+}
+
+// COMMANDLINE brings back the command window the user closed (Ctrl+9, as the question on
+// closing it says), also inside another command's prompt and without a drawing.
+TEST_F(DrawingCommandsTest, CommandlineShowsTheCommandWindowAgain)
+{
+  TextWindowFrame frame;
+  CFxSystemServicesFake services;
+  services.frame = &frame;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+
+  run("COMMANDLINE", {});
+  EXPECT_EQ(frame.commandWindowCalls, (std::vector<bool>{ true }));
+  EXPECT_TRUE(command("COMMANDLINE")->flags() & OdEdCommand::kTransparent);
+  EXPECT_TRUE(command("COMMANDLINE")->flags() & DrawingCommand::kNoDocumentNeeded);
+  services.frame = nullptr;
+  EXPECT_THROW(run("COMMANDLINE", {}), OdError);
+  EXPECT_EQ(frame.commandWindowCalls.size(), 1u);
 }
