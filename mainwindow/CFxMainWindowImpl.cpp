@@ -170,8 +170,11 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_statusBar = new CFxStatusBarImpl(this);
     if (topLevel) {
         if (CFxDockWidgetImpl* dock = AsDockWidget(m_commandDock)) {
-            dock->SetMinimumSize(m_commandDock->minimumWidth(),
-                                 m_commandDock->minimumHeight() + m_statusBar->sizeHint().height());
+            // The window's lower limit grows by the status bar's height. It is taken from the
+            // stored limit: the dock is held at its first size until event 1273, and that size
+            // would otherwise become a minimum the user could never shrink it below.
+            const QSize minimum = dock->StoredMinimumSize();
+            dock->SetMinimumSize(minimum.width(), minimum.height() + m_statusBar->sizeHint().height());
             static_cast<QMainWindow*>(m_commandDock)->setStatusBar(m_statusBar);
         }
     } else {

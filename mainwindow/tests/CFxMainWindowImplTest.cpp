@@ -8,6 +8,11 @@
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
+#include "CFxOptionToolBar.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxStatusBarImpl.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
@@ -188,6 +193,56 @@ TEST_F(MainWindow, TheLockEntriesShowAndTurnOverTheirOwnBitOfLOCKUI)
         docking->trigger();
         EXPECT_EQ(services.sent, QStringList({ c.sendsFloating, c.sendsDocking }));
     }
+}
+
+// The profile's two modes, read when the window is built: floating frames put the status bar
+// into the command window's dock (which grows by its height); option tool bar mode 1 puts the
+// option tool bar into a hidden floating "OptionsWidget" that is no dock of the window's.
+TEST_F(MainWindow, TheProfilesModesPlaceTheStatusBarAndTheOptionToolBar)
+{
+    CFxPreferencesImpl preferences;
+    VxFakeProfile profile;
+    profile.preferences = &preferences;
+    VxFakeProfileManager profiles;
+    profiles.current = &profile;
+    services.profiles = &profiles;
+    struct Restore { MainWindowTestServices& s; ~Restore() { s.profiles = nullptr; } } restore{ services };
+
+    {
+        CFxMainWindowImpl window;
+        EXPECT_FALSE(window.IsTopLevelMode());
+        EXPECT_EQ(window.statusBar(), window.GetStatusBarWidget());
+        EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("OptionToolBar")), nullptr);
+        EXPECT_EQ(window.findChild<QDockWidget*>(QStringLiteral("OptionsWidget")), nullptr);
+    }
+
+    preferences.GetSystem()->SetTopLevelMode(true);
+    preferences.GetDisplay()->SetOptionsToolbarMode(1);
+    CFxMainWindowImpl window;
+    EXPECT_TRUE(window.IsTopLevelMode());
+    auto* commandDock = window.findChild<QMainWindow*>(QStringLiteral("CommandWindow"));
+    ASSERT_NE(commandDock, nullptr);
+    EXPECT_EQ(commandDock->statusBar(), window.GetStatusBarWidget());
+    EXPECT_NE(window.statusBar(), window.GetStatusBarWidget());
+    // The limits the dock keeps once its first size is let go: the command window's own minimum
+    // with the status bar's height added, and no maximum.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(commandDock->minimumSize(), QSize(344, 20 + window.GetStatusBarWidget()->sizeHint().height()));
+    EXPECT_EQ(commandDock->maximumSize(), QSize(16777215, 16777215));
+
+    auto* options = window.findChild<QDockWidget*>(QStringLiteral("OptionsWidget"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Options"));
+    EXPECT_TRUE(options->isHidden());
+    EXPECT_TRUE(options->isFloating());
+    EXPECT_EQ(options->allowedAreas(), Qt::NoDockWidgetArea);
+    EXPECT_FALSE(options->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_EQ(options->widget(), static_cast<QWidget*>(window.GetOptionToolBar()));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("OptionToolBar")), nullptr);
+    QStringList names;
+    for (CFxDockWidgetImpl* dock : window.GetDockWidgets())
+        names << dock->GetObjectName().toQString();
+    EXPECT_EQ(names, QStringList({ "PropertyWindow", "CommandWindow" }));
 }
 
 TEST_F(MainWindow, ADrawingFromALaterInstanceThatDoesNotOpenLeavesANewDrawing)
