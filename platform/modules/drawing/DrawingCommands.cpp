@@ -27,7 +27,6 @@
 #include "RedoCommand.h"
 #include "RedrawCommand.h"
 #include "TextScreenCommand.h"
-#include "CommandLineCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
 #include "SetActiveDocumentCommand.h"

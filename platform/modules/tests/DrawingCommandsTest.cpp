@@ -560,16 +560,27 @@ public:
   std::vector<bool> calls;
   std::vector<bool> commandWindowCalls;
 };
+
+// The service object of the window commands' tests, with that frame as the main window.
+struct TextWindowServices
+{
+  TextWindowServices()
+  {
+    services.frame = &frame;
+    SetFxSystemServices(&services);
+  }
+  ~TextWindowServices() { SetFxSystemServices(previous); }
+  TextWindowFrame frame;
+  CFxSystemServicesFake services;
+  CFxSystemServices* previous = GetFxSystemServices();
+};
 } // namespace
 
 TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
 {
-  TextWindowFrame frame;
-  CFxSystemServicesFake services;
-  services.frame = &frame;
-  CFxSystemServices* previous = GetFxSystemServices();
-  SetFxSystemServices(&services);
-  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+  TextWindowServices windows;
+  TextWindowFrame& frame = windows.frame;
+  CFxSystemServicesFake& services = windows.services;
 
   run("TEXTSCR", {});
   run("GRAPHSCR", {});
@@ -591,12 +602,9 @@ TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
 // closing it says), also inside another command's prompt and without a drawing.
 TEST_F(DrawingCommandsTest, CommandlineShowsTheCommandWindowAgain)
 {
-  TextWindowFrame frame;
-  CFxSystemServicesFake services;
-  services.frame = &frame;
-  CFxSystemServices* previous = GetFxSystemServices();
-  SetFxSystemServices(&services);
-  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+  TextWindowServices windows;
+  TextWindowFrame& frame = windows.frame;
+  CFxSystemServicesFake& services = windows.services;
 
   run("COMMANDLINE", {});
   EXPECT_EQ(frame.commandWindowCalls, (std::vector<bool>{ true }));
