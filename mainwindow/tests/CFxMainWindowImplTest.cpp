@@ -567,7 +567,7 @@ TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
     delete mime;
 }
 
-TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
+TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndItsEntriesWithThem)
 {
     CFxMainWindowImpl window;
     EXPECT_EQ(window.createPopupMenu(), nullptr);
