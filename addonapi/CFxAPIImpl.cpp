@@ -140,8 +140,10 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
       const double* point = va_arg(arguments, const double*);
       if (!make(code))
         return noNode();
+      // A 2D point takes x and y only: its z is the elevation, and an add-on may hand an array
+      // of two doubles, past which nothing is read.
       if (point)
-        std::memcpy(node->value.point, point, sizeof(node->value.point));
+        std::memcpy(node->value.point, point, (cls == 5002 ? 2 : 3) * sizeof(double));
       if (cls == 5002)
         node->value.point[2] = Elevation(elevationFrom);
       break;

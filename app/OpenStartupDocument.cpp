@@ -106,11 +106,12 @@ void OpenStartupDocument(const CFxString& path)
     documents->NewDocument(StartupNewDrawingTemplate(), 0, OdString(), CFxString());
 }
 
-bool OpenDrawing(const CFxString& path)
+bool OpenDrawing(const CFxString& path, int openOptions)
 {
     CFxDocumentManager* documents = documentManager();
-    return documents && !path.isEmpty()
-        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()) != nullptr;
+    CFxDocumentRequest request = CFxDocumentRequest::InteractiveOpen();
+    request.extra = openOptions;
+    return documents && !path.isEmpty() && documents->OpenDocument(path, nullptr, request, OdString()) != nullptr;
 }
 
 void ReportCurrentDrawing()

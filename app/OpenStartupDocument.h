@@ -11,9 +11,9 @@ void OpenStartupDocument(const CFxString& path);
 // (the default new drawing).
 CFxString StartupNewDrawingTemplate();
 
-// Opens a drawing file in a new document as the user interface does (an interactive open);
-// true when a document has it.
-bool OpenDrawing(const CFxString& path);
+// Opens a drawing file in a new document as the user interface does (an interactive open, its
+// record's last field the given open options); true when a document has it.
+bool OpenDrawing(const CFxString& path, int openOptions = 0);
 
 // Names the drawing of the active document on the command line.
 void ReportCurrentDrawing();

@@ -12,7 +12,7 @@ QString tr(const char* text) { return QCoreApplication::translate("CFxDlgPasswor
 } // namespace
 
 CFxDlgPassword::CFxDlgPassword(const QString& drawingName, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    : CFxDialog(parent, true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
   setObjectName(QStringLiteral("CFxDlgPasswordClass"));
   setWindowTitle(tr("Password"));

@@ -47,6 +47,8 @@ public:
     bool IsOnTop() const { return m_onTop; }
     bool IsRestoring() const { return m_restoring; }
     QSize RememberedSize() const { return QSize(m_width, m_height); }
+    // The stored lower limit (what event 1273 puts back), whatever size the dock is held at now.
+    QSize StoredMinimumSize() const { return QSize(m_minWidth, m_minHeight); }
     // Puts the stored minimum and maximum back on the dock widget.
     void ApplyLimits();
 

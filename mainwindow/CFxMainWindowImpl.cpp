@@ -170,8 +170,11 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_statusBar = new CFxStatusBarImpl(this);
     if (topLevel) {
         if (CFxDockWidgetImpl* dock = AsDockWidget(m_commandDock)) {
-            dock->SetMinimumSize(m_commandDock->minimumWidth(),
-                                 m_commandDock->minimumHeight() + m_statusBar->sizeHint().height());
+            // The window's lower limit grows by the status bar's height. It is taken from the
+            // stored limit: the dock is held at its first size until event 1273, and that size
+            // would otherwise become a minimum the user could never shrink it below.
+            const QSize minimum = dock->StoredMinimumSize();
+            dock->SetMinimumSize(minimum.width(), minimum.height() + m_statusBar->sizeHint().height());
             static_cast<QMainWindow*>(m_commandDock)->setStatusBar(m_statusBar);
         }
     } else {
@@ -838,10 +841,14 @@ bool CFxMainWindowImpl::event(QEvent* e)
         // A modal dialog has closed: the shortcuts work again without a click.
         QTimer::singleShot(0, this, &CFxMainWindowImpl::ActivateForKeyboard);
         break;
-    case EVENT_OPEN_FILES:
-        for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
-            OpenDrawing(CFxString(path));
+    case EVENT_OPEN_FILES: {
+        // In ascending order, each with the open options the poster gave; a file that does not
+        // open is not reported here.
+        const auto* files = static_cast<CFxOpenFilesEvent*>(e);
+        for (const QString& path : files->Paths())
+            OpenDrawing(CFxString(path), files->OpenOptions());
         return true;
+    }
     case EVENT_CLOSE_DOCUMENT:
         CloseDocumentOf(e);
         return true;

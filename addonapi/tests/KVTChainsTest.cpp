@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 using ChainsTest = AddOnInterfaceTest;
@@ -71,6 +74,22 @@ TEST_F(ChainsTest, TwoDimensionalPointsLieAtTheElevation)
   EXPECT_EQ(narrow->value.point[2], 4.5);
   kvt_FreeListW(wide);
   kvt_FreeListA(narrow);
+
+  // A 2D point handed as two doubles that end at a page nothing may read: x and y only are read.
+  const long page = sysconf(_SC_PAGESIZE);
+  char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+  double* flat = reinterpret_cast<double*>(pages + page) - 2;
+  flat[0] = 7.0;
+  flat[1] = 8.0;
+  kvt_resbufW* edge = kvt_BuildList(KVT_RT_POINT2D, flat, 0);
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->value.point[0], 7.0);
+  EXPECT_EQ(edge->value.point[1], 8.0);
+  EXPECT_EQ(edge->value.point[2], 4.5);
+  kvt_FreeListW(edge);
+  munmap(pages, 2 * page);
 }
 
 TEST_F(ChainsTest, BinaryChunksKeepTheirCountAndAZeroAfterTheirBytes)

@@ -69,6 +69,9 @@ bool CFxProfileCustomisationImpl::MigrateWorkspaceFile(const QString& userFile, 
       error = Unreadable(path, workspace->GetReport());
       return false;
     }
+  // As for groups: the new default's pristine copy is kept before the user's changes go onto it,
+  // or the next version would take the changed file as its base and lose them.
+  target.MakeBackup();
   bool done = user.WriteOverrides(base, patchFile, error) && target.ApplyOverrides(patchFile, error) &&
               target.Save(runningFile, error);
   QFile::remove(patchFile);

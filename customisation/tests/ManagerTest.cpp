@@ -1,6 +1,8 @@
 // The customisation manager: loading the groups and workspaces, and writing back only what
 // was read whole, each to its own file.
 #include "CFxUIImpl.h"
+#include "model/CFxUIAcceleratorImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
 #include "TestFiles.h"
@@ -249,6 +251,13 @@ TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)
         found |= group->GetAccelerators().GetAt(i)->GetKeySequence() == QKeySequence(QString::fromLatin1(key));
       EXPECT_TRUE(found) << key;
     }
+    // Ctrl+9 brings back the command window, as the question on closing it promises.
+    QString commandWindowKey;
+    for (int i = 0; i < group->GetAccelerators().GetCount(); ++i)
+      if (CFxUIAcceleratorImpl* a = group->GetAccelerators().GetAt(i);
+          a->GetKeySequence() == QKeySequence(QStringLiteral("Ctrl+9")) && a->GetDefinition())
+        commandWindowKey = a->GetDefinition()->GetMacro();
+    EXPECT_EQ(commandWindowKey, QStringLiteral("'_COMMANDLINE")) << lang;
     // Every entry of every menu runs a definition of the group, or is a submenu (named, with
     // entries) whose own entries do so at any depth.
     std::function<void(CFxUIMenuItemImpl*)> check = [&](CFxUIMenuItemImpl* menu) {

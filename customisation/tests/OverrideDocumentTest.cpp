@@ -472,6 +472,11 @@ TEST(Migration, ThePreviousVersionsChangedGroupAndWorkspaceCarryOntoTheNewDefaul
   EXPECT_FALSE(ws.IsStatusBarVisible());
   EXPECT_EQ(ws.GetRootMenuReferences(),
             (std::vector<CFxUIWorkspaceImpl::Reference>{{"MAIN", "M_FILE"}, {"MAIN", "M_HELP"}}));
+  CFxUIWorkspaceImpl pristineNew;
+  ASSERT_TRUE(pristineNew.Load(dir.filePath(QStringLiteral("wsnew.bak"))))
+      << "the new default workspace keeps its pristine copy";
+  EXPECT_TRUE(pristineNew.IsStatusBarVisible());
+  EXPECT_EQ(pristineNew.GetRootMenuReferences().size(), 3u);
 }
 
 TEST(Migration, AUserFileThatDoesNotParseIsKeptReportedAndNotMigrated)

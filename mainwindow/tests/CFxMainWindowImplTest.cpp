@@ -8,10 +8,13 @@
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
+#include "CFxOptionToolBar.h"
+#include "CFxStatusBarImpl.h"
 #include "VxFakeCurrentProfile.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "RegisteredCommands.h"
+#include "TestShortVariable.h"
 #include "CFxUIItems.h"
 
 #include <QCloseEvent>
@@ -34,6 +37,9 @@
 #include <memory>
 
 namespace {
+
+inline constexpr char16_t kMainWindowLockUI[] = u"LOCKUI";
+using MainWindowLockUI = TestShortVariable<kMainWindowLockUI>;
 
 class EventCounter : public QObject
 {
@@ -130,6 +136,107 @@ TEST_F(MainWindow, ADocumentIsClosedByEventOnlyWhileTheManagerListsIt)
     QCoreApplication::processEvents();
     ASSERT_EQ(services.documents.closed.size(), 1u);
     EXPECT_EQ(services.documents.closed[0], &open);
+}
+
+// A posted list of files opens each file once, in ascending order, with the open options the
+// poster gave in the last field of the open request; a file that does not open makes nothing.
+TEST_F(MainWindow, AListOfFilesOpensInOrderWithItsOpenOptions)
+{
+    CFxMainWindowImpl window;
+    QCoreApplication::postEvent(&window, new CFxOpenFilesEvent(7, { QStringLiteral("/d/b.dxf"), QStringLiteral("/d/a.dwg"),
+                                                                    QStringLiteral("/d/b.dxf") }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.documents.opened, QStringList({ "/d/a.dwg", "/d/b.dxf" }));
+    ASSERT_EQ(services.documents.requests.size(), 2u);
+    for (const CFxDocumentRequest& request : services.documents.requests) {
+        EXPECT_EQ(request.kind, CFxDocumentRequest::kOpenInteractive);
+        EXPECT_EQ(request.previousNumber, -1);
+        EXPECT_EQ(request.extra, 7);
+    }
+    EXPECT_TRUE(services.documents.made.isEmpty());
+}
+
+// The two lock entries show LOCKUI's bits 4 and 1 and send LOCKUI with their own bit turned over.
+TEST_F(MainWindow, TheLockEntriesShowAndTurnOverTheirOwnBitOfLOCKUI)
+{
+    MainWindowLockUI lockui;
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    CFxMainWindowImpl window;
+    struct Case { short value; bool floating; bool docking; QString sendsFloating; QString sendsDocking; };
+    const Case cases[] = {
+        { 5, true, true, "'_LOCKUI|L:1", "'_LOCKUI|L:4" },
+        { 0, false, false, "'_LOCKUI|L:4", "'_LOCKUI|L:1" },
+        { 4, true, false, "'_LOCKUI|L:0", "'_LOCKUI|L:5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        MainWindowLockUI::value = c.value;
+        std::unique_ptr<QMenu> menu(window.createPopupMenu());
+        ASSERT_TRUE(menu);
+        QMenu* lock = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Lock Location"))
+                lock = a->menu();
+        ASSERT_TRUE(lock);
+        ASSERT_EQ(lock->actions().size(), 2);
+        QAction* floating = lock->actions().at(0);
+        QAction* docking = lock->actions().at(1);
+        EXPECT_EQ(floating->text(), QStringLiteral("Floating Toolbars"));
+        EXPECT_EQ(docking->text(), QStringLiteral("Docking Toolbars"));
+        EXPECT_EQ(floating->isChecked(), c.floating);
+        EXPECT_EQ(docking->isChecked(), c.docking);
+        services.sent.clear();
+        floating->trigger();
+        docking->trigger();
+        EXPECT_EQ(services.sent, QStringList({ c.sendsFloating, c.sendsDocking }));
+    }
+}
+
+// The profile's two modes, read when the window is built: floating frames put the status bar
+// into the command window's dock (which grows by its height); option tool bar mode 1 puts the
+// option tool bar into a hidden floating "OptionsWidget" that is no dock of the window's.
+TEST_F(MainWindow, TheProfilesModesPlaceTheStatusBarAndTheOptionToolBar)
+{
+    VxFakeCurrentProfile current(services);
+    CFxPreferencesImpl& preferences = current.preferences;
+
+    {
+        CFxMainWindowImpl window;
+        EXPECT_FALSE(window.IsTopLevelMode());
+        EXPECT_EQ(window.statusBar(), window.GetStatusBarWidget());
+        EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("OptionToolBar")), nullptr);
+        EXPECT_EQ(window.findChild<QDockWidget*>(QStringLiteral("OptionsWidget")), nullptr);
+    }
+
+    preferences.GetSystem()->SetTopLevelMode(true);
+    preferences.GetDisplay()->SetOptionsToolbarMode(1);
+    CFxMainWindowImpl window;
+    EXPECT_TRUE(window.IsTopLevelMode());
+    auto* commandDock = window.findChild<QMainWindow*>(QStringLiteral("CommandWindow"));
+    ASSERT_NE(commandDock, nullptr);
+    EXPECT_EQ(commandDock->statusBar(), window.GetStatusBarWidget());
+    EXPECT_NE(window.statusBar(), window.GetStatusBarWidget());
+    // The limits the dock keeps once its first size is let go: the command window's own minimum
+    // with the status bar's height added, and no maximum.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(commandDock->minimumSize(), QSize(344, 20 + window.GetStatusBarWidget()->sizeHint().height()));
+    EXPECT_EQ(commandDock->maximumSize(), QSize(16777215, 16777215));
+
+    auto* options = window.findChild<QDockWidget*>(QStringLiteral("OptionsWidget"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Options"));
+    EXPECT_TRUE(options->isHidden());
+    EXPECT_TRUE(options->isFloating());
+    EXPECT_EQ(options->allowedAreas(), Qt::NoDockWidgetArea);
+    EXPECT_FALSE(options->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_EQ(options->widget(), static_cast<QWidget*>(window.GetOptionToolBar()));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("OptionToolBar")), nullptr);
+    QStringList names;
+    for (CFxDockWidgetImpl* dock : window.GetDockWidgets())
+        names << dock->GetObjectName().toQString();
+    EXPECT_EQ(names, QStringList({ "PropertyWindow", "CommandWindow" }));
 }
 
 TEST_F(MainWindow, ADrawingFromALaterInstanceThatDoesNotOpenLeavesANewDrawing)
@@ -454,7 +561,7 @@ TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
     delete mime;
 }
 
-TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
+TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndItsEntriesWithThem)
 {
     CFxMainWindowImpl window;
     EXPECT_EQ(window.createPopupMenu(), nullptr);

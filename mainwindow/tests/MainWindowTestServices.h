@@ -76,11 +76,14 @@ public:
     }
     // Drawings asked to open, in order; none opens.
     QStringList opened;
+    // The open-request records of those drawings, in the same order.
+    std::vector<CFxDocumentRequest> requests;
     using CFxDocumentManager::OpenDocument;
-    CFxDocument* OpenDocument(const CFxString& fileName, const OdCodePageId*, const CFxDocumentRequest&,
+    CFxDocument* OpenDocument(const CFxString& fileName, const OdCodePageId*, const CFxDocumentRequest& request,
                               const OdString&) override
     {
         opened << fileName.toQString();
+        requests.push_back(request);
         return nullptr;
     }
     // New drawings asked for (their templates), in order; none is made.

@@ -72,6 +72,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<RedrawCommand>(true),
     make<TextScreenCommand>(true),
     make<TextScreenCommand>(false),
+    make<CommandLineCommand>(),
     make<NewCommand>(),
     make<OpenCommand>(),
     make<CloseCommand>(),

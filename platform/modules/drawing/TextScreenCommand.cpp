@@ -4,12 +4,25 @@
 #include "CFxSystemServices.h"
 #include "OdError.h"
 
-void TextScreenCommand::run(OdEdCommandContext*)
+namespace {
+// The main window whose command windows the commands show; without one (a script run without
+// it) there is nothing to show, and the command fails.
+CFxMainFrame* commandWindowsFrame()
 {
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-  // Without a main window (a script run without one) there is no text window to show.
   if (!frame)
     throw OdError(eNotApplicable);
-  frame->ShowTextWindow(m_show);
+  return frame;
+}
+} // namespace
+
+void TextScreenCommand::run(OdEdCommandContext*)
+{
+  commandWindowsFrame()->ShowTextWindow(m_show);
+}
+
+void CommandLineCommand::run(OdEdCommandContext*)
+{
+  commandWindowsFrame()->ShowCommandWindow(true);
 }

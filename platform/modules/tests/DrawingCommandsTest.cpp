@@ -556,18 +556,31 @@ public:
   QWidget* GetMainWindow() override { return nullptr; }
   QMenuBar* GetMenuBar() override { return nullptr; }
   void ShowTextWindow(bool show) override { calls.push_back(show); }
+  void ShowCommandWindow(bool show) override { commandWindowCalls.push_back(show); }
   std::vector<bool> calls;
+  std::vector<bool> commandWindowCalls;
+};
+
+// The service object of the window commands' tests, with that frame as the main window.
+struct TextWindowServices
+{
+  TextWindowServices()
+  {
+    services.frame = &frame;
+    SetFxSystemServices(&services);
+  }
+  ~TextWindowServices() { SetFxSystemServices(previous); }
+  TextWindowFrame frame;
+  CFxSystemServicesFake services;
+  CFxSystemServices* previous = GetFxSystemServices();
 };
 } // namespace
 
 TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
 {
-  TextWindowFrame frame;
-  CFxSystemServicesFake services;
-  services.frame = &frame;
-  CFxSystemServices* previous = GetFxSystemServices();
-  SetFxSystemServices(&services);
-  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+  TextWindowServices windows;
+  TextWindowFrame& frame = windows.frame;
+  CFxSystemServicesFake& services = windows.services;
 
   run("TEXTSCR", {});
   run("GRAPHSCR", {});
@@ -583,4 +596,21 @@ TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
   services.frame = nullptr;
   EXPECT_THROW(run("TEXTSCR", {}), OdError);
   EXPECT_EQ(frame.calls.size(), 3u);
+}
+
+// COMMANDLINE brings back the command window the user closed (Ctrl+9, as the question on
+// closing it says), also inside another command's prompt and without a drawing.
+TEST_F(DrawingCommandsTest, CommandlineShowsTheCommandWindowAgain)
+{
+  TextWindowServices windows;
+  TextWindowFrame& frame = windows.frame;
+  CFxSystemServicesFake& services = windows.services;
+
+  run("COMMANDLINE", {});
+  EXPECT_EQ(frame.commandWindowCalls, (std::vector<bool>{ true }));
+  EXPECT_TRUE(command("COMMANDLINE")->flags() & OdEdCommand::kTransparent);
+  EXPECT_TRUE(command("COMMANDLINE")->flags() & DrawingCommand::kNoDocumentNeeded);
+  services.frame = nullptr;
+  EXPECT_THROW(run("COMMANDLINE", {}), OdError);
+  EXPECT_EQ(frame.commandWindowCalls.size(), 1u);
 }
