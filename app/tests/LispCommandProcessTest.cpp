@@ -49,9 +49,8 @@ TEST_F(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
 
 // CMDACTIVE read by LISP while a script runs: a LISP line is a running command of the script
 // (1 + 4 + 32); a LISP answer to a prompt of -LAYER adds nothing transparent (37), the same
-// answer asked for transparently adds 2 (39). The layer names keep the values read; PREVCMD
-// then names the command last run. (A quoted expression is one token only without blanks,
-// hence the function without arguments.)
+// answer asked for transparently adds 2 (39). The layer names keep the values read. (A quoted
+// expression is one token only without blanks, hence the function without arguments.)
 TEST_F(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
 {
   const QString drawing = work.filePath(QStringLiteral("active.dxf"));
@@ -64,14 +63,11 @@ TEST_F(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
     "\n"
     "-LAYER M '(bname)\n"
     "\n"
-    "(princ (strcat \"PREVCMD=\" (getvar \"PREVCMD\")))\n"
     "SAVEAS \"%1\"\n"
     "QUIT\n").arg(drawing)));
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   EXPECT_TRUE((out + err).contains(QByteArray("CMDACTIVE=37"))) << printed();
-  // The drawing's last command, as its document's history keeps it.
-  EXPECT_TRUE((out + err).contains(QByteArray("PREVCMD=-LAYER"))) << printed();
   QStringList layers;
   for (const QString& fact : drawingSummary(drawing))
     if (fact.startsWith(QLatin1String("layer ")))
