@@ -91,8 +91,8 @@ int ReleaseDrawingMemory(CFxDatabase* database)
 {
   if (!database)
     return 0;
-  // The drawings of this build have no graphics model of their own (GetGsModel is null): their
-  // views draw from the drawing itself.
+  // The drawings of this build keep no graphics cache (the one graphics model, GetGsModel, only
+  // passes redraws on): their views draw from the drawing itself.
   database->clearUndo();
   int images = 0;
   OdDbDictionaryPtr dictionary = OdDbDictionary::cast(OdDbRasterImageDef::imageDictionary(database).openObject());

@@ -10,6 +10,7 @@
 #include "CFxDbExtension.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxCommandContext.h"
+#include "CFxCommandHistoryProvider.h"
 #include "CFxCommandToken.h"
 #include "CFxDocument.h"
 #include "CFxCurrentProfile.h"
@@ -29,6 +30,7 @@
 #include "OdFileBuf.h"
 #include "OdResBuf.h"
 #include "CFxFileData.h"
+#include "CFxGsModel.h"
 #include "CFxRecentlyErasedImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxUndoReplayTable.h"
@@ -43,6 +45,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #if __has_include("OdEditorImpl.h")
 #include "OdEditorImpl.h"
@@ -165,6 +168,11 @@ OdStreamBufPtr CFxDatabaseImpl::openSaveStream(const OdString& path)
 
 // ---- Small accessors ---------------------------------------------------------------------------
 
+CFxGsModel* CFxDatabaseImpl::GetGsModel()
+{
+  return CFxGsModel::get();
+}
+
 CFxRecentlyErased* CFxDatabaseImpl::GetRecentlyErased()
 {
   return m_recentlyErased.get();
@@ -267,16 +275,62 @@ OdDbDate CFxDatabaseImpl::getTDINDWG() const
 
 // ---- Paper limits, current layer, tile mode ---------------------------------------------------
 
+namespace {
+// The corners of the paper of a page setup, as the drafter reads the sheet, in the setup's paper
+// units, the printable area starting at (0,0): the lower-left corner lies the left and bottom
+// margins below and to the left of it. False for a page with no paper, or a paper in pixels.
+bool paperCornersOf(const OdDbPlotSettings& setup, OdGePoint2d& low, OdGePoint2d& high)
+{
+  double width = 0, height = 0;
+  setup.getPlotPaperSize(width, height);
+  if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
+    return false;
+  double unit = 1.0;
+  if (setup.plotPaperUnits() == OdDbPlotSettings::kInches)
+    unit = 1.0 / 25.4;
+  else if (setup.plotPaperUnits() != OdDbPlotSettings::kMillimeters)
+    return false;
+  // Left, bottom, right, top as the paper lies in the device. A quarter turn of the plot is the
+  // sheet turned clockwise: its left margin is the device's bottom one, and so on round.
+  double device[4] = {0, 0, 0, 0};
+  setup.getPlotPaperMargins(device[0], device[1], device[2], device[3]);
+  const int turns = ((int(setup.plotRotation()) % 4) + 4) % 4;
+  double margin[4];
+  for (int i = 0; i < 4; ++i)
+    margin[i] = device[(i + turns) % 4];
+  if (turns % 2 == 1)
+    std::swap(width, height);
+  low = OdGePoint2d(-margin[0] * unit, -margin[1] * unit);
+  high = OdGePoint2d((width - margin[0]) * unit, (height - margin[1]) * unit);
+  return true;
+}
+
+// The paper limits of the drawing's sheet layout (the paper-space block's layout), from its page
+// setup; false when the block or the layout does not open or the setup has no paper: the stored
+// limits answer then.
+bool sheetPaperLimits(const CFxDatabaseImpl& db, OdGePoint2d& low, OdGePoint2d& high)
+{
+  OdDbObjectPtr obj = db.getPaperSpaceId().openObject();
+  if (obj.isNull())
+    return false;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(obj);
+  if (block.isNull())
+    throw OdError_NotThatKindOfClass(obj->isA(), OdDbBlockTableRecord::desc());
+  OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject());
+  return !layout.isNull() && paperCornersOf(*layout, low, high);
+}
+} // namespace
+
 OdGePoint2d CFxDatabaseImpl::getPLIMMIN() const
 {
-  // The paper's printable area would come from the plot settings of the paper-space layout;
-  // the stored limits are the answer whenever those give none.
-  return OdDbDatabase::getPLIMMIN();
+  OdGePoint2d low, high;
+  return sheetPaperLimits(*this, low, high) ? low : OdDbDatabase::getPLIMMIN();
 }
 
 OdGePoint2d CFxDatabaseImpl::getPLIMMAX() const
 {
-  return OdDbDatabase::getPLIMMAX();
+  OdGePoint2d low, high;
+  return sheetPaperLimits(*this, low, high) ? high : OdDbDatabase::getPLIMMAX();
 }
 
 namespace {
@@ -592,14 +646,24 @@ OdString CFxDatabaseImpl::getCMDNAMES() const
 
 short CFxDatabaseImpl::getOPENFORMATVERSION() const
 {
-  if (m_fileData->GetFileType() == CFxFileData::kFlx)
-    return short(m_fileData->GetFlxVersion());
-  return short(m_fileData->GetDwgVersion());
+  // The version of the file its document opened; 0 for a drawing that no document holds.
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+  const CFxFileData* data = database ? database->GetFileData() : nullptr;
+  if (!data)
+    return 0;
+  if (data->GetFileType() == CFxFileData::kFlx)
+    return short(data->GetFlxVersion());
+  return short(data->GetDwgVersion());
 }
 
 OdString CFxDatabaseImpl::getPREVCMD() const
 {
-  return m_PREVCMD.m_value;
+  // The command last run in the drawing's document, worked out on every read; empty for a
+  // drawing that no document holds.
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxCommandHistoryProvider* history = document ? GetFxCommandHistoryProvider() : nullptr;
+  return history ? history->GetLastCommand(document).toOdString() : OdString();
 }
 
 // ---- Saved engine accessors ---------------------------------------------------------------------

@@ -45,7 +45,9 @@ public:
   // The drawing's units as they are now (LUNITS, LUPREC, AUNITS, AUPREC, ANGBASE, ANGDIR).
   CFxUnitsFormatter* GetUnitsFormatter() override;
   CFxFileData* GetFileData() override { return m_fileData.get(); }
-  CFxGsModel* GetGsModel() override { return nullptr; }
+  // The graphics model that redraws the drawing's entities in the views that show it (one model
+  // serves every drawing; each view's scene keeps to its own drawing).
+  CFxGsModel* GetGsModel() override;
   CFxRecentlyErased* GetRecentlyErased() override;
   void BeginUndoGroup(const CFxString& label) override;
   void ResetUserTimer() override;

@@ -3,6 +3,7 @@
 #include "CFxCommandHistoryProvider.h"
 #include "CFxCommandLanguages.h"
 #include "CFxDIESELProvider.h"
+#include "CFxFileData.h"
 #include "CFxPromptInput.h"
 #include "OdEdException.h"
 #include "CFxCommandStringEntry.h"
@@ -108,6 +109,21 @@ TEST_F(CommandLanguagesTest, DIESELAndTheLastCommandReachTheOtherSubsystems)
   CFxCommandLanguages::Uninstall();
   EXPECT_EQ(GetFxCommandHistoryProvider(), nullptr);
   EXPECT_FALSE(EvaluateFxDIESEL(&document, CFxString("$(+,1,2)"), false).has_value());
+}
+
+// The drawing works PREVCMD and OPENFORMATVERSION out from the document that holds it, on every
+// read; a drawing that no document holds has neither.
+TEST_F(CommandLanguagesTest, TheDrawingReadsItsDocumentsLastCommandAndFileVersion)
+{
+  EXPECT_TRUE(document.database->getPREVCMD().isEmpty());
+  Run(&document, u"MARK x\n");
+  EXPECT_EQ(document.database->getPREVCMD().qstr(), QStringLiteral("MARK"));
+  document.database->GetFileData()->SetDwgVersion(OdDb::vAC15);
+  EXPECT_EQ(document.database->getOPENFORMATVERSION(), OdDb::vAC15);
+
+  CFxDatabaseImplPtr loose = newCommandsDatabase();
+  EXPECT_TRUE(loose->getPREVCMD().isEmpty());
+  EXPECT_EQ(loose->getOPENFORMATVERSION(), 0);
 }
 
 TEST_F(CommandLanguagesTest, ErrorsAreReportedAndTheDocumentGoesOn)

@@ -3,6 +3,7 @@
 #include "DatabaseTestEnvironment.h"
 
 #include "CFxFileData.h"
+#include "CFxGsModel.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUnitsFormatter.h"
 #include "OdDbLayerTable.h"
@@ -62,6 +63,11 @@ TEST_F(DrawingVariables, NewDrawingDefaults)
   EXPECT_TRUE(db->isTitled());
   EXPECT_TRUE(db->getDWGTITLED());
   EXPECT_TRUE(db->currentUndoLabel().isEmpty());
+  // Its owned parts are there from the start.
+  EXPECT_NE(db->GetFileData(), nullptr);
+  EXPECT_NE(db->GetHistory(), nullptr);
+  EXPECT_NE(db->GetRecentlyErased(), nullptr);
+  EXPECT_EQ(db->GetGsModel(), CFxGsModel::get());
 }
 
 // The user timer counts while USRTIMER is on, stands while it is off, and goes on from where
@@ -95,6 +101,27 @@ TEST_F(DrawingVariables, UserTimerCountsOnlyWhileOn)
   const OdDbDate resumed = db->GetUserElapsedTime();
   EXPECT_TRUE(resumed > stopped);
   EXPECT_TRUE(resumed - stopped < OdDbDate(1.0 / 24)) << "not started from the beginning of time";
+}
+
+// TDUSRTIMER set with undo restarts the timer from the date given; the document switches
+// restart it only for the active document's drawing, and every drawing reads its stored date.
+TEST_F(DrawingVariables, TheUserTimerRestartsFromItsDateAndOnlyTheActiveDrawingsIsReset)
+{
+  db->setUSRTIMER(true);
+  const OdDbDate dayAgo = OdDbDate::universalNow() - OdDbDate(1.0);
+  EXPECT_TRUE(db->SetTDUSRTIMERWithUndo(dayAgo));
+  EXPECT_TRUE(db->getTDUSRTIMER() == dayAgo);
+  const OdDbDate elapsed = db->GetUserElapsedTime();
+  EXPECT_TRUE(elapsed > OdDbDate(0.99) && elapsed < OdDbDate(1.01));
+
+  db->ResetUserTimer();
+  EXPECT_TRUE(db->getTDUSRTIMER() == dayAgo) << "a drawing in the background was reset";
+  {
+    ActiveDatabase active(db.get());
+    db->ResetUserTimer();
+  }
+  EXPECT_TRUE(db->getTDUSRTIMER() > dayAgo);
+  EXPECT_TRUE(db->GetUserElapsedTime() < OdDbDate(1.0 / 24));
 }
 
 TEST_F(DrawingVariables, AcceptanceRules)

@@ -3,7 +3,9 @@
 #include "DatabaseTestEnvironment.h"
 
 #include "CFxUndoControllerImpl.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
+#include "OdDbLayout.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbUndoController.h"
 #include "OdError.h"
@@ -61,6 +63,29 @@ TEST(HeaderOverrides, FrozenLayerBecomesCurrentOnlyWithoutAnActiveDocument)
   EXPECT_THROW(db->setCLAYER(db->getModelSpaceId()), OdError_NotThatKindOfClass);
 }
 
+// A drawing without a current layer, given an id that does not open, takes the first layer that
+// is not frozen; with every layer frozen, the first one, thawed.
+TEST(HeaderOverrides, ADrawingWithoutACurrentLayerChoosesOne)
+{
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdDbObjectId zero = db->getCLAYER();
+  OdDbLayerTableRecord::cast(zero.openObject(OdDb::kForWrite))->setIsFrozen(true);
+  const OdDbObjectId cold = addLayer(*db, "COLD", true);
+  const OdDbObjectId warm = addLayer(*db, "WARM", false);
+
+  odDbSetCLAYER(db.get(), OdDbObjectId());
+  db->setCLAYER(OdDbObjectId());
+  EXPECT_EQ(db->getCLAYER(), warm);
+
+  OdDbLayerTableRecord::cast(warm.openObject(OdDb::kForWrite))->setIsFrozen(true);
+  odDbSetCLAYER(db.get(), OdDbObjectId());
+  db->setCLAYER(OdDbObjectId());
+  EXPECT_EQ(db->getCLAYER(), zero);
+  EXPECT_FALSE(isFrozen(zero));
+  EXPECT_TRUE(isFrozen(cold));
+  EXPECT_TRUE(isFrozen(warm));
+}
+
 TEST(HeaderOverrides, TileModeActivatesTheLayout)
 {
   CFxDatabaseImplPtr db = newDatabase();
@@ -72,6 +97,33 @@ TEST(HeaderOverrides, TileModeActivatesTheLayout)
   EXPECT_FALSE(db->IsModelLayoutActive());
   db->setTILEMODE(true);
   EXPECT_TRUE(db->getTILEMODE());
+}
+
+// The paper limits are those of the sheet layout's paper, the printable area starting at (0,0);
+// a sheet with no paper keeps the stored limits.
+TEST(HeaderOverrides, PaperLimitsFollowTheSheetsPaper)
+{
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdGePoint2d storedLow = db->OdDbDatabase::getPLIMMIN(), storedHigh = db->OdDbDatabase::getPLIMMAX();
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
+  ASSERT_FALSE(sheet.isNull());
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet->getLayoutId().openObject(OdDb::kForWrite));
+  ASSERT_FALSE(layout.isNull());
+  double width = 0, height = 0;
+  layout->getPlotPaperSize(width, height);
+  if (!(width > 0 && height > 0)) {
+    EXPECT_EQ(db->getPLIMMIN(), storedLow);
+    EXPECT_EQ(db->getPLIMMAX(), storedHigh);
+  }
+
+  layout->setPaper(OdString(u"ISO_A4_(297.00_x_210.00_MM)"), 297, 210);
+  layout->setPlotPaperMargins(5, 6, 7, 8);
+  EXPECT_EQ(db->getPLIMMIN(), OdGePoint2d(-5, -6));
+  EXPECT_EQ(db->getPLIMMAX(), OdGePoint2d(292, 204));
+  // A quarter turn reads the sheet the other way round, its margins turned with it.
+  layout->setPlotRotation(OdDbPlotSettings::k90degrees);
+  EXPECT_EQ(db->getPLIMMIN(), OdGePoint2d(-6, -7));
+  EXPECT_EQ(db->getPLIMMAX(), OdGePoint2d(204, 290));
 }
 
 TEST(UndoController, EngineInterface)
