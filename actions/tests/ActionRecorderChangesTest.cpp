@@ -470,6 +470,41 @@ TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCance
   }
 }
 
+// A record of a macro played while another was recorded plays its commands one by one: each
+// command gets a chain of its own, as the command line drops what a played command leaves.
+TEST_F(ActionRecorderChanges, APlayedMacrosRecordPlaysItsCommandsOneByOne)
+{
+  PlaybackServices services;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  PlayingDocument playing;
+  playing.database = document.database;
+  CFxActionRecorderImpl recorder(&playing);
+  playing.recorder = &recorder;
+  OneDocument documents;
+  documents.active = &playing;
+  services.documents = &documents;
+  services.recorder = &recorder;
+
+  CFxActionRecordArray records;
+  QString name;
+  ASSERT_TRUE(CFxActionMacroImpl::ReadMacro("<macro name='x'>"
+                                            "<action type='command' name='INNER' action_macro='1'>"
+                                            "<action type='command' name='_LINE'/>"
+                                            "<action type='command' name='_CIRCLE'/>"
+                                            "</action>"
+                                            "<action type='command' name='_ARC'/>"
+                                            "</macro>",
+                                            QStringLiteral("x.am"), &name, records));
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("M"), CFxString("M"));
+  macro->CopyActions(records);
+  EXPECT_EQ(macro->Run(nullptr), 5100);
+  EXPECT_EQ(services.sent, 3);
+  playing.database.release();
+  SetFxSystemServices(previous);
+}
+
 // A property changed and set back before the change is reported is no change; two changed are two.
 TEST_F(ActionRecorderChanges, OnlyPropertiesThatEndDifferentAreRecorded)
 {
