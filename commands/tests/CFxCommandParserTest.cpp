@@ -575,7 +575,7 @@ TEST_F(CommandParserTest, ALISPExpressionAtAPromptIsItsTextWhenLISPIsIgnored)
   QStringList evaluated;
   CFxCommandParser::SetLISPEvaluator([&](CFxDocument*, const CFxString& e, OdResBufPtr& result, bool) {
     evaluated << e.toQString();
-    result = OdResBuf::newRb(5000);
+    result = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"value"));
   });
   CFxCommandStringEntry::Options ignore;
   ignore.m_bIgnoreLISP = true;
@@ -584,9 +584,9 @@ TEST_F(CommandParserTest, ALISPExpressionAtAPromptIsItsTextWhenLISPIsIgnored)
   EXPECT_TRUE(evaluated.isEmpty());
 
   answers.clear();
-  Run(u"LINE (f 2) 3,3\n");
+  Run(u"LINE (f 2)\n");
   EXPECT_EQ(evaluated, (QStringList{"(f 2)"}));
-  EXPECT_EQ(answers, (QStringList{"3,3"}));
+  EXPECT_EQ(answers, (QStringList{"value"}));
   CFxCommandParser::SetLISPEvaluator({});
 }
 
