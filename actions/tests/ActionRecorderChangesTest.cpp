@@ -418,7 +418,7 @@ struct PlaybackScope
   CFxActionRecorderImpl recorder{ &playing };
   OneDocument documents;
 
-  explicit PlaybackScope(const OdDbDatabasePtr& database)
+  explicit PlaybackScope(const CFxDatabaseImplPtr& database)
   {
     SetFxSystemServices(&services);
     playing.database = database;
