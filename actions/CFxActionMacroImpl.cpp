@@ -4,6 +4,8 @@
 #include <QDomDocument>
 #include <QScopeGuard>
 
+#include <functional>
+
 #include "CFxActionRecorderImpl.h"
 #include "CFxBoundedFile.h"
 #include "CFxDatabase.h"
@@ -25,6 +27,9 @@ QString Tr(const char* text)
 {
   return QCoreApplication::translate("CFxActionMacroImpl", text);
 }
+
+// How deep records of macros played inside a recording are opened into their commands.
+constexpr int kMaxPlayedMacroDepth = 16;
 
 } // namespace
 
@@ -163,8 +168,22 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
   if (recorder)
     recorder->SetPlaying();
 
-  for (unsigned index = 0; index < m_actions.size(); ++index) {
-    const CFxActionRecordPtr action = m_actions[index];
+  // A record of another macro played while this one was recorded stands for that macro's
+  // commands: each plays as a step of its own, since the command line drops what a command
+  // leaves unread while a macro plays.
+  std::vector<CFxActionRecordPtr> steps;
+  steps.reserve(m_actions.size());
+  const std::function<void(const CFxActionRecordPtr&, int)> addStep = [&](const CFxActionRecordPtr& action, int depth) {
+    const auto* macro = dynamic_cast<const CFxUserCommandImpl*>(action.get());
+    if (macro && macro->IsActionMacro() && depth < kMaxPlayedMacroDepth)
+      for (unsigned i = 0, n = macro->ActionCount(); i < n; ++i)
+        addStep(macro->Action(i), depth + 1);
+    else
+      steps.push_back(action);
+  };
+  for (const CFxActionRecordPtr& action : m_actions)
+    addStep(action, 0);
+  for (const CFxActionRecordPtr& action : steps) {
     OdResBufPtr reply;
     if (action->HasInput()) {
       try {

@@ -3,6 +3,7 @@
 #include "CFxScriptEngineImpl.h"
 
 #include "CFxAPI.h"
+#include "CFxActionRecorder.h"
 #include "CFxCachedCast.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxCommandContext.h"
@@ -599,6 +600,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
       RecordHistoryCommandName(CFxString());
       printLine(unrecognized(token.GetCommandName().toQString()), document);
       result = ResultOf(kFailed);
+      DropRestWhilePlaying();
       NotifyOutcome(result);
       if (context)
         context->SetStateValue(0);
@@ -631,12 +633,25 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
       ClearBuffer();
   }
   RecordHistoryCommand(nullptr);
+  DropRestWhilePlaying();
   NotifyOutcome(result);
   if (context) {
     if (result->restype() != kDone)
       context->SetRepeatFlag(0);
     context->SetStateValue(0);
   }
+}
+
+void CFxCommandParser::DropRestWhilePlaying()
+{
+  // A macro being played gives each command its recorded answers: what the command left
+  // unread must not run as commands of their own. A command run transparently inside a
+  // waiting prompt leaves the rest to the command that asked: it holds that one's answers.
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  CFxActionRecorder* recorder = document ? document->GetActionRecorder() : nullptr;
+  if (recorder && recorder->IsPlaying() && !(context && context->IsPromptPending()))
+    ClearBuffer();
 }
 
 void CFxCommandParser::NotifyOutcome(const OdResBufPtr& result)

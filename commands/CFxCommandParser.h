@@ -54,5 +54,7 @@ private:
   void AfterRun(OdEdCommand* command);
   // Tells the add-on applications a command's outcome: 5000, -5002, or -5001 for any other.
   static void NotifyOutcome(const OdResBufPtr& result);
+  // Drops the rest of the input after a command while the document plays an action macro.
+  void DropRestWhilePlaying();
   bool ReplaceViewCommand(CFxCommandToken& token, const OdResBufPtr& raw, OdResBufPtr& result);
 };

@@ -220,6 +220,13 @@ void CFxCommandLine::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Shift+Insert pastes: the chord the line keeps for it would otherwise lose its Shift
+    // below and reach the text edit as a bare Insert, which does nothing.
+    if (e->key() == Qt::Key_Insert && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        paste();
+        e->accept();
+        return;
+    }
     if (e->modifiers() & Qt::ShiftModifier) {
         QKeyEvent copy(e->type(), e->key(), Qt::NoModifier, e->text(), e->isAutoRepeat(), e->count());
         HandleKey(&copy);

@@ -407,6 +407,32 @@ struct PlaybackServices : CFxSystemServicesFake
     return answer;
   }
 };
+
+// A playback's world: the services above registered, the drawing that plays, its recorder,
+// and the drawing active; everything is put back when it ends.
+struct PlaybackScope
+{
+  PlaybackServices services;
+  CFxSystemServices* previous = GetFxSystemServices();
+  PlayingDocument playing;
+  CFxActionRecorderImpl recorder{ &playing };
+  OneDocument documents;
+
+  explicit PlaybackScope(const CFxDatabaseImplPtr& database)
+  {
+    SetFxSystemServices(&services);
+    playing.database = database;
+    playing.recorder = &recorder;
+    documents.active = &playing;
+    services.documents = &documents;
+    services.recorder = &recorder;
+  }
+  ~PlaybackScope()
+  {
+    playing.database.release();
+    SetFxSystemServices(previous);
+  }
+};
 } // namespace
 
 TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCancelAndStopsAtTheUsers)
@@ -430,17 +456,10 @@ TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCance
       { "the user's cancel", 2, false, { -5002, 5100 }, true, 7, -5002, 1, 0, "" },
   };
   for (const Case& c : cases) {
-    PlaybackServices services;
-    CFxSystemServices* previous = GetFxSystemServices();
-    SetFxSystemServices(&services);
-    PlayingDocument playing;
-    playing.database = document.database;
-    CFxActionRecorderImpl recorder(&playing);
-    playing.recorder = &recorder;
-    OneDocument documents;
-    documents.active = &playing;
-    services.documents = &documents;
-    services.recorder = &recorder;
+    PlaybackScope scope(document.database);
+    PlaybackServices& services = scope.services;
+    CFxActionRecorderImpl& recorder = scope.recorder;
+    PlayingDocument& playing = scope.playing;
     services.replies = c.replies;
     services.userCancels = c.userCancels;
     services.answer = c.answer;
@@ -465,9 +484,29 @@ TEST_F(ActionRecorderChanges, PlaybackAsksOnFailuresGoesOnAfterACommandsOwnCance
     if (*c.last)
       EXPECT_TRUE(services.printed.last().contains(QString::fromLatin1(c.last))) << c.what;
     EXPECT_EQ(services.printed.filter(QRegularExpression(QStringLiteral("^\\n.*: $"))).size(), services.sent) << c.what;
-    playing.database.release();
-    SetFxSystemServices(previous);
   }
+}
+
+// A record of a macro played while another was recorded plays its commands one by one: each
+// command gets a chain of its own, as the command line drops what a played command leaves.
+TEST_F(ActionRecorderChanges, APlayedMacrosRecordPlaysItsCommandsOneByOne)
+{
+  PlaybackScope scope(document.database);
+  CFxActionRecordArray records;
+  QString name;
+  ASSERT_TRUE(CFxActionMacroImpl::ReadMacro("<macro name='x'>"
+                                            "<action type='command' name='INNER' action_macro='1'>"
+                                            "<action type='command' name='_LINE'/>"
+                                            "<action type='command' name='_CIRCLE'/>"
+                                            "</action>"
+                                            "<action type='command' name='_ARC'/>"
+                                            "</macro>",
+                                            QStringLiteral("x.am"), &name, records));
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("M"), CFxString("M"));
+  macro->CopyActions(records);
+  EXPECT_EQ(macro->Run(nullptr), 5100);
+  EXPECT_EQ(scope.services.sent, 3);
 }
 
 // A property changed and set back before the change is reported is no change; two changed are two.

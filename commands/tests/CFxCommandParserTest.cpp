@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "CFxAPI.h"
+#include "CFxActionRecorder.h"
 #include "CFxCommandItem.h"
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
@@ -529,4 +530,111 @@ TEST_F(CommandParserTest, CancelItemsBeforeACommandEndTheWaitingOneFirst)
     EXPECT_EQ(line->runs, c.lineRuns) << c.name;
     EXPECT_TRUE(document.IsIdle()) << c.name;
   }
+}
+
+namespace {
+// The echo of every token of one input as the command window got it.
+struct EchoCase
+{
+  const char16_t* input;
+  QStringList shown;     // texts the command window must get
+  QStringList hidden;    // texts it must not get
+};
+} // namespace
+
+// A command's flags silence the rest of its input: 0x800000 the command names, 0x10000000 the
+// command names and the echo of what names no command. A plain command silences nothing.
+TEST_F(CommandParserTest, CommandFlagsSilenceTheRestOfTheInput)
+{
+  engine.Add(u"_NONAME", u"NONAME", 0x800000);
+  engine.Add(u"_SILENT", u"SILENT", 0x10000000);
+  const EchoCase cases[] = {
+    {u"CIRCLE LINE 1,1 NOSUCH\n", {"CIRCLE", "LINE", "NOSUCH"}, {}},
+    {u"NONAME LINE 1,1 NOSUCH\n", {"NOSUCH"}, {"NONAME", "LINE"}},
+    {u"SILENT LINE 1,1 NOSUCH\n", {}, {"SILENT", "LINE", "NOSUCH"}},
+  };
+  for (const EchoCase& c : cases) {
+    services.written.clear();
+    answers.clear();
+    Run(c.input);
+    const std::string name = QString::fromUtf16(c.input).toStdString();
+    EXPECT_EQ(answers, (QStringList{"1,1"})) << name;
+    for (const QString& text : c.shown)
+      EXPECT_TRUE(services.written.filter(text).size() == 1) << name << ": " << text.toStdString() << " in "
+                                                               << services.written.join('|').toStdString();
+    for (const QString& text : c.hidden)
+      EXPECT_TRUE(services.written.filter(text).isEmpty()) << name << ": " << text.toStdString() << " in "
+                                                           << services.written.join('|').toStdString();
+  }
+}
+
+// At a waiting prompt a LISP expression is evaluated, unless the input ignores LISP: then it
+// is the prompt's text answer as typed, and the LISP engine never sees it.
+TEST_F(CommandParserTest, ALISPExpressionAtAPromptIsItsTextWhenLISPIsIgnored)
+{
+  QStringList evaluated;
+  CFxCommandParser::SetLISPEvaluator([&](CFxDocument*, const CFxString& e, OdResBufPtr& result, bool) {
+    evaluated << e.toQString();
+    result = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"value"));
+  });
+  CFxCommandStringEntry::Options ignore;
+  ignore.m_bIgnoreLISP = true;
+  Run(u"LINE (f 1)\n", &ignore);
+  EXPECT_EQ(answers, (QStringList{"(f 1)"}));
+  EXPECT_TRUE(evaluated.isEmpty());
+
+  answers.clear();
+  Run(u"LINE (f 2)\n");
+  EXPECT_EQ(evaluated, (QStringList{"(f 2)"}));
+  EXPECT_EQ(answers, (QStringList{"value"}));
+  CFxCommandParser::SetLISPEvaluator({});
+}
+
+namespace {
+// A recorder that only says whether a macro plays.
+class PlayingRecorder : public CFxActionRecorder
+{
+public:
+  bool playing = false;
+  bool flag = false;
+
+  void StartRecording(bool, void*) override {}
+  void StopRecording(CFxActionRecordArray&) override {}
+  void* GetRecordingContext() const override { return nullptr; }
+  bool IsRecording() const override { return false; }
+  bool IsPlaying() const override { return playing; }
+  void CancelPlayback() override { playing = false; }
+  void SetLastResultType(int) override {}
+  void Pause() override {}
+  void Resume() override {}
+  bool& GetRecordChangesFlag() override { return flag; }
+  bool* RecordingFlag() override { return &flag; }
+  void RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&, const CFxVariant&) override {}
+  void RecordSelectionMode(CFxSelectionSet*, int, const OdArray<OdGePoint3d>&, void*) override {}
+  void RecordLayerCommandStart(const CFxString&, const CFxString&) override {}
+  void RecordLayerCommandEnd(void*, void*) override {}
+  void RecordCustomAction(void*, const std::vector<CFxCustomActionData>&) override {}
+};
+} // namespace
+
+// While an action macro plays, what a command leaves unread is dropped, never run as commands;
+// a command run transparently at a prompt leaves the waiting command its answers.
+TEST_F(CommandParserTest, WhileAMacroPlaysWhatACommandLeavesUnreadIsDropped)
+{
+  TestCommand* mark = engine.Add(u"_MARK", u"MARK");
+  PlayingRecorder recorder;
+  document.recorder = &recorder;
+  recorder.playing = true;
+  Run(u"LINE 1,1 MARK\n");
+  EXPECT_EQ(mark->runs, 0);
+  Run(u"NOSUCH MARK\n");
+  EXPECT_EQ(mark->runs, 0);
+  answers.clear();
+  Run(u"LINE 'ZOOM 2,2\n");
+  EXPECT_EQ(answers, (QStringList{"zoom:LINE'ZOOM", "2,2"}));
+
+  recorder.playing = false;
+  Run(u"LINE 3,3 MARK\n");
+  EXPECT_EQ(mark->runs, 1);
+  document.recorder = nullptr;
 }

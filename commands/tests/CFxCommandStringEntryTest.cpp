@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxExpressionParser.h"
 #include "CommandTestSupport.h"
@@ -82,6 +83,20 @@ TEST_F(EntryTest, ScriptFollowsTheUserIntoTheActivatedDocument)
   EXPECT_EQ(log, (QStringList{"first", "first", "other", "other"}));
   EXPECT_FALSE(document.script.IsRunning());
   EXPECT_FALSE(other.script.IsRunning());
+}
+
+// A token after which no result is left ends the run with a failure; the rest of the input
+// goes with the parser.
+TEST_F(EntryTest, ATokenThatLeavesNoResultEndsTheRunAsFailed)
+{
+  CFxCommandParser::SetLISPEvaluator([](CFxDocument*, const CFxString&, OdResBufPtr& result, bool) {
+    result = OdResBufPtr();
+  });
+  const OdResBufPtr r = CFxCommandStringEntry::SendCommandString(true, &document, nullptr, {{1000, u"(f) MARK\n"}});
+  CFxCommandParser::SetLISPEvaluator({});
+  ASSERT_FALSE(r.isNull());
+  EXPECT_EQ(r->restype(), -5001);
+  EXPECT_TRUE(log.isEmpty());
 }
 
 } // namespace

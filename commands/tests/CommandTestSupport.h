@@ -25,8 +25,10 @@ class PipelineDocument : public CommandContextDocument, public CFxCommandsHistor
 public:
   CFxScriptEngineImpl script{this};
   CFxAPI* api = nullptr;   // the add-on interface object, when a test gives one
+  CFxActionRecorder* recorder = nullptr;   // the action recorder, when a test gives one
 
   CFxScriptEngine* GetScriptEngine() override { return &script; }
+  CFxActionRecorder* GetActionRecorder() override { return recorder; }
   CFxAPI* GetKVTWrapper() override { return api; }
   CFxDocument* GetDocument() override { return this; }
 };

@@ -698,6 +698,101 @@ TEST_F(CommandWindow, ThePromptCannotBeEdited)
     EXPECT_FALSE(line->textCursor().hasSelection());
 }
 
+// The cursor stays in the typed input: Right stops at its end, Home and End go to its ends
+// also with a suffix shown after it, a click on the prompt goes to its end, and dragging with
+// the left button selects nothing.
+TEST_F(CommandWindow, KeysAndClicksKeepTheCursorInTheTypedInput)
+{
+    CFxCommandWindowImpl window(false);
+    const QString prompt = QStringLiteral("Specify point: ");
+    ShowPrompt(window, prompt);
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    window.CurrentState()->suffix = QStringLiteral(" [suffix]");
+    line->SetInputText(QStringLiteral("ab"), true);
+    ASSERT_EQ(line->toPlainText(), prompt + QStringLiteral("ab [suffix]"));
+    const int promptEnd = int(prompt.size());
+    const int inputEnd = promptEnd + 2;
+    const struct { Qt::Key key; int from; int to; } keys[] = {
+        { Qt::Key_Right, inputEnd, inputEnd },
+        { Qt::Key_Right, promptEnd, promptEnd + 1 },
+        { Qt::Key_End, promptEnd, inputEnd },
+        { Qt::Key_Home, inputEnd, promptEnd },
+        { Qt::Key_Left, promptEnd, promptEnd },
+        { Qt::Key_Backspace, promptEnd, promptEnd },
+    };
+    for (const auto& k : keys) {
+        QTextCursor at = line->textCursor();
+        at.setPosition(k.from);
+        line->setTextCursor(at);
+        QTest::keyClick(line, k.key);
+        EXPECT_EQ(line->textCursor().position(), k.to) << k.key << " from " << k.from;
+    }
+    EXPECT_EQ(line->GetInputText(), "ab");
+
+    // A click on the prompt puts the cursor at the end of the typed input.
+    QTextCursor start = line->textCursor();
+    start.setPosition(promptEnd);
+    line->setTextCursor(start);
+    const QPoint onPrompt = line->cursorRect(QTextCursor(line->document())).center();
+    QTest::mouseClick(line->viewport(), Qt::LeftButton, Qt::NoModifier, onPrompt);
+    EXPECT_EQ(line->textCursor().position(), inputEnd);
+
+    // Pressing on the prompt and dragging over the typed input selects nothing.
+    QTextCursor end = line->textCursor();
+    end.setPosition(inputEnd);
+    const QPoint overInput = line->cursorRect(end).center();
+    QTest::mousePress(line->viewport(), Qt::LeftButton, Qt::NoModifier, onPrompt);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(overInput), line->viewport()->mapToGlobal(QPointF(overInput)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(line->viewport(), &drag);
+    QTest::mouseRelease(line->viewport(), Qt::LeftButton, Qt::NoModifier, overInput);
+    EXPECT_FALSE(line->textCursor().hasSelection());
+}
+
+// Paste and Delete go to the line only when it has something to do with them: Ctrl+V pastes
+// clipboard text (with none the application's paste runs), Shift+Insert always stays in the
+// line, and Delete with nothing typed is the application's.
+TEST_F(CommandWindow, PasteAndDeleteAreTheLinesOnlyWhenItCanUseThem)
+{
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command: "));
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "the window does not become active on this platform";
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    int pasted = 0, deleted = 0, shiftInserted = 0;
+    QShortcut paste(QKeySequence(Qt::CTRL | Qt::Key_V), &window);
+    QObject::connect(&paste, &QShortcut::activated, [&pasted] { ++pasted; });
+    QShortcut erase(QKeySequence(Qt::Key_Delete), &window);
+    QObject::connect(&erase, &QShortcut::activated, [&deleted] { ++deleted; });
+    QShortcut insert(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &window);
+    QObject::connect(&insert, &QShortcut::activated, [&shiftInserted] { ++shiftInserted; });
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted, 1) << "no text to paste";
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted, 1);
+    EXPECT_EQ(line->GetInputText(), "12");
+    QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(shiftInserted, 0);
+    EXPECT_EQ(line->GetInputText(), "1212");
+
+    QTextCursor at = line->textCursor();
+    at.setPosition(at.position() - 1);
+    line->setTextCursor(at);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(line->GetInputText(), "121");
+    line->SetInputText(QString(), true);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(deleted, 1) << "nothing typed";
+    QApplication::clipboard()->clear();
+}
+
 TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
 {
     CFxCommandWindowImpl window(false);
