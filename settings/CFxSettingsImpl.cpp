@@ -385,16 +385,7 @@ short CFxSettingsImpl::GetValue<short>(const QString& g, const QString& k, bool*
 template <>
 qint32 CFxSettingsImpl::GetValue<qint32>(const QString& g, const QString& k, bool* fits) const
 {
-    const QVariant stored = GetVariant(g, k);
-    // A 32-bit value stored in Qt's long, as SetValue writes it.
-    if (stored.metaType().id() == QMetaType::Long) {
-        const long v = stored.value<long>();
-        const bool in = v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
-        if (fits)
-            *fits = in;
-        return in ? qint32(v) : 0;
-    }
-    return settingsIntegerOf<qint32>(stored, fits);
+    return settingsIntegerOf<qint32>(GetVariant(g, k), fits);
 }
 template <>
 bool CFxSettingsImpl::GetValue<bool>(const QString& g, const QString& k, bool* fits) const
