@@ -514,8 +514,9 @@ int CFxAPIImpl::NewRealGroup(int code, double value, kvt_resbufW** output)
 int CFxAPIImpl::NewPointGroup(int code, const double* point, kvt_resbufW** output)
 {
   OnApiCall();
-  kvt_resbufW* node = point ? StartGroup(output, 5009) : nullptr;
-  if (node)
+  // The out-parameter is cleared even when no point is given: no earlier chain is left there.
+  kvt_resbufW* node = StartGroup(output, 5009);
+  if (node && point)
     std::memcpy(node->value.point, point, sizeof(node->value.point));
   return FinishGroup(output, node, code, point != nullptr);
 }
@@ -523,8 +524,8 @@ int CFxAPIImpl::NewPointGroup(int code, const double* point, kvt_resbufW** outpu
 int CFxAPIImpl::NewEntityNameGroup(int code, const std::uint32_t* name, kvt_resbufW** output)
 {
   OnApiCall();
-  kvt_resbufW* node = name ? StartGroup(output, 5006) : nullptr;
-  if (node) {
+  kvt_resbufW* node = StartGroup(output, 5006);
+  if (node && name) {
     node->value.name[0] = name[0];
     node->value.name[1] = name[1];
   }

@@ -19,6 +19,7 @@
 #include "OdRxSystemServices.h"
 
 #include "CFxProgressor.h"
+#include "CFxResBufVariant.h"
 #include "CFxResources.h"
 #include "CFxSettingsImpl.h"
 #include "CFxRefEditHistory.h"
@@ -33,6 +34,7 @@
 #include "OdError.h"
 #include "OdErrorContext.h"
 #include "OdHatchPatternManager.h"
+#include "OdResBuf.h"
 #include "OdRxClass.h"
 
 #include "UserDataFolder.h"
@@ -127,13 +129,16 @@ OdUInt32 convertToULong(const QString& text, const char* name)
   const int s = text.toInt(&ok);
   return ok ? OdUInt32(s) : 0u;
 }
-// A number that names no value of the enumeration is refused like any other invalid value.
+// Text that is no number gives 0, as for the other numbers; a number that names no value of the
+// enumeration is refused like any other invalid value.
 OdDb::LineWeight convertToLineWeight(const QString& text)
 {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
+  if (!ok)
+    return OdDb::kLnWt000;
   const OdDb::LineWeight w = odDbLineWeight(v, OdDb::kLnWtByLwDefault);
-  if (!ok || int(w) != v)
+  if (int(w) != v)
     throw OdError_InvalidSysvarValue(OdString(u"LWDEFAULT"));
   return w;
 }
@@ -141,7 +146,9 @@ OdDb::ProxyImage convertToProxyImage(const QString& text)
 {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
-  if (!ok || v < OdDb::kProxyNotShow || v > OdDb::kProxyBoundingBox)
+  if (!ok)
+    return OdDb::kProxyNotShow;
+  if (v < OdDb::kProxyNotShow || v > OdDb::kProxyBoundingBox)
     throw OdError_InvalidSysvarValue(OdString(u"PROXYSHOW"), OdDb::kProxyNotShow, OdDb::kProxyBoundingBox);
   return OdDb::ProxyImage(v);
 }
@@ -157,42 +164,33 @@ template <> OdUInt32 convertSetting<OdUInt32>(const QString& t, const char* name
 template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t, const char*) { return convertToLineWeight(t); }
 template <> OdDb::ProxyImage convertSetting<OdDb::ProxyImage>(const QString& t, const char*) { return convertToProxyImage(t); }
 
-// Typed reads of the program's own variables: a value of the wanted type as it is, any other
-// through Qt's conversion, 0 when it does not convert. A number the type cannot hold answers
-// false (it is not cut to the type's low bits, which could pass the variable's check).
+// Typed reads of the program's own variables (the store's GetValue): a value of the wanted type
+// as it is, any other through Qt's conversion, 0 when it does not convert. A number the type
+// cannot hold answers false (it is not cut to the type's low bits, which could pass the
+// variable's check).
 template <class T> bool readSetting(CFxSettingsImpl* s, const QString& key, T& value);
-template <class I>
-bool readInteger(CFxSettingsImpl* s, const QString& key, I& value)
-{
-  bool ok = false;
-  const qlonglong v = s->GetVariant(kVariablesGroup, key).toLongLong(&ok);
-  value = 0;
-  if (!ok)
-    return true;
-  if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max())
-    return false;
-  value = I(v);
-  return true;
-}
 template <> bool readSetting<short>(CFxSettingsImpl* s, const QString& key, short& value)
 {
-  return readInteger(s, key, value);
+  bool fits = true;
+  value = s->GetValue<short>(kVariablesGroup, key, &fits);
+  return fits;
 }
 template <> bool readSetting<OdInt32>(CFxSettingsImpl* s, const QString& key, OdInt32& value)
 {
-  return readInteger(s, key, value);
+  bool fits = true;
+  value = s->GetValue<qint32>(kVariablesGroup, key, &fits);
+  return fits;
 }
 template <> bool readSetting<bool>(CFxSettingsImpl* s, const QString& key, bool& value)
 {
-  value = s->GetVariant(kVariablesGroup, key).toBool();
+  value = s->GetValue<bool>(kVariablesGroup, key);
   return true;
 }
 template <> bool readSetting<double>(CFxSettingsImpl* s, const QString& key, double& value)
 {
-  bool ok = false;
-  const double v = s->GetVariant(kVariablesGroup, key).toDouble(&ok);
-  value = ok ? v : 0.0;
-  return !ok || std::isfinite(v);
+  bool fits = true;
+  value = s->GetValue<double>(kVariablesGroup, key, &fits);
+  return fits;
 }
 template <> bool readSetting<OdString>(CFxSettingsImpl* s, const QString& key, OdString& value)
 {
@@ -225,16 +223,34 @@ bool acceptsOnLoad(const C& check, const T& value)
   }
 }
 
-// Typed writes of the settings store.
-void writeSetting(CFxSettingsImpl* s, const QString& key, short v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<short>(v)); }
-void writeSetting(CFxSettingsImpl* s, const QString& key, bool v) { s->SetVariant(kVariablesGroup, key, QVariant(v)); }
-void writeSetting(CFxSettingsImpl* s, const QString& key, OdInt32 v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<qint32>(v)); }
-void writeSetting(CFxSettingsImpl* s, const QString& key, OdUInt32 v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<quint32>(v)); }
-void writeSetting(CFxSettingsImpl* s, const QString& key, double v) { s->SetVariant(kVariablesGroup, key, QVariant(v)); }
+// Typed writes of the settings store: numbers and flags in their own Qt types, texts as text.
+void writeSetting(CFxSettingsImpl* s, const QString& key, short v) { s->SetValue(kVariablesGroup, key, v); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, bool v) { s->SetValue(kVariablesGroup, key, v); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdInt32 v) { s->SetValue(kVariablesGroup, key, qint32(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdUInt32 v) { s->SetValue(kVariablesGroup, key, quint32(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, double v) { s->SetValue(kVariablesGroup, key, v); }
 void writeSetting(CFxSettingsImpl* s, const QString& key, const OdString& v) { s->SetString(kVariablesGroup, key, v.qstr()); }
 void writeSetting(CFxSettingsImpl* s, const QString& key, OdDb::LineWeight v) { s->SetInt(kVariablesGroup, key, int(v)); }
 void writeSetting(CFxSettingsImpl* s, const QString& key, OdDb::ProxyImage v) { s->SetInt(kVariablesGroup, key, int(v)); }
 void writeSetting(CFxSettingsImpl*, const QString&, const OdGePoint2d&) {}
+
+// A standard variable's value goes as its result buffer has it: a buffer of one of the integer
+// types is written in the variable's own type, any other as the buffer's text, which the text
+// converters of the load read back to the same value.
+template <class T>
+void writeStandardSetting(CFxSettingsImpl* s, const QString& key, const T& value)
+{
+  const CFxResBufVariant variant(value);
+  const OdResBufPtr rb = variant.GetResBuf();
+  const int type = rb->restype();
+  if (type == OdResBuf::kRtInt16 || type == OdResBuf::kDxfInt8 || type == OdResBuf::kRtInt32) {
+    writeSetting(s, key, variant.operator T());
+    return;
+  }
+  CFxString text;
+  CFxUtils::ConvertToString(rb.get(), text, nullptr, 0);
+  s->SetString(kVariablesGroup, key, text.toQString());
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -631,7 +647,7 @@ template <class T>
 void CFxHostAppServicesImpl::SaveStandardVariable(const CFxString& name, CFxSettingsImpl* settings,
                                                   T (CFxHostAppServicesImpl::*getter)() const)
 {
-  writeSetting(settings, storedKey(this, name.toQString()), (this->*getter)());
+  writeStandardSetting(settings, storedKey(this, name.toQString()), (this->*getter)());
 }
 
 void CFxHostAppServicesImpl::SaveRegistryVariables(CFxSettingsImpl* settings)
@@ -721,10 +737,17 @@ void CFxHostAppServicesImpl::ChooseDefaultTemplate(CFxSettingsImpl* settings)
   const QString group = QStringLiteral("preferences_opensave");
   QString metric = QStringLiteral("standardiso.dwt");
   QString imperial = QStringLiteral("standard.dwt");
-  if (settings->Contains(group, QStringLiteral("metrictemplate")))
-    metric = settings->GetString(group, QStringLiteral("metrictemplate"));
-  if (settings->Contains(group, QStringLiteral("imperialtemplate")))
-    imperial = settings->GetString(group, QStringLiteral("imperialtemplate"));
+  // A template key that names nothing (the option group writes its template keys empty until
+  // the user picks one) leaves the built-in template: an empty FCTEMPLATE names no template.
+  const auto configured = [&](const QString& key, QString& tmpl) {
+    if (!settings->Contains(group, key))
+      return;
+    const QString text = settings->GetString(group, key);
+    if (!text.trimmed().isEmpty())
+      tmpl = text;
+  };
+  configured(QStringLiteral("metrictemplate"), metric);
+  configured(QStringLiteral("imperialtemplate"), imperial);
   const bool isImperial = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
   setFCTEMPLATE(OdString(isImperial ? imperial : metric));
 }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString kListElement = QStringLiteral("list_element_");
@@ -348,6 +350,60 @@ qint64 CFxSettingsImpl::GetInt64(const QString& g, const QString& k) const
     return ok ? v : 0;
 }
 void CFxSettingsImpl::SetValue(const QString& g, const QString& k, double v) { SetVariant(g, k, v); }
+void CFxSettingsImpl::SetValue(const QString& g, const QString& k, short v) { SetVariant(g, k, QVariant::fromValue<short>(v)); }
+void CFxSettingsImpl::SetValue(const QString& g, const QString& k, bool v) { SetVariant(g, k, QVariant(v)); }
+void CFxSettingsImpl::SetValue(const QString& g, const QString& k, qint32 v) { SetVariant(g, k, QVariant::fromValue<long>(v)); }
+void CFxSettingsImpl::SetValue(const QString& g, const QString& k, quint32 v) { SetVariant(g, k, QVariant::fromValue<unsigned long>(v)); }
+
+namespace
+{
+template <class I>
+I settingsIntegerOf(const QVariant& stored, bool* fits)
+{
+    if (fits)
+        *fits = true;
+    if (stored.metaType() == QMetaType::fromType<I>())
+        return stored.value<I>();
+    bool ok = false;
+    const qlonglong v = stored.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max()) {
+        if (fits)
+            *fits = false;
+        return 0;
+    }
+    return I(v);
+}
+} // namespace
+
+template <>
+short CFxSettingsImpl::GetValue<short>(const QString& g, const QString& k, bool* fits) const
+{
+    return settingsIntegerOf<short>(GetVariant(g, k), fits);
+}
+template <>
+qint32 CFxSettingsImpl::GetValue<qint32>(const QString& g, const QString& k, bool* fits) const
+{
+    return settingsIntegerOf<qint32>(GetVariant(g, k), fits);
+}
+template <>
+bool CFxSettingsImpl::GetValue<bool>(const QString& g, const QString& k, bool* fits) const
+{
+    if (fits)
+        *fits = true;
+    return GetVariant(g, k).toBool();
+}
+template <>
+double CFxSettingsImpl::GetValue<double>(const QString& g, const QString& k, bool* fits) const
+{
+    bool ok = false;
+    const double v = GetVariant(g, k).toDouble(&ok);
+    const bool finite = !ok || std::isfinite(v);
+    if (fits)
+        *fits = finite;
+    return ok && finite ? v : 0.0;
+}
 double CFxSettingsImpl::GetDouble(const QString& g, const QString& k) const
 {
     bool ok = false;

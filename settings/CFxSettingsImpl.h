@@ -69,7 +69,19 @@ public:
     void SetUInt64(const QString& group, const QString& key, quint64 value);
     void SetInt64(const QString& group, const QString& key, qint64 value);
     qint64 GetInt64(const QString& group, const QString& key) const;
+    // Typed values, each stored with its own Qt type: QMetaType::Short, Bool, Long, Double and
+    // ULong. The 32-bit long and unsigned long values keep their numbers unchanged in Qt's long
+    // types, whatever width those have.
+    void SetValue(const QString& group, const QString& key, short value);
+    void SetValue(const QString& group, const QString& key, bool value);
+    void SetValue(const QString& group, const QString& key, qint32 value);
+    void SetValue(const QString& group, const QString& key, quint32 value);
     void SetValue(const QString& group, const QString& key, double value);
+    // The stored value as T (short, bool, qint32 or double): a value of exactly that type as it
+    // is, any other through Qt's conversion; 0 (false, 0.0) when the key is absent or the value
+    // does not convert. A number that T cannot hold (beyond its range, or a real that is not
+    // finite) is never cut to fit: it gives 0, and *fits (when asked for) is set to false.
+    template <class T> T GetValue(const QString& group, const QString& key, bool* fits = nullptr) const;
     double GetDouble(const QString& group, const QString& key) const;
     void SetByteArrayValue(const QString& group, const QString& key, const QByteArray& value);
     QByteArray GetByteArrayValue(const QString& group, const QString& key) const;
@@ -107,6 +119,11 @@ private:
     bool m_dirty = false;
     mutable QMap<QString, Entry> m_values; // by folded key path
 };
+
+template <> short CFxSettingsImpl::GetValue<short>(const QString&, const QString&, bool*) const;
+template <> bool CFxSettingsImpl::GetValue<bool>(const QString&, const QString&, bool*) const;
+template <> qint32 CFxSettingsImpl::GetValue<qint32>(const QString&, const QString&, bool*) const;
+template <> double CFxSettingsImpl::GetValue<double>(const QString&, const QString&, bool*) const;
 
 // The settings store of the current profile (service object, profile manager, current
 // profile); null before the profiles are up.

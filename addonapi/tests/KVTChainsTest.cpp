@@ -210,6 +210,25 @@ TEST_F(ChainsTest, GroupBuildersKeepNoFailureBetweenCalls)
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(Text(node), u"");
   kvt_FreeListW(node);
+
+  // Without a value there is no node, and no earlier chain is left at the out-parameter.
+  kvt_resbufW stale{};
+  node = &stale;
+  EXPECT_EQ(kvt_NewPointGroup(10, nullptr, &node), -1);
+  EXPECT_EQ(node, nullptr);
+  node = &stale;
+  EXPECT_EQ(kvt_NewEntityNameGroup(-1, nullptr, &node), -1);
+  EXPECT_EQ(node, nullptr);
+  const double point[3] = {1, 2, 3};
+  ASSERT_EQ(kvt_NewPointGroup(10, point, &node), 0);
+  EXPECT_EQ(node->restype, 10);
+  EXPECT_EQ(node->value.point[2], 3);
+  kvt_FreeListW(node);
+  const std::uint32_t name[2] = {7, 9};
+  ASSERT_EQ(kvt_NewEntityNameGroup(-1, name, &node), 0);
+  EXPECT_EQ(node->restype, -1);
+  EXPECT_EQ(node->value.name[1], 9u);
+  kvt_FreeListW(node);
 }
 
 TEST_F(ChainsTest, EngineChainsConvertGroupByGroup)

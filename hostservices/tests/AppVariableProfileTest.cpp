@@ -5,6 +5,7 @@
 #include "OneTextTranslator.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <limits>
 
@@ -233,4 +234,63 @@ TEST_F(ProfileTest, OwnValueThatDoesNotConvertReadsAsZero)
   m_store->SetString(kGroup, QStringLiteral("CMDINPUTHISTORYMAX"), QStringLiteral("abc"));
   hs().LoadRegistryVariables(m_store.get());
   EXPECT_EQ(hs().getCMDINPUTHISTORYMAX(), 0);
+}
+
+// The save writes each value in its own type: the program's own numbers and flags as short,
+// long, double or bool; a standard variable as its result buffer has it, in its own type when
+// the buffer is of an integer type, else as the buffer's text (the reals and the texts).
+// The types survive the profile's file.
+TEST_F(ProfileTest, SavedValuesKeepTheTypeTheirVariablesHave)
+{
+  hs().setLWDISPSCALE(0.3);
+  hs().SaveRegistryVariables(m_store.get());
+  ASSERT_TRUE(m_store->Sync());
+  auto reread = openStore(QStringLiteral("profile.xml"));
+  struct Row { const char* key; int type; QVariant value; };
+  const Row rows[] = {
+      {"APERTURE", QMetaType::Short, QVariant::fromValue<short>(10)},
+      {"SAVETIME", QMetaType::Long, QVariant::fromValue<long>(10)},
+      {"PANSCALE", QMetaType::Double, QVariant(0.5)},
+      {"AUTONEW", QMetaType::Bool, QVariant(true)},
+      {"AUTONEWNAME", QMetaType::QString, QVariant(QStringLiteral("NONAME_"))},
+      {"PICKBOX", QMetaType::Short, QVariant::fromValue<short>(3)},
+      {"ATTREQ", QMetaType::Bool, QVariant(true)},
+      {"PREVIEW_WIDTH", QMetaType::ULong, QVariant::fromValue<unsigned long>(180)},
+      {"LWDEFAULT", QMetaType::Int, QVariant(25)},
+      {"PROXYSHOW", QMetaType::Int, QVariant(1)},
+      {"LWDISPSCALE", QMetaType::QString, QVariant(QStringLiteral("0.3"))},
+      {"R12SaveDeviation", QMetaType::QString, QVariant(QStringLiteral("0"))},
+      {"FONTALT", QMetaType::QString, QVariant(QStringLiteral("simplex.shx"))},
+  };
+  for (const Row& r : rows) {
+    const QVariant stored = reread->GetVariant(kGroup, QString::fromLatin1(r.key));
+    EXPECT_EQ(stored.metaType().id(), r.type) << r.key << " is " << stored.typeName();
+    EXPECT_EQ(stored, r.value) << r.key;
+  }
+  hs().setLWDISPSCALE(0.55);
+  hs().LoadRegistryVariables(reread.get());
+  EXPECT_DOUBLE_EQ(hs().getLWDISPSCALE(), 0.3);
+}
+
+// The standard enumerations read text that is no number as 0, as the other standard numbers do.
+TEST_F(ProfileTest, StandardEnumerationsReadTextThatIsNoNumberAsZero)
+{
+  m_store->SetString(kGroup, QStringLiteral("LWDEFAULT"), QStringLiteral("thin"));
+  m_store->SetString(kGroup, QStringLiteral("PROXYSHOW"), QStringLiteral("box"));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getLWDEFAULT(), OdDb::kLnWt000);
+  EXPECT_EQ(hs().getPROXYSHOW(), OdDb::kProxyNotShow);
+  EXPECT_TRUE(hs().LoadReport().isEmpty());
+}
+
+// The open/save options keep their template keys empty until a template is picked: an empty
+// key leaves the built-in template for the first run.
+TEST_F(ProfileTest, FirstRunKeepsTheBuiltInTemplateForAnEmptyTemplateKey)
+{
+  m_store->SetVariant(kGroup, QStringLiteral("firstrun"), QVariant(1));
+  m_store->SetString(QStringLiteral("preferences_opensave"), QStringLiteral("MetricTemplate"), QString());
+  m_store->SetString(QStringLiteral("preferences_opensave"), QStringLiteral("ImperialTemplate"), QStringLiteral(" "));
+  hs().LoadRegistryVariables(m_store.get());
+  const bool imperial = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  EXPECT_EQ(hs().getFCTEMPLATE().qstr(), imperial ? QStringLiteral("standard.dwt") : QStringLiteral("standardiso.dwt"));
 }

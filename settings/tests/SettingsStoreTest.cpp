@@ -300,3 +300,55 @@ TEST_F(SettingsStore, PointsAreReadAsTypedPoints)
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 0.0);
 }
+
+// The typed values of the application variables: each number is written in its own Qt type and
+// survives the file; a read takes a value of its own type as it is and converts any other,
+// giving 0 for what does not convert and refusing (fits false, value 0) what does not fit.
+TEST_F(SettingsStore, TypedValuesKeepTheirTypeAndReadBackByType)
+{
+    const QString g = QStringLiteral("variables");
+    {
+        auto s = open(path());
+        s->SetValue(g, QStringLiteral("s"), short(-7));
+        s->SetValue(g, QStringLiteral("b"), true);
+        s->SetValue(g, QStringLiteral("l"), qint32(-2147483647 - 1));
+        s->SetValue(g, QStringLiteral("u"), quint32(0xFFFFFFFFu));
+        s->SetValue(g, QStringLiteral("d"), 0.1);
+    }
+    auto s = open(path());
+    const struct { const char* key; int type; } types[] = {
+        {"s", QMetaType::Short}, {"b", QMetaType::Bool}, {"l", QMetaType::Long},
+        {"u", QMetaType::ULong}, {"d", QMetaType::Double}};
+    for (const auto& t : types)
+        EXPECT_EQ(s->GetVariant(g, QString::fromLatin1(t.key)).metaType().id(), t.type) << t.key;
+    EXPECT_EQ(s->GetValue<short>(g, QStringLiteral("s")), -7);
+    EXPECT_TRUE(s->GetValue<bool>(g, QStringLiteral("b")));
+    EXPECT_EQ(s->GetValue<qint32>(g, QStringLiteral("l")), -2147483647 - 1);
+    EXPECT_EQ(s->GetVariant(g, QStringLiteral("u")).toULongLong(), 0xFFFFFFFFull);
+    EXPECT_EQ(s->GetValue<double>(g, QStringLiteral("d")), 0.1);
+
+    struct Row { QVariant stored; short asShort; bool fits; };
+    const Row rows[] = {
+        {QVariant(QStringLiteral("12")), 12, true},
+        {QVariant(QStringLiteral("abc")), 0, true},      // does not convert: 0, not refused
+        {QVariant(70000), 0, false},                    // 4464 in 16 bits: refused
+        {QVariant(qlonglong(-32768)), -32768, true},
+        {QVariant(), 0, true},                           // no value
+    };
+    for (const Row& r : rows) {
+        s->SetVariant(g, QStringLiteral("x"), r.stored);
+        bool fits = !r.fits;
+        EXPECT_EQ(s->GetValue<short>(g, QStringLiteral("x"), &fits), r.asShort) << r.stored.toString().toStdString();
+        EXPECT_EQ(fits, r.fits) << r.stored.toString().toStdString();
+    }
+    bool fits = true;
+    s->SetVariant(g, QStringLiteral("x"), QVariant::fromValue<long>(4294967296L));
+    EXPECT_EQ(s->GetValue<qint32>(g, QStringLiteral("x"), &fits), 0);
+    EXPECT_FALSE(fits);
+    s->SetString(g, QStringLiteral("x"), QStringLiteral("inf"));
+    EXPECT_EQ(s->GetValue<double>(g, QStringLiteral("x"), &fits), 0.0);
+    EXPECT_FALSE(fits);
+    EXPECT_EQ(s->GetValue<double>(g, QStringLiteral("missing"), &fits), 0.0);
+    EXPECT_TRUE(fits);
+    EXPECT_FALSE(s->GetValue<bool>(g, QStringLiteral("missing")));
+}

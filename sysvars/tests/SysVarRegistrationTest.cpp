@@ -403,3 +403,49 @@ TEST_F(SysVarRegistrationTest, TheEditorHearsTheEnginesVariablesSetAndUndone)
   }
   env.active = env.db.get();
 }
+
+// Application variables by name (one of the program's, SUNSTATUS, and a standard one,
+// PICKSTYLE): the caller's buffer keeps its count whether the set succeeds or is refused; a
+// refused value names the variable and tells nobody; a buffer the conversion refuses never
+// reaches the setter; the value the variable has already changes nothing and is not recorded.
+TEST_F(SysVarRegistrationTest, ApplicationVariablesByNameRefuseAndRepeatWithoutATrace)
+{
+  registerAll();
+  struct Row { const char* name; short valid; short refused; };
+  for (const Row& r : {Row{"SUNSTATUS", 1, 2}, Row{"PICKSTYLE", 3, 4}}) {
+    SCOPED_TRACE(r.name);
+    OdSysVarInfo* info = entry(r.name);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->setFunc(), nullptr);
+    env.db->startUndoRecord();
+    OdResBufPtr good = CFxResBufVariant(r.valid).GetResBuf();
+    const long refs = good->numRefs();
+    info->setFunc()(nullptr, good.get());
+    EXPECT_EQ(good->numRefs(), refs);
+    EXPECT_EQ(short(CFxResBufVariant(info->getFunc()(nullptr).get())), r.valid);
+
+    env.reactor->log.clear();
+    const int records = env.openStepRecords().size();
+    for (const OdResBufPtr& bad : {CFxResBufVariant(r.refused).GetResBuf(),
+                                   CFxResBufVariant(OdString("1")).GetResBuf()}) {
+      const long badRefs = bad->numRefs();
+      try {
+        info->setFunc()(nullptr, bad.get());
+        ADD_FAILURE() << "a refused value was taken";
+      } catch (const OdError_InvalidSysvarValue& e) {
+        EXPECT_EQ(e.name().qstr(), QString::fromLatin1(r.name));
+      }
+      EXPECT_EQ(bad->numRefs(), badRefs);
+    }
+    info->setFunc()(nullptr, good.get());   // the same value again
+    EXPECT_TRUE(env.reactor->log.isEmpty()) << env.reactor->log.join(' ').toStdString();
+    EXPECT_EQ(env.openStepRecords().size(), records);
+    EXPECT_EQ(short(CFxResBufVariant(info->getFunc()(nullptr).get())), r.valid);
+  }
+  // The standard names of mixed case are registered as they are spelled, each with both functions.
+  for (const char* name : {"R12SaveDeviation", "R12SaveAccuracy", "AcisSaveAsMode", "DxfTextAdjustAlignment",
+                           "PREVIEW_WIDTH"}) {
+    ASSERT_NE(entry(name), nullptr) << name;
+    EXPECT_NE(entry(name)->setFunc(), nullptr) << name;
+  }
+}
