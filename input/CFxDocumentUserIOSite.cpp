@@ -344,6 +344,10 @@ bool CFxDocumentUserIOSite::LimitsChecked(QRectF& limits) const
   OdDbDatabase* db = Database();
   if (!db || db->getLIMCHECK() != 1)
     return false;
+  // The limits are the model's: a sheet's own view (no viewport of it active) takes its points
+  // on paper, which they do not bound.
+  if (!db->getTILEMODE() && db->getCVPORT() <= 1)
+    return false;
   const OdGePoint2d lo = db->getLIMMIN(), hi = db->getLIMMAX();
   limits = QRectF(QPointF(lo.x, lo.y), QPointF(hi.x, hi.y)).normalized();
   return true;

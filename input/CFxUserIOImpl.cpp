@@ -115,6 +115,8 @@ void CFxUserIOImpl::PopPromptFrame()
     ClearTracking();
   }
   SetPrimaryPoint(primary);
+  // A tracker of the prompt that ended may have hidden the cursor: the next prompt shows it.
+  GetHitTestInfoImpl().ClearCursorDisableCount();
 }
 
 void CFxUserIOImpl::InvalidateFrames()

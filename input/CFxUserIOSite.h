@@ -42,7 +42,8 @@ public:
   virtual CFxUnitsSettings UnitsSettings() const = 0;
   virtual OdGePoint3d LastPoint() const = 0;
   virtual void SetLastPointNoUndo(const OdGePoint3d& p) = 0;
-  // True with the limits when LIMCHECK is on.
+  // True with the limits when LIMCHECK is on and the points asked are model points (not those of
+  // a sheet's own view).
   virtual bool LimitsChecked(QRectF& limits) const { (void)limits; return false; }
   // PICKBOX (pixels), PICKADD, PICKDRAG and PICKFIRST.
   virtual int PickBox() const { return 3; }
