@@ -15,6 +15,7 @@
 #include "CFxActionRecorder.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
 #include "CFxSelectionHighlight.h"
 #include "CFxUserIOImpl.h"
@@ -339,10 +340,35 @@ void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& world)
   db->disableUndoRecording(disabled);
 }
 
+std::function<void()> CFxDocumentUserIOSite::ReadParenthesesAsText()
+{
+  CFxCommandContext* context = CFxCommandContext::Of(Document());
+  CFxExpressionParser* head = context ? context->GetParameterParser() : nullptr;
+  if (!head)
+    return {};
+  std::vector<std::pair<CFxExpressionParser*, bool>> saved;
+  for (CFxExpressionParser* p = head; p; p = p->GetNextParser()) {
+    saved.emplace_back(p, p->IsLISPIgnored());
+    p->SetIgnoreLISP(true);
+  }
+  // Only parsers still in the chain get their setting back: one that ran out may have been
+  // pruned meanwhile (the first, the command's own, never is); one chained meanwhile keeps its own.
+  return [saved = std::move(saved)] {
+    for (CFxExpressionParser* p = saved.front().first; p; p = p->GetNextParser())
+      for (const auto& [parser, ignored] : saved)
+        if (parser == p)
+          p->SetIgnoreLISP(ignored);
+  };
+}
+
 bool CFxDocumentUserIOSite::LimitsChecked(QRectF& limits) const
 {
   OdDbDatabase* db = Database();
   if (!db || db->getLIMCHECK() != 1)
+    return false;
+  // The limits are the model's: a sheet's own view (no viewport of it active) takes its points
+  // on paper, which they do not bound.
+  if (!db->getTILEMODE() && db->getCVPORT() <= 1)
     return false;
   const OdGePoint2d lo = db->getLIMMIN(), hi = db->getLIMMAX();
   limits = QRectF(QPointF(lo.x, lo.y), QPointF(hi.x, hi.y)).normalized();

@@ -125,13 +125,12 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       // answer first and be overwritten.
       if (m_taking)
         return false;
-      CFxInputQueue* queue = m_document->InputQueue();
       QString token;
       bool taken = false;
       {
         m_taking = true;
         const auto done = qScopeGuard([this] { m_taking = false; });
-        taken = queue && queue->TakeToken(token);
+        taken = m_engine->TakeQueuedToken(token);
       }
       if (taken) {
         m_engine->RepeatPromptAfterTypedLine();

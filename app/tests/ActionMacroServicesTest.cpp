@@ -26,6 +26,7 @@
 #include "CFxMessageBox.h"
 #include "CFxPropertyApply.h"
 #include "CFxPropertyBase.h"
+#include "CFxSelectionSet.h"
 #include "CFxSystemServicesImpl.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
@@ -350,6 +351,8 @@ TEST_F(ActionMacrosInServices, AToolbarChangeOfSelectedObjectsPlaysAsChangePrope
     Type(QStringLiteral("LINE 1,0 6,5\n\n"));
     drawing->GetDocumentInput()->SetPickfirst(ModelIds(drawing));
     Type(QStringLiteral("TOOLS\n"));
+    // Each change was played with the selection it was recorded with: it is given back after.
+    EXPECT_EQ(drawing->GetMainSelectionSet()->GetIdArray(), ModelIds(drawing));
     return Entities(drawing);
   };
   EXPECT_EQ(playOnFreshLines(), changed);

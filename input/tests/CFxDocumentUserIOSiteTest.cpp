@@ -181,6 +181,22 @@ TEST(CFxDocumentUserIOSite, ClicksInTheActiveViewportAreModelPoints)
   EXPECT_NEAR(s.site->WorldPerPixel(), 0.5, 1e-9);
 }
 
+// LIMCHECK bounds model points: in a sheet's viewport as in the model, not on the sheet itself.
+TEST(CFxDocumentUserIOSite, TheLimitsBoundModelPointsOnly)
+{
+  ViewSite s;
+  s.db->setLIMMIN(OdGePoint2d(0, 0));
+  s.db->setLIMMAX(OdGePoint2d(10, 10));
+  s.db->setLIMCHECK(1);
+  const OdGePoint3d outside(50, 50, 0);
+  EXPECT_FALSE(s.io->IsPointWithinLimits(outside)) << "the model";
+  s.db->setTILEMODE(false);
+  s.db->setCVPORT(2);
+  EXPECT_FALSE(s.io->IsPointWithinLimits(outside)) << "a viewport of the sheet";
+  s.db->setCVPORT(1);
+  EXPECT_TRUE(s.io->IsPointWithinLimits(outside)) << "the sheet itself";
+}
+
 TEST(CFxDocumentUserIOSite, RubberLineIsPaintedOverThePictureAndGoneAfterwards)
 {
   ViewSite s;

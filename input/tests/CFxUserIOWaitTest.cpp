@@ -604,6 +604,17 @@ TEST(CFxUserIOWait, FramesAnswerTheirSelectionStateAndForgetTheViewWhenInvalidat
   EXPECT_FALSE(d.io.IsSelecting());
 }
 
+TEST(CFxUserIOWait, ThePromptThatEndsGivesTheCursorBack)
+{
+  Document d;
+  d.io.PushPromptFrame();
+  d.io.GetHitTestInfoImpl().DisableCursor();
+  d.io.GetHitTestInfoImpl().DisableCursor();
+  ASSERT_TRUE(d.io.GetHitTestInfo().IsCursorDisabled());
+  d.io.PopPromptFrame();
+  EXPECT_FALSE(d.io.GetHitTestInfo().IsCursorDisabled());
+}
+
 TEST(CFxUserIOWait, ReleasingTheInputStateDropsTheGripsOfTheDetachedDrawing)
 {
   Document d;
