@@ -15,7 +15,6 @@
 #include "CFxActionRecorder.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
-#include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
 #include "CFxSelectionHighlight.h"
 #include "CFxUserIOImpl.h"
@@ -338,27 +337,6 @@ void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& world)
     // A drawing without the variable keeps none.
   }
   db->disableUndoRecording(disabled);
-}
-
-std::function<void()> CFxDocumentUserIOSite::ReadParenthesesAsText()
-{
-  CFxCommandContext* context = CFxCommandContext::Of(Document());
-  CFxExpressionParser* head = context ? context->GetParameterParser() : nullptr;
-  if (!head)
-    return {};
-  std::vector<std::pair<CFxExpressionParser*, bool>> saved;
-  for (CFxExpressionParser* p = head; p; p = p->GetNextParser()) {
-    saved.emplace_back(p, p->IsLISPIgnored());
-    p->SetIgnoreLISP(true);
-  }
-  // Only parsers still in the chain get their setting back: one that ran out may have been
-  // pruned meanwhile (the first, the command's own, never is); one chained meanwhile keeps its own.
-  return [saved = std::move(saved)] {
-    for (CFxExpressionParser* p = saved.front().first; p; p = p->GetNextParser())
-      for (const auto& [parser, ignored] : saved)
-        if (parser == p)
-          p->SetIgnoreLISP(ignored);
-  };
 }
 
 bool CFxDocumentUserIOSite::LimitsChecked(QRectF& limits) const

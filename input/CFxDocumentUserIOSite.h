@@ -36,7 +36,6 @@ public:
   CFxDocument* Document() const override { return m_document; }
   void WriteToCommandWindow(const QString& html) override;
   CFxInputQueue* InputQueue() override { return &m_queue; }
-  std::function<void()> ReadParenthesesAsText() override;
   bool IsExiting() const override;
   bool IsScriptRunning() const override;
   bool IsMacroPlaying() const override;

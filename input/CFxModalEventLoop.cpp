@@ -125,12 +125,13 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       // answer first and be overwritten.
       if (m_taking)
         return false;
+      CFxInputQueue* queue = m_document->InputQueue();
       QString token;
       bool taken = false;
       {
         m_taking = true;
         const auto done = qScopeGuard([this] { m_taking = false; });
-        taken = m_engine->TakeQueuedToken(token);
+        taken = queue && queue->TakeToken(token);
       }
       if (taken) {
         m_engine->RepeatPromptAfterTypedLine();

@@ -333,20 +333,6 @@ void CFxUserIOImpl::RecordAnswer(const CFxInputAnswer& answer) const
   record->AddItem(CFxHistoryArg::Create(value.get()));
 }
 
-bool CFxUserIOImpl::TakeQueuedToken(QString& token)
-{
-  CFxInputQueue* queue = m_site->InputQueue();
-  if (!queue)
-    return false;
-  // A text prompt's answer is taken as text: a parenthesis begins no LISP expression.
-  const std::function<void()> lisp = queue->IsLISPIgnored() ? m_site->ReadParenthesesAsText() : nullptr;
-  const auto restore = qScopeGuard([&lisp] {
-    if (lisp)
-      lisp();
-  });
-  return queue->TakeToken(token);
-}
-
 bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
 {
   CFxInputQueue* queue = m_site->InputQueue();
@@ -354,7 +340,7 @@ bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
   // A transparent command met on the way to the answer asks its own questions through this
   // object: this question is still the one answered, and asked again when it waits.
   const QString prompt = m_prompt;
-  const bool taken = TakeQueuedToken(token);
+  const bool taken = queue && queue->TakeToken(token);
   m_prompt = prompt;
   if (!taken)
     return false;

@@ -376,8 +376,6 @@ public:
   // The answer a queued token stands for (Esc: a cancel; other text: a text answer); taking it
   // notes whether the user typed it on the command line.
   CFxInputAnswer AnswerFromToken(const QString& token);
-  // The next complete answer of the document's input queue (false while none is).
-  bool TakeQueuedToken(QString& token);
   void WriteText(const QString& html) const;
   // Shows the prompt again before a program's answer that follows a line the user typed at it,
   // so that the answer shows with its question.

@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
-#include <functional>
 #include "CFxDrawingView.h"
 #include "CFxUnitsFormatter.h"
 #include "OdGePoint3d.h"
@@ -29,10 +28,6 @@ public:
   // Writes an HTML fragment to the document's command window.
   virtual void WriteToCommandWindow(const QString& html) = 0;
   virtual CFxInputQueue* InputQueue() = 0;
-  // While the next answer is taken, the document's command input reads a parenthesis as text
-  // (a text prompt's answer is no LISP expression): the function returned gives each reader of
-  // it its own setting back (empty when there is nothing to set).
-  virtual std::function<void()> ReadParenthesesAsText() { return {}; }
   // The program is shutting down or the document is closing: waits end at once with a cancel.
   virtual bool IsExiting() const { return false; }
   // A script runs in the document: its commands take their answers from it alone and never

@@ -177,31 +177,20 @@ TEST(CFxUserIOValues, StringAndKeywordPrompts)
     EXPECT_EQ(result, QStringLiteral("two"));
   }
   {
-    // The text is taken as typed: while the string prompt takes its answer the command input
-    // reads a parenthesis as text (no LISP expression), and gets its own reading back after;
-    // a number prompt leaves it alone.
-    struct TextSite : FakeUserIOSite
-    {
-      int asText = 0, restored = 0;
-      std::function<void()> ReadParenthesesAsText() override
-      {
-        ++asText;
-        return [this] { ++restored; };
-      }
-    } site;
-    site.exiting = true;
-    CFxUserIOImpl io{ &site };
-    site.Type(QStringLiteral("(north wall)\n"));
+    // The text is taken as typed: the command input is told to read a parenthesis as text (no
+    // LISP expression) for this prompt alone.
+    Engine e;
+    bool lispIgnored = false;
+    e.site.queue.SetSource([&](QString& answer) {
+      lispIgnored = e.site.queue.IsLISPIgnored();
+      answer = QStringLiteral("(north wall)\n");
+      return true;
+    });
     QString result;
-    EXPECT_EQ(io.GetString(true, QStringLiteral("Name"), QString(), result), 5100);
+    EXPECT_EQ(e.io.GetString(true, QStringLiteral("Name"), QString(), result), 5100);
     EXPECT_EQ(result, QStringLiteral("(north wall)"));
-    EXPECT_EQ(site.asText, 1);
-    EXPECT_EQ(site.restored, 1);
-    EXPECT_FALSE(site.queue.IsLISPIgnored());
-    site.Type(QStringLiteral("2\n"));
-    double value = 0;
-    EXPECT_EQ(io.GetReal(QStringLiteral("Scale"), nullptr, value), 5100);
-    EXPECT_EQ(site.asText, 1);
+    EXPECT_TRUE(lispIgnored);
+    EXPECT_FALSE(e.site.queue.IsLISPIgnored());
   }
   struct Case { const char* answers; int flags; const char* def; int status; const char* result; const char* message; };
   const Case cases[] = {
