@@ -542,8 +542,7 @@ void CFxSystemServicesImpl::InitServices()
                 bool cancel = false;
                 // A prompt that takes blanks (a file name, a text) takes the rest of the line.
                 CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
-                // A text prompt reads a parenthesis as text, not as a LISP expression.
-                CFxWhiteSpaceScope whiteSpace(parser, queue->IsWhiteSpaceIgnored(), queue->IsLISPIgnored());
+                CFxWhiteSpaceScope whiteSpace(parser, queue->IsWhiteSpaceIgnored());
                 // The answer is shown as the parser that gave it asks: a line the user typed at a
                 // prompt of a command that a click started is chained behind the click's own
                 // parser, and is the user's input (echoed by the command line, not again as a

@@ -39,9 +39,6 @@ public:
 
   bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
   void SetIgnoreWhiteSpace(bool ignore) { m_ignoreWhiteSpace = ignore; }
-  // A text prompt takes a parenthesis as text: the answer is read, not evaluated as LISP.
-  bool IsLISPIgnored() const { return m_ignoreLISP; }
-  void SetIgnoreLISP(bool ignore) { m_ignoreLISP = ignore; }
   // Input the user typed is shown as typed and not echoed again; a script's answers are.
   bool IsUserInput() const { return m_userInput; }
   void SetUserInput(bool user) { m_userInput = user; }
@@ -58,7 +55,6 @@ private:
   Source m_source;
   std::function<void()> m_held;
   bool m_ignoreWhiteSpace = false;
-  bool m_ignoreLISP = false;
   bool m_userInput = true;
   bool m_suppressed = false;
   bool m_afterTypedLine = false;

@@ -50,15 +50,6 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kString, prompt);
   const NoPointAids aids(*this);
-  // The answer is text as typed: "(north wall)" is a name, not a LISP expression.
-  CFxInputQueue* queue = m_site->InputQueue();
-  const bool lisp = queue && queue->IsLISPIgnored();
-  if (queue)
-    queue->SetIgnoreLISP(true);
-  const auto restoreLISP = qScopeGuard([queue, lisp] {
-    if (queue)
-      queue->SetIgnoreLISP(lisp);
-  });
   m_prompt = prompt;
   int status = -5001;
   Pass pass;

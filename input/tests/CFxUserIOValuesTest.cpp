@@ -176,22 +176,6 @@ TEST(CFxUserIOValues, StringAndKeywordPrompts)
     EXPECT_EQ(e.io.GetString(false, QStringLiteral("Text"), QString(), result), 5100);
     EXPECT_EQ(result, QStringLiteral("two"));
   }
-  {
-    // The text is taken as typed: the command input is told to read a parenthesis as text (no
-    // LISP expression) for this prompt alone.
-    Engine e;
-    bool lispIgnored = false;
-    e.site.queue.SetSource([&](QString& answer) {
-      lispIgnored = e.site.queue.IsLISPIgnored();
-      answer = QStringLiteral("(north wall)\n");
-      return true;
-    });
-    QString result;
-    EXPECT_EQ(e.io.GetString(true, QStringLiteral("Name"), QString(), result), 5100);
-    EXPECT_EQ(result, QStringLiteral("(north wall)"));
-    EXPECT_TRUE(lispIgnored);
-    EXPECT_FALSE(e.site.queue.IsLISPIgnored());
-  }
   struct Case { const char* answers; int flags; const char* def; int status; const char* result; const char* message; };
   const Case cases[] = {
     { "c\n", 0, "", 5100, "_Circle", "" },

@@ -2,14 +2,11 @@
 
 #include "CFxExpressionParser.h"
 
-CFxWhiteSpaceScope::CFxWhiteSpaceScope(CFxExpressionParser* parser, bool ignoreWhiteSpace, bool ignoreLISP)
-    : m_lisp(ignoreLISP)
+CFxWhiteSpaceScope::CFxWhiteSpaceScope(CFxExpressionParser* parser, bool ignoreWhiteSpace)
 {
   for (CFxExpressionParser* p = parser; p; p = p->GetNextParser()) {
-    m_saved.push_back({ p, p->IsWhiteSpaceIgnored(), p->IsLISPIgnored() });
+    m_saved.emplace_back(p, p->IsWhiteSpaceIgnored());
     p->SetIgnoreWhiteSpace(ignoreWhiteSpace);
-    if (ignoreLISP)
-      p->SetIgnoreLISP(true);
   }
 }
 
@@ -20,11 +17,8 @@ CFxWhiteSpaceScope::~CFxWhiteSpaceScope()
   // meanwhile keep their own setting.
   if (m_saved.empty())
     return;
-  for (CFxExpressionParser* p = m_saved.front().parser; p; p = p->GetNextParser())
-    for (const Saved& saved : m_saved)
-      if (saved.parser == p) {
-        p->SetIgnoreWhiteSpace(saved.ignoreWhiteSpace);
-        if (m_lisp)
-          p->SetIgnoreLISP(saved.ignoreLISP);
-      }
+  for (CFxExpressionParser* p = m_saved.front().first; p; p = p->GetNextParser())
+    for (const auto& [parser, ignore] : m_saved)
+      if (parser == p)
+        p->SetIgnoreWhiteSpace(ignore);
 }

@@ -131,9 +131,6 @@ answer = typed(ask('GetDistance', point(0, 0, 0), 'How long: '), '5\n')
 check(answer == (True, 5.0), 'GetDistance typed 5 gave %s' % (answer,))
 answer = typed(ask('GetString', dbus.Int32(1), 'Name: '), 'north wall\n')
 check(answer == (True, 'north wall'), 'GetString with blanks gave %s' % (answer,))
-# A text in parentheses is the answer itself, not a LISP expression to evaluate.
-answer = typed(ask('GetString', dbus.Int32(1), 'Name: '), '(north wall)\n')
-check(answer == (True, '(north wall)'), 'GetString of a text in parentheses gave %s' % (answer,))
 for member, text, expected in (('GetCorner', '3,4\n', (3, 4, 0)), ('GetCorner', '\n', (0, 0, 0)),
                                ('GetAngle', '90\n', math.pi / 2), ('GetOrientation', '90\n', math.pi / 2)):
     answer = typed(ask(member, point(0, 0, 0), 'Answer: '), text)
