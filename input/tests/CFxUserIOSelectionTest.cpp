@@ -15,6 +15,7 @@
 #include "CFxUserIOImpl.h"
 #include "OdDbDatabase.h"
 #include "OdDbHandle.h"
+#include "OdDbLine.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
 #include "CFxPromptInput.h"
@@ -661,10 +662,17 @@ TEST(CFxUserIOSelection, ARemovingSinglePickIsReportedOnce)
 
 TEST(CFxUserIOSelection, RunningSnapsPlaceOutlinePointsButNotCorners)
 {
-  // Line 1 ends at (10,0); a click beside that end with end-point snaps running.
+  // A line of the drawing ends at (10,0); a click beside that end with end-point snaps running.
   Selecting s;
   s.site.exiting = false;
   s.site.osmode = 1;
+  s.site.index.Clear();
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(s.site.drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  s.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(line), line));
   const auto clickNearTheEnd = [&s](const char* then) {
     QTimer::singleShot(0, [&s, then] {
       const QPointF at(s.site.Pixel(10.2, 0.3));
