@@ -179,9 +179,10 @@ const ClientCase kClients[] = {
   // The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
   // and closing its drawing or quitting meanwhile ends it too, without a crash.
   { "pick_window.py", "APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing" },
-  // A profile asking for large tool-bar buttons, made current, shows the tool bars' icons large
-  // at once with every button still there; the first profile made current again shows them small.
-  { "large_buttons.py", "LargeToolbarButtonsFollowTheCurrentProfileAtOnce" },
+  // A profile asking for large tool-bar buttons and another model-space background, made
+  // current, shows the tool bars' icons large and the view in its colour at once; the first
+  // profile made current again shows them small, on its own background.
+  { "large_buttons.py", "ToolbarButtonsAndBackgroundFollowTheCurrentProfileAtOnce" },
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
