@@ -56,7 +56,8 @@ int CKVTSelectionSets::Add(CFxSelectionSet* set)
 {
   if (!set)
     return kFailed;
-  auto [it, inserted] = m_sets.try_emplace(set, 0);
+  // Each registration is one holder: a set is deleted when its last holder releases it.
+  auto [it, inserted] = m_sets.try_emplace(set, 1);
   if (!inserted)
     ++it->second;
   else
@@ -114,18 +115,21 @@ int CKVTSelectionSets::RemoveEntityFromAll(const std::uint32_t* entityName)
   OdDbObjectId id;
   if (!entityName || CFxAPI::GetObjectId(entityName, id) != kOk)
     return kFailed;
-  // Every set must hold the entity before any loses it: a failure changes no set.
+  // The entity leaves every set that holds it; only when registered sets exist and none of
+  // them held it is that a failure (ERRNO 2).
+  bool held = false;
   for (auto& [set, count] : m_sets) {
-    if (!set->IsMember(id)) {
-      if (CFxDatabase* db = dynamic_cast<CFxDatabase*>(id.database()))
-        db->setERRNO(2);
-      return kFailed;
-    }
-  }
-  for (auto& [set, count] : m_sets) {
+    if (!set->IsMember(id))
+      continue;
+    held = true;
     std::vector<OdDbObjectId> ids = set->GetIdArray();
     ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
     set->SetIdArray(ids);
+  }
+  if (!m_sets.empty() && !held) {
+    if (CFxDatabase* db = dynamic_cast<CFxDatabase*>(id.database()))
+      db->setERRNO(2);
+    return kFailed;
   }
   return kOk;
 }

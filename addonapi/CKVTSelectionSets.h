@@ -1,8 +1,8 @@
 #pragma once
 // CKVTSelectionSets: the selection sets one document's interface object has handed to add-ons.
 // An add-on names a set by two words; a name is good only while it leads to a set registered
-// here. The registry owns its sets: each carries a use count, a release deletes a set whose
-// count is below 2, and every set goes when the document is unbound or the object is destroyed.
+// here. The registry owns its sets: each carries a use count (one per holder), a release deletes a set
+// whose last holder lets go, and every set goes when the document is unbound or the object is destroyed.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -18,7 +18,7 @@ public:
   CKVTSelectionSets(const CKVTSelectionSets&) = delete;
   CKVTSelectionSets& operator=(const CKVTSelectionSets&) = delete;
 
-  // Registers a set (use count 0), or adds 1 to the count of a registered one. 5100.
+  // Registers a set (use count 1), or adds 1 to the count of a registered one. 5100.
   int Add(CFxSelectionSet* set);
   // The registered set a name leads to; null for any other name.
   CFxSelectionSet* Find(const std::uint32_t* name) const;
@@ -28,8 +28,8 @@ public:
   int Free(const std::uint32_t* name);
   // Empties and deletes every registered set.
   void FreeAll();
-  // Removes an entity from every registered set; -5001 (ERRNO 2) at the first set that does
-  // not hold it, -5001 for a name that names no entity.
+  // Removes an entity from every registered set that holds it; -5001 (ERRNO 2) when sets are
+  // registered and none held it, -5001 for a name that names no entity.
   int RemoveEntityFromAll(const std::uint32_t* entityName);
 
   int Count() const { return int(m_sets.size()); }

@@ -28,9 +28,11 @@
 #include "CFxUtils.h"
 #include "LoadTranslations.h"
 #include "OdEdCommand.h"
+#include "OdError.h"
 #include "OdString.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 CFxPropertiesPalette* Palette()
@@ -55,21 +57,52 @@ void forEachDocument(Function&& function)
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
   if (!documents)
     return;
-  for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
+  CFxDocumentIteratorPtr it = documents->NewIterator();
+  if (it.isNull()) {
+    // A manager that lists no documents still has its active one.
+    if (CFxDocument* active = documents->GetActiveDocument())
+      function(active);
+    return;
+  }
+  for (; !it->Done(); it->Next())
     if (CFxDocument* document = it->GetDocument())
       function(document);
+}
+
+// A prompt of the drawing that waits for a point shows the cursor's point as the new ortho
+// setting gives it at once (the rubber band turns level or upright without a mouse move).
+void followOrtho(OdDbDatabase* changed)
+{
+  forEachDocument([changed](CFxDocument* document) {
+    auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager());
+    CFxUserIOSite* site = io ? io->Site() : nullptr;
+    QWidget* view = site ? site->ViewWidget() : nullptr;
+    if (!view || !io->IsPending() || (changed && site->Database() != changed))
+      return;
+    // The cursor's last place over the view, as the prompt's loop was told it.
+    const QPoint pixel = io->GetHitTestInfo().GetScreenPoint();
+    OdGePoint3d cursor;
+    try {
+      if (!view->rect().contains(pixel) || !site->PixelToWorld(pixel, cursor))
+        return;
+    } catch (const OdError&) {
+      return;  // the view cannot map it now: the next move will
+    }
+    io->UpdateTrackers(io->InputPoint(cursor, site->Database()));
+  });
 }
 }  // namespace
 
 const QStringList& CFxEditorReactorImpl::VariablesHeard()
 {
   static const QStringList names{ QStringLiteral("PICKADD"), QStringLiteral("LOCKUI"), QStringLiteral("OSMODE"),
+                                  QStringLiteral("ORTHOMODE"),
                                   QStringLiteral("LWDISPSCALE"), QStringLiteral("LWDEFAULT"),
                                   QStringLiteral("LANGUAGE") };
   return names;
 }
 
-void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
+void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
 {
   if (named(name, QLatin1String("PICKADD"))) {
     if (CFxPropertiesPalette* palette = Palette())
@@ -89,6 +122,10 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
       if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()); io && !io->HasActiveModifier())
         io->SetCurrentOSMODE(io->Site()->OsnapMode());
     });
+    return;
+  }
+  if (named(name, QLatin1String("ORTHOMODE"))) {
+    followOrtho(db);
     return;
   }
   if (named(name, QLatin1String("LWDISPSCALE")) || named(name, QLatin1String("LWDEFAULT"))) {

@@ -296,19 +296,8 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
 
 int CFxUserIOImpl::GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type)
 {
-  if (dialog) {
-    // The dialog's button as the keyword it stands for.
-    CFxSystemServices* services = GetFxSystemServices();
-    const int button = services ? services->MessageBox(CFxString(message), CFxString(title), unsigned(type)) : 0;
-    static const char* const kPressed[] = { nullptr, "_OK", nullptr, "_ABORT", "_RETRY", "_IGNORE", "_YES", "_NO" };
-    if (button == 2)
-      return -5002;
-    if (button < 1 || button > 7)
-      return -5001;
-    m_lastInput = QString::fromLatin1(kPressed[button]);
-    return -5005;
-  }
-  // On the command line the buttons are the prompt's keywords.
+  // The buttons of each set as keywords. The dialog and the command line answer with the same
+  // keywords, spelled the same way: a caller cannot tell which of the two asked.
   struct Button { const char* global; const char* local; };
   static const char* const kComment = "[MESSAGE BOX] Command Option: Upper- and Lowercase letters are relevant.";
   static const Button kOk{ "_OK", QT_TRANSLATE_NOOP("CFxUserIOImpl", "OK") };
@@ -318,14 +307,34 @@ int CFxUserIOImpl::GetMessageBoxAnswer(bool dialog, const QString& message, cons
   static const Button kIgnore{ "_Ignore", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Ignore") };
   static const Button kYes{ "_Yes", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Yes") };
   static const Button kNo{ "_No", QT_TRANSLATE_NOOP("CFxUserIOImpl", "No") };
+  static const Button kSave{ "_Save", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Save") };
+  static const Button kDiscard{ "_Discard", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Discard") };
+  const int set = type & 0x0f;
+  if (dialog) {
+    // The dialog's button (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes or Save, 7 No or
+    // Discard) as the keyword it stands for.
+    CFxSystemServices* services = GetFxSystemServices();
+    const int button = services ? services->MessageBox(CFxString(message), CFxString(title), unsigned(type)) : 0;
+    const bool saving = set == 9;
+    const Button* const pressed[] = { nullptr, &kOk, nullptr, &kAbort, &kRetry, &kIgnore,
+                                      saving ? &kSave : &kYes, saving ? &kDiscard : &kNo };
+    if (button == 2)
+      return -5002;
+    if (button < 1 || button > 7)
+      return -5001;
+    m_lastInput = QString::fromLatin1(pressed[button]->global);
+    return -5005;
+  }
+  // On the command line the buttons are the prompt's keywords.
   std::vector<Button> buttons;
-  switch (type & 0x0f) {
+  switch (set) {
     case 0: buttons = { kOk }; break;
     case 1: buttons = { kOk, kCancel }; break;
     case 2: buttons = { kAbort, kRetry, kIgnore }; break;
     case 3: buttons = { kCancel, kYes, kNo }; break;
     case 4: buttons = { kYes, kNo }; break;
     case 5: buttons = { kCancel, kRetry }; break;
+    case 9: buttons = { kSave, kDiscard, kCancel }; break;
     default: break;  // no button set: a question without keywords
   }
   CFxKeywordArray kw;

@@ -29,6 +29,9 @@ QPointF XY(const OdGePoint3d& p)
   return QPointF(p.x, p.y);
 }
 
+// Bit of a selection mode word: the picks take the entities inside block references.
+constexpr int kSelectNestedWordBit = 0x200;
+
 QPolygonF Outline(const std::vector<OdGePoint3d>& points)
 {
   QPolygonF outline;
@@ -56,8 +59,9 @@ double CFxUserIOImpl::PickAperture() const
 class CFxUserIOImpl::SelectionPrompt : public CFxSelectionModes::Prompt
 {
 public:
-  SelectionPrompt(CFxUserIOImpl& io, std::vector<CFxTracker*>& extra)
-    : m_io(io), m_extra(extra), m_flags((io.GetInitFlags() & 128) ? 136 : 8)
+  // osnap: whether the running object snaps were on when the selection began.
+  SelectionPrompt(CFxUserIOImpl& io, std::vector<CFxTracker*>& extra, bool osnap)
+    : m_io(io), m_extra(extra), m_flags((io.GetInitFlags() & 128) ? 136 : 8), m_osnap(osnap)
   {
   }
 
@@ -141,6 +145,9 @@ public:
   {
     if (CFxUserIOContext* frame = m_io.GetCurrentFrame())
       frame->areaMode = outline;
+    // The points of a polygon or fence may snap to the drawing; a pick or a corner selects
+    // what is under the cursor.
+    m_io.EnableOsnapCalculation(outline && m_osnap);
   }
   void AreaBegins() override
   {
@@ -170,6 +177,7 @@ private:
   CFxUserIOImpl& m_io;
   std::vector<CFxTracker*>& m_extra;
   const int m_flags;
+  const bool m_osnap;
   QStringList m_savedGlobals, m_savedLocals;
 };
 
@@ -179,7 +187,8 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
                                     const OdGePoint3d* firstPoint)
 {
   m_lastInput.clear();
-  // Picks select what is under them: no running snap moves them.
+  // Picks and corners select what is under them: no running snap moves them (the points of
+  // polygons and fences snap: see SelectionPrompt::AreaMode).
   const bool osnap = IsOsnapCalculationEnabled();
   EnableOsnapCalculation(false);
   const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
@@ -204,7 +213,7 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
   CFxShiftTracker shift;
   AddTracker(&shift, true);   // it sees Shift before the prompts' own trackers
   const auto dropShift = qScopeGuard([&] { RemoveTracker(&shift); });
-  SelectionPrompt questions(*this, extra);
+  SelectionPrompt questions(*this, extra, osnap);
   CFxSelectionModes::Request request;
   request.prompt = prompt;
   request.removePrompt = removePrompt;
@@ -280,7 +289,7 @@ int CFxUserIOImpl::SelectByMode(int modeWord, const QString& prompt, const QStri
       set.SelectByPoint(XY(points[0]), PickAperture());
       return 5100;
     default:
-      return -5002;
+      return -5001;  // no such mode: an error of the caller's, not the user's cancel
   }
 }
 
@@ -310,8 +319,16 @@ int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordF
   const auto clearFilter = qScopeGuard([&set] { set.ClearObjectFilters(); });
   // While the prompt waits, a command run at it drops from the set what these flags name.
   const int callerRemoveFlags = set.GetRemoveFlags();
+  // Bit 0x200 of the mode word: the picks take the entities inside block references.
+  const bool nestedWord = (modeWord & kSelectNestedWordBit) != 0;
+  if (nestedWord)
+    removeFlags &= ~8;
   set.SetRemoveFlags(removeFlags);
   const auto restoreRemoveFlags = qScopeGuard([&set, callerRemoveFlags] { set.SetRemoveFlags(callerRemoveFlags); });
+  const bool callerNested = set.IsNestedEntSelect();
+  if (nestedWord)
+    set.SetNestedEntSelect(true);
+  const auto restoreNested = qScopeGuard([&set, callerNested] { set.SetNestedEntSelect(callerNested); });
   const QString shown = prompt.isEmpty() ? FormatPrompt(Tr("Specify entities")) : prompt;
   const QString shownRemove = removePrompt.isEmpty() ? FormatPrompt(Tr("Remove entities")) : removePrompt;
   FireBeginPrompt(CFxInputContextReactor::kSelection, shown);

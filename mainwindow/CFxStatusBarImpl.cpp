@@ -62,6 +62,14 @@ CFxDatabase* activeDatabase()
     return document ? document->GetFxDatabase() : nullptr;
 }
 
+// A drawing's ORTHOMODE set by a toggle: the editor's reactors hear of it as of a typed change
+// (a prompt that waits sets its rubber band by the new setting at once).
+void tellOrthoChanged(CFxDatabase* db)
+{
+    if (OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor()); !editor.isNull())
+        editor->fire_sysVarChanged(db, OdString(u"ORTHOMODE"));
+}
+
 int documentCount()
 {
     CFxDocumentManager* documents = documentManager();
@@ -467,8 +475,10 @@ void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& 
             if (CFxDocumentManager* documents = documentManager())
                 for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
                     if (CFxDocument* d = documents->GetDocument(i))
-                        if (CFxDatabase* other = d->GetFxDatabase(); other && CFxVariables::GetInt(other, u"ORTHOMODE", 0))
+                        if (CFxDatabase* other = d->GetFxDatabase(); other && CFxVariables::GetInt(other, u"ORTHOMODE", 0)) {
                             CFxVariables::SetInt(other, u"ORTHOMODE", 0);
+                            tellOrthoChanged(other);
+                        }
             SetOrthoButtonChecked(false);
         }
     } else if (name == QLatin1String("DYNMODE")) {
@@ -532,6 +542,7 @@ void CFxStatusBarImpl::OnORTHOButton(bool on)
         } catch (const OdError&) {
         }
         OnVariableChanged(db, QStringLiteral("ORTHOMODE"));
+        tellOrthoChanged(db);
     }
     printState(on ? tr("Ortho On") : tr("Ortho Off"));
 }

@@ -51,11 +51,11 @@ protected:
 
 } // namespace
 
-TEST_F(SelectionSetsTest, ReleasesDeleteBelowAUseCountOfTwo)
+TEST_F(SelectionSetsTest, EachRegistrationIsOneRelease)
 {
   // Registered n times: the number of releases until the set goes.
   struct Case { int registrations; int releasesToDelete; };
-  for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}}) {
+  for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
     SCOPED_TRACE(c.registrations);
     deleted = 0;
     auto* set = new CountedSet(&deleted);
@@ -90,7 +90,13 @@ TEST_F(SelectionSetsTest, OnlyRegisteredSetsAreFound)
   sets().Add(set);
   const Name registered = nameOf(set);
   EXPECT_EQ(sets().AddRef(registered.words), kOk);
-  EXPECT_EQ(sets().UseCount(set), 1);
+  EXPECT_EQ(sets().UseCount(set), 2);
+  // The reference an add-on keeps outlives the other holder's release.
+  EXPECT_EQ(sets().Free(registered.words), kOk);
+  EXPECT_EQ(sets().Find(registered.words), set);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(sets().Free(registered.words), kOk);
+  EXPECT_EQ(deleted, 1);
 }
 
 TEST_F(SelectionSetsTest, AnEntityIsRemovedFromEverySetThatHoldsIt)
@@ -108,14 +114,21 @@ TEST_F(SelectionSetsTest, AnEntityIsRemovedFromEverySetThatHoldsIt)
   EXPECT_FALSE(second->IsMember(a));
   EXPECT_TRUE(first->IsMember(b));
 
-  // b is in the set visited first (the registry goes by address) and not in the other: the
-  // removal fails with ERRNO 2, and the set that holds b keeps it.
-  CFxSelectionSet* holder = std::min(first, second, std::less<CFxSelectionSet*>());
-  holder->SetIdArray({b});
-  std::max(first, second, std::less<CFxSelectionSet*>())->SetIdArray({});
-  EXPECT_EQ(sets().RemoveEntityFromAll(entityName(b).words), kFailed);
-  EXPECT_EQ(document.database->getERRNO(), 2);
-  EXPECT_TRUE(holder->IsMember(b));
+  // b is held by one set only, whichever the registry visits first: it leaves that set and
+  // the removal succeeds; an entity no set holds fails with ERRNO 2.
+  for (const bool holderFirst : {true, false}) {
+    SCOPED_TRACE(holderFirst);
+    CFxSelectionSet* low = std::min(first, second, std::less<CFxSelectionSet*>());
+    CFxSelectionSet* high = std::max(first, second, std::less<CFxSelectionSet*>());
+    CFxSelectionSet* holder = holderFirst ? low : high;
+    (holderFirst ? high : low)->SetIdArray({});
+    holder->SetIdArray({b});
+    document.database->setERRNO(0);
+    EXPECT_EQ(sets().RemoveEntityFromAll(entityName(b).words), kOk);
+    EXPECT_FALSE(holder->IsMember(b));
+    EXPECT_EQ(sets().RemoveEntityFromAll(entityName(b).words), kFailed);
+    EXPECT_EQ(document.database->getERRNO(), 2);
+  }
 
   const std::uint32_t nothing[2] = {0, 0};
   EXPECT_EQ(sets().RemoveEntityFromAll(nothing), kFailed);

@@ -159,9 +159,8 @@ TEST_F(WiredSlotsTest, ASelectionSetIsMadeWalkedAndFreedByName)
   ASSERT_EQ(kvt_GetSelectionSetLength(set, &length), kOk);
   EXPECT_EQ(length, 0);
 
-  // The registry's use count starts at 0 and a count below 2 goes with the next free: two
-  // references keep the set through one free, and the second free deletes it.
-  EXPECT_EQ(kvt_AddSelectionSetReference(set), kOk);
+  // The set the add-on made and one reference it took: the set outlives one free, and the
+  // second free deletes it.
   EXPECT_EQ(kvt_AddSelectionSetReference(set), kOk);
   EXPECT_EQ(kvt_FreeSelectionSet(set), kOk);
   EXPECT_EQ(kvt_GetSelectionSetLength(set, &length), kOk);

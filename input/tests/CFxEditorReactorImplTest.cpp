@@ -22,6 +22,10 @@
 #include "VxFakeSystemFiles.h"
 
 #include <QWidget>
+#include <QMouseEvent>
+#include <QTimer>
+#include "CFxUserIOImpl.h"
+#include "FakeUserIOSite.h"
 
 namespace {
 
@@ -308,4 +312,38 @@ TEST(CFxEditorReactorImpl, ANewLanguageWhileTheWindowIsUpTakesEffectAtTheNextSta
   f.services.frame = nullptr;
   f.services.ui = nullptr;
   f.services.profiles = nullptr;
+}
+
+namespace {
+// A drawing window whose input engine the reactor finds through the document.
+class PromptingDocument : public FakeUserIOSite
+{
+public:
+  CFxInputPointManager* GetInputPointManager() override { return &io; }
+  CFxUserIOImpl io{ this };
+};
+}  // namespace
+
+TEST(CFxEditorReactorImpl, OrthoTurnedOnSetsTheWaitingRubberBandLevelAtOnce)
+{
+  PromptingDocument document;
+  reactortest::Services services{ &document };
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  ASSERT_TRUE(CFxEditorReactorImpl::VariablesHeard().contains(QStringLiteral("ORTHOMODE")));
+  // From (0,0) the cursor rests at (10,4); ortho turns on while the mouse stays where it is.
+  OdGePoint3d before, after, answer;
+  QTimer::singleShot(0, [&] {
+    const QPointF at(document.Pixel(10, 4));
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&document.view, &move);
+    before = document.io.GetRubberLinePoint();
+    document.drawing->setORTHOMODE(1);
+    reactor.sysVarChanged(document.drawing.get(), OdString(u"ORTHOMODE"));
+    after = document.io.GetRubberLinePoint();
+    document.io.PostInput(QStringLiteral("\x1b"));
+  });
+  const OdGePoint3d base(0, 0, 0);
+  document.io.GetPoint(QStringLiteral("Next point"), nullptr, &base, answer);
+  EXPECT_TRUE(before.isEqualTo(OdGePoint3d(10, 4, 0))) << before.x << "," << before.y;
+  EXPECT_TRUE(after.isEqualTo(OdGePoint3d(10, 0, 0))) << after.x << "," << after.y;
 }

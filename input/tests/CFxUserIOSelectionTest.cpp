@@ -5,6 +5,9 @@
 #include "TestObjectIds.h"
 
 #include <algorithm>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include "CFxPickShapeBuilder.h"
 #include "DxfTags.h"
 #include "OdDbBlockReference.h"
@@ -12,6 +15,7 @@
 #include "CFxUserIOImpl.h"
 #include "OdDbDatabase.h"
 #include "OdDbHandle.h"
+#include "OdDbLine.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
 #include "CFxPromptInput.h"
@@ -163,7 +167,7 @@ TEST(CFxUserIOSelection, ModesWithoutAQuestion)
     { CFxUserIOImpl::kSelectSingle, { { 5, 0.2, 0 }, { 1, 1, 0 } }, "", {}, -5001 },   // one point only
     { CFxUserIOImpl::kSelectBox, { { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 } }, "", {}, -5001 },
     { CFxUserIOImpl::kSelectPrevious, {}, "", {}, -5001 },     // nothing selected before
-    { 99, {}, "", {}, -5002 },                                 // no such mode
+    { 99, {}, "", {}, -5001 },                                 // no such mode: an error, no cancel
     // A window with its first corner given asks only for the opposite one.
     { CFxUserIOImpl::kSelectWindow, { { -1, -1, 0 } }, "5,6\n", { 2 }, 5100 },
   };
@@ -612,4 +616,90 @@ TEST(CFxUserIOSelection, APlayedPickThatFindsNothingCancels)
   Selecting typed;
   EXPECT_EQ(typed.Select("5,0.5\n-1,-1\n\n", &status), std::vector<int>({ 1 }));
   EXPECT_EQ(status, 5100);
+}
+
+TEST(CFxUserIOSelection, ANestedModeWordPicksInsideBlockReferences)
+{
+  OdDbDatabasePtr db = NestedDrawing();
+  Selecting s;
+  s.site.database = db.get();
+  s.site.index.Clear();
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds())
+    s.site.index.Insert(CFxPickShapeBuilder::FromEntity(id, CFxPickShapeBuilder::LiveEntity(id).get()));
+  // B's line, inside A's reference inside B's, runs from (110,0) to (110,2).
+  struct Case { int word; quint64 taken; };
+  const Case cases[] = {
+    { CFxUserIOImpl::kSelectAuto, 0x53 },                                    // the outer reference
+    { CFxUserIOImpl::kSelectAuto | 0x200, 0x51 },  // nested (0x200): the line inside it
+  };
+  for (const Case& c : cases) {
+    s.site.Type(QStringLiteral("110,1\n\n"));
+    CFxSelectionSet set;
+    EXPECT_EQ(s.io.GetSelection(c.word, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(), nullptr,
+                                nullptr, false, 0, nullptr),
+              5100) << c.word;
+    ASSERT_EQ(set.GetLength(), 1) << c.word;
+    EXPECT_EQ(set.GetIdArray().front().stub()->handle.value(), c.taken) << c.word;
+    EXPECT_FALSE(set.IsNestedEntSelect()) << "the caller's setting is put back";
+  }
+}
+
+TEST(CFxUserIOSelection, ARemovingSinglePickIsReportedOnce)
+{
+  Selecting s;
+  s.site.Type(QStringLiteral("r\n5,0.2\n"));
+  CFxSelectionSet set(&s.site.index);
+  set.SelectAll();
+  ASSERT_EQ(set.GetLength(), 3);
+  set.SetIdArray({ Id(1) });
+  std::vector<OdGePoint3d> points;
+  s.site.TakeOutput();
+  s.io.GetSelection(CFxUserIOImpl::kSelectSingle, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(),
+                    nullptr, &points, false, 0, nullptr);
+  EXPECT_TRUE(set.IsEmpty());
+  EXPECT_EQ(s.site.TakeOutput().count(QStringLiteral("1 found, 0 total")), 1);
+}
+
+TEST(CFxUserIOSelection, RunningSnapsPlaceOutlinePointsButNotCorners)
+{
+  // A line of the drawing ends at (10,0); a click beside that end with end-point snaps running.
+  Selecting s;
+  s.site.exiting = false;
+  s.site.osmode = 1;
+  s.site.index.Clear();
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(s.site.drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  s.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(line), line));
+  const auto clickNearTheEnd = [&s](const char* then) {
+    QTimer::singleShot(0, [&s, then] {
+      const QPointF at(s.site.Pixel(10.2, 0.3));
+      QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&s.site.view, &move);
+      QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&s.site.view, &press);
+      s.io.PostInput(QString::fromUtf8(then));
+    });
+  };
+  struct Case { const char* keyword; const char* then; OdGePoint3d first; };
+  const Case cases[] = {
+    { "wp\n", "20,0\n20,20\n\n\n", { 10, 0, 0 } },  // a polygon's point snaps to the end
+    { "f\n", "20,20\n\n\n", { 10, 0, 0 } },         // so does a fence's
+    { "w\n", "20,20\n\n", { 10.2, 0.3, 0 } },       // a window's corner is where it was clicked
+  };
+  for (const Case& c : cases) {
+    s.site.Type(QString::fromUtf8(c.keyword));
+    clickNearTheEnd(c.then);
+    CFxSelectionSet set;
+    std::vector<OdGePoint3d> points;
+    EXPECT_NE(s.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, CFxUserIOImpl::kSelectionKeywords, QString(),
+                                QString(), nullptr, &points, false, 0, nullptr),
+              -5002) << c.keyword;
+    ASSERT_FALSE(points.empty()) << c.keyword;
+    EXPECT_NEAR(points.front().x, c.first.x, 1e-6) << c.keyword;
+    EXPECT_NEAR(points.front().y, c.first.y, 1e-6) << c.keyword;
+    EXPECT_TRUE(s.io.IsOsnapCalculationEnabled()) << "the running snaps are on again after the selection";
+  }
 }

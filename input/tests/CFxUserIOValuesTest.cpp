@@ -323,6 +323,9 @@ TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
     { 1, "ok\n", -5005, "_OK", "[OK/Cancel]" }, { 2, "i\n", -5005, "_Ignore", "[Abort/Retry/Ignore]" },
     { 0x24, "y\n", -5005, "_Yes", "[Yes/No]" },  // only the low four bits choose the buttons
     { 0, "ok\n", -5005, "_OK", "[OK]" },
+    { 9, "s\n", -5005, "_Save", "[Save/Discard/Cancel]" },  // the set the dialog knows too
+    { 9, "d\n", -5005, "_Discard", "[Save/Discard/Cancel]" },
+    { 9, "c\n", -5002, "", "[Save/Discard/Cancel]" },
   };
   for (const Case& c : cases) {
     Engine e;
@@ -349,8 +352,8 @@ TEST(CFxUserIOValues, MessageBoxTypesWithoutButtonsOfferNoKeywords)
 
 TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)
 {
-  // The dialog's button code as an upper-case keyword; Cancel and codes that are no button
-  // leave the last input as it was.
+  // The dialog's button code as the keyword the command line gives for that button; Cancel and
+  // codes that are no button leave the last input as it was.
   struct Services : CFxSystemServicesFake
   {
     int button = 1;
@@ -362,10 +365,11 @@ TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)
       return button;
     }
   };
-  struct Case { int button; int status; const char* last; };
-  const Case cases[] = { { 1, -5005, "_OK" },     { 2, -5002, "before" },  { 3, -5005, "_ABORT" },
-                         { 4, -5005, "_RETRY" },  { 5, -5005, "_IGNORE" }, { 6, -5005, "_YES" },
-                         { 7, -5005, "_NO" },     { 0, -5001, "before" },  { 8, -5001, "before" } };
+  struct Case { int button; int status; const char* last; int type = 0x34; };
+  const Case cases[] = { { 1, -5005, "_OK" },     { 2, -5002, "before" },  { 3, -5005, "_Abort" },
+                         { 4, -5005, "_Retry" },  { 5, -5005, "_Ignore" }, { 6, -5005, "_Yes" },
+                         { 7, -5005, "_No" },     { 0, -5001, "before" },  { 8, -5001, "before" },
+                         { 6, -5005, "_Save", 0x39 }, { 7, -5005, "_Discard", 0x39 } };
   for (const Case& c : cases) {
     Services services;
     services.button = c.button;
@@ -375,11 +379,11 @@ TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)
     QString text;
     e.io.GetString(false, QStringLiteral("Text"), QString(), text);
     ASSERT_EQ(e.io.GetLastInputText(), QStringLiteral("before"));
-    EXPECT_EQ(e.io.GetMessageBoxAnswer(true, QStringLiteral("Save?"), QStringLiteral("Vexil"), 0x34), c.status)
+    EXPECT_EQ(e.io.GetMessageBoxAnswer(true, QStringLiteral("Save?"), QStringLiteral("Vexil"), c.type), c.status)
         << c.button;
     EXPECT_EQ(e.io.GetLastInputText(), QString::fromLatin1(c.last)) << c.button;
     EXPECT_EQ(services.boxes, QStringList{ QStringLiteral("Save?|Vexil") });
-    EXPECT_EQ(services.type, 0x34u) << "the whole type goes to the dialog";
+    EXPECT_EQ(services.type, unsigned(c.type)) << "the whole type goes to the dialog";
     SetFxSystemServices(nullptr);
   }
 }

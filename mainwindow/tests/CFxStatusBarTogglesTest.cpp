@@ -14,6 +14,9 @@
 #include "RegisteredCommands.h"
 
 #include "OdDbLayout.h"
+#include "OdEditorImpl.h"
+#include "OdEditorReactor.h"
+#include "OdStaticRxObject.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -464,4 +467,32 @@ TEST_F(StatusBarToggles, F2TogglesTheTextWindowAndAloneActsWhileANoteIsEditedInP
     EXPECT_TRUE(services.sent.isEmpty());
     EXPECT_TRUE(services.printed.isEmpty());
     EXPECT_EQ(frame.textWindowShown, QList<bool>({ true, false, false }));
+}
+
+TEST_F(StatusBarToggles, TheEditorsReactorsHearOfOrthoSetByTheToggles)
+{
+    // The input engine follows ORTHOMODE through the editor: a toggle that sets it is heard
+    // there, as a typed value is.
+    struct Listener : OdEditorReactor
+    {
+        void sysVarChanged(OdDbDatabase* changed, const OdString& name) override
+        {
+            if (name.qstr() == QLatin1String("ORTHOMODE"))
+                heard << changed;
+        }
+        QList<OdDbDatabase*> heard;
+    };
+    OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+    ASSERT_FALSE(editor.isNull());
+    OdStaticRxObject<Listener> listener;
+    editor->addReactor(&listener, QStringList{ QStringLiteral("ORTHOMODE") });
+    useFrame();
+    press(Qt::Key_F8);                          // ortho on
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 1);
+    CFxVariables::SetInt(u"DYNASNAP", 0);
+    button("POLAR")->click();                   // polar tracking turns ortho off
+    editor->removeReactor(&listener);
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 0);
+    const QList<OdDbDatabase*> expected{ db(), db() };
+    EXPECT_EQ(listener.heard, expected);
 }

@@ -94,6 +94,7 @@ int CFxSelectionModes::FromFirstPoint(Prompt& prompt, const OdGePoint3d& first, 
     if (mode == kAuto) {
       CFxSelectionSet probe(set.Source());
       probe.SetObjectFilter(set.ObjectFilter());
+      probe.SetNestedEntSelect(set.IsNestedEntSelect());
       if (probe.SelectByPoint(XY(first), aperture) > 0) {
         // A hit takes the entity; a removing pick takes it out of the set.
         if (!merge)
@@ -322,14 +323,15 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
       if (pickPass && (mode == kSingle || singlePick)) {
         points.push_back(p);
         int found = set.SelectByPoint(XY(p), prompt.Aperture());
-        if (found == 0 || set.GetTotal() == 0)
-          prompt.Report(set, found);
+        // One report of the pick: when it ends the prompt, or when it found entities and left
+        // none in the set (a pick in Remove mode); a miss is reported with the area it starts.
         if (mode == kSingle || set.GetTotal() > 0) {
-          if (found > 0)
-            prompt.Report(set, found);
+          prompt.Report(set, found);
           prompt.Stepped(set, 0, {PickedPoint(set, p, prompt.Aperture())});
           return 5100;
         }
+        if (found > 0)
+          prompt.Report(set, found);
         points.pop_back();  // nothing there: the point starts an area below
       }
       snapshots.push_back(set.GetIdArray());

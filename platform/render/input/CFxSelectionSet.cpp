@@ -1,6 +1,7 @@
 #include "CFxSelectionSet.h"
 
 #include <algorithm>
+#include "CFxNestedPick.h"
 #include "CFxPickShapeBuilder.h"
 #include "OdDbDatabase.h"
 #include "OdDbHandle.h"
@@ -204,6 +205,14 @@ int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
   if (!best)
     return 0;
   NoteArea(14, QPolygonF{ point });
+  // A nested selection takes the entity inside the block references that passes nearest the
+  // point (a reference holding nothing that near takes nothing).
+  if (m_nestedEntSelect) {
+    CFxNestedPick nested;
+    if (!CFxNestedPick::Find(best->Id(), point, aperture, nested))
+      return 0;
+    return Apply({ nested.entity });
+  }
   return Apply({ best->Id() });
 }
 
