@@ -6,6 +6,7 @@
 
 #include "CFxAPI.h"
 #include "CFxActionRecorder.h"
+#include "VxFakeActionRecorder.h"
 #include "CFxCommandItem.h"
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
@@ -590,39 +591,12 @@ TEST_F(CommandParserTest, ALISPExpressionAtAPromptIsItsTextWhenLISPIsIgnored)
   CFxCommandParser::SetLISPEvaluator({});
 }
 
-namespace {
-// A recorder that only says whether a macro plays.
-class PlayingRecorder : public CFxActionRecorder
-{
-public:
-  bool playing = false;
-  bool flag = false;
-
-  void StartRecording(bool, void*) override {}
-  void StopRecording(CFxActionRecordArray&) override {}
-  void* GetRecordingContext() const override { return nullptr; }
-  bool IsRecording() const override { return false; }
-  bool IsPlaying() const override { return playing; }
-  void CancelPlayback() override { playing = false; }
-  void SetLastResultType(int) override {}
-  void Pause() override {}
-  void Resume() override {}
-  bool& GetRecordChangesFlag() override { return flag; }
-  bool* RecordingFlag() override { return &flag; }
-  void RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&, const CFxVariant&) override {}
-  void RecordSelectionMode(CFxSelectionSet*, int, const OdArray<OdGePoint3d>&, void*) override {}
-  void RecordLayerCommandStart(const CFxString&, const CFxString&) override {}
-  void RecordLayerCommandEnd(void*, void*) override {}
-  void RecordCustomAction(void*, const std::vector<CFxCustomActionData>&) override {}
-};
-} // namespace
-
 // While an action macro plays, what a command leaves unread is dropped, never run as commands;
 // a command run transparently at a prompt leaves the waiting command its answers.
 TEST_F(CommandParserTest, WhileAMacroPlaysWhatACommandLeavesUnreadIsDropped)
 {
   TestCommand* mark = engine.Add(u"_MARK", u"MARK");
-  PlayingRecorder recorder;
+  VxFakeActionRecorder recorder;
   document.recorder = &recorder;
   recorder.playing = true;
   Run(u"LINE 1,1 MARK\n");

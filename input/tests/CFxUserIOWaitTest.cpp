@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include "CFxActionRecorder.h"
+#include "VxFakeActionRecorder.h"
 #include "CFxCommandContextImpl.h"
 #include "CFxCustomEvent.h"
 #include "CFxEdInputTracker.h"
@@ -683,49 +684,13 @@ TEST(CFxUserIOWait, AWaitingSelectionCarriesItsRemoveFlags)
   EXPECT_EQ(set.GetRemoveFlags(), CFxSelectionSet::kRemoveErased);
 }
 
-namespace {
-
-// A recorder that only says whether it plays or records and notes what the input engine tells it.
-class NotedRecorder : public CFxActionRecorder
-{
-public:
-  void StartRecording(bool, void*) override {}
-  void StopRecording(CFxActionRecordArray&) override {}
-  void* GetRecordingContext() const override { return nullptr; }
-  bool IsRecording() const override { return recording; }
-  bool IsPlaying() const override { return playing; }
-  void CancelPlayback() override
-  {
-    ++cancels;
-    playing = false;
-  }
-  void SetLastResultType(int type) override { types.push_back(type); }
-  void Pause() override {}
-  void Resume() override {}
-  bool& GetRecordChangesFlag() override { return flag; }
-  bool* RecordingFlag() override { return &flag; }
-  void RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&, const CFxVariant&) override {}
-  void RecordSelectionMode(CFxSelectionSet*, int, const OdArray<OdGePoint3d>&, void*) override {}
-  void RecordLayerCommandStart(const CFxString&, const CFxString&) override {}
-  void RecordLayerCommandEnd(void*, void*) override {}
-  void RecordCustomAction(void*, const std::vector<CFxCustomActionData>&) override {}
-
-  bool playing = false;
-  bool recording = false;
-  bool flag = false;
-  int cancels = 0;
-  std::vector<int> types;
-};
-
-}  // namespace
-
 // The user's Esc at a prompt of a playing macro stops the playback; a typed answer does not.
 // While recording, every wait tells the recorder the kind of answer it took; a queued answer
 // (no wait) tells nothing, and neither does a wait while a macro plays.
 TEST(CFxUserIOWait, AWaitTellsThePlayingOrRecordingRecorderWhatItTook)
 {
   Document d;
-  NotedRecorder recorder;
+  VxFakeActionRecorder recorder;
   d.site.recorder = &recorder;
   OdGePoint3d p;
   QString text;

@@ -81,6 +81,19 @@ protected:
         window.OutputText(CFxString(QStringLiteral("\n") + prompt), &first);
         window.show();
     }
+
+    // The window at the command prompt, made the active window with the keyboard in its line;
+    // null where the platform makes no window active.
+    CFxCommandLine* ActiveCommandLine(CFxCommandWindowImpl& window)
+    {
+        ShowPrompt(window, QStringLiteral("Command: "));
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        CFxCommandLine* line = window.GetCommandLine();
+        line->setFocus();
+        return line;
+    }
 };
 
 // Host services that only keep what LASTPROMPT was last set to, and how often it changed.
@@ -400,12 +413,9 @@ TEST_F(CommandWindow, AClosedDocumentIsNeverShownAgain)
 TEST_F(CommandWindow, CtrlZAndCtrlCAreTheDrawingsUnlessTheLineKeepsThem)
 {
     CFxCommandWindowImpl window(false);
-    ShowPrompt(window, QStringLiteral("Command: "));
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
+    CFxCommandLine* line = ActiveCommandLine(window);
+    if (!line)
         GTEST_SKIP() << "the window does not become active on this platform";
-    CFxCommandLine* line = window.GetCommandLine();
-    line->setFocus();
     int undone = 0, copied = 0;
     QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
     QObject::connect(&undo, &QShortcut::activated, [&undone] { ++undone; });
@@ -756,12 +766,9 @@ TEST_F(CommandWindow, KeysAndClicksKeepTheCursorInTheTypedInput)
 TEST_F(CommandWindow, PasteAndDeleteAreTheLinesOnlyWhenItCanUseThem)
 {
     CFxCommandWindowImpl window(false);
-    ShowPrompt(window, QStringLiteral("Command: "));
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
+    CFxCommandLine* line = ActiveCommandLine(window);
+    if (!line)
         GTEST_SKIP() << "the window does not become active on this platform";
-    CFxCommandLine* line = window.GetCommandLine();
-    line->setFocus();
     int pasted = 0, deleted = 0, shiftInserted = 0;
     QShortcut paste(QKeySequence(Qt::CTRL | Qt::Key_V), &window);
     QObject::connect(&paste, &QShortcut::activated, [&pasted] { ++pasted; });
