@@ -84,6 +84,19 @@ def offer(path):
     """Puts the file on the clipboard as a drawing, as another program does (xclip serves it in
     the background until another program takes the clipboard)."""
     subprocess.run(['xclip', '-selection', 'clipboard', '-t', 'image/vnd.dxf', '-i', path], check=True, timeout=30)
+    # xclip serves from a process of its own, which may take the clipboard a moment after the
+    # command returned (until then the owner before it, which may never answer, holds it): the
+    # drawing is offered once the clipboard lists its type.
+
+    def offered():
+        try:
+            targets = subprocess.run(['xclip', '-selection', 'clipboard', '-t', 'TARGETS', '-o'], capture_output=True,
+                                     text=True, timeout=5).stdout
+        except subprocess.TimeoutExpired:
+            return False
+        return 'image/vnd.dxf' in targets
+
+    check(wait_until(offered, 60), 'xclip did not take the clipboard for %s' % os.path.basename(path))
 
 
 def peak_mb(pid):
