@@ -335,6 +335,10 @@ int main(int argc, char** argv)
     // module failure, a failure code when the services could not start).
     if (earlyEnd)
         result = services.GetExitCode();
+    // The preloading threads use Qt's font database and plugins: they end before the
+    // application object goes (after an early end they may still be at work).
+    guiPreload->Wait();
+    fonts->Wait();
 
     CFxAppDataManager::destroyInstance();
     splash.reset();
