@@ -35,7 +35,6 @@
 #include "OpenStartupDocument.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFontMetrics>
@@ -121,11 +120,6 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     // Made before the application hands it to the display options, which act on it from then
     // on (the layout tabs hidden or shown, scroll bars, the command window's colours).
     m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
-    // The machine's sleep and wake-up, as the login manager announces them on the system bus
-    // (without a system bus the program simply hears none).
-    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                         QStringLiteral("PrepareForSleep"), this, SLOT(OnPrepareForSleep(bool)));
     if (CFxApplication* app = GetFxApplication())
         app->SetMainWindow(this);
     CFxPreferences* prefs = CFxCurrentProfile::Preferences();
@@ -1129,14 +1123,6 @@ void CFxMainWindowImpl::SendLockUI(int bit)
 void CFxMainWindowImpl::OnLockFloatingToolbar()
 {
     SendLockUI(4);
-}
-
-void CFxMainWindowImpl::OnPrepareForSleep(bool sleeping)
-{
-    if (sleeping)
-        Q_EMIT suspendOS();
-    else
-        Q_EMIT resumeOS();
 }
 
 void CFxMainWindowImpl::OnLockDockingToolbar()

@@ -128,9 +128,6 @@ public Q_SLOTS:
     void OnCustomize();
     void OnLockFloatingToolbar();
     void OnLockDockingToolbar();
-    // The login manager's notice that the machine is about to sleep (true) or has woken up
-    // (false): suspendOS or resumeOS.
-    void OnPrepareForSleep(bool sleeping);
 
 protected:
     bool event(QEvent* e) override;

@@ -22,7 +22,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -193,22 +192,6 @@ TEST_F(MainWindow, TheLockEntriesShowAndTurnOverTheirOwnBitOfLOCKUI)
         docking->trigger();
         EXPECT_EQ(services.sent, QStringList({ c.sendsFloating, c.sendsDocking }));
     }
-}
-
-// The login manager's notices that the machine goes to sleep and has woken up, which the
-// window hears on the system bus, are its suspendOS and resumeOS (a drawing's window repaints
-// on the second).
-TEST_F(MainWindow, TheMachinesSleepAndWakeUpAreTheWindowsSuspendAndResume)
-{
-    CFxMainWindowImpl window;
-    QSignalSpy suspended(&window, &CFxMainWindowImpl::suspendOS);
-    QSignalSpy resumed(&window, &CFxMainWindowImpl::resumeOS);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "OnPrepareForSleep", Q_ARG(bool, true)));
-    EXPECT_EQ(suspended.count(), 1);
-    EXPECT_EQ(resumed.count(), 0);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "OnPrepareForSleep", Q_ARG(bool, false)));
-    EXPECT_EQ(suspended.count(), 1);
-    EXPECT_EQ(resumed.count(), 1);
 }
 
 // The profile's two modes, read when the window is built: floating frames put the status bar
