@@ -73,10 +73,11 @@ public:
             m_process.waitForFinished(5000);
         }
     }
-    // Waits for a shown window whose title holds the text.
+    // Waits for a shown window whose title holds the text: up to a minute, as a start on a
+    // small machine that runs a build and several other tests beside it can take half of that.
     bool waitForWindow(const QString& title)
     {
-        for (int i = 0; i < 150 && m_window.isEmpty(); ++i) {
+        for (int i = 0; i < 300 && m_window.isEmpty(); ++i) {
             QThread::msleep(200);
             m_window = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
         }
