@@ -415,6 +415,48 @@ TEST(ManagerItems, NewGroupsHaveIdsOfTheirOwnUntilAFileGivesOne)
   EXPECT_EQ(api.GetCurrentWorkspace(), workspace);
 }
 
+// Outside modules read and set an item's identifier and flags through the kernel's item
+// interfaces, whatever its kind. A definition that a group holds is filed anew under its new
+// id, and keeps its id when another definition of the group has the new one.
+TEST(ManagerItems, ItemsOfEveryKindAnswerForTheirIdentifierAndFlags)
+{
+  CFxUIImpl ui;
+  auto group = GroupWith(QStringLiteral("G"), QString(), { QStringLiteral("ID_A"), QStringLiteral("ID_B") });
+  CFxUIItemDefinitionImpl* a = group->GetDefinitions().FindById(QStringLiteral("ID_A"));
+  CFxUIItem& definition = *a;
+  EXPECT_EQ(definition.GetUID(), QStringLiteral("ID_A"));
+  definition.SetUID(QStringLiteral("ID_C"));
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_C")), a);
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_A")), nullptr);
+  for (const QString& taken : { QStringLiteral("ID_B"), QString() }) {
+    definition.SetUID(taken);
+    EXPECT_EQ(definition.GetUID(), QStringLiteral("ID_C")) << taken.toStdString();
+  }
+  EXPECT_NE(group->GetDefinitions().FindById(QStringLiteral("ID_B")), a);
+
+  std::vector<std::unique_ptr<CFxUIItem>> kinds;
+  kinds.emplace_back(new CFxUIButtonImpl(2));
+  kinds.emplace_back(new CFxUIDoubleClickActionImpl(QStringLiteral("LINE")));
+  kinds.emplace_back(new CFxUITabletMenuImpl());
+  kinds.emplace_back(new CFxUITempOverrideKeyImpl());
+  kinds.emplace_back(new CFxUIAcceleratorImpl());
+  kinds.emplace_back(new CFxUIMenuItemImpl());
+  kinds.emplace_back(new CFxUIToolbarItemImpl());
+  kinds.emplace_back(new CFxUIItemDefinitionImpl());
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    CFxUIItem& item = *kinds[i];
+    item.SetUID(QStringLiteral("X_%1").arg(i));
+    EXPECT_EQ(item.GetUID(), QStringLiteral("X_%1").arg(i)) << i;
+    EXPECT_FALSE(item.IsObsolete()) << i;
+    item.SetObsolete(true);
+    EXPECT_TRUE(item.IsObsolete()) << i;
+    EXPECT_FALSE(item.IsTransient()) << i;
+  }
+  CFxUIMenuItemImpl* transient = ui.CreateTransientMenuItem(0, QString(), QString(), QString());
+  EXPECT_TRUE(static_cast<CFxUIItem*>(transient)->IsTransient());
+  ui.DeleteMenuItem(transient);
+}
+
 // A menu macro's popup area takes the menu of the alias from the groups in the order of their
 // names, as the manager's group iterator walks them, whatever order they were loaded in.
 TEST(ManagerItems, APopupAreaTakesTheAliasFromTheFirstGroupByName)
