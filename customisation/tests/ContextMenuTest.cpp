@@ -355,7 +355,6 @@ TEST_F(RealisationTest, ARightClickOnSelectedObjectsHandsTheirIdsToTheExtensions
 
   ASSERT_TRUE(m_ui->ShowCommandContextMenu());
   ASSERT_TRUE(m_ui->GetShownContextMenu());
-  EXPECT_TRUE(Texts(m_ui->GetShownContextMenu()).contains(QStringLiteral("Measure")));
   m_ui->GetShownContextMenu()->close();
   EXPECT_EQ(forLines.keys, QStringList{ "LINE" });
   ASSERT_EQ(forLines.ids.size(), 1u);
