@@ -452,8 +452,9 @@ CFxUIMenuItemImpl* CFxUIImpl::GetPopupAreaMenu(int area) const
 
 void CFxUIImpl::AssignPopupArea(int area, const CFxString& alias)
 {
+  // The groups are asked in the manager's order, by name, as its group iterator walks them.
   CFxUIMenuItemImpl* found = nullptr;
-  for (const auto& g : m_groups)
+  for (CFxUIGroupImpl* g : GetGroupsByName())
     if ((found = g->FindMenuByAlias(alias.toQString())))
       break;
   SetPopupAreaMenu(area, found);
@@ -982,6 +983,8 @@ CFxUIGroupImpl* CFxUIImpl::FindGroup(const CFxString& name) const
 {
   return FindGroupByName(name.toQString());
 }
+
+CFxString CFxUIImpl::NewUID() const { return CFxString(CFxUIGroupImpl::NewGlobalUID()); }
 
 std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateGroup(const QString& name, const QString& path) const
 {

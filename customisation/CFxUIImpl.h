@@ -57,7 +57,7 @@ public:
   // customisation file with its partial files, the workspaces of the profile's workspace
   // folders, and picks the current workspace (the profile's, else the first by name, else a
   // new "Classic Default"). Then the shortcuts are realised on the main window.
-  void LoadStartupMenu();
+  void LoadStartupMenu() override;
   // Starts reading the files LoadStartupMenu reads first (the start-up menu, the main
   // customisation file, the workspaces) on a worker thread, once the current profile is known,
   // so that their parsing goes on beside the making of the main window.
@@ -68,7 +68,7 @@ public:
   // Puts the root menus on the bar; false without a bar.
   bool FillMenuBar(QMenuBar* bar);
   // Clears the main window's menu bar and fills it again.
-  void RebuildMenuBar();
+  void RebuildMenuBar() override;
   // Switches the frame to the start-up menu (true) or to the current workspace (false).
   void SwitchStartupMode(bool startup);
   State GetState() const { return m_state; }
@@ -76,10 +76,10 @@ public:
   // the current workspace's docks and status bar. With reload everything is first saved,
   // freed and read again: from the current profile's places, or, when no profile gives them,
   // from the places of the last load.
-  void ApplyCustomization(bool reload);
+  void ApplyCustomization(bool reload) override;
   // The root menus the menu bar shows now.
   std::vector<CFxUIMenuItemImpl*> GetRootMenus() const;
-  CFxUIWorkspaceImpl* GetStartupWorkspace() const { return m_startupWorkspace.get(); }
+  CFxUIWorkspaceImpl* GetStartupWorkspace() const override { return m_startupWorkspace.get(); }
   // Makes the workspace current and shows it (in the drawing state); the profile remembers
   // it. False when no workspace has that name.
   bool SwitchWorkspace(const QString& name);
@@ -124,7 +124,7 @@ public:
 
   // Reads the start-up menu group; it replaces an earlier one. False when it does not load.
   bool LoadStartupGroup(const QString& path);
-  CFxUIGroupImpl* GetStartupGroup() const { return m_startup.get(); }
+  CFxUIGroupImpl* GetStartupGroup() const override { return m_startup.get(); }
   // Reads the main group and then each partial file it lists (relative names are taken from
   // the main file's folder, else from the support folders). False when the main file does not load whole; what did load is
   // still registered. GetReport gathers every fault met.
@@ -162,6 +162,9 @@ public:
   bool LoadMenuGroup(const CFxString& path, QStringList& report) override;
   bool LoadGroupFile(const CFxString& path) override { return LoadGroup(path.toQString()); }
   bool UnloadMenuGroup(const CFxString& name) override { return RemoveGroup(name.toQString()); }
+  // A new identifier: a newly made UUID's text, in braces (a new group's id, the identifier of
+  // an item added to a collection of no group).
+  CFxString NewUID() const override;
   // A new group, not registered. A transient one is never saved nor listed as a partial file.
   std::unique_ptr<CFxUIGroupImpl> CreateGroup(const QString& name, const QString& path) const;
   std::unique_ptr<CFxUIGroupImpl> CreateTransientGroup(const QString& name) const;
@@ -170,7 +173,7 @@ public:
   int GetGroupCount() const { return int(m_groups.size()); }
   CFxUIIterator<CFxUIGroup>* GetGroupIterator() const override;
   CFxUIIterator<CFxUIWorkspace>* GetWorkspaceIterator() const override;
-  CFxUIGroupImpl* GetMainGroup() const;
+  CFxUIGroupImpl* GetMainGroup() const override;
   CFxUIGroupImpl* FindGroupById(const QString& id) const;
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
   std::vector<CFxUIGroupImpl*> GetGroups() const;
@@ -238,7 +241,7 @@ public:
   // to taken, or is deleted when no taken is given.
   bool RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<CFxUIWorkspaceImpl>* taken = nullptr);
   CFxUIWorkspaceImpl* FindWorkspace(const QString& name) const;
-  CFxUIWorkspaceImpl* GetCurrentWorkspace() const { return m_current; }
+  CFxUIWorkspaceImpl* GetCurrentWorkspace() const override { return m_current; }
   // Makes the workspace of that name current and stores its name in the current profile;
   // nothing changes on the screen (SwitchWorkspace shows it).
   bool SetCurrentWorkspace(const QString& name);
@@ -334,7 +337,8 @@ public:
   CFxContextMenuState ContextMenuState() const;
   // A new transient menu item of the kind holding copies of the items of the first context
   // menu of that kind in every group (for the object kind, the one of the object name, without
-  // regard to case), then each answering extension's item between two separators; null when
+  // regard to case), then each answering extension's item between two separators (each
+  // extension asked is given the object name and the ids of the selected objects); null when
   // nothing was gathered.
   CFxUIMenuItemImpl* GatherContextMenu(int kind, const QString& objectName, const QString& commandName,
                                        const std::vector<OdDbObjectId>& ids);

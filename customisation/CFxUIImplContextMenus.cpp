@@ -171,7 +171,6 @@ void CFxUIImpl::DropShownContextMenu()
 CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectName, const QString& commandName,
                                                 const std::vector<OdDbObjectId>& ids)
 {
-  (void)ids;
   CFxUIMenuItemImpl* menu = CreateTransientMenuItem(kind, objectName, commandName, QString());
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     CFxUIMenuItemCollectionImpl& menus = group->GetContextMenus();
@@ -209,10 +208,11 @@ CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectN
   // so the extension may free its item once it is told the menu is done with it, and an item
   // that a group holds is never moved into the menu.
   // An extension taken out while another one is asked (its module may free it) is not asked.
+  // Each is given the objects the menu acts on, so that its entry can be about them.
   for (CFxUIContextMenuExtension* extension : asked) {
     if (!extension || !IsContextMenuExtension(extension))
       continue;
-    if (const auto* item = dynamic_cast<CFxUIMenuItemImpl*>(extension->GetContextMenuItem(CFxString(objectName), nullptr))) {
+    if (const auto* item = dynamic_cast<CFxUIMenuItemImpl*>(extension->GetContextMenuItem(CFxString(objectName), ids))) {
       auto* copy = new CFxUIMenuItemImpl(item->GetType(), item->GetObjectClass(), item->GetCommandName());
       copy->CopyFrom(*item);
       for (CFxUIMenuItemImpl* part : { new CFxUIMenuItemImpl(), copy, new CFxUIMenuItemImpl() })

@@ -151,7 +151,7 @@ bool CFxUIGroupImpl::LoadForeignFile(const QString& path)
   if (m_name.isEmpty())
     m_name = group.attribute(QStringLiteral("Name"));
   // Tool bars take their object names from the id as they are read.
-  if (m_id.isEmpty())
+  if (!HasOwnId())
     m_id = (m_name.isEmpty() ? QFileInfo(path).baseName() : m_name).toUpper();
   return ImportForeignGroup(doc.documentElement());
 }

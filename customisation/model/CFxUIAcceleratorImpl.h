@@ -20,15 +20,17 @@ public:
   CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
   CFxUIAcceleratorImpl& operator=(const CFxUIAcceleratorImpl&) = delete;
 
-  const QString& GetUID() const { return m_uid; }
-  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetUID() const override { return m_uid; }
+  void SetUID(const QString& uid) override { m_uid = uid; }
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }
   const QKeySequence& GetKeySequence() const { return m_key; }
   // Stores the key and tells the observer, which replaces the realised shortcut.
   void SetKeySequence(const QKeySequence& key);
-  bool IsObsolete() const { return m_obsolete; }
-  void SetObsolete(bool on);
+  bool IsObsolete() const override { return m_obsolete; }
+  void SetObsolete(bool on) override;
+  // Accelerators are made from files and by the user only, never for one run.
+  bool IsTransient() const override { return false; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroupImpl* group)
   {

@@ -267,6 +267,7 @@ bool GroupScan::Scan(const QByteArray& text)
 CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
     : m_definitions(this), m_accelerators(this), m_name(std::move(name)), m_fileName(std::move(fileName))
 {
+  m_id = m_newId = NewGlobalUID();
   m_menus.SetGroup(this);
   m_contextMenus.SetGroup(this);
   m_toolbars.SetGroup(this);
@@ -305,7 +306,7 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
   SetMiddleButtonDoubleClickAction(nullptr);
 }
 
-QString CFxUIGroupImpl::NewGlobalUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString CFxUIGroupImpl::NewGlobalUID() { return QUuid::createUuid().toString(QUuid::WithBraces); }
 
 bool CFxUIGroupImpl::Load(const QString& path)
 {
@@ -356,6 +357,16 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
   const bool menu = suffix == QLatin1String("mnu") || suffix == QLatin1String("mns");
   const bool palette = suffix == QLatin1String("mnp");
   const bool foreign = suffix == QLatin1String("cui");
+  if (!menu && !palette && !foreign && suffix != QLatin1String("xml")) {
+    // Only the kinds of customisation file the program reads are opened.
+    m_report.clear();
+    m_loadedCleanly = false;
+    m_report << QCoreApplication::translate("CFxUIGroupImpl",
+                                            "%1 is not a customisation file: its extension is none of xml, cui, "
+                                            "mnu, mns and mnp")
+                    .arg(QDir::toNativeSeparators(path));
+    return false;
+  }
   if (!menu && !palette && !foreign) {
     const bool loaded = Load(path);
     GiveBackFreedMemory(path);
@@ -363,7 +374,7 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
   }
   m_report.clear();
   m_loadedCleanly = false;
-  if (m_id.isEmpty() && palette)
+  if (!HasOwnId() && palette)
     m_id = QFileInfo(path).baseName().toUpper(); // the palettes' object names need it first
   bool imported = false;
   struct GiveBack
@@ -386,7 +397,7 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
     return false;
   if (m_name.isEmpty())
     m_name = QFileInfo(path).baseName();
-  if (m_id.isEmpty())
+  if (!HasOwnId())
     m_id = m_name.toUpper();
   // The converted group goes to a name beside the menu file that names nothing yet: a file of
   // the user's of that name is never replaced, and a link there never written through.

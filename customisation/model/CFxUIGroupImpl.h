@@ -22,6 +22,7 @@ class CFxUIImpl;
 class CFxUIGroupImpl : public CFxUIGroup
 {
 public:
+  // A new group has a new UUID for its id until a file or an importer gives it one.
   CFxUIGroupImpl(QString name = QString(), QString fileName = QString());
   ~CFxUIGroupImpl() override;
   CFxUIGroupImpl(const CFxUIGroupImpl&) = delete;
@@ -33,8 +34,9 @@ public:
   bool Load(const QString& path);
   // Reads a group from a file of any kind the suffix names: a group file (".xml"), or an older
   // menu file (".mnu", ".mns") which is imported and then written as a group file beside it
-  // with the suffix ".xml" (that file becomes the group's). False when nothing could be read;
-  // an import that failed writes nothing. GetReport says what was skipped.
+  // with the suffix ".xml" (that file becomes the group's). False when nothing could be read
+  // or the suffix is none of "xml", "cui", "mnu", "mns" and "mnp" (in any letter case); an
+  // import that failed writes nothing. GetReport says what was skipped.
   bool LoadFile(const QString& path, CFxUIImpl* manager);
   // Writes the group file at path through a temporary file. False, with the reason in error,
   // when it cannot; the old file then stays as it was.
@@ -133,10 +135,12 @@ public:
 
   // The next value of this group's counter for an identifier prefix ("PMI", "MA", ...).
   int NextCounter(const QString& prefix) { return ++m_counters[prefix]; }
-  // An identifier for items of no group.
+  // An identifier for items of no group and for a new group: a new UUID's text, in braces.
   static QString NewGlobalUID();
 
 private:
+  // Whether the group has an id other than the one it was made with (read or given).
+  bool HasOwnId() const { return !m_id.isEmpty() && m_id != m_newId; }
   // Reads the group from a group file's checked text: streamed, a batch of entries at a time,
   // when it has the shape this program writes, else as one document; false as Load.
   bool ReadText(QByteArray bytes, const QString& path);
@@ -163,6 +167,8 @@ private:
   QHash<QString, QDomElement> m_keptSections;
   QString m_name;
   QString m_id;
+  // The id the group was made with: an importer that finds no id of its own replaces it.
+  QString m_newId;
   QString m_fileName;
   QStringList m_report;
   QHash<QString, int> m_counters;

@@ -14,6 +14,24 @@
 #include <QDomDocument>
 #include <QFileInfo>
 
+
+void CFxUIItemDefinitionImpl::SetUID(const QString& uid)
+{
+  if (uid == m_id)
+    return;
+  // The group's definitions are filed by id: a held definition is filed anew, unless that
+  // would take the place of another one (or leave it without an id).
+  CFxUIItemDefinitionCollectionImpl* held =
+      m_group && m_group->GetDefinitions().Contains(this) ? &m_group->GetDefinitions() : nullptr;
+  if (held && (uid.isEmpty() || held->FindById(uid)))
+    return;
+  if (held)
+    held->Remove(this);
+  m_id = uid;
+  if (held)
+    held->Add(this);
+}
+
 void CFxUIItemDefinitionImpl::SetMacro(const QString& command)
 {
   qsizetype end = command.size();

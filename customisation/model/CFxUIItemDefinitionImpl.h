@@ -59,9 +59,14 @@ public:
   // folder of the group's file. The name is kept as it is. A resource file is registered first.
   void LoadIcon(QIcon& icon, const QString& name, const QString& resource) const;
 
-  bool IsObsolete() const { return m_obsolete; }
-  void SetObsolete(bool on) { m_obsolete = on; }
-  bool IsTransient() const { return m_transient; }
+  // The identifier as items know it: the id. A definition that a group holds is filed anew
+  // under the new id; when the group holds another one of that id, or the new id is empty,
+  // the id stays as it was.
+  const QString& GetUID() const override { return m_id; }
+  void SetUID(const QString& uid) override;
+  bool IsObsolete() const override { return m_obsolete; }
+  void SetObsolete(bool on) override { m_obsolete = on; }
+  bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
   // The context that runs the definition's macro (the manager's default one unless given).
   CFxUIContextImpl* GetContext() const { return m_context; }

@@ -46,9 +46,20 @@ protected:
   CFxUIDefinitionRef m_definition;
 };
 
+
+// The kernel's item operations of a kind built on CFxUIItemImpl, answered by it. These kinds
+// are never made for one run only.
+#define VX_UI_ITEM_OPERATIONS                                                                      \
+  const QString& GetUID() const override { return CFxUIItemImpl::GetUID(); }                      \
+  void SetUID(const QString& uid) override { CFxUIItemImpl::SetUID(uid); }                        \
+  bool IsObsolete() const override { return CFxUIItemImpl::IsObsolete(); }                        \
+  void SetObsolete(bool on) override { CFxUIItemImpl::SetObsolete(on); }                          \
+  bool IsTransient() const override { return false; }
+
 class CFxUIButtonImpl : public CFxUIItemImpl, public CFxUIButton
 {
 public:
+  VX_UI_ITEM_OPERATIONS
   explicit CFxUIButtonImpl(int number = 0) : m_number(number) {}
   int GetButtonNumber() const { return m_number; }
   void SetButtonNumber(int number) { m_number = number; }
@@ -70,6 +81,7 @@ private:
 class CFxUIDoubleClickActionImpl : public CFxUIItemImpl, public CFxUIDoubleClickAction
 {
 public:
+  VX_UI_ITEM_OPERATIONS
   explicit CFxUIDoubleClickActionImpl(QString objectClass = QString()) : m_class(std::move(objectClass)) {}
   // The DXF name of an object class, or "VNOTE", "ATTBLOCKREF", "XREF" or "CLOUD".
   const QString& GetClass() const { return m_class; }

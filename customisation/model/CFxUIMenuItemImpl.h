@@ -30,8 +30,8 @@ public:
   CFxUIMenuItemImpl(const CFxUIMenuItemImpl&) = delete;
   CFxUIMenuItemImpl& operator=(const CFxUIMenuItemImpl&) = delete;
 
-  const QString& GetUID() const { return m_uid; }
-  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetUID() const override { return m_uid; }
+  void SetUID(const QString& uid) override { m_uid = uid; }
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }
   int GetType() const { return m_type; }
@@ -40,9 +40,9 @@ public:
   const QString& GetCommandName() const { return Rare().commandName; }
   const QStringList& GetAliases() const { return Rare().aliases; }
   void AddAlias(const QString& alias);
-  bool IsObsolete() const { return m_obsolete; }
-  void SetObsolete(bool on) { m_obsolete = on; }
-  bool IsTransient() const { return m_transient; }
+  bool IsObsolete() const override { return m_obsolete; }
+  void SetObsolete(bool on) override { m_obsolete = on; }
+  bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
 
   // Stores the definition, moving the use counts; a definition of another group (or of none)

@@ -9,6 +9,7 @@
 class CFxUITabletMenuImpl : public CFxUIItemImpl, public CFxUITabletMenu
 {
 public:
+  VX_UI_ITEM_OPERATIONS
   static constexpr int kMaxCells = 32766;
 
   CFxUITabletMenuImpl() = default;

@@ -11,6 +11,7 @@
 class CFxUITempOverrideKeyImpl : public CFxUIItemImpl, public CFxUITempOverrideKey
 {
 public:
+  VX_UI_ITEM_OPERATIONS
   CFxUITempOverrideKeyImpl() = default;
 
   const QString& GetDescription() const { return m_description; }
@@ -26,7 +27,6 @@ public:
   void SetMacroDown(const QString& macro) { m_macroDown = macro; }
   const QString& GetMacroUp() const { return m_macroUp; }
   void SetMacroUp(const QString& macro) { m_macroUp = macro; }
-  bool IsTransient() const { return false; }
   int GetState() const { return m_state; }
 
   // The "key" element: "uid", "name", "description", "accelerator" (portable text),

@@ -33,13 +33,13 @@ public:
   CFxUIToolbarItemImpl(const CFxUIToolbarItemImpl&) = delete;
   CFxUIToolbarItemImpl& operator=(const CFxUIToolbarItemImpl&) = delete;
 
-  const QString& GetUID() const { return m_uid; }
-  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetUID() const override { return m_uid; }
+  void SetUID(const QString& uid) override { m_uid = uid; }
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }
-  bool IsObsolete() const { return m_obsolete; }
-  void SetObsolete(bool on) { m_obsolete = on; }
-  bool IsTransient() const { return m_transient; }
+  bool IsObsolete() const override { return m_obsolete; }
+  void SetObsolete(bool on) override { m_obsolete = on; }
+  bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
   const QStringList& GetAliases() const { return m_aliases; }
   void AddAlias(const QString& alias);

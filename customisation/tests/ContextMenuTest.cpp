@@ -15,6 +15,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbBlockTable.h"
+#include "CFxSelectionSet.h"
 #include "RealisationFixture.h"
 #include "TestFiles.h"
 #include "TestShortVariable.h"
@@ -134,9 +135,10 @@ QStringList Names(const CFxUIMenuItemImpl* menu)
 struct Extension : CFxUIContextMenuExtension
 {
   explicit Extension(CFxUIImpl& ui, const QString& name) : ui(ui), name(name) {}
-  CFxUIMenuItem* GetContextMenuItem(const CFxString& key, OdRxObject*) override
+  CFxUIMenuItem* GetContextMenuItem(const CFxString& key, const std::vector<OdDbObjectId>& given) override
   {
     keys << key.toQString();
+    ids.push_back(given);
     if (name.isEmpty())
       return nullptr;
     CFxUIMenuItemImpl* item = ui.CreateTransientMenuItem(0, QString(), QString(), QString());
@@ -147,6 +149,8 @@ struct Extension : CFxUIContextMenuExtension
   CFxUIImpl& ui;
   QString name;
   QStringList keys;
+  // The selected objects each query was given.
+  std::vector<std::vector<OdDbObjectId>> ids;
   int used = 0;
 };
 
@@ -193,7 +197,7 @@ TEST(ContextMenuGather, AGatheredMenuTakesItsUsesAlongAndLeavesExtensionItemsToT
   {
     CFxUIImpl* ui = nullptr;
     CFxUIMenuItemImpl* item = nullptr;
-    CFxUIMenuItem* GetContextMenuItem(const CFxString&, OdRxObject*) override
+    CFxUIMenuItem* GetContextMenuItem(const CFxString&, const std::vector<OdDbObjectId>&) override
     {
       item = ui->CreateTransientMenuItem(0, QString(), QString(), QString());
       item->SetName(QStringLiteral("Extra"));
@@ -228,10 +232,10 @@ TEST(ContextMenuGather, ExtensionsTakenOutMeanwhileOrNullAreNotAsked)
   {
     using Extension::Extension;
     CFxUIContextMenuExtension* other = nullptr;
-    CFxUIMenuItem* GetContextMenuItem(const CFxString& key, OdRxObject* object) override
+    CFxUIMenuItem* GetContextMenuItem(const CFxString& key, const std::vector<OdDbObjectId>& ids) override
     {
       ui.RemoveContextMenuExtension(other);
-      return Extension::GetContextMenuItem(key, object);
+      return Extension::GetContextMenuItem(key, ids);
     }
   };
   Ousting one(ui, QStringLiteral("One")), two(ui, QStringLiteral("Two"));
@@ -327,6 +331,45 @@ TEST_F(RealisationTest, ARightClickShowsTheShippedMenuOfTheStateOrSendsTheTypedT
   ASSERT_EQ(int(m_services.sent.size()), before + 1);
   EXPECT_EQ(m_services.sent.back(), QStringLiteral("LI "));
   EXPECT_TRUE(m_services.sentTyped.back());
+}
+
+// A right click on selected objects gathers the edit menu and the object menu of their class;
+// the extensions asked are given the ids of the selection, so that their entries can act on
+// it. Without a selection the default menu's extensions are given none.
+TEST_F(RealisationTest, ARightClickOnSelectedObjectsHandsTheirIdsToTheExtensions)
+{
+  LoadShipped();
+  m_documents->Open();
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr one = OdDbLine::createObject(), two = OdDbLine::createObject();
+  const std::vector<OdDbObjectId> lines{ model->appendOdDbEntity(one.get()), model->appendOdDbEntity(two.get()) };
+  CFxSelectionSet selection;
+  selection.SetIdArray(lines);
+  auto* document = static_cast<TestDocument*>(m_documents->GetActiveDocument());
+  document->selection = &selection;
+  Extension forLines(*m_ui, QStringLiteral("Measure")), everywhere(*m_ui, QStringLiteral("Everywhere"));
+  m_ui->AddObjectContextMenuExtension(CFxString(QStringLiteral("line")), &forLines);
+  m_ui->AddContextMenuExtension(&everywhere);
+
+  ASSERT_TRUE(m_ui->ShowCommandContextMenu());
+  ASSERT_TRUE(m_ui->GetShownContextMenu());
+  m_ui->GetShownContextMenu()->close();
+  EXPECT_EQ(forLines.keys, QStringList{ "LINE" });
+  ASSERT_EQ(forLines.ids.size(), 1u);
+  EXPECT_EQ(forLines.ids.front(), lines);
+  EXPECT_TRUE(everywhere.ids.empty()) << "the general extensions serve the default menu only";
+
+  selection.Clear();
+  ASSERT_TRUE(m_ui->ShowCommandContextMenu());
+  m_ui->GetShownContextMenu()->close();
+  ASSERT_EQ(everywhere.ids.size(), 1u);
+  EXPECT_TRUE(everywhere.ids.front().empty());
+  EXPECT_EQ(forLines.ids.size(), 1u);
+  m_ui->RemoveContextMenuExtension(&everywhere);
+  m_ui->RemoveObjectContextMenuExtension(CFxString(QStringLiteral("line")), &forLines);
+  document->selection = nullptr;
 }
 
 // A context menu still open when the customisation is read again lets its copies go first:

@@ -110,6 +110,29 @@ TEST(GroupFile, EmptyGroupWritesEverySection)
   EXPECT_TRUE(group.firstChildElement(QStringLiteral("middle_button_double_click_action")).hasAttribute(QStringLiteral("id")));
 }
 
+// Opening a customisation file goes by its extension, in any letter case; a file of any other
+// extension is not opened, however it reads, and nothing is written beside it.
+TEST(GroupFile, OnlyTheKnownExtensionsAreOpened)
+{
+  QTemporaryDir dir;
+  const struct { const char* name; bool opened; } cases[] = {
+      {"lower.xml", true}, {"UPPER.XML", true}, {"notes.txt", false}, {"bare", false}, {"menu.xml.orig", false},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    WriteAll(path, "<ui><group name=\"G\" id=\"G\"/></ui>");
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    CFxUIGroupImpl group;
+    EXPECT_EQ(group.LoadFile(path, nullptr), c.opened) << c.name;
+    EXPECT_EQ(group.GetName(), c.opened ? QStringLiteral("G") : QString()) << c.name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << c.name;
+    if (!c.opened) {
+      ASSERT_EQ(group.GetReport().size(), 1) << c.name;
+      EXPECT_TRUE(group.GetReport().front().contains(QDir::toNativeSeparators(path))) << c.name;
+    }
+  }
+}
+
 struct HostileCase {
   const char* name;
   QByteArray content;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -368,6 +369,116 @@ TEST(ManagerItems, GroupsOfOneNameAreRegisteredOnceAndTransientOnesAreNotPartial
   EXPECT_EQ(ui.FindGroup(CFxString(QStringLiteral("Extra"))), nullptr);
 }
 
+// A group is made with a new id of its own, the text of a UUID in braces as the manager makes
+// new identifiers, so that two groups made in memory are never taken for one another; a group
+// file gives its own id, an empty one when it names none. Outside modules reach the groups,
+// workspaces and identifiers through the manager's interface.
+TEST(ManagerItems, NewGroupsHaveIdsOfTheirOwnUntilAFileGivesOne)
+{
+  CFxUIImpl ui;
+  CFxUI& api = ui;
+  static const QRegularExpression braced(
+      QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
+  const QString made = api.NewUID().toQString();
+  EXPECT_TRUE(braced.match(made).hasMatch()) << made.toStdString();
+  EXPECT_NE(api.NewUID().toQString(), made);
+
+  auto one = ui.CreateTransientGroup(QStringLiteral("One"));
+  auto two = ui.CreateGroup(QStringLiteral("Two"), QStringLiteral("two.xml"));
+  EXPECT_TRUE(braced.match(one->GetId()).hasMatch()) << one->GetId().toStdString();
+  EXPECT_TRUE(braced.match(two->GetId()).hasMatch()) << two->GetId().toStdString();
+  EXPECT_NE(one->GetId(), two->GetId());
+  CFxUIGroupImpl* first = one.get();
+  ASSERT_TRUE(ui.AddGroup(one));
+  EXPECT_EQ(ui.FindGroupById(first->GetId()), first);
+  EXPECT_EQ(ui.FindGroupById(QString()), nullptr) << "no group made in memory has an empty id";
+
+  QTemporaryDir dir;
+  for (const auto& [attributes, id] : { std::pair{ "name=\"G\" id=\"GID\"", "GID" }, std::pair{ "name=\"G\"", "" } }) {
+    const QString path = dir.filePath(QStringLiteral("g.xml"));
+    WriteAll(path, QByteArray("<ui><group ") + attributes + "/></ui>");
+    CFxUIGroupImpl read;
+    ASSERT_TRUE(read.Load(path)) << read.GetReport().join('\n').toStdString();
+    EXPECT_EQ(read.GetId(), QString::fromLatin1(id)) << attributes;
+  }
+
+  // The main group, the start-up group and the workspaces through the interface.
+  EXPECT_EQ(api.GetMainGroup(), nullptr);
+  EXPECT_EQ(api.GetStartupGroup(), nullptr);
+  EXPECT_EQ(api.GetCurrentWorkspace(), nullptr);
+  auto main = ui.CreateGroup(QStringLiteral("Main"), QStringLiteral("main.xml"));
+  main->SetMainGroup(true);
+  CFxUIGroupImpl* mainGroup = main.get();
+  ASSERT_TRUE(ui.AddGroup(main));
+  EXPECT_EQ(api.GetMainGroup(), mainGroup);
+  CFxUIWorkspaceImpl* workspace = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("W"), QString()));
+  EXPECT_EQ(api.GetCurrentWorkspace(), workspace);
+}
+
+// Outside modules read and set an item's identifier and flags through the kernel's item
+// interfaces, whatever its kind. A definition that a group holds is filed anew under its new
+// id, and keeps its id when another definition of the group has the new one.
+TEST(ManagerItems, ItemsOfEveryKindAnswerForTheirIdentifierAndFlags)
+{
+  CFxUIImpl ui;
+  auto group = GroupWith(QStringLiteral("G"), QString(), { QStringLiteral("ID_A"), QStringLiteral("ID_B") });
+  CFxUIItemDefinitionImpl* a = group->GetDefinitions().FindById(QStringLiteral("ID_A"));
+  CFxUIItem& definition = *a;
+  EXPECT_EQ(definition.GetUID(), QStringLiteral("ID_A"));
+  definition.SetUID(QStringLiteral("ID_C"));
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_C")), a);
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_A")), nullptr);
+  for (const QString& taken : { QStringLiteral("ID_B"), QString() }) {
+    definition.SetUID(taken);
+    EXPECT_EQ(definition.GetUID(), QStringLiteral("ID_C")) << taken.toStdString();
+  }
+  EXPECT_NE(group->GetDefinitions().FindById(QStringLiteral("ID_B")), a);
+
+  std::vector<std::unique_ptr<CFxUIItem>> kinds;
+  kinds.emplace_back(new CFxUIButtonImpl(2));
+  kinds.emplace_back(new CFxUIDoubleClickActionImpl(QStringLiteral("LINE")));
+  kinds.emplace_back(new CFxUITabletMenuImpl());
+  kinds.emplace_back(new CFxUITempOverrideKeyImpl());
+  kinds.emplace_back(new CFxUIAcceleratorImpl());
+  kinds.emplace_back(new CFxUIMenuItemImpl());
+  kinds.emplace_back(new CFxUIToolbarItemImpl());
+  kinds.emplace_back(new CFxUIItemDefinitionImpl());
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    CFxUIItem& item = *kinds[i];
+    item.SetUID(QStringLiteral("X_%1").arg(i));
+    EXPECT_EQ(item.GetUID(), QStringLiteral("X_%1").arg(i)) << i;
+    EXPECT_FALSE(item.IsObsolete()) << i;
+    item.SetObsolete(true);
+    EXPECT_TRUE(item.IsObsolete()) << i;
+    EXPECT_FALSE(item.IsTransient()) << i;
+  }
+  CFxUIMenuItemImpl* transient = ui.CreateTransientMenuItem(0, QString(), QString(), QString());
+  EXPECT_TRUE(static_cast<CFxUIItem*>(transient)->IsTransient());
+  ui.DeleteMenuItem(transient);
+}
+
+// A menu macro's popup area takes the menu of the alias from the groups in the order of their
+// names, as the manager's group iterator walks them, whatever order they were loaded in.
+TEST(ManagerItems, APopupAreaTakesTheAliasFromTheFirstGroupByName)
+{
+  CFxUIImpl ui;
+  std::vector<CFxUIMenuItemImpl*> menus;
+  for (const char* name : { "Zulu", "Alpha", "Mike" }) {
+    auto group = GroupWith(QString::fromLatin1(name), QString(), {});
+    auto* menu = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu);
+    menu->SetName(QString::fromLatin1(name));
+    menu->AddAlias(QStringLiteral("POP1"));
+    ASSERT_TRUE(group->GetMenus().Add(menu));
+    menus.push_back(menu);
+    ASSERT_TRUE(ui.AddGroup(group));
+  }
+  ui.AssignPopupArea(0, CFxString(QStringLiteral("ANY.POP1")));
+  EXPECT_EQ(ui.GetPopupAreaMenu(0), menus[1]);
+  ASSERT_TRUE(ui.RemoveGroup(QStringLiteral("Alpha")));
+  ui.AssignPopupArea(0, CFxString(QStringLiteral("POP1")));
+  EXPECT_EQ(ui.GetPopupAreaMenu(0), menus[2]);
+}
+
 TEST(ManagerItems, RemovingAGroupTakesItsMenusOutOfEveryWorkspace)
 {
   QTemporaryDir dir;
@@ -450,7 +561,7 @@ TEST(ManagerItems, IteratorsWalkGroupsAndWorkspacesInNameOrder)
 namespace {
 struct Extension : CFxUIContextMenuExtension
 {
-  CFxUIMenuItem* GetContextMenuItem(const CFxString&, OdRxObject*) override { return nullptr; }
+  CFxUIMenuItem* GetContextMenuItem(const CFxString&, const std::vector<OdDbObjectId>&) override { return nullptr; }
   void ContextMenuItemUsed() override {}
 };
 } // namespace

@@ -180,7 +180,7 @@ TEST(Accelerators, RemoveReleasesTheDefinitionAndNewOnesGetIdentifiers)
 
 // New identifiers: the collection's prefix and the group's counter of that kind, each kind
 // counting on its own; a text a collection holds already is passed over; without a group a
-// random UUID. Held identifiers are not refused, and the first holder is the one found.
+// random UUID in braces. Held identifiers are not refused, and the first holder is the one found.
 TEST(Identifiers, EachKindCountsOnItsOwnAndPassesOverTakenOnes)
 {
   CFxUIGroupImpl g;
@@ -215,4 +215,6 @@ TEST(Identifiers, EachKindCountsOnItsOwnAndPassesOverTakenOnes)
   auto* unheld = new CFxUIDoubleClickActionImpl();
   ASSERT_TRUE(loose.Add(unheld));
   EXPECT_FALSE(QUuid::fromString(unheld->GetUID()).isNull()) << unheld->GetUID().toStdString();
+  // In the text form with braces, 38 characters.
+  EXPECT_EQ(unheld->GetUID(), QUuid::fromString(unheld->GetUID()).toString(QUuid::WithBraces));
 }

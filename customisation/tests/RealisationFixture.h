@@ -109,6 +109,9 @@ public:
   QWidget* view = nullptr;
   // The document's drawing, when a test gives one.
   CFxDatabase* database = nullptr;
+  // The pickfirst selection, when a test gives one.
+  CFxSelectionSet* GetMainSelectionSet() override { return selection; }
+  CFxSelectionSet* selection = nullptr;
 };
 
 class TestDocuments : public CFxDocumentManager

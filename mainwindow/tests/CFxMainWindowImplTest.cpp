@@ -619,6 +619,11 @@ struct ToolbarGroups : CFxUI
   {
     Group* group;
     CFxUIItemInfo info;
+    const QString& GetUID() const override { return info.uid; }
+    void SetUID(const QString& uid) override { info.uid = uid; }
+    bool IsObsolete() const override { return info.obsolete; }
+    void SetObsolete(bool on) override { info.obsolete = on; }
+    bool IsTransient() const override { return false; }
   };
   struct Iterator : CFxUIIterator<CFxUIGroup>
   {

@@ -88,6 +88,24 @@ public:
   // New iterators over the groups and the workspaces, in name order; the caller deletes them.
   virtual CFxUIIterator<CFxUIGroup>* GetGroupIterator() const { return nullptr; }
   virtual CFxUIIterator<CFxUIWorkspace>* GetWorkspaceIterator() const { return nullptr; }
+  // The group of the main customisation file, and the start-up menu's group (which no lookup
+  // by name finds and no iterator lists); null while none is loaded.
+  virtual CFxUIGroup* GetMainGroup() const { return nullptr; }
+  virtual CFxUIGroup* GetStartupGroup() const { return nullptr; }
+  // The workspace the frame shows while drawings are open, and the start-up menu's workspace
+  // "StartUP" shown while none is; null when there is none.
+  virtual CFxUIWorkspace* GetCurrentWorkspace() const { return nullptr; }
+  virtual CFxUIWorkspace* GetStartupWorkspace() const { return nullptr; }
+  // A new unique identifier: the text of a newly made UUID, in braces.
+  virtual CFxString NewUID() const { return CFxString(); }
+  // Reads the start-up menu, the current profile's main customisation file with the partial
+  // files it lists, and the workspaces, and picks the current workspace.
+  virtual void LoadStartupMenu() {}
+  // Realises the customisation again (menu bar, tool bars, shortcuts, the current workspace);
+  // with reload it is first written back, freed and read again from its files.
+  virtual void ApplyCustomization(bool /*reload*/) {}
+  // Clears the main window's menu bar and fills it again from the root menus shown now.
+  virtual void RebuildMenuBar() {}
   // Providers of extra context-menu entries; the manager never deletes them.
   virtual void AddContextMenuExtension(CFxUIContextMenuExtension* /*extension*/) {}
   virtual int RemoveContextMenuExtension(CFxUIContextMenuExtension* /*extension*/) { return 0; }

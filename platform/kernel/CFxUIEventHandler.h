@@ -5,6 +5,9 @@
 // when a popup menu is about to show, and around a reload of the customisation. Every
 // operation does nothing unless overridden. The manager never deletes a listener.
 #include "CFxUIItems.h"
+#include "OdDbObjectId.h"
+
+#include <vector>
 
 class QToolBar;
 
@@ -30,15 +33,16 @@ protected:
 
 // CFxUIContextMenuExtension: a provider of extra context-menu entries, registered for every
 // context menu, for the menus of one command or for those of one object class.
-class OdRxObject;
 class CFxString;
 
 class CFxUIContextMenuExtension
 {
 public:
-  // A menu item to append to the context menu being built (its key text names the menu), or
-  // null; the object is the one the menu is about, or null.
-  virtual CFxUIMenuItem* GetContextMenuItem(const CFxString& key, OdRxObject* object) = 0;
+  // A menu item to append to the context menu being built, or null. The key is the object name
+  // the menu is gathered for (empty for the default, command and edit menus); ids are the
+  // objects selected in the drawing that the menu acts on (none outside the edit and object
+  // menus).
+  virtual CFxUIMenuItem* GetContextMenuItem(const CFxString& key, const std::vector<OdDbObjectId>& ids) = 0;
   // Called after each GetContextMenuItem, when the menu has taken what it was given.
   virtual void ContextMenuItemUsed() = 0;
 

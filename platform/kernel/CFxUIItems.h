@@ -1,14 +1,28 @@
 #pragma once
-// The customisation items as the kernel knows them: opaque handles of the items that the
+// The customisation items as the kernel knows them: handles of the items that the
 // customisation manager makes and deletes (CFxUI) and tells its listeners of
-// (CFxUIEventHandler). The customisation subsystem's classes implement them; a module that
-// needs more of an item asks the manager for it by its group and identifier.
+// (CFxUIEventHandler), each with its identifier and flags. The customisation subsystem's
+// classes implement them; a module that needs more of an item asks the manager for it by its
+// group and identifier.
 #include <QString>
 
-class CFxUIItemDefinition
+// What every kind of item has: its identifier within its collection (a command definition's
+// is its id), an obsolete flag (obsolete items are dropped when a file is read and show
+// nowhere), and whether it was made at run time only (transient items are never written to a
+// file).
+class CFxUIItem
 {
 public:
-  virtual ~CFxUIItemDefinition() = default;
+  virtual ~CFxUIItem() = default;
+  virtual const QString& GetUID() const = 0;
+  virtual void SetUID(const QString& uid) = 0;
+  virtual bool IsObsolete() const = 0;
+  virtual void SetObsolete(bool on) = 0;
+  virtual bool IsTransient() const = 0;
+};
+
+class CFxUIItemDefinition : public CFxUIItem
+{
 };
 
 class CFxUIItemDefinitionCollection
@@ -23,16 +37,12 @@ public:
   virtual ~CFxUIMenuItemCollection() = default;
 };
 
-class CFxUIMenuItem
+class CFxUIMenuItem : public CFxUIItem
 {
-public:
-  virtual ~CFxUIMenuItem() = default;
 };
 
-class CFxUIToolbarItem
+class CFxUIToolbarItem : public CFxUIItem
 {
-public:
-  virtual ~CFxUIToolbarItem() = default;
 };
 
 class CFxUIToolbarItemCollection
@@ -41,10 +51,8 @@ public:
   virtual ~CFxUIToolbarItemCollection() = default;
 };
 
-class CFxUIAccelerator
+class CFxUIAccelerator : public CFxUIItem
 {
-public:
-  virtual ~CFxUIAccelerator() = default;
 };
 
 class CFxUIAcceleratorsCollection
@@ -53,10 +61,8 @@ public:
   virtual ~CFxUIAcceleratorsCollection() = default;
 };
 
-class CFxUIButton
+class CFxUIButton : public CFxUIItem
 {
-public:
-  virtual ~CFxUIButton() = default;
 };
 
 class CFxUIButtonsCollection
@@ -65,10 +71,8 @@ public:
   virtual ~CFxUIButtonsCollection() = default;
 };
 
-class CFxUIDoubleClickAction
+class CFxUIDoubleClickAction : public CFxUIItem
 {
-public:
-  virtual ~CFxUIDoubleClickAction() = default;
 };
 
 class CFxUIDoubleClickActionsCollection
@@ -77,10 +81,8 @@ public:
   virtual ~CFxUIDoubleClickActionsCollection() = default;
 };
 
-class CFxUITabletMenu
+class CFxUITabletMenu : public CFxUIItem
 {
-public:
-  virtual ~CFxUITabletMenu() = default;
 };
 
 class CFxUITabletMenusCollection
@@ -89,10 +91,8 @@ public:
   virtual ~CFxUITabletMenusCollection() = default;
 };
 
-class CFxUITempOverrideKey
+class CFxUITempOverrideKey : public CFxUIItem
 {
-public:
-  virtual ~CFxUITempOverrideKey() = default;
 };
 
 class CFxUITempOverrideKeysCollection
