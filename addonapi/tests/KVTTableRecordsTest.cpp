@@ -824,12 +824,13 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
 }
 
 // Extended data handed back with an entity replaces the sections of the applications it names
-// (whatever their letter case) and keeps those of the others; handed back twice, it is there once.
+// (whatever their letter case) and keeps those of the others behind them; handed back twice, it
+// is there once.
 TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNames)
 {
   // The line holds ALPHA, ALPHABET and BETA, each with the text "tagged".
-  // "APPLICATION=text" per section, sorted (the name in capitals: a drawing keeps one record
-  // per application, whatever letter case a chain names it in).
+  // "APPLICATION=text" per section, in the order the line holds them (the name in capitals: a
+  // drawing keeps one record per application, whatever letter case a chain names it in).
   const auto sections = [this] {
     std::vector<std::string> out;
     Chain data(kvt_GetEntityDataForAppsW(line, Chain(TextNode(1, QStringLiteral("*"))).get(), 0));
@@ -838,7 +839,6 @@ TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNam
         out.push_back(KVTChain::Text(node).toUpper().toStdString() + "=");
       else if (node->restype == 1000 && !out.empty())
         out.back() += KVTChain::Text(node).toStdString();
-    std::sort(out.begin(), out.end());
     return out;
   };
   using Sections = std::vector<std::string>;
@@ -853,9 +853,9 @@ TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNam
      {"ALPHA=tagged", "ALPHABET=tagged", "BETA=tagged"}},
     {"one application, another letter case",
      [] { return kvt_BuildList(62, 2, -3, 1001, u"beta", 1000, u"changed", 0); },
-     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+     {"BETA=changed", "ALPHA=tagged", "ALPHABET=tagged"}},
     {"the same again", [] { return kvt_BuildList(-3, 1001, u"BETA", 1000, u"changed", 0); },
-     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+     {"BETA=changed", "ALPHA=tagged", "ALPHABET=tagged"}},
     {"two applications", [] { return kvt_BuildList(-3, 1001, u"ALPHA", 1000, u"a", 1001, u"ALPHABET", 1000, u"b", 0); },
      {"ALPHA=a", "ALPHABET=b", "BETA=changed"}},
   };
