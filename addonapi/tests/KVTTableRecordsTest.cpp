@@ -458,6 +458,40 @@ TEST_F(TableRecordsTest, AHookReadsAndChangesTheEntityItHears)
   EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
 }
 
+namespace {
+kvt_name g_follower = {0, 0};
+int g_followerModify = 0;
+// Keeps the follower line in the colour of the line the event reports.
+int RecolourTheFollower(const uint32_t* name)
+{
+  Chain data(kvt_GetHookEntityDataW(name, 0));
+  const kvt_resbufW* colour = data ? Find(data.get(), 62) : nullptr;
+  kvt_resbufW* head = KVTChain::NewW(-1);
+  head->value.name[0] = g_follower[0];
+  head->value.name[1] = g_follower[1];
+  head->next = kvt_BuildList(62, colour ? colour->value.int16 : 256, 0);
+  Chain owned(head);
+  g_followerModify = kvt_ModifyHookEntityW(owned.get());
+  return kOk;
+}
+} // namespace
+
+// A hook may change another entity of the drawing it hears about, as an add-on keeps an entity
+// in step with the one that changed.
+TEST_F(TableRecordsTest, AHookChangesAnotherEntityOfTheDrawingItHears)
+{
+  const OdDbObjectId follower = addLine();
+  ASSERT_EQ(CFxAPI::GetADSName(follower, g_follower), kOk);
+  const OdDbObjectId leader = addLine();
+  OdDbEntity::cast(leader.openObject(OdDb::kForWrite))->setColorIndex(5);
+  g_followerModify = 0;
+  ASSERT_EQ(kvt_AddDatabaseHookW(&RecolourTheFollower, nullptr), kOk);
+  api.FireDatabaseHooks(1, leader);
+  EXPECT_EQ(kvt_ClearDatabaseHooks(), kOk);
+  EXPECT_EQ(g_followerModify, kOk);
+  EXPECT_EQ(OdDbEntity::cast(follower.openObject())->colorIndex(), 5);
+}
+
 TEST_F(TableRecordsTest, DictionaryEntriesAreWalkedAndSearched)
 {
   kvt_name dictionary = {0, 0};
