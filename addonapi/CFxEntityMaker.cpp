@@ -889,20 +889,27 @@ OdResBufPtr WithStoredSections(const OdResBufPtr& given, const OdDbObject* objec
     return std::any_of(named.begin(), named.end(),
                        [&application](const OdString& name) { return name.iCompare(application) == 0; });
   };
-  // A fresh copy of the object's extended data: its nodes may be linked as they are.
-  OdResBufPtr stored = object->xData();
-  bool keep = false;
-  for (OdResBufPtr rb = stored; !rb.isNull();) {
+  // The object's sections, each a chain of its own (a fresh copy: its nodes may be relinked).
+  std::vector<OdResBufPtr> sections;
+  OdResBuf* previous = nullptr;
+  for (OdResBufPtr rb = object->xData(); !rb.isNull();) {
     OdResBufPtr after = rb->nextPtr();
-    if (rb->restype() == 1001)
-      keep = !isNamed(rb->getString());
-    if (keep) {
-      rb->setNext(nullptr);
-      last->setNext(rb.get());
-      last = rb.get();
+    if (rb->restype() == 1001) {
+      if (previous)
+        previous->setNext(nullptr);
+      sections.push_back(rb);
     }
+    previous = rb.get();
     rb = after;
   }
+  // A section filed in again without data would be dropped: one the object holds without data
+  // stays where it is.
+  for (const OdResBufPtr& section : sections)
+    if (section->next() && !isNamed(section->getString())) {
+      last->setNext(section.get());
+      while (last->next())
+        last = last->next();
+    }
   return given;
 }
 
