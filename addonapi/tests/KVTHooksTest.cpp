@@ -215,6 +215,7 @@ int ReadsTheMenu(int, const double*, const double*)
 // afterwards it is what it was, also when the hook failed.
 TEST_F(HooksTest, TheMouseHookRunsWithShortcutMenu32AndLeavesItAsItWas)
 {
+  const bool registered = !odSysVarInfo(OdString(u"SHORTCUTMENU")).isNull();
   OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(OdString(u"SHORTCUTMENU"));
   const OdSysVarInfo::GetFunc get = info->getFunc();
   const OdSysVarInfo::SetFunc set = info->setFunc();
@@ -233,4 +234,6 @@ TEST_F(HooksTest, TheMouseHookRunsWithShortcutMenu32AndLeavesItAsItWas)
   EXPECT_EQ(g_menuInHook, -1);
   info->setGetFunc(get);
   info->setSetFunc(set);
+  if (!registered)
+    odSysVarDictionary()->remove(OdString(u"SHORTCUTMENU"));
 }
