@@ -678,7 +678,12 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
   // let go with the notice).
   auto record = NewRecord<CFxSysVarChangedImpl>(known->text);
   try {
-    record->TakeValue(known->info->getValue(const_cast<OdDbDatabase*>(db)));
+    auto* database = const_cast<OdDbDatabase*>(db);
+    OdResBufPtr value = known->info->getValue(database);
+    // The value as the user sees it (CTAB: the layout's name, not the id of its object).
+    if (const OdSysVarInfo::MapFunc map = known->info->mapFunc(); map && !value.isNull())
+      map(database, value.get(), 0);
+    record->TakeValue(std::move(value));
   } catch (const OdError&) {
     return;
   }

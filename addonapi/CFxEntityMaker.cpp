@@ -20,6 +20,7 @@
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -869,6 +870,49 @@ OdResBufPtr TakeExtendedData(OdResBufPtr& chain)
   return OdResBufPtr();
 }
 
+// The extended data an object is to hold once the chain's sections are filed in: the chain's
+// sections in their order, then the sections the object holds of applications the chain does
+// not name (without regard to case), in the order the object holds them. Filed in in this order,
+// each section takes the place of the object's own of that application and goes behind the rest.
+OdResBufPtr WithStoredSections(const OdResBufPtr& given, const OdDbObject* object)
+{
+  if (given.isNull())
+    return given;
+  std::vector<OdString> named;
+  OdResBuf* last = nullptr;
+  for (OdResBuf* rb = given.get(); rb; rb = rb->next()) {
+    if (rb->restype() == 1001)
+      named.push_back(rb->getString());
+    last = rb;
+  }
+  const auto isNamed = [&named](const OdString& application) {
+    return std::any_of(named.begin(), named.end(),
+                       [&application](const OdString& name) { return name.iCompare(application) == 0; });
+  };
+  // The object's sections, each a chain of its own (a fresh copy: its nodes may be relinked).
+  std::vector<OdResBufPtr> sections;
+  OdResBuf* previous = nullptr;
+  for (OdResBufPtr rb = object->xData(); !rb.isNull();) {
+    OdResBufPtr after = rb->nextPtr();
+    if (rb->restype() == 1001) {
+      if (previous)
+        previous->setNext(nullptr);
+      sections.push_back(rb);
+    }
+    previous = rb.get();
+    rb = after;
+  }
+  // A section filed in again without data would be dropped: one the object holds without data
+  // stays where it is.
+  for (const OdResBufPtr& section : sections)
+    if (section->next() && !isNamed(section->getString())) {
+      last->setNext(section.get());
+      while (last->next())
+        last = last->next();
+    }
+  return given;
+}
+
 // Whether every number of a chain is finite: an infinite or undefined coordinate, length or
 // angle is no value of a drawing (its file could not be read back).
 bool AllFinite(const kvt_resbufW* list)
@@ -917,7 +961,7 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
         return kFailed;
       }
       if (!xdata.isNull())
-        object->setXData(xdata.get());
+        object->setXData(WithStoredSections(xdata, object.get()).get());
     }
     object->setOwnerId(owner);
   } catch (const OdError& error) {

@@ -1,5 +1,6 @@
 #include "CFxMouseHookCommand.h"
 
+#include "CFxAPI.h"
 #include "CFxLISPEngine.h"
 #include "CFxStaticCommand.h"
 #include "OdDbUserIO.h"
@@ -37,7 +38,10 @@ const OdString CFxMouseHookCommand::globalName() const
 
 OdInt32 CFxMouseHookCommand::flags() const
 {
-  return OdEdCommand::flags() | kNoHistory;
+  // No undo step of its own either: a press the hook only hears leaves nothing for U to take
+  // back; what the hook changes is a step that its first change opens (the add-on interface's
+  // undo grouping).
+  return OdEdCommand::flags() | kUsePickset | kNoHistory | kNoUndoMarker;
 }
 
 void CFxMouseHookCommand::execute(OdEdCommandContext* context)
@@ -56,7 +60,12 @@ void CFxMouseHookCommand::execute(OdEdCommandContext* context)
     } catch (const OdError&) {
     }
   }
+  // The hook's changes group as those of a LISP evaluation do: from its first change to its end.
+  if (CFxAPI* api = FXAPI())
+    api->ResetUndoGroupOnLispStart();
   m_reactor->Fire(button, first, second);
+  if (CFxAPI* api = FXAPI())
+    api->ResetUndoGroupOnLispEnd();
 }
 
 void RegisterMouseHookCommand()

@@ -17,7 +17,7 @@ public:
   const OdString groupName() const override;
   const OdString globalName() const override;
   // Not remembered as the last command: Enter after a press that the hook heard repeats the
-  // drafter's own last command.
+  // drafter's own last command. No undo step of its own: only what the hook changes is one.
   OdInt32 flags() const override;
   void execute(OdEdCommandContext* context) override;
 

@@ -79,19 +79,10 @@ kvt_resbufW* CKVTDatabaseReactor::GetEntityData(const OdDbObjectId& id, bool ope
 
 int CKVTDatabaseReactor::ModifyEntity(const kvt_resbufW* chain, CFxAPIImpl* own) const
 {
-  // A chain names its entity by its first group (-1); only the event's entity may change, and
-  // only while its event is reported.
-  if (!chain || KVTChain::Length(chain) < 0 || chain->restype != -1)
+  if (m_eventObject.isNull())
     return -5001;
-  OdDbObjectId id;
-  if (CFxAPI::GetObjectId(chain->value.name, id) != 5100 || id.isNull() || id != m_eventObject)
-    return -5001;
-  CFxAPIImpl* api = InterfaceOf(id, own);
+  CFxAPIImpl* api = InterfaceOf(m_eventObject, own);
   if (!api)
     return 0;
-  try {
-    return api->EntityMaker().ApplyList(chain->next, id.openObject(OdDb::kForWrite), false);
-  } catch (const OdError&) {
-    return -5001;
-  }
+  return api->ModifyEntityW(chain);
 }

@@ -19,9 +19,11 @@ public:
   // The entity data of an object, through the interface object of the open document that holds
   // it (own's, when given and its drawing holds it): null when none does.
   kvt_resbufW* GetEntityData(const OdDbObjectId& id, bool openErased, CFxAPIImpl* own = nullptr) const;
-  // Changes the event's entity from its entity data (a chain that begins with its name, group
-  // -1): the status of the change; 0 when no open document holds it; -5001 for a chain of any
-  // other object, or outside an event.
+  // Changes an entity of the drawing that holds the event's entity from its entity data (a
+  // chain that begins with its name, group -1), as the add-on call that modifies an entity does
+  // in that drawing's document: the event's entity itself, or another that the hook keeps in
+  // step with it. The status of the change; 0 when no open document holds the drawing; -5001
+  // outside an event.
   int ModifyEntity(const kvt_resbufW* chain, CFxAPIImpl* own = nullptr) const;
 
 private:

@@ -11,6 +11,7 @@
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
 #include "CFxMainFrame.h"
+#include "CFxMouseHookCommand.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
@@ -158,9 +159,9 @@ void CKVTWrapper::OnApiCall()
 
 namespace {
 // The outermost of the document's running commands (LISP evaluations it runs are passed over)
-// when every one of them is a command defined in LISP, which carries the engine's
-// no-undo-marker flag: their changes are a step under the outermost one's name. Else null:
-// another command runs, and its step holds whatever the commands inside it change.
+// when every one of them is a command defined in LISP or the mouse hook's command, which carry
+// the engine's no-undo-marker flag: their changes are a step under the outermost one's name.
+// Else null: another command runs, and its step holds whatever the commands inside it change.
 OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
 {
   const CFxCommandContext* context = CFxCommandContext::Of(document);
@@ -170,7 +171,8 @@ OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
     OdEdCommand* command = token ? token->GetCommand() : nullptr;
     if (!command)
       continue;
-    if (!(command->flags() & 0x01000000) || !token->IsLISPRegisteredCommand())
+    const bool ownSteps = token->IsLISPRegisteredCommand() || command == static_cast<OdEdCommand*>(GetMouseHookCommand());
+    if (!(command->flags() & 0x01000000) || !ownSteps)
       return nullptr;
     if (!outermost)
       outermost = command;

@@ -20,6 +20,8 @@
 #include "EngineDatabaseScope.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "OdEditorImpl.h"
+#include "OdSysVarInfo.h"
 
 namespace {
 
@@ -535,4 +537,59 @@ TEST_F(ActionRecorderChanges, OnlyPropertiesThatEndDifferentAreRecorded)
   ASSERT_EQ(counts.size(), 2u);
   EXPECT_EQ(counts[0], 0u);
   EXPECT_GE(counts[1], 2u);  // the colour and the end point (and what the end point moves with it)
+}
+
+namespace {
+
+// A variable whose value is a number that its value mapping shows as a name.
+OdResBufPtr ShelfValue(const OdDbDatabase*)
+{
+  return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(2));
+}
+
+void ShelfMap(OdDbDatabase*, OdResBuf* value, int direction)
+{
+  if (direction != 0 || value->restype() != OdResBuf::kRtInt16)
+    return;
+  const int number = value->getInt16();
+  value->setRestype(OdResBuf::kRtString);
+  value->setString(OdString(QStringLiteral("Shelf %1").arg(number)));
+}
+
+} // namespace
+
+// A variable changed in the recording drawing while changes are recorded gives a record of the
+// value the user sees (through the variable's value mapping, as CTAB shows a layout's name);
+// with change recording off, in another drawing or for a name no variable has, nothing.
+TEST_F(ActionRecorderChanges, AVariableIsRecordedWithTheValueTheUserSees)
+{
+  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(OdString(u"VXSHELF"));
+  info->setGetFunc(&ShelfValue);
+  info->setMapFunc(&ShelfMap);
+  auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor());
+  ASSERT_NE(editor, nullptr);
+  OdDbDatabasePtr other = EngineDatabaseScope::newDatabase();
+  const auto recorded = [&](bool changes, OdDbDatabase* db, const char16_t* name) {
+    CFxActionRecorderImpl recorder(&document);
+    recorder.StartRecording(changes, nullptr);
+    editor->fire_sysVarChanged(db, OdString(name));
+    CFxActionRecordArray records;
+    recorder.StopRecording(records);
+    return records;
+  };
+
+  const CFxActionRecordArray records = recorded(true, document.database.get(), u"VXSHELF");
+  ASSERT_EQ(records.size(), 1u);
+  const auto* variable = dynamic_cast<const CFxSysVarChanged*>(records[0].get());
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(variable->GetName().toQString(), QStringLiteral("VXSHELF"));
+  const OdResBufPtr value = variable->GetValue();
+  ASSERT_FALSE(value.isNull());
+  EXPECT_EQ(value->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(value->getString().qstr(), QStringLiteral("Shelf 2"));
+
+  EXPECT_TRUE(recorded(false, document.database.get(), u"VXSHELF").isEmpty());
+  EXPECT_TRUE(recorded(true, other.get(), u"VXSHELF").isEmpty());
+  EXPECT_TRUE(recorded(true, document.database.get(), u"VXNOSUCHVARIABLE").isEmpty());
+  odSysVarDictionary()->remove(OdString(u"VXSHELF"));
 }

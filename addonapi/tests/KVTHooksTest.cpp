@@ -7,6 +7,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "OdResBuf.h"
+#include "OdSysVarInfo.h"
 
 #include <vector>
 
@@ -189,4 +190,50 @@ TEST(MouseHook, HearsOnlyTheButtonsItAskedFor)
   mouse.Set(nullptr, 7);
   EXPECT_EQ(mouse.GetButtonMask(), 0);
   EXPECT_EQ(mouse.GetCallback(), nullptr);
+}
+
+namespace {
+// SHORTCUTMENU as the test keeps it, and what the mouse hook read of it.
+OdInt16 g_shortcutMenu = 11;
+int g_menuInHook = -1;
+OdResBufPtr GetShortcutMenu(const OdDbDatabase*)
+{
+  return OdResBuf::newRb(OdResBuf::kRtInt16, g_shortcutMenu);
+}
+void SetShortcutMenu(OdDbDatabase*, const OdResBuf* value)
+{
+  g_shortcutMenu = value->getInt16();
+}
+int ReadsTheMenu(int, const double*, const double*)
+{
+  g_menuInHook = g_shortcutMenu;
+  return kFailed;
+}
+} // namespace
+
+// While the mouse hook runs SHORTCUTMENU is 32, so that the press opens no menu of the view;
+// afterwards it is what it was, also when the hook failed.
+TEST_F(HooksTest, TheMouseHookRunsWithShortcutMenu32AndLeavesItAsItWas)
+{
+  const bool registered = !odSysVarInfo(OdString(u"SHORTCUTMENU")).isNull();
+  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(OdString(u"SHORTCUTMENU"));
+  const OdSysVarInfo::GetFunc get = info->getFunc();
+  const OdSysVarInfo::SetFunc set = info->setFunc();
+  info->setGetFunc(&GetShortcutMenu);
+  info->setSetFunc(&SetShortcutMenu);
+  g_shortcutMenu = 11;
+  g_menuInHook = -1;
+  CKVTMouseReactor mouse;
+  mouse.Set(&ReadsTheMenu, 2);
+  EXPECT_EQ(mouse.Fire(2, OdGePoint3d(), OdGePoint3d()), kFailed);
+  EXPECT_EQ(g_menuInHook, 32);
+  EXPECT_EQ(g_shortcutMenu, 11);
+  // A press the hook did not ask for leaves the variable alone.
+  g_menuInHook = -1;
+  EXPECT_EQ(mouse.Fire(1, OdGePoint3d(), OdGePoint3d()), kOk);
+  EXPECT_EQ(g_menuInHook, -1);
+  info->setGetFunc(get);
+  info->setSetFunc(set);
+  if (!registered)
+    odSysVarDictionary()->remove(OdString(u"SHORTCUTMENU"));
 }

@@ -458,6 +458,40 @@ TEST_F(TableRecordsTest, AHookReadsAndChangesTheEntityItHears)
   EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
 }
 
+namespace {
+kvt_name g_follower = {0, 0};
+int g_followerModify = 0;
+// Keeps the follower line in the colour of the line the event reports.
+int RecolourTheFollower(const uint32_t* name)
+{
+  Chain data(kvt_GetHookEntityDataW(name, 0));
+  const kvt_resbufW* colour = data ? Find(data.get(), 62) : nullptr;
+  kvt_resbufW* head = KVTChain::NewW(-1);
+  head->value.name[0] = g_follower[0];
+  head->value.name[1] = g_follower[1];
+  head->next = kvt_BuildList(62, colour ? colour->value.int16 : 256, 0);
+  Chain owned(head);
+  g_followerModify = kvt_ModifyHookEntityW(owned.get());
+  return kOk;
+}
+} // namespace
+
+// A hook may change another entity of the drawing it hears about, as an add-on keeps an entity
+// in step with the one that changed.
+TEST_F(TableRecordsTest, AHookChangesAnotherEntityOfTheDrawingItHears)
+{
+  const OdDbObjectId follower = addLine();
+  ASSERT_EQ(CFxAPI::GetADSName(follower, g_follower), kOk);
+  const OdDbObjectId leader = addLine();
+  OdDbEntity::cast(leader.openObject(OdDb::kForWrite))->setColorIndex(5);
+  g_followerModify = 0;
+  ASSERT_EQ(kvt_AddDatabaseHookW(&RecolourTheFollower, nullptr), kOk);
+  api.FireDatabaseHooks(1, leader);
+  EXPECT_EQ(kvt_ClearDatabaseHooks(), kOk);
+  EXPECT_EQ(g_followerModify, kOk);
+  EXPECT_EQ(OdDbEntity::cast(follower.openObject())->colorIndex(), 5);
+}
+
 TEST_F(TableRecordsTest, DictionaryEntriesAreWalkedAndSearched)
 {
   kvt_name dictionary = {0, 0};
@@ -824,12 +858,13 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
 }
 
 // Extended data handed back with an entity replaces the sections of the applications it names
-// (whatever their letter case) and keeps those of the others; handed back twice, it is there once.
+// (whatever their letter case) and keeps those of the others behind them; handed back twice, it
+// is there once.
 TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNames)
 {
   // The line holds ALPHA, ALPHABET and BETA, each with the text "tagged".
-  // "APPLICATION=text" per section, sorted (the name in capitals: a drawing keeps one record
-  // per application, whatever letter case a chain names it in).
+  // "APPLICATION=text" per section, in the order the line holds them (the name in capitals: a
+  // drawing keeps one record per application, whatever letter case a chain names it in).
   const auto sections = [this] {
     std::vector<std::string> out;
     Chain data(kvt_GetEntityDataForAppsW(line, Chain(TextNode(1, QStringLiteral("*"))).get(), 0));
@@ -838,7 +873,6 @@ TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNam
         out.push_back(KVTChain::Text(node).toUpper().toStdString() + "=");
       else if (node->restype == 1000 && !out.empty())
         out.back() += KVTChain::Text(node).toStdString();
-    std::sort(out.begin(), out.end());
     return out;
   };
   using Sections = std::vector<std::string>;
@@ -853,9 +887,9 @@ TEST_F(EntityDataTest, ModifyEntityReplacesTheExtendedDataOfTheApplicationsItNam
      {"ALPHA=tagged", "ALPHABET=tagged", "BETA=tagged"}},
     {"one application, another letter case",
      [] { return kvt_BuildList(62, 2, -3, 1001, u"beta", 1000, u"changed", 0); },
-     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+     {"BETA=changed", "ALPHA=tagged", "ALPHABET=tagged"}},
     {"the same again", [] { return kvt_BuildList(-3, 1001, u"BETA", 1000, u"changed", 0); },
-     {"ALPHA=tagged", "ALPHABET=tagged", "BETA=changed"}},
+     {"BETA=changed", "ALPHA=tagged", "ALPHABET=tagged"}},
     {"two applications", [] { return kvt_BuildList(-3, 1001, u"ALPHA", 1000, u"a", 1001, u"ALPHABET", 1000, u"b", 0); },
      {"ALPHA=a", "ALPHABET=b", "BETA=changed"}},
   };

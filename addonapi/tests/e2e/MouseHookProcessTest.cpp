@@ -1,6 +1,7 @@
 // An add-on's mouse hook in the program on a virtual display: a C add-on sets the hook for the
 // left button; with PICKFIRST off a click in the view reaches the hook with the clicked point
-// of the drawing, while the right button, not in the hook's mask, still opens its menu.
+// of the drawing, while the right button, not in the hook's mask, still opens its menu; a press
+// the hook hears leaves no undo step of its own.
 #include "VexilOnDisplay.h"
 
 #include <QRegularExpression>
@@ -81,7 +82,34 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   for (int i = 0; i < 50 && !vexil.output().mid(beforeEnter).contains("first point"); ++i)
     vexil.process().waitForReadyRead(200);
   EXPECT_TRUE(vexil.output().mid(beforeEnter).contains("first point")) << vexil.output().mid(beforeEnter).toStdString();
-  vexil.key("Escape");
-  vexil.key("Escape");
-  vexil.quit();
+
+  // A line drawn, a press the hook hears and that changes nothing, then a middle press whose
+  // hook draws a circle: the circle is an undo step of its own, the first press none, so that U
+  // takes back the circle and U again the line.
+  const auto heardAfter = [&](qsizetype from, const QByteArray& text) {
+    for (int i = 0; i < 100 && !vexil.output().mid(from).contains(text); ++i)
+      vexil.process().waitForReadyRead(200);
+    return vexil.output().mid(from).contains(text);
+  };
+  vexil.type("10,10");
+  vexil.type("20,20");
+  vexil.key("Return");
+  const qsizetype beforeSecond = vexil.output().size();
+  vexil.click(at(75, 25));
+  ASSERT_TRUE(heardAfter(beforeSecond, "MOUSEHOOK 1 AT")) << vexil.output().mid(beforeSecond).toStdString();
+  const QPoint middle = at(50, 50);
+  display.run("xdotool", { "mousemove", QString::number(middle.x()), QString::number(middle.y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "2" });
+  ASSERT_TRUE(heardAfter(beforeSecond, "MOUSEHOOK 4 AT")) << vexil.output().mid(beforeSecond).toStdString();
+  const qsizetype beforeUndo = vexil.output().size();
+  vexil.type("U");
+  ASSERT_TRUE(heardAfter(beforeUndo, "Undo ")) << vexil.output().mid(beforeUndo).toStdString();
+  EXPECT_TRUE(vexil.output().mid(beforeUndo).contains("Undo _MOUSEHOOK")) << vexil.output().mid(beforeUndo).toStdString();
+  const qsizetype beforeSecondUndo = vexil.output().size();
+  vexil.type("U");
+  ASSERT_TRUE(heardAfter(beforeSecondUndo, "Undo ")) << vexil.output().mid(beforeSecondUndo).toStdString();
+  EXPECT_TRUE(vexil.output().mid(beforeSecondUndo).contains("Undo LINE"))
+      << vexil.output().mid(beforeSecondUndo).toStdString();
+  vexil.quit(1);
 }
