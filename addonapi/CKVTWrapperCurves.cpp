@@ -32,8 +32,8 @@ struct FreeChain
 // --- Curves ---------------------------------------------------------------------------------
 
 // Runs a query on the curve the name gives: -5001 without a drawing, an out-parameter or a
-// name of the drawing; 5100 with nothing written for an entity that is no curve; -5001 when
-// the curve cannot answer.
+// name of the drawing, for an entity that is no curve (nothing is written: the add-on must not
+// take what its out-parameter held as the answer) and when the curve cannot answer.
 template <class Query>
 int CKVTWrapper::CurveQuery(const uint32_t* entity, const void* out, Query query)
 {
@@ -46,7 +46,7 @@ int CKVTWrapper::CurveQuery(const uint32_t* entity, const void* out, Query query
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     OdDbCurvePtr curve = OdDbCurve::cast(object);
     if (curve.isNull())
-      return kOk;
+      return kFailed;
     return query(*curve) == eOk ? kOk : kFailed;
   } catch (const OdError&) {
     return kFailed;
@@ -325,15 +325,8 @@ int CKVTWrapper::GetExtendedDataSizeA(const kvt_resbufA* chain, int* size)
   if (chain && !wide)
     return kFailed;
   const std::unique_ptr<kvt_resbufW, FreeChain> held(wide);
-  const int result = GetExtendedDataSizeW(wide, size);
-  if (result != kOk || !wide || *size == 0)
-    return result;
-  // An 8-bit string item counts its characters once where the wide one counts them twice.
-  const kvt_resbufW* node = wide->restype == -3 ? wide->next : wide;
-  for (; node; node = node->next)
-    if (node->restype == 1000)
-      *size -= int(KVTChain::Text(node).size());
-  return result;
+  // The same items take the same room in the drawing whichever width the add-on reads them in.
+  return GetExtendedDataSizeW(wide, size);
 }
 
 // --- Selection filters ----------------------------------------------------------------------

@@ -341,10 +341,14 @@ int CKVTWrapper::ClearDatabaseHooks()
 int CKVTWrapper::GetHookEventEntity(const uint32_t* selector, uint32_t* entity)
 {
   OnApiCall();
-  OdDbObjectId selectorId, id;
-  if (!GetFxDatabaseOrNull() || !entity || !selector || GetObjectId(selector, selectorId) != kOk)
+  if (!GetFxDatabaseOrNull() || !entity || !selector)
     return kFailed;
-  if (!selectorId.isNull() || DatabaseHookReactor().GetEventObjectId(0, id) != kOk || id.isNull())
+  // Only the null name (both words 0, the null id) selects the entity of the event being
+  // reported; any other name is either no name or names an object, and selects nothing.
+  if (selector[0] != 0 || selector[1] != 0)
+    return kFailed;
+  OdDbObjectId id;
+  if (DatabaseHookReactor().GetEventObjectId(0, id) != kOk || id.isNull())
     return kFailed;
   return GetADSName(id, entity);
 }

@@ -704,7 +704,9 @@ void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& re
       editor->fire_lispEnded(editorContext);
   }
   RecordHistoryCommandName(CFxString());
-  if (!result.isNull() && result->restype() == kCancelled)
+  // A cancelled expression ends the run as done, but for those who asked for the evaluation's
+  // result (an add-on's evaluation, LISP's command function): they are told it was cancelled.
+  if (!result.isNull() && result->restype() == kCancelled && !IsLispResultWanted())
     result = ResultOf(kDone);
 }
 

@@ -299,19 +299,22 @@ TEST_F(CurvesTest, QueriesOutsideTheCurveFail)
   EXPECT_EQ(out[0], 7);
 }
 
-TEST_F(CurvesTest, AnEntityThatIsNoCurveLeavesTheAnswerAlone)
+TEST_F(CurvesTest, AnEntityThatIsNoCurveIsRefusedAndTheAnswerLeftAlone)
 {
   OdDbTextPtr text = OdDbText::createObject();
   text->setTextString(OdString(u"label"));
   kvt_name name = {0, 0};
   add(text.get(), name);
   double point[3] = {7, 7, 7};
-  EXPECT_EQ(kvt_CurveGetStartPoint(name, point), kOk);
+  EXPECT_EQ(kvt_CurveGetStartPoint(name, point), kFailed);
   EXPECT_EQ(point[0], 7);
   EXPECT_EQ(point[1], 7);
   int flag = 5;
-  EXPECT_EQ(kvt_CurveIsClosed(name, &flag), kOk);
+  EXPECT_EQ(kvt_CurveIsClosed(name, &flag), kFailed);
   EXPECT_EQ(flag, 5);
+  double length = 3;
+  EXPECT_EQ(kvt_CurveGetDistanceAtParameter(name, 1.0, &length), kFailed);
+  EXPECT_EQ(length, 3);
 }
 
 TEST_F(CurvesTest, AnEllipseAnswersByItsAngleParameter)
@@ -613,14 +616,15 @@ TEST_F(CurvesTest, ExtendedDataSizesCountEachItem)
     const char* what;
     std::function<kvt_resbufW*()> chain;
     int wide;
-    int narrow;
+    int narrow; // the same items read as an 8-bit chain take the same room
   };
   const double p[3] = {1, 2, 3};
   const std::vector<Case> cases = {
     {"only the application", [] { return kvt_BuildList(1001, u"APP", 0); }, 0, 0},
     {"one integer", [] { return kvt_BuildList(1001, u"APP", 1070, 5, 0); }, 6, 6},
     {"after the -3 marker", [] { return kvt_BuildList(-3, 1001, u"APP", 1070, 5, 0); }, 6, 6},
-    {"a string of five characters", [] { return kvt_BuildList(1001, u"APP", 1000, u"hello", 0); }, 16, 11},
+    {"a string of five characters", [] { return kvt_BuildList(1001, u"APP", 1000, u"hello", 0); }, 16, 16},
+    {"a string of accented characters", [] { return kvt_BuildList(1001, u"APP", 1000, u"\u00e9t\u00e9", 0); }, 12, 12},
     {"a real, a long and a point", [&] { return kvt_BuildList(1001, u"APP", 1040, 1.5, 1071, 7, 1010, p, 0); },
      3 + 9 + 5 + 25, 3 + 9 + 5 + 25},
     {"other applications: the second new one counts",

@@ -9,6 +9,8 @@
 #include "OdResBuf.h"
 #include "OdSysVarInfo.h"
 
+#include <kvt.h>
+
 #include <vector>
 
 namespace {
@@ -129,6 +131,79 @@ TEST_F(HooksTest, CallingHooksReportsFailuresNullIdsAndMissingCallbacks)
   g_answer = kOk;
   hooks.Add(nullptr, CFxString());
   EXPECT_EQ(hooks.Fire(1, id), kFailed) << "a hook without a callback";
+}
+
+namespace {
+// What a hook reads of its event through the interface: the status and name of the event's
+// entity (asked with the null name), and the status when asked with another name.
+struct ReadBack
+{
+  int status = 0;
+  kvt_name name = {0, 0};
+  int otherSelector = 0;
+};
+std::vector<ReadBack> g_readBack;
+int ReadEvent(const std::uint32_t* name)
+{
+  const kvt_name none = {0, 0};
+  ReadBack read;
+  read.status = kvt_GetHookEventEntity(none, read.name);
+  kvt_name ignored = {0, 0};
+  read.otherSelector = kvt_GetHookEventEntity(name, ignored);
+  g_readBack.push_back(read);
+  return kOk;
+}
+} // namespace
+
+TEST_F(HooksTest, ARunningHookNamesTheEntityOfItsEvent)
+{
+  g_readBack.clear();
+  ASSERT_EQ(kvt_AddDatabaseHookA(&ReadEvent, nullptr), kOk);
+  const OdDbObjectId id = appendLine();
+  api.FireDatabaseHooks(1, id);
+  ASSERT_EQ(g_readBack.size(), 1u);
+  EXPECT_EQ(g_readBack[0].status, kOk);
+  OdDbObjectId named;
+  ASSERT_EQ(CFxAPI::GetObjectId(g_readBack[0].name, named), kOk);
+  EXPECT_EQ(named, id);
+  EXPECT_EQ(g_readBack[0].otherSelector, kFailed) << "only the null name selects the event's entity";
+  kvt_name after = {0, 0};
+  const kvt_name none = {0, 0};
+  EXPECT_EQ(kvt_GetHookEventEntity(none, after), kFailed) << "no event outside the hook";
+  EXPECT_EQ(kvt_RemoveDatabaseHook(&ReadEvent), kOk);
+}
+
+namespace {
+// An interface object that keeps the notifications it sends to the add-ons.
+class NoticeKeepingWrapper : public CKVTWrapper
+{
+public:
+  std::vector<std::pair<int, int>> notices;
+  int NotifyApplicationsCode(int message, int value) override
+  {
+    notices.emplace_back(message, value);
+    return kOk;
+  }
+};
+} // namespace
+
+TEST(HookSlots, ResettingTheSelectionCallbackClearsItAndTellsTheAddOns)
+{
+  using Notices = std::vector<std::pair<int, int>>;
+  AddOnDrawingOf<DrawingOnlyDocument, NoticeKeepingWrapper> drawing;
+  int previous = -1;
+  ASSERT_EQ(kvt_SetSelectionCallback(3, &previous), kOk);
+  EXPECT_TRUE(drawing.api.notices.empty()) << "setting the value tells no one";
+  EXPECT_EQ(kvt_ResetSelectionCallback(), kOk);
+  EXPECT_EQ(drawing.api.notices, (Notices{{19, 0}}));
+  ASSERT_EQ(kvt_SetSelectionCallback(0, &previous), kOk);
+  EXPECT_EQ(previous, 0) << "the reset cleared the value";
+
+  // Unbound, the reset refuses and tells no one.
+  drawing.api.notices.clear();
+  drawing.api.SetDocument(nullptr);
+  EXPECT_EQ(kvt_ResetSelectionCallback(), kFailed);
+  EXPECT_TRUE(drawing.api.notices.empty());
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
+#include <QTextCodec>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -170,6 +172,27 @@ TEST_F(SafetyTest, OutputStaysWithinTheCallersBuffer)
   char16_t wide[3];
   EXPECT_TRUE(KVTText::CopyOutW(QStringLiteral("abc"), wide, 3));
   EXPECT_EQ(std::u16string(wide), u"ab");
+
+  // A cut falls between characters: never inside the bytes of one in the 8-bit code page, nor
+  // between the halves of a wide surrogate pair.
+  KVTText::SetCodec(QTextCodec::codecForName("UTF-8"));
+  struct Case
+  {
+    int size;
+    const char* expected;
+  };
+  for (const Case& c : {Case{2, ""}, Case{3, "\xC3\xA9"}, Case{4, "\xC3\xA9t"}, Case{5, "\xC3\xA9t"}, Case{6, "\xC3\xA9t\xC3\xA9"}}) {
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_TRUE(KVTText::CopyOutA(QStringLiteral("\u00e9t\u00e9"), buffer, c.size));
+    EXPECT_STREQ(buffer, c.expected) << c.size;
+  }
+  KVTText::SetCodec(nullptr);
+  const QString clef = QStringLiteral("a") + QString::fromUcs4(U"\U0001D11E");
+  EXPECT_TRUE(KVTText::CopyOutW(clef, wide, 3));
+  EXPECT_EQ(std::u16string(wide), u"a");
+  char16_t whole[4];
+  EXPECT_TRUE(KVTText::CopyOutW(clef, whole, 4));
+  EXPECT_EQ(QString::fromStdU16String(whole), clef);
 }
 
 TEST_F(SafetyTest, AddOnTextReachesTheCommandWindowEncodedAndIsNoFormat)

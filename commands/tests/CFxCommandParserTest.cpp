@@ -417,6 +417,24 @@ TEST_F(CommandParserTest, LISPWithoutAnEngineIsRefused)
   CFxCommandParser::SetLISPEvaluator({});
 }
 
+// A cancelled expression ends a typed line as done; a caller that asked for the evaluation's
+// result (an add-on's evaluation) hears that it was cancelled, and a failure either way.
+TEST_F(CommandParserTest, ACancelledLISPExpressionIsToldToThoseWhoWantItsResult)
+{
+  int answer = -5002;
+  CFxCommandParser::SetLISPEvaluator([&](CFxDocument*, const CFxString&, OdResBufPtr& result, bool) {
+    result = OdResBuf::newRb(answer);
+  });
+  CFxCommandStringEntry::Options wanted;
+  wanted.m_bLispResultWanted = true;
+  EXPECT_EQ(Run(u"(f)\n"), 5000);
+  EXPECT_EQ(Run(u"(f)\n", &wanted), -5002);
+  answer = -5001;
+  EXPECT_EQ(Run(u"(f)\n"), -5001);
+  EXPECT_EQ(Run(u"(f)\n", &wanted), -5001);
+  CFxCommandParser::SetLISPEvaluator({});
+}
+
 // Each drawing's LISP code defines its commands in a group of its own on the one command
 // stack. A name runs the running drawing's own command, also when another drawing defined the
 // name first; a drawing that defined none finds the name unknown. A built-in command that was

@@ -15,14 +15,21 @@
  *   AUTHORLINE   runs LINE from 0,0 to 10,5 (points in the current coordinate system):
  *                "LINE <status>";
  *   AUTHORUNITS  converts 1 inch to millimetres, 1 foot to inches and 100 celsius to
- *                fahrenheit: "UNITS <status> <value> ...", then "UNITFILE <path>".
+ *                fahrenheit: "UNITS <status> <value> ...", then "UNITFILE <path>";
+ *   AUTHORCURVE  asks the line on layer A where it starts and ends (in world coordinates) and
+ *                the circle on layer C its area, then the last entity, which is no curve, where
+ *                it starts: "CURVE <status> <x,y,z> <status> <x,y,z> <status> <area> <status>
+ *                <x,y,z>"; looks up the group dictionary in the named-objects dictionary and
+ *                renames in the line, which is no dictionary: "DICT <status> <found> <status>";
+ *   AUTHORLISP   evaluates LISP texts that give a value, fail, and cancel the command they run:
+ *                "LISP <status> <type of the value> <value>" each.
  */
 #include <kvt.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
-enum { kSelect = 1, kHook, kBlock, kLine, kUnits };
+enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kCurve, kLisp };
 
 static void say(const char* text)
 {
@@ -251,6 +258,61 @@ static int units(void)
   return KVT_RESULT_OK;
 }
 
+static int curve(void)
+{
+  char line[400];
+  kvt_name a = {0, 0}, c = {0, 0}, last = {0, 0};
+  double start[3] = {-1.0, -1.0, -1.0}, end[3] = {-1.0, -1.0, -1.0}, none[3] = {-1.0, -1.0, -1.0};
+  double area = -1.0;
+  if (entity_on(u"A", a) != KVT_RESULT_OK || entity_on(u"C", c) != KVT_RESULT_OK
+      || kvt_LastEntity(last) != KVT_RESULT_OK)
+    return KVT_RESULT_ERROR;
+  const int started = kvt_CurveGetStartPoint(a, start);
+  const int ended = kvt_CurveGetEndPoint(a, end);
+  const int measured = kvt_CurveGetArea(c, &area);
+  const int notCurve = kvt_CurveGetStartPoint(last, none);
+  snprintf(line, sizeof line, "\nCURVE %d %g,%g,%g %d %g,%g,%g %d %.4f %d %g,%g,%g\n", started, start[0], start[1],
+           start[2], ended, end[0], end[1], end[2], measured, area, notCurve, none[0], none[1], none[2]);
+  say(line);
+
+  kvt_name named = {0, 0};
+  const int nod = kvt_GetNamedObjectsDictionary(named);
+  kvt_resbufW* groups = kvt_DictionarySearchW(named, u"ACAD_GROUP", 0);
+  const char* found = "none";
+  for (const kvt_resbufW* node = groups; node; node = node->next)
+    if (node->restype == 0 && node->value.string && node->value.string[0] == u'D')
+      found = "DICTIONARY";
+  kvt_FreeListW(groups);
+  snprintf(line, sizeof line, "\nDICT %d %s %d\n", nod, found, kvt_DictionaryRenameW(a, u"X", u"Y"));
+  say(line);
+  return KVT_RESULT_OK;
+}
+
+static void evaluate(const char16_t* text)
+{
+  char line[160];
+  kvt_resbufW* value = NULL;
+  const int status = kvt_EvaluateTextW(text, &value);
+  long number = 0;
+  if (value && value->restype == KVT_RT_SHORT)
+    number = value->value.int16;
+  else if (value && value->restype == KVT_RT_LONG)
+    number = (long)value->value.int32;
+  else if (value && value->restype == KVT_RT_REAL)
+    number = (long)value->value.real;
+  snprintf(line, sizeof line, "\nLISP %d %d %ld\n", status, value ? value->restype : 0, number);
+  kvt_FreeListW(value);
+  say(line);
+}
+
+static int lisp(void)
+{
+  evaluate(u"(+ 1 2)");
+  evaluate(u"(car 5)");
+  evaluate(u"(command \"_LINE\" \"^C\")");
+  return KVT_RESULT_OK;
+}
+
 int kvt_entry(int message, int code)
 {
   switch (message) {
@@ -260,6 +322,8 @@ int kvt_entry(int message, int code)
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORBLOCK", u"", kBlock) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORLINE", u"", kLine) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORUNITS", u"", kUnits) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"C:AUTHORCURVE", u"", kCurve) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"C:AUTHORLISP", u"", kLisp) == KVT_RESULT_OK
              ? KVT_RESULT_OK
              : KVT_RESULT_ERROR;
   case KVT_ENTRY_INVOKE:
@@ -269,6 +333,8 @@ int kvt_entry(int message, int code)
     case kBlock: return block();
     case kLine: return draw_line();
     case kUnits: return units();
+    case kCurve: return curve();
+    case kLisp: return lisp();
     default: return KVT_RESULT_ERROR;
     }
   default:

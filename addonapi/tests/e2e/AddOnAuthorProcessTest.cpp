@@ -2,9 +2,10 @@
 // into the program on a virtual display, whose start-up script calls its commands in a drawing
 // whose user coordinate system starts at 10,0,0 (made by ezdxf): selections by every mode
 // string and marker, a selection hook that refuses an entity, a block holding a line and a
-// dimension made from chains (read back by ezdxf), a line from the add-on and one typed, both
-// in the user's coordinate system, and unit conversions over the unit file the program ships,
-// then over a damaged one.
+// dimension made from chains (read back by ezdxf), curve queries and dictionary look-ups, LISP
+// evaluated with each status passed on, a line from the add-on and one typed, both in the
+// user's coordinate system, and unit conversions over the unit file the program ships, then
+// over a damaged one.
 #include "VexilOnDisplay.h"
 
 #include <QDir>
@@ -114,6 +115,8 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
     "ADDONLOAD \"%1\"\n"
     "AUTHORSEL\n"
     "AUTHORBLOCK\n"
+    "AUTHORCURVE\n"
+    "AUTHORLISP\n"
     "AUTHORLINE\n"
     "(princ (strcat \"AFTERADDON \" (rtos (car (getvar \"LASTPOINT\")) 2 2) \",\" (rtos (cadr (getvar \"LASTPOINT\")) 2 2)))\n"
     "LINE 0,20 10,20\n"
@@ -163,6 +166,17 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
   // BLOCK, LINE, DIMENSION, ENDBLK (the block done), INSERT, a dimension in the drawing, and a
   // dimension of no type refused.
   EXPECT_EQ(linesOf(output, QStringLiteral("BLOCK")), QStringList{"BLOCK 5100 5100 5100 -5005 5100 5100 -5001"}) << shown;
+
+  // Curves answer in world coordinates (the line on A starts at 10,0 in the world); the last
+  // entity, the dimension just made, is no curve: refused, its answer left as it was. The
+  // named-objects dictionary holds the group dictionary; a line is no dictionary to rename in.
+  EXPECT_EQ(linesOf(output, QStringLiteral("CURVE")),
+            QStringList{"CURVE 5100 10,0,0 5100 20,0,0 5100 3.1416 -5001 -1,-1,-1"}) << shown;
+  EXPECT_EQ(linesOf(output, QStringLiteral("DICT")), QStringList{"DICT 5100 DICTIONARY 0"}) << shown;
+  // LISP evaluated by the add-on: a value, an error and a command cancelled inside it, each
+  // with its own status.
+  EXPECT_EQ(linesOf(output, QStringLiteral("LISP")),
+            (QStringList{"LISP 5100 5010 3", "LISP -5001 0 0", "LISP -5002 0 0"})) << shown;
 
   // LINE from the add-on and LINE typed, both in the user's system; LASTPOINT in it as well.
   EXPECT_EQ(linesOf(output, QStringLiteral("LINE")), QStringList{"LINE 5100"}) << shown;

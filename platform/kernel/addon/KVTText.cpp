@@ -21,6 +21,18 @@ int boundedLength(const Char* text, int count)
     ++n;
   return n;
 }
+
+// The text's first count units, one fewer when the last would split a surrogate pair.
+QString CharactersOf(const QString& text, qsizetype count)
+{
+  if (count >= text.size())
+    return text;
+  if (count <= 0)
+    return QString();
+  if (text.at(count - 1).isHighSurrogate())
+    --count;
+  return text.left(count);
+}
 } // namespace
 
 namespace KVTText {
@@ -96,7 +108,24 @@ bool CopyOutA(const QString& text, char* buffer, int size)
 {
   if (!buffer || size < 1)
     return false;
-  const QByteArray bytes = ToA(text);
+  QByteArray bytes = ToA(text);
+  if (bytes.size() > size - 1) {
+    // Cut between characters, never inside the bytes of one: the most characters whose bytes
+    // fit (their count grows with the characters taken).
+    qsizetype fits = 0;
+    qsizetype low = 1;
+    qsizetype high = std::min<qsizetype>(text.size(), size - 1);
+    while (low <= high) {
+      const qsizetype middle = low + (high - low) / 2;
+      if (ToA(CharactersOf(text, middle)).size() <= size - 1) {
+        fits = middle;
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+      }
+    }
+    bytes = ToA(CharactersOf(text, fits));
+  }
   const int n = std::min(int(bytes.size()), size - 1);
   std::memcpy(buffer, bytes.constData(), std::size_t(n));
   buffer[n] = '\0';
@@ -107,8 +136,9 @@ bool CopyOutW(const QString& text, char16_t* buffer, int size)
 {
   if (!buffer || size < 1)
     return false;
-  const int n = std::min(int(text.size()), size - 1);
-  std::memcpy(buffer, text.utf16(), std::size_t(n) * sizeof(char16_t));
+  const QString cut = CharactersOf(text, size - 1);
+  const int n = int(cut.size());
+  std::memcpy(buffer, cut.utf16(), std::size_t(n) * sizeof(char16_t));
   buffer[n] = u'\0';
   return true;
 }
