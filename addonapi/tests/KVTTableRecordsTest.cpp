@@ -267,7 +267,8 @@ TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
 }
 
 // A record the drawing could not use is not kept: the audit after the writing finds the fault,
-// the call fails and the new record is erased again; a sound record of the same table stays.
+// the call fails and the new record is erased again; a sound record of the same table stays,
+// a dimension style with the reference to its text style that its own chain carries too.
 TEST_F(TableRecordsTest, ARecordTheAuditFaultsIsNotKept)
 {
   const double origin[3] = {0, 0, 0};
