@@ -1,10 +1,9 @@
 // CFxAPIImpl: notifications to the add-on libraries loaded for the document. The list of loaded
 // files is the document's LISP engine's; each file's library is found among those already
 // loaded in the process (dlopen with RTLD_NOLOAD, which loads nothing; a file no longer on the
-// disk is passed over), and its exported
-// kvt_notify_app (8-bit, preferred) or kvt_notify_appW is called. What was found is kept until
-// an engine loads or closes a library (CFxLISPEngine::AddOnsGeneration), so a notification
-// costs a call per library. The program's own listeners hear the same messages.
+// disk is passed over), and its exported kvt_notify_app (8-bit, preferred) or kvt_notify_appW
+// is called. What was found is kept until an engine loads or closes a library
+// (CFxLISPEngine::AddOnsGeneration), so a notification costs a call per library. The program's own listeners hear the same messages.
 #include "CFxAPIImpl.h"
 
 #include "CFxCommandFiber.h"
