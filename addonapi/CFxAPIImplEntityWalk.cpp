@@ -5,7 +5,6 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
-#include "CFxDocumentManager.h"
 #include "CFxGsModel.h"
 #include "KVTChains.h"
 #include "KVTText.h"
@@ -347,14 +346,15 @@ int CFxAPIImpl::EntityFromHandleA(const char* handle, uint32_t* name)
 int CFxAPIImpl::EntityFromHandleW(const char16_t* handle, uint32_t* name)
 {
   OnApiCall();
-  if (!Drawing() || !name)
+  OdDbDatabase* database = Drawing();
+  if (!database || !name)
     return kFailed;
   const QString text = KVTText::FromW(handle).trimmed();
   if (text.isEmpty() || text.size() > 16)
     return kFailed;
-  // Handles name objects of the drawing the user works in; the bound one when none is active.
-  CFxDocument* active = ACTIVE_DOCUMENT();
-  OdDbDatabase* database = active && active->GetFxDatabase() ? active->GetFxDatabase() : Drawing();
+  // A handle names an object of this object's own drawing, whichever drawing is active: every
+  // other call of this object takes only names of its drawing, and another drawing's object
+  // with the same handle is a different object.
   const OdDbHandle parsed{OdString(text)};
   if (parsed.isNull())
     return kFailed;

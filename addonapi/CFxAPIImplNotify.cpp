@@ -1,9 +1,9 @@
 // CFxAPIImpl: notifications to the add-on libraries loaded for the document. The list of loaded
 // files is the document's LISP engine's; each file's library is found among those already
-// loaded in the process (dlopen with RTLD_NOLOAD, which loads nothing), and its exported
-// kvt_notify_app (8-bit, preferred) or kvt_notify_appW is called. What was found is kept until
-// an engine loads or closes a library (CFxLISPEngine::AddOnsGeneration), so a notification
-// costs a call per library. The program's own listeners hear the same messages.
+// loaded in the process (dlopen with RTLD_NOLOAD, which loads nothing; a file no longer on the
+// disk is passed over), and its exported kvt_notify_app (8-bit, preferred) or kvt_notify_appW
+// is called. What was found is kept until an engine loads or closes a library
+// (CFxLISPEngine::AddOnsGeneration), so a notification costs a call per library. The program's own listeners hear the same messages.
 #include "CFxAPIImpl.h"
 
 #include "CFxCommandFiber.h"
@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -117,6 +118,9 @@ void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
     if (told.contains(entry.path))
       continue;
     told << entry.path;
+    // A library whose file is no longer where it was loaded from is not told.
+    if (!QFileInfo::exists(entry.path))
+      continue;
     if (entry.narrow) {
       // Each 8-bit receiver gets a copy of its own: what one does to it never reaches the next.
       kvt_resbufA* narrow = argument ? KVTChain::ToNarrow(argument) : nullptr;

@@ -12,9 +12,11 @@
 #include "CFxUtils.h"
 #include "KVTChains.h"
 #include "KVTText.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
+#include "OdDbDimStyleTableRecord.h"
 #include "OdDbHandle.h"
 #include "OdDbKeptTags.h"
 #include "OdDbLayerTableRecord.h"
@@ -24,6 +26,7 @@
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTableRecord.h"
+#include "OdDbViewTableRecord.h"
 #include "OdDmUtil.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -274,6 +277,55 @@ int ChainNames(const kvt_resbufW* chain, QString& table, QString& record)
     }
   }
   return haveTable && haveRecord && !table.isEmpty() ? kOk : kFailed;
+}
+
+bool IsLive(const OdDbObjectId& id, OdRxClass* kind)
+{
+  if (id.isNull() || id.isErased())
+    return false;
+  try {
+    const OdDbObjectPtr object = id.openObject();
+    return !object.isNull() && object->isKindOf(kind);
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+// The audit of a record made from an add-on's chain: what it refers to is a record of the
+// right table, and its sizes and axes are ones a drawing can use. Each fault is counted in
+// the audit info; nothing is fixed and nothing printed.
+void AuditRecord(const OdDbObject* object, OdDbAuditInfo& audit)
+{
+  const auto check = [&](bool sound) {
+    if (!sound)
+      audit.errorsFound(1);
+  };
+  const FiledGroups filed(object);
+  if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(object); !layer.isNull()) {
+    // No linetype is the layer's default (Continuous).
+    check(layer->linetypeObjectId().isNull() || IsLive(layer->linetypeObjectId(), OdDbLinetypeTableRecord::desc()));
+  } else if (OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(object); !linetype.isNull()) {
+    check(std::isfinite(linetype->patternLength()) && linetype->patternLength() >= 0.0);
+  } else if (OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(object); !style.isNull()) {
+    check(std::isfinite(style->textSize()) && style->textSize() >= 0.0);
+    check(std::isfinite(style->xScale()) && style->xScale() > 0.0);
+  } else if (OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(object); !ucs.isNull()) {
+    const OdGeVector3d x = ucs->xAxis();
+    const OdGeVector3d y = ucs->yAxis();
+    const double lengths = x.length() * y.length();
+    check(std::isfinite(lengths) && lengths > 1e-12 && std::abs(x.dotProduct(y)) <= 1e-9 * lengths);
+  } else if (OdDbDimStyleTableRecordPtr dimension = OdDbDimStyleTableRecord::cast(object); !dimension.isNull()) {
+    // The text style the dimensions are written in.
+    if (const OdResBuf* rb = filed.First(340)) {
+      const OdDbObjectId textStyle = rb->getObjectId(object->database());
+      check(textStyle.isNull() || IsLive(textStyle, OdDbTextStyleTableRecord::desc()));
+    }
+  } else if (OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(object); !view.isNull()) {
+    for (int code : {40, 41}) {
+      const double size = filed.Number(code, 1.0);
+      check(std::isfinite(size) && size > 0.0);
+    }
+  }
 }
 
 } // namespace
@@ -688,10 +740,26 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
   try {
     OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite);
     result = EntityMaker().ApplyList(body, made, false);
-    if (result != kOk)
-      made->erase(true);
+    if (result == kOk) {
+      // A record the drawing could not use (a reference to the wrong kind of object, an axis
+      // of no length) does not stay.
+      OdDbAuditInfo audit;
+      audit.setFixErrors(false);
+      audit.setPrintDest(OdAuditInfo::kSilent);
+      AuditRecord(made.get(), audit);
+      if (audit.numErrors() > 0)
+        result = kFailed;
+    }
   } catch (const OdError&) {
     result = kFailed;
+  }
+  if (result != kOk) {
+    // Whatever went wrong in the writing, the new record goes.
+    try {
+      if (OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite); !made.isNull() && !made->isErased())
+        made->erase(true);
+    } catch (const OdError&) {
+    }
   }
   KVTChain::Free(copy);
   return result;

@@ -492,8 +492,11 @@ void CFxDocumentImpl::AddModifiedFlags(short flags)
 void CFxDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
   AddModifiedFlags(kObjectsModified);
-  if (m_api && object && object->isKindOf(OdDbEntity::desc()))
+  if (m_api && object && object->isKindOf(OdDbEntity::desc())) {
+    // An entity appended is the one changed last: the interface's iteration goes on from it.
+    m_api->SetLastEntity(object->objectId());
     m_api->FireDatabaseHooks(kHookAppended, object->objectId());
+  }
 }
 
 void CFxDocumentImpl::objectModified(const OdDbDatabase*, const OdDbObject* object)

@@ -207,6 +207,36 @@ TEST_F(AddOnLibraryTest, EachLibraryHearsItsOwnCopyOfANotice)
   EXPECT_EQ(Heard(), (QStringList{"10 LINE", "10 LINE"}));
 }
 
+// A library that exports both entries hears by the 8-bit one alone; one that exports only the
+// wide entry hears by that one, texts and integers alike, and a notice without a text reaches
+// both as a null chain, an empty text as a node holding an empty text.
+TEST_F(AddOnLibraryTest, ALibraryHearsByItsEightBitEntryElseByItsWideOne)
+{
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(kAddOns + QStringLiteral("/kvt_hears.so")), error));
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(kAddOns + QStringLiteral("/kvt_hears_wide.so")), error));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"LINE");
+  api.NotifyApplications(KVT_MSG_ENTITY_MODIFIED, nullptr);
+  api.NotifyApplications(KVT_MSG_END_ATTACH, u"");
+  api.NotifyApplicationsCode(KVT_MSG_COMMAND_END, -5002);
+  EXPECT_EQ(Heard(), (QStringList{"A 10 LINE", "W 10 LINE", "A 9", "W 9", "A 16 ''", "W 16 ''", "A 11 -5002",
+                                  "W 11 -5002"}));
+}
+
+// A library whose file was taken away while it is loaded is not told any more.
+TEST_F(AddOnLibraryTest, ALibraryWhoseFileIsGoneHearsNothing)
+{
+  QTemporaryDir dir;
+  const QString copy = dir.filePath(QStringLiteral("gone.so"));
+  ASSERT_TRUE(QFile::copy(kAddOns + QStringLiteral("/kvt_example.so"), copy));
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(copy), error));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"ONE");
+  ASSERT_TRUE(QFile::remove(copy));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"TWO");
+  EXPECT_EQ(Heard(), (QStringList{"10 ONE"}));
+}
+
 TEST_F(AddOnLibraryTest, ALibraryUnloadedDuringANotificationStaysMappedUntilItEnds)
 {
   const QString example = kAddOns + QStringLiteral("/kvt_example.so");

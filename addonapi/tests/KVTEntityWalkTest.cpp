@@ -3,6 +3,7 @@
 // cursor; erasing and restoring; appending from chains (undoable); names from handles.
 #include "AddOnInterfaceFixture.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxGsModel.h"
 
 #include "OdDb2dPolyline.h"
@@ -266,6 +267,30 @@ TEST_F(EntityWalkTest, HandlesGiveTheNamesOfLiveObjects)
     EXPECT_EQ(kvt_EntityFromHandleA(bad, name), kFailed) << (bad ? bad : "(null)");
   ASSERT_EQ(kvt_DeleteEntity(name), kOk);
   EXPECT_EQ(kvt_EntityFromHandleA(handle.c_str(), name), kFailed) << "an erased object has no name by handle";
+}
+
+// Another drawing being the active one changes nothing: a handle names an object of the drawing
+// the interface object works on, even where the active drawing has an object of that handle.
+TEST_F(EntityWalkTest, HandlesNameObjectsOfTheObjectsOwnDrawing)
+{
+  struct ActiveOnly : CFxDocumentManager
+  {
+    CFxDocument* GetActiveDocument() override { return active; }
+    CFxDocument* active = nullptr;
+  } documents;
+  DrawingOnlyDocument other;
+  other.database = EngineDatabaseScope::newDatabase();
+  addLine(other.database->getModelSpaceId(), 5);
+  documents.active = &other;
+  services.documents = &documents;
+  const OdDbObjectId ours = addModel(1);
+  const std::string handle = ours.getHandle().ascii().qstr().toStdString();
+  kvt_name name = {0, 0};
+  EXPECT_EQ(kvt_EntityFromHandleA(handle.c_str(), name), kOk);
+  EXPECT_EQ(idOf(name), ours);
+  // The name it gives is one the other calls of this object take.
+  EXPECT_EQ(kvt_CheckEntityName(name), kOk);
+  services.documents = nullptr;
 }
 
 TEST_F(EntityWalkTest, RedrawsHandTheirModesToTheViews)

@@ -266,6 +266,39 @@ TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
   EXPECT_TRUE(record(u"LAYER", u"A<B").isNull());
 }
 
+// A record the drawing could not use is not kept: the audit after the writing finds the fault,
+// the call fails and the new record is erased again; a sound record of the same table stays,
+// a dimension style with the reference to its text style that its own chain carries too.
+TEST_F(TableRecordsTest, ARecordTheAuditFaultsIsNotKept)
+{
+  const double origin[3] = {0, 0, 0};
+  const double xAxis[3] = {1, 0, 0};
+  const double yAxis[3] = {0, 1, 0};
+  const double slanted[3] = {1, 1, 0};
+  const double none[3] = {0, 0, 0};
+  kvt_name line = {0, 0};
+  ASSERT_EQ(CFxAPI::GetADSName(addLine(), line), kOk);
+  kvt_name standard = {0, 0};
+  ASSERT_EQ(CFxAPI::GetADSName(record(u"STYLE", u"Standard"), standard), kOk);
+  struct Case { const char16_t* table; const char16_t* name; kvt_resbufW* chain; int expected; };
+  const Case cases[] = {
+    {u"UCS", u"FLAT", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"UCS", 2, u"FLAT", 10, origin, 11, xAxis, 12, none, 0), kFailed},
+    {u"UCS", u"SLANTED", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"UCS", 2, u"SLANTED", 10, origin, 11, xAxis, 12, slanted, 0), kFailed},
+    {u"UCS", u"PLAN", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"UCS", 2, u"PLAN", 10, origin, 11, xAxis, 12, yAxis, 0), kOk},
+    {u"STYLE", u"THIN", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"STYLE", 2, u"THIN", 40, 0.0, 41, 0.0, 0), kFailed},
+    {u"STYLE", u"NARROW", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"STYLE", 2, u"NARROW", 40, 0.0, 41, 0.8, 0), kOk},
+    {u"DIMSTYLE", u"ODD", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"DIMSTYLE", 2, u"ODD", 340, line, 0), kFailed},
+    {u"DIMSTYLE", u"PLAIN", kvt_BuildList(KVT_RT_ENTITY_TYPE, u"DIMSTYLE", 2, u"PLAIN", 340, standard, 0), kOk},
+  };
+  for (const Case& c : cases) {
+    const std::string name = QString::fromUtf16(c.name).toStdString();
+    ASSERT_NE(c.chain, nullptr) << name;
+    EXPECT_EQ(kvt_MakeTableRecordW(c.chain), c.expected) << name;
+    EXPECT_EQ(record(c.table, c.name).isNull(), c.expected != kOk) << name;
+    KVTChain::Free(c.chain);
+  }
+}
+
 TEST_F(TableRecordsTest, OnlyWhatNothingUsesIsDeletedAndUndoBringsItBack)
 {
   const OdDbObjectId used = make(u"LAYER", u"USED");

@@ -1,7 +1,7 @@
 // An add-on library in C, built with gcc against kvt.h alone, used from a start-up script of
 // the whole program: ADDONLOAD loads it, its HELLO draws a line at the elevation with one call
 // and its LISP function gives LISP a value; ezdxf reads the line from the saved drawing. It hears the commands and the save while loaded
-// and nothing after ADDONUNLOAD, when its commands are unknown. Broken libraries are each
+// (as does a library beside it that has the wide entry alone) and nothing after ADDONUNLOAD, when its commands are unknown. Broken libraries are each
 // reported once and the script goes on.
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
@@ -53,10 +53,14 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
 {
   const QString example = library(QStringLiteral("kvt_example.so"));
   ASSERT_TRUE(QFile::exists(example)) << example.toStdString();
+  // Beside it a library that hears by its wide entry alone ("W <message> <text>").
+  const QString wideListener = library(QStringLiteral("kvt_hears_wide.so"));
+  ASSERT_TRUE(QFile::exists(wideListener)) << wideListener.toStdString();
   const QString drawing = work.filePath(QStringLiteral("hello.dxf"));
   const QString script = work.filePath(QStringLiteral("hello.scr"));
   ASSERT_TRUE(writeTextFile(script, QStringLiteral(
     "(setvar \"ELEVATION\" 2.5)\n"
+    "ADDONLOAD \"%3\"\n"
     "ADDONLOAD \"%1\"\n"
     "HELLO\n"
     "(princ (strcat \"TWICE=\" (rtos (example-twice 21) 2 1)))\n"
@@ -64,7 +68,7 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
     "ADDONUNLOAD \"%1\"\n"
     "(command \"HELLO\")\n"
     "(princ (if c:hello \"STILL THERE\" \"GONE\"))\n"
-    "QUIT\n").arg(example, drawing)));
+    "QUIT\n").arg(example, drawing, wideListener)));
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   // The greeting is a line of its own, not the end of the last prompt's line.
@@ -83,7 +87,9 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
   EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("2.5 2.5"))
     << py.readAllStandardError().toStdString();
 
-  const QStringList messages = heard();
+  QStringList messages, wide;
+  for (const QString& message : heard())
+    (message.startsWith(QLatin1String("W ")) ? wide : messages) << message;
   const QString all = messages.join(u'|');
   // Around HELLO: its start (10) and, after the LINE it ran, its end (11); around the save:
   // 4 and 5 with the file.
@@ -93,6 +99,16 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
   EXPECT_TRUE(all.contains(QStringLiteral("4 ")) && all.contains(QStringLiteral("5 "))) << all.toStdString();
   // Nothing after the unload: the last thing heard is the start of ADDONUNLOAD.
   EXPECT_EQ(messages.last(), QStringLiteral("10 ADDONUNLOAD")) << all.toStdString();
+  // The wide listener heard the same by its own entry, the save with the file's name, and goes
+  // on hearing after the example has gone.
+  const QString allWide = wide.join(u'|');
+  const int wideHello = wide.indexOf(QStringLiteral("W 10 HELLO"));
+  ASSERT_GE(wideHello, 0) << allWide.toStdString();
+  EXPECT_TRUE(wide.mid(wideHello).contains(QStringLiteral("W 11 5000"))) << allWide.toStdString();
+  EXPECT_TRUE(allWide.contains(QStringLiteral("W 4 ")) && allWide.contains(QStringLiteral("W 5 "))) << allWide.toStdString();
+  const int wideUnload = wide.indexOf(QStringLiteral("W 10 ADDONUNLOAD"));
+  ASSERT_GE(wideUnload, 0) << allWide.toStdString();
+  EXPECT_TRUE(wide.mid(wideUnload).contains(QStringLiteral("W 11 5000"))) << allWide.toStdString();
   // Its command and functions went with it.
   EXPECT_TRUE((out + err).contains("Unrecognized command HELLO")) << printed();
   EXPECT_TRUE((out + err).contains("GONE")) << printed();

@@ -105,6 +105,8 @@ TEST_F(AddOnNotificationsTest, EntityChangesReachTheDatabaseHooks)
   model.release();
   // The id is known once the append returns; model space itself was changed (9).
   EXPECT_EQ(m_heard, QStringList({ "hook 4", "9" }));
+  // The entity appended is the one the iteration goes on from.
+  EXPECT_EQ(api->GetLastEntity(), m_line);
 
   m_heard.clear();
   OdDbLine::cast(m_line.safeOpenObject(OdDb::kForWrite).get())->setStartPoint(OdGePoint3d(2, 0, 0));

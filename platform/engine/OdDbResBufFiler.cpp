@@ -3,6 +3,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
 #include "OdDxfCode.h"
+#include "OdError.h"
 #include "OdRxObjectImpl.h"
 
 namespace {
@@ -74,6 +75,23 @@ OdString OdDbResBufFiler::rdRawText()
   case OdDxfCode::Angle:
   case OdDxfCode::Point:
     return OdString(QString::number(rdDouble(), 'g', 17));
+  case OdDxfCode::Handle:
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId:
+    // A reference to an object is kept as the handle a file gives for it. The node holds the
+    // object, or the handle's text (which its getter for objects refuses).
+    try
+    {
+      const OdDbStub* stub = m_cur->getObjectStub();
+      return stub ? OdDbObjectId(const_cast<OdDbStub*>(stub)).getHandle().ascii() : OdString();
+    }
+    catch (const OdError&)
+    {
+      return m_cur->getHandleText();
+    }
   default:
     return m_cur->getString();
   }
