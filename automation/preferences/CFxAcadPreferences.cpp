@@ -339,19 +339,37 @@ CFxAcadPreferencesSelection::CFxAcadPreferencesSelection(CFxDBusServer* server)
 
 namespace {
 
-// A profile operation's result: a refusal fails the member with what the manager said.
-void checkProfileResult(int result, const QString& name)
+// What a profile operation names: the profile it acts on (or copies from), the profile it makes
+// or fills (when another), the file it reads or writes (import and export), and whether it takes
+// a profile out of the list (where 4 is a list that refused, not a name that is missing).
+struct ProfileCall
 {
+  QString profile;
+  QString target;
+  QString file;
+  bool removes = false;
+};
+
+// A profile operation's result: a refusal fails the member with what the manager said, naming
+// the profile or file it concerns.
+void checkProfileResult(int result, const ProfileCall& call)
+{
+  const QString& target = call.target.isEmpty() ? call.profile : call.target;
   switch (result) {
   case CFxProfileManager::eOk: return;
   case CFxProfileManager::eNotInList:
+    if (call.removes)
+      fail(tr("The profile %1 cannot be taken out of the list of profiles.").arg(call.profile));
+    [[fallthrough]];
   case CFxProfileManager::eExportNoProfile:
-  case CFxProfileManager::eNoSuchProfile: fail(tr("There is no profile %1.").arg(name));
-  case CFxProfileManager::eCurrentProfile: fail(tr("The profile %1 is the current one.").arg(name));
+  case CFxProfileManager::eNoSuchProfile: fail(tr("There is no profile %1.").arg(call.profile));
+  case CFxProfileManager::eCurrentProfile:
+    fail(tr("The profile %1 is the current one: make another profile current first.").arg(target));
   case CFxProfileManager::eEmptyFileName: fail(tr("The file name is empty."));
-  case CFxProfileManager::eFileOpenFailed: fail(tr("The profile file cannot be opened."));
-  case CFxProfileManager::eFilesFailed: fail(tr("The files of the profile %1 cannot be copied or deleted.").arg(name));
-  default: fail(tr("The profile %1 cannot be changed (code %2).").arg(name).arg(result));
+  case CFxProfileManager::eFileOpenFailed:
+    fail(call.file.isEmpty() ? tr("The file name is empty.") : tr("The profile file %1 cannot be read or written.").arg(call.file));
+  case CFxProfileManager::eFilesFailed: fail(tr("The files of the profile %1 cannot be copied or deleted.").arg(target));
+  default: fail(tr("The profile %1 cannot be changed (code %2).").arg(target).arg(result));
   }
 }
 
@@ -368,30 +386,31 @@ CFxAcadPreferencesProfiles::CFxAcadPreferencesProfiles(CFxDBusServer* server)
   Property(
       "ActiveProfile", [] { return QVariant(currentProfile()->GetName().toQString()); },
       [](const QVariant& value) {
-        checkProfileResult(profileManager()->SetCurrentProfileByName(CFxString(value.toString())), value.toString());
+        checkProfileResult(profileManager()->SetCurrentProfileByName(CFxString(value.toString())), { value.toString() });
       });
   On("ImportProfile", [](CFxAutomationCall& call) {
     checkProfileResult(profileManager()->ImportProfile(CFxString(text(call, 0)), CFxString(text(call, 1)), CFxString(),
                                                        call.in.value(2).toBool()),
-                       text(call, 0));
+                       { .profile = text(call, 0), .file = text(call, 1) });
   });
   On("ExportProfile", [](CFxAutomationCall& call) {
-    checkProfileResult(profileManager()->ExportProfile(CFxString(text(call, 0)), CFxString(text(call, 1))), text(call, 0));
+    checkProfileResult(profileManager()->ExportProfile(CFxString(text(call, 0)), CFxString(text(call, 1))),
+                       { .profile = text(call, 0), .file = text(call, 1) });
   });
   On("DeleteProfile", [](CFxAutomationCall& call) {
-    checkProfileResult(profileManager()->DeleteProfile(CFxString(text(call, 0))), text(call, 0));
+    checkProfileResult(profileManager()->DeleteProfile(CFxString(text(call, 0))), { .profile = text(call, 0), .removes = true });
   });
   On("ResetProfile", [](CFxAutomationCall& call) {
-    checkProfileResult(profileManager()->ResetProfile(CFxString(text(call, 0))), text(call, 0));
+    checkProfileResult(profileManager()->ResetProfile(CFxString(text(call, 0))), { text(call, 0) });
   });
   // The manager takes the new name first; the members the old one.
   On("RenameProfile", [](CFxAutomationCall& call) {
     checkProfileResult(profileManager()->RenameProfile(CFxString(text(call, 1)), CFxString(text(call, 0)), CFxString()),
-                       text(call, 0));
+                       { .profile = text(call, 0), .target = text(call, 1), .removes = true });
   });
   On("CopyProfile", [](CFxAutomationCall& call) {
     checkProfileResult(profileManager()->CopyProfile(CFxString(text(call, 1)), CFxString(text(call, 0)), CFxString()),
-                       text(call, 1));
+                       { .profile = text(call, 0), .target = text(call, 1) });
   });
   On("GetAllProfileNames", [](CFxAutomationCall& call) {
     std::vector<CFxString> names;

@@ -61,12 +61,15 @@ def check(condition, text):
 
 
 def refused(call, error_name, text):
-    """Runs call and notes a problem unless it fails with the D-Bus error error_name."""
+    """Runs call and notes a problem unless it fails with the D-Bus error error_name; gives the
+    error's message ('' when the call did not fail)."""
     try:
         call()
         problems.append('%s: no error' % text)
     except dbus.DBusException as error:
         check(error.get_dbus_name() == error_name, '%s: %s' % (text, error))
+        return error.get_dbus_message() or ''
+    return ''
 
 
 def application(bus):

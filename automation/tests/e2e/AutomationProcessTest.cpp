@@ -172,9 +172,9 @@ const ClientCase kClients[] = {
   // A support path a client set, the old list and a folder whose name holds a blank, is the
   // list of the next run.
   { "support_path_restart.py", "ASupportPathSetByAClientOutlivesARestart" },
-  // The preferences' nine groups: members of every kind with their conversions, refused values
-  // that change nothing, and profiles copied, switched (the groups held read the new profile),
-  // renamed, exported and imported.
+  // The preferences' nine groups: every member on its own key, variable or bit with its
+  // conversions, refused values that change nothing, and profiles copied, switched (the groups
+  // held read the new profile), renamed, exported and imported; refusals name what they concern.
   { "preferences.py", "ThePreferencesReadAndWriteTheCurrentProfileAndFollowASwitch" },
   // The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
   // and closing its drawing or quitting meanwhile ends it too, without a crash.
