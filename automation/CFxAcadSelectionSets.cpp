@@ -512,7 +512,15 @@ HRESULT CFxAcadSelectionSet::Ids(const VARIANT& given, bool single, std::vector<
   CFxDatabase* db = m_document->GetFxDatabase();
   if (!db)
     return E_FAIL;
-  auto idOf = [&](const VARIANT& v) { return CFxAcadDocument::IdOfHandle(db, QVariant(textOf(v)), "Objects"); };
+  // Only entities go into a set: a record or a dictionary there would be erased by Erase.
+  auto idOf = [&](const VARIANT& v) {
+    const OdDbObjectId id = CFxAcadDocument::IdOfHandle(db, QVariant(textOf(v)), "Objects");
+    if (OdDbEntity::cast(id.openObject()).isNull())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is no entity: only entities go into a selection set.")
+                                    .arg(CFxAcadDocument::HandleText(id)));
+    return id;
+  };
   if (single && isText(entities)) {
     ids.push_back(idOf(entities));
     return S_OK;

@@ -153,6 +153,15 @@ first.Clear()
 refused(lambda: first.AddItems(dbus.Array([made['left'], 'FFFFF', made['right']], signature='s')), INVALID_ARGS,
         'an array with a handle of nothing')
 check(members(first) == handles_of('left'), 'the entity before a refused one was not kept: %s' % members(first))
+# Only entities go into a set: a layer is refused, given as an object or by its handle, and the
+# entities before it stay.
+layer = doc_props.Get(DOC, 'ActiveLayer')
+layer_handle = bus.get_object(NAME, layer).Get('org.vexil.Vexil.Object', 'Handle', dbus_interface=PROPS)
+first.Clear()
+refused(lambda: first.AddItems(dbus.ObjectPath(layer)), INVALID_ARGS, 'AddItems of a layer')
+refused(lambda: first.AddItems(dbus.Array([made['left'], layer_handle], signature='s')), INVALID_ARGS,
+        'an array ending in a layer\'s handle')
+check(members(first) == handles_of('left'), 'a layer was taken, or the entity before it was not: %s' % members(first))
 
 # The set's entities as a drawing of their own: DXF by the name, DWG refused with the engine's
 # reason and the file already there left as it was; no set, no file.
