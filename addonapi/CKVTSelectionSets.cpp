@@ -58,10 +58,12 @@ int CKVTSelectionSets::Add(CFxSelectionSet* set)
     return kFailed;
   // Each registration is one holder: a set is deleted when its last holder releases it.
   auto [it, inserted] = m_sets.try_emplace(set, 1);
-  if (!inserted)
+  if (!inserted) {
     ++it->second;
-  else
+  } else {
     m_order.push_back(set);
+    m_registrations[set] = ++m_lastRegistration;
+  }
   return kOk;
 }
 
@@ -83,6 +85,7 @@ int CKVTSelectionSets::Release(CFxSelectionSet* set)
     return kOk;
   }
   m_sets.erase(it);
+  m_registrations.erase(set);
   m_order.erase(std::remove(m_order.begin(), m_order.end(), set), m_order.end());
   Delete(set);
   return kOk;
@@ -104,6 +107,7 @@ void CKVTSelectionSets::FreeAll()
   std::map<CFxSelectionSet*, int> sets;
   sets.swap(m_sets);
   m_order.clear();
+  m_registrations.clear();
   for (auto& [set, count] : sets) {
     set->Clear();
     Delete(set);
@@ -138,4 +142,10 @@ int CKVTSelectionSets::UseCount(const CFxSelectionSet* set) const
 {
   auto it = m_sets.find(const_cast<CFxSelectionSet*>(set));
   return it == m_sets.end() ? -1 : it->second;
+}
+
+std::uint64_t CKVTSelectionSets::Registration(const CFxSelectionSet* set) const
+{
+  auto it = m_registrations.find(set);
+  return it == m_registrations.end() ? 0 : it->second;
 }

@@ -40,6 +40,10 @@ public:
   }
   // The use count of a registered set; -1 for another.
   int UseCount(const CFxSelectionSet* set) const;
+  // A number that names this registration of a set: given at its first registration, never
+  // given again, 0 for a set not registered. A set made later at the address of one that went
+  // has a number of its own, so a holder of the old one can tell it is gone.
+  std::uint64_t Registration(const CFxSelectionSet* set) const;
 
   // A selection that runs into a set while it waits for the user (in a nested event loop) pins
   // the set: a set released, freed or emptied with the others meanwhile leaves the registry at
@@ -50,6 +54,8 @@ public:
 private:
   void Delete(CFxSelectionSet* set);
   std::map<CFxSelectionSet*, int> m_sets;
+  std::map<const CFxSelectionSet*, std::uint64_t> m_registrations;
+  std::uint64_t m_lastRegistration = 0;
   std::vector<CFxSelectionSet*> m_order;
   std::map<CFxSelectionSet*, int> m_pins;     // pin counts
   std::vector<CFxSelectionSet*> m_unlisted;   // pinned sets that left the registry

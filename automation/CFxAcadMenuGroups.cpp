@@ -124,8 +124,17 @@ CFxAcadMenuGroups::CFxAcadMenuGroups(CFxDBusServer* server, CFxAcadApplication* 
     if (file.isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("MenuFileName is empty."));
     const std::vector<CFxUIGroup*> before = groups();
-    if (!manager()->LoadGroupFile(CFxString(file)))
-      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 was not loaded as a menu group.").arg(file));
+    QStringList reasons;
+    if (!manager()->LoadGroupFile(CFxString(file), reasons)) {
+      QStringList lines;
+      // The first reasons the manager gave; a file in pieces may give many.
+      for (const QString& reason : std::as_const(reasons))
+        if (!reason.simplified().isEmpty() && lines.size() < 4)
+          lines << reason.simplified();
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                lines.isEmpty() ? tr("%1 was not loaded as a menu group.").arg(file)
+                                                : tr("%1 was not loaded as a menu group: %2").arg(file, lines.join(QLatin1String("; "))));
+    }
     for (CFxUIGroup* group : groups())
       if (std::find(before.begin(), before.end(), group) == before.end()) {
         std::unique_ptr<CFxAcadMenuGroup>& wrapper = m_wrappers[group];

@@ -81,6 +81,8 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     , m_name(name)
     , m_registered(registered)
 {
+  if (CKVTSelectionSets* registry = m_registered ? Registry() : nullptr)
+    m_registration = registry->Registration(set);
   using Values = CFxAutomationValues;
   auto answer = [](HRESULT hr, const char* member) {
     if (hr == E_FAIL)
@@ -199,7 +201,7 @@ CFxSelectionSet* CFxAcadSelectionSet::Live() const
     return nullptr;
   if (m_registered) {
     CKVTSelectionSets* registry = Registry();
-    return registry && registry->UseCount(m_set) >= 0 ? m_set : nullptr;
+    return registry && m_registration != 0 && registry->Registration(m_set) == m_registration ? m_set : nullptr;
   }
   return m_document->GetMainSelectionSet() == m_set ? m_set : nullptr;
 }
@@ -510,7 +512,15 @@ HRESULT CFxAcadSelectionSet::Ids(const VARIANT& given, bool single, std::vector<
   CFxDatabase* db = m_document->GetFxDatabase();
   if (!db)
     return E_FAIL;
-  auto idOf = [&](const VARIANT& v) { return CFxAcadDocument::IdOfHandle(db, QVariant(textOf(v)), "Objects"); };
+  // Only entities go into a set: a record or a dictionary there would be erased by Erase.
+  auto idOf = [&](const VARIANT& v) {
+    const OdDbObjectId id = CFxAcadDocument::IdOfHandle(db, QVariant(textOf(v)), "Objects");
+    if (OdDbEntity::cast(id.openObject()).isNull())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is no entity: only entities go into a selection set.")
+                                    .arg(CFxAcadDocument::HandleText(id)));
+    return id;
+  };
   if (single && isText(entities)) {
     ids.push_back(idOf(entities));
     return S_OK;
@@ -621,8 +631,8 @@ HRESULT CFxAcadSelectionSet::Delete()
   if (!m_set)
     return S_OK;
   if (m_registered)
-    if (CKVTSelectionSets* registry = Registry(); registry && registry->UseCount(m_set) >= 0)
-      registry->Release(m_set);
+    if (CFxSelectionSet* set = Live())
+      Registry()->Release(set);
   m_set = nullptr;
   return S_OK;
 }
@@ -658,7 +668,7 @@ CFxAcadSelectionSets::CFxAcadSelectionSets(CFxDBusServer* server)
   });
   On("List", [this](CFxAutomationCall& call) {
     QList<QDBusObjectPath> paths;
-    for (const auto& [set, wrapper] : m_wrappers)
+    for (const auto& wrapper : m_wrappers)
       paths << QDBusObjectPath(wrapper->Path());
     call.out << QVariant::fromValue(paths);
   });
@@ -669,7 +679,7 @@ CFxAcadSelectionSets::~CFxAcadSelectionSets() = default;
 void CFxAcadSelectionSets::SetDocument(CFxDocument* document)
 {
   m_document = document;
-  for (auto& [set, wrapper] : m_wrappers)
+  for (auto& wrapper : m_wrappers)
     wrapper->SetDocument(document);
 }
 
@@ -691,9 +701,8 @@ HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** mad
   if (!set)
     return E_FAIL;
   registry->Add(set);
-  auto wrapper = std::make_unique<CFxAcadSelectionSet>(Server(), m_document, set, CFxString(name), true);
-  *made = wrapper.get();
-  m_wrappers[set] = std::move(wrapper);
+  m_wrappers.push_back(std::make_unique<CFxAcadSelectionSet>(Server(), m_document, set, CFxString(name), true));
+  *made = m_wrappers.back().get();
   return S_OK;
 }
 
@@ -723,16 +732,22 @@ HRESULT CFxAcadSelectionSets::Item(const VARIANT& index, CFxAcadSelectionSet** i
   CFxSelectionSet* set = registry->At(number.uiVal);
   if (!set)
     return E_INVALIDARG;
-  auto& wrapper = m_wrappers[set];
   // A set an add-on made gets its wrapper when first asked for.
-  if (!wrapper)
-    wrapper = std::make_unique<CFxAcadSelectionSet>(Server(), m_document, set, CFxString(), true);
-  *item = wrapper.get();
+  CFxAcadSelectionSet* wrapper = FindWrapper(set);
+  if (!wrapper) {
+    m_wrappers.push_back(std::make_unique<CFxAcadSelectionSet>(Server(), m_document, set, CFxString(), true));
+    wrapper = m_wrappers.back().get();
+  }
+  *item = wrapper;
   return S_OK;
 }
 
 CFxAcadSelectionSet* CFxAcadSelectionSets::FindWrapper(const CFxSelectionSet* set) const
 {
-  auto it = set ? m_wrappers.find(set) : m_wrappers.end();
-  return it == m_wrappers.end() ? nullptr : it->second.get();
+  if (!set)
+    return nullptr;
+  for (const auto& wrapper : m_wrappers)
+    if (wrapper->Set() == set)
+      return wrapper.get();
+  return nullptr;
 }

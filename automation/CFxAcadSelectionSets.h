@@ -12,8 +12,9 @@
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CFxDocument;
 class CFxSelectionSet;
@@ -35,12 +36,14 @@ public:
   };
 
   // A set of the document: registered (made by the collection's Add, which Delete hands back
-  // to the registry) or the document's pickfirst set (never deleted).
+  // to the registry, or an add-on's) or the document's pickfirst set (never deleted).
   CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* document, CFxSelectionSet* set, const CFxString& name,
                       bool registered);
 
   void SetDocument(CFxDocument* document) { m_document = document; }
-  CFxSelectionSet* Set() const { return m_set; }
+  // The set while it lasts; null once it was deleted, freed by its add-on or its drawing closed
+  // (also when a new set took its address since).
+  CFxSelectionSet* Set() const { return Live(); }
   CFxDocument* Document() const { return m_document; }
   // The set's entities in their order; false when the set is gone (deleted, or its drawing closed).
   bool Entities(std::vector<OdDbObjectId>& ids) const;
@@ -81,6 +84,9 @@ private:
   CFxSelectionSet* m_set;
   CFxString m_name;
   bool m_registered;
+  // The registry's number of the set's registration: a set made later at the same address is
+  // another set.
+  std::uint64_t m_registration = 0;
 };
 
 class CFxAcadSelectionSets : public CFxAutomationObject
@@ -99,13 +105,16 @@ public:
   // The registered set at the position (registration order); its wrapper, made when first
   // asked for a set an add-on made.
   HRESULT Item(const VARIANT& index, CFxAcadSelectionSet** item);
-  // The wrapper of a set, when this collection made one; none otherwise (nothing is made).
+  // The wrapper of a live set, when this collection made one; none otherwise (nothing is made).
   CFxAcadSelectionSet* FindWrapper(const CFxSelectionSet* set) const;
-  const std::map<const CFxSelectionSet*, std::unique_ptr<CFxAcadSelectionSet>>& Wrappers() const { return m_wrappers; }
+  // Every wrapper made, in the order they were made, those of deleted sets included.
+  const std::vector<std::unique_ptr<CFxAcadSelectionSet>>& Wrappers() const { return m_wrappers; }
 
 private:
   CKVTSelectionSets* Registry() const;
 
   CFxDocument* m_document = nullptr;
-  std::map<const CFxSelectionSet*, std::unique_ptr<CFxAcadSelectionSet>> m_wrappers;
+  // Kept in the order made: a deleted set's wrapper stays (and answers Failed), and a set made
+  // later at its address gets a wrapper of its own.
+  std::vector<std::unique_ptr<CFxAcadSelectionSet>> m_wrappers;
 };

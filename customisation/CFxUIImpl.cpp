@@ -1087,6 +1087,14 @@ void CFxUIImpl::ReportTakenKeys(CFxUIGroupImpl& group)
   }
 }
 
+bool CFxUIImpl::LoadGroupFile(const CFxString& path, QStringList& report)
+{
+  const qsizetype before = m_report.size();
+  const bool ok = LoadGroup(path.toQString());
+  report = m_report.mid(before);
+  return ok;
+}
+
 bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
 {
   const qsizetype before = m_report.size();

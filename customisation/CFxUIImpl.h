@@ -160,7 +160,7 @@ public:
   // MENULOAD and MENUUNLOAD: LoadGroup whose menus join the current workspace's root menus
   // and the menu bar at once; RemoveGroup by name.
   bool LoadMenuGroup(const CFxString& path, QStringList& report) override;
-  bool LoadGroupFile(const CFxString& path) override { return LoadGroup(path.toQString()); }
+  bool LoadGroupFile(const CFxString& path, QStringList& report) override;
   bool UnloadMenuGroup(const CFxString& name) override { return RemoveGroup(name.toQString()); }
   // A new identifier: a newly made UUID's text, in braces (a new group's id, the identifier of
   // an item added to a collection of no group).

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include "CFxInputPointManagerImpl.h"
+#include "CFxUserIOTracker.h"
 #include "OdError.h"
 
 CFxUserIOExtendedIntersectionTracker::CFxUserIOExtendedIntersectionTracker(CFxInputPointManagerImpl& manager,
@@ -94,16 +95,12 @@ void CFxUserIOExtendedIntersectionTracker::Draw(QPainter& painter, const QTransf
 {
   if (m_line)
     m_line->Draw(painter, worldToPixel);
-  // The first curve, while it is being pointed at: the mode's marker with a trailing mark that
-  // tells a second pick follows.
+  // The first curve, while it is being pointed at: the track icon of the mode, at the size the
+  // prompt's own tracker draws its icons.
   if (m_firstPicked || m_firstPath.isNull() || !m_mark)
     return;
-  const QPointF c = worldToPixel.map(QPointF(m_mark->x, m_mark->y));
-  CFxInputPointManagerImpl::DrawMarker(painter, CFxOsnapFinder::Mode(m_mode), c);
-  painter.save();
-  painter.setPen(QPen(QColor(255, 200, 0), 2));
-  const double h = CFxInputPointManagerImpl::kMarkerHalfSize;
-  for (int i = 1; i <= 3; ++i)
-    painter.drawPoint(QPointF(c.x() + h + 3 * i, c.y() + h));
-  painter.restore();
+  const auto* prompt = dynamic_cast<const CFxUserIOTracker*>(m_line);
+  const int size = prompt ? prompt->GetTrackIconSize() : CFxUserIOTracker::kTrackIconSize;
+  CFxUserIOTracker::DrawTrackIcon(painter, worldToPixel.map(QPointF(m_mark->x, m_mark->y)),
+                                  m_mode == CFxOsnapFinder::kIntersection ? 5 : 7, size);
 }

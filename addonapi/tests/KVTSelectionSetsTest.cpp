@@ -74,6 +74,33 @@ TEST_F(SelectionSetsTest, EachRegistrationIsOneRelease)
   }
 }
 
+// A registration has a number of its own: kept while the set has holders, never given to another
+// set, and none (0) once the set went or for a set never registered.
+TEST_F(SelectionSetsTest, EachRegistrationHasANumberOfItsOwn)
+{
+  CFxSelectionSet unregistered;
+  EXPECT_EQ(sets().Registration(&unregistered), 0u);
+  EXPECT_EQ(sets().Registration(nullptr), 0u);
+  auto* first = new CountedSet(&deleted);
+  auto* second = new CountedSet(&deleted);
+  sets().Add(first);
+  const std::uint64_t number = sets().Registration(first);
+  EXPECT_NE(number, 0u);
+  sets().Add(first);
+  EXPECT_EQ(sets().Registration(first), number) << "a second holder made a new registration";
+  sets().Add(second);
+  EXPECT_NE(sets().Registration(second), 0u);
+  EXPECT_NE(sets().Registration(second), number);
+  EXPECT_EQ(sets().Release(first), kOk);
+  EXPECT_EQ(sets().Registration(first), number);
+  EXPECT_EQ(sets().Release(first), kOk);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(sets().Registration(first), 0u) << "a deleted set keeps its number";
+  api.SetDocument(nullptr);
+  EXPECT_EQ(sets().Registration(second), 0u) << "a set freed with the others keeps its number";
+  api.SetDocument(&document);
+}
+
 TEST_F(SelectionSetsTest, OnlyRegisteredSetsAreFound)
 {
   CFxSelectionSet unregistered;

@@ -146,6 +146,50 @@ TEST(Manager, AShortcutThatTakesAnotherGroupsKeyIsReported)
   EXPECT_EQ(report, QStringList{QStringLiteral("The shortcut %1 of \"Two\" (Mine) takes the key from \"New\" (Main).").arg(ctrlN)});
 }
 
+// A partial file loaded on its own (as an automation client asks) that is not loaded says why:
+// a file that is not there, one of the main group's name or id, and a group loaded already. What
+// loads answers true with an empty report, and its group is registered.
+TEST(Manager, AGroupFileThatIsNotLoadedSaysWhy)
+{
+  QTemporaryDir dir;
+  const QString main = dir.filePath(QStringLiteral("main.xml"));
+  const QString extra = dir.filePath(QStringLiteral("extra.xml"));
+  const QString again = dir.filePath(QStringLiteral("again.xml"));
+  const QString byName = dir.filePath(QStringLiteral("byname.xml"));
+  const QString byId = dir.filePath(QStringLiteral("byid.xml"));
+  WriteAll(main, "<ui><group name=\"Main\" id=\"MAIN\"/></ui>");
+  WriteAll(extra, "<ui><group name=\"Extra\" id=\"EXTRA\"/></ui>");
+  WriteAll(again, "<ui><group name=\"Extra\" id=\"OTHER\"/></ui>");
+  WriteAll(byName, "<ui><group name=\"Main\" id=\"NOTMAIN\"/></ui>");
+  WriteAll(byId, "<ui><group name=\"NotMain\" id=\"MAIN\"/></ui>");
+  CFxUIImpl ui;
+  ASSERT_TRUE(ui.LoadMainGroup(main)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+  QStringList report { QStringLiteral("left from before") };
+  ASSERT_TRUE(ui.LoadGroupFile(CFxString(extra), report));
+  EXPECT_TRUE(report.isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
+  ASSERT_NE(ui.FindGroup(CFxString(QStringLiteral("Extra"))), nullptr);
+  const std::size_t groups = ui.GetGroups().size();
+
+  const struct
+  {
+    const char* what;
+    QString path;
+    QString reason;
+  } cases[] = {
+    { "a file that is not there", dir.filePath(QStringLiteral("missing.xml")), QStringLiteral("missing.xml") },
+    { "the main group's name", byName, QStringLiteral("cannot be the same as the main") },
+    { "the main group's id", byId, QStringLiteral("cannot be the same as the main") },
+    { "a group loaded already", again, QStringLiteral("a group named \"Extra\" is loaded already") },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    report.clear();
+    EXPECT_FALSE(ui.LoadGroupFile(CFxString(c.path), report));
+    EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(c.reason)) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.GetGroups().size(), groups);
+  }
+}
+
 TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
 {
   QTemporaryDir dir;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,7 +15,9 @@
 #include <functional>
 #include "CFxGetPointModifier.h"
 #include "CFxPickShapeBuilder.h"
+#include "CFxUserIOExtendedIntersectionTracker.h"
 #include "CFxUserIOImpl.h"
+#include "CFxUserIOTracker.h"
 #include "Ezdxf.h"
 #include "FakeUserIOSite.h"
 #include "OdDbBlockTableRecord.h"
@@ -372,4 +377,48 @@ TEST(CFxPointModifier, IntersectionOverridesMeetCurvesWhereTheirExtensionsCross)
   d.Queue(QStringLiteral("INT\n5,0.2\n") + QChar(CFxInputQueue::kCancel));
   EXPECT_EQ(d.Point(p), -5002);
   EXPECT_EQ(d.io.GetCurrentOSMODE(), 5);
+}
+
+// While the first curve of an intersection override is pointed at, the mark of the mode is
+// drawn on it at the size of the track icons of the prompt's own tracker.
+TEST(CFxPointModifier, TheIntersectionMarkIsDrawnAtThePromptTrackersIconSize)
+{
+  Document d;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  d.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(line), line));
+
+  struct Wide : CFxUserIOTracker
+  {
+    int GetTrackIconSize() const override { return 40; }
+  };
+  CFxUserIOTracker plain;
+  Wide wide;
+  // The mark sits on the line's point nearest the cursor, (5,0), drawn at (50,50).
+  const QTransform worldToPixel = QTransform::fromTranslate(45, 50);
+  for (CFxUserIOTracker* prompt : { &plain, static_cast<CFxUserIOTracker*>(&wide) }) {
+    const int size = prompt->GetTrackIconSize();
+    SCOPED_TRACE(size);
+    CFxUserIOExtendedIntersectionTracker tracker(d.io, prompt, 12);
+    d.io.SetPrimaryPoint(OdGePoint3d(5, 0.2, 0));
+    tracker.Track();
+    ASSERT_FALSE(tracker.GetFirstPath().isNull());
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      tracker.Draw(painter, worldToPixel);
+    }
+    const auto drawn = [&](int x, int y) { return image.pixelColor(x, y) != QColor(Qt::black); };
+    // The square's corner and its cross reach half the size from the point.
+    EXPECT_TRUE(drawn(50 + size / 2 - 2, 50 + size / 2 - 2));
+    EXPECT_TRUE(drawn(50 + size / 2, 50));
+    EXPECT_EQ(drawn(68, 68), size == 40) << "the mark is not as wide as the prompt's icons";
+  }
+  EXPECT_EQ(plain.GetTrackIconSize(), 2 * CFxInputPointManagerImpl::kMarkerHalfSize)
+      << "the track icons are not as wide as the object-snap markers";
 }

@@ -164,8 +164,8 @@ public:
   // a load that succeeded skipped.
   virtual bool LoadMenuGroup(const CFxString& /*path*/, QStringList& report) { (void)report; return false; }
   // Reads a partial customisation file as a new registered group without adding its menus to
-  // any workspace; false when nothing was loaded (the manager's report tells why).
-  virtual bool LoadGroupFile(const CFxString& /*path*/) { return false; }
+  // any workspace; false, with the reasons in report, when nothing was loaded.
+  virtual bool LoadGroupFile(const CFxString& /*path*/, QStringList& report) { (void)report; return false; }
   // MENUUNLOAD: removes a partial group and its menus; false for the main group or a name no
   // group has.
   virtual bool UnloadMenuGroup(const CFxString& /*name*/) { return false; }

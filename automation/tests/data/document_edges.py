@@ -4,7 +4,8 @@ EndCommand, CommandCancelled or CommandFailed, on the application and on the doc
 text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; LISP evaluated in a drawing is heard on the application only; an
 unknown variable's long name comes back short in the error;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
-its value; a drawing closed while a command of it waits at a prompt goes, and its command with it; an application object another client made reaches the drawings already open, goes with
+its value; the drawings by position, and Open refusing a ReadOnly that is no boolean or a file it
+cannot read; a drawing closed while a command of it waits at a prompt goes, and its command with it; an application object another client made reaches the drawings already open, goes with
 that client and leaves the default
 application's menus, preferences and documents as they were; with no drawing open the
 application's Name, FullName and Path answer empty texts; a closed drawing's object answers
@@ -15,6 +16,7 @@ import os
 import sys
 
 import dbus
+import ezdxf
 from vexil_on_bus import (APP, APP_PATH, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, TYPE_MISMATCH, check, get,
                           pump, hear_commands, quit_and_report, refused, start_client, wait_until)
 
@@ -96,6 +98,32 @@ refused(lambda: doc.SetVariable('USERS1', dbus.Array([1.0, 2.0], signature='d'))
 name = doc.GetVariable('DWGNAME')
 refused(lambda: doc.SetVariable('DWGNAME', 'other.dxf'), 'org.vexil.Vexil.Error.ReadOnly', 'DWGNAME set')
 check(doc.GetVariable('DWGNAME') == name, 'a read-only variable changed')
+
+# The drawings by position: Item follows List, a text that reads as a number is that position,
+# Count is past the end. Open refuses a ReadOnly that reads as no boolean and a file it cannot
+# read, and opens nothing; a drawing opened read-only says so.
+docs_props = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), PROPS)
+listed = docs.List(timeout=120)
+count = docs_props.Get(DOCS, 'Count')
+check(count == len(listed) == 2, 'two drawings counted as %d, listed as %s' % (count, listed))
+check([str(docs.Item(dbus.Int32(i), timeout=120)) for i in range(count)] == [str(p) for p in listed],
+      'Item does not follow List')
+check(str(docs.Item('1', timeout=120)) == str(listed[1]), 'the text "1" is not the second drawing')
+refused(lambda: docs.Item(dbus.Int32(count), timeout=120), FAILED, 'Item(Count)')
+refused(lambda: docs.Item('second', timeout=120), TYPE_MISMATCH, 'Item by a name')
+ezdxf.new('R2010').saveas(os.path.join(folder, 'kept.dxf'))
+refused(lambda: docs.Open(os.path.join(folder, 'kept.dxf'), {'ReadOnly': 'maybe'}, timeout=120), TYPE_MISMATCH,
+        'ReadOnly "maybe"')
+refused(lambda: docs.Open(os.path.join(folder, 'absent.dxf'), {}, timeout=120), FAILED, 'a file that is not there')
+check(docs_props.Get(DOCS, 'Count') == count, 'a refused Open left %d drawings' % docs_props.Get(DOCS, 'Count'))
+kept = docs.Open(os.path.join(folder, 'kept.dxf'), {'ReadOnly': dbus.Boolean(True)}, timeout=120)
+kept_props = dbus.Interface(bus.get_object(NAME, kept), PROPS)
+check(kept_props.Get(DOC, 'ReadOnly') and docs_props.Get(DOCS, 'Count') == count + 1,
+      'the drawing opened read-only: ReadOnly %s' % kept_props.Get(DOC, 'ReadOnly'))
+check(str(docs.Item(dbus.Int32(count), timeout=120)) == str(kept), 'the opened drawing is not last')
+dbus.Interface(bus.get_object(NAME, kept), DOC).Close({'SaveChanges': dbus.Boolean(False)}, timeout=120)
+check(docs_props.Get(DOCS, 'Count') == count, 'the read-only drawing did not close')
+doc.Activate()
 
 # An application object made by another client, with its sub-objects, goes with that client;
 # the default application's sub-objects stay as they were, and the other client's are gone.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The menu groups through the bus: the collection in the customisation manager's order, a group's
-name, kind and file, Load of a partial customisation file (a missing file and a taken name load
-nothing), and a group object whose group was unloaded meanwhile. Usage: menu_groups.py <vexil>
+name, kind and file, Load of a partial customisation file (a missing file, a taken name and a
+file of the main group load nothing and say why), and a group object whose group was unloaded
+meanwhile. Usage: menu_groups.py <vexil>
 <folder>. Exits 0 when everything held, else prints what did not and exits 1."""
 import os
 import sys
@@ -41,13 +42,32 @@ check(groups_props.Get(GROUPS, 'Parent') == '/org/vexil/Vexil/Application', 'the
 check(group(first, 'Parent') == groups_path, 'the group\'s parent is %s' % group(first, 'Parent'))
 refused(lambda: groups.Item(dbus.Int32(count)), 'org.vexil.Vexil.Error.Failed', 'Item(Count)')
 refused(lambda: groups.Item(group(first, 'Name')), 'org.vexil.Vexil.Error.TypeMismatch', 'Item by name')
-check(group(first, 'Menus') == group(first, 'Menus') != '/', 'Menus is not one object')
-refused(lambda: bus.get_object(NAME, first).Unload(dbus_interface=GROUP), 'org.freedesktop.DBus.Error.NotSupported',
-        'Unload')
+for member in ('Menus', 'Toolbars'):
+    check(group(first, member) == group(first, member) != '/', '%s is not one object' % member)
+# The groups are in the order of their names.
+names = [group(groups.Item(dbus.Int32(i)), 'Name') for i in range(count)]
+check(names == sorted(names), 'the groups are not in the order of their names: %s' % names)
+first_object = bus.get_object(NAME, first)
+for name, call in (('Unload', lambda: first_object.Unload(dbus_interface=GROUP)),
+                   ('Save', lambda: first_object.Save(dbus.Int32(1), dbus_interface=GROUP)),
+                   ('SaveAs', lambda: first_object.SaveAs(os.path.join(folder, 'saved.xml'), dbus.Int32(1),
+                                                          dbus_interface=GROUP))):
+    refused(call, 'org.freedesktop.DBus.Error.NotSupported', name)
+check(not os.path.exists(os.path.join(folder, 'saved.xml')), 'SaveAs wrote a file')
 
 # A missing or unreadable file loads nothing and says so; a partial file loads once, answering
 # its group; its name is then taken.
-refused(lambda: groups.Load(os.path.join(folder, 'missing.xml'), {}), 'org.vexil.Vexil.Error.Failed', 'a missing file')
+def refused_because(call, reason, what):
+    """The call answers Failed, and its message tells the reason."""
+    try:
+        call()
+        check(False, '%s: no error' % what)
+    except dbus.DBusException as error:
+        check(error.get_dbus_name() == 'org.vexil.Vexil.Error.Failed' and reason in error.get_dbus_message(),
+              '%s: %s %s' % (what, error.get_dbus_name(), error.get_dbus_message()))
+
+
+refused_because(lambda: groups.Load(os.path.join(folder, 'missing.xml'), {}), 'menu group: ', 'a missing file')
 unreadable = os.path.join(folder, 'unreadable.xml')
 os.mkfifo(unreadable)
 refused(lambda: groups.Load(unreadable, {}, timeout=30), 'org.vexil.Vexil.Error.Failed', 'a FIFO')
@@ -59,11 +79,20 @@ with open(extra, 'w') as f:
 answered = groups.Load(extra, {})
 check(answered != '/' and group(answered, 'Name') == 'ZZEXTRA', 'Load answered %s' % answered)
 check(groups_props.Get(GROUPS, 'Count') == count + 1, 'Load of a partial file gave Count %s' % groups_props.Get(GROUPS, 'Count'))
-refused(lambda: groups.Load(extra, {}), 'org.vexil.Vexil.Error.Failed', 'a group loaded again')
+refused_because(lambda: groups.Load(extra, {}), 'loaded already', 'a group loaded again')
 check(groups_props.Get(GROUPS, 'Count') == count + 1, 'a taken name was loaded again')
+# A partial file that names the main group is refused.
+as_main = os.path.join(folder, 'as_main.xml')
+with open(as_main, 'w') as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<ui><group name="%s" id="ASMAIN"><menus/><toolbars/>'
+            '</group></ui>\n' % group(main, 'Name'))
+refused_because(lambda: groups.Load(as_main, {}), 'cannot be the same as the main', 'a file of the main group')
+check(groups_props.Get(GROUPS, 'Count') == count + 1, 'a file of the main group was loaded')
 loaded = [groups.Item(dbus.Int32(i)) for i in range(count + 1)]
 named = [p for p in loaded if group(p, 'Name') == 'ZZEXTRA']
 check(len(named) == 1 and group(named[0], 'Type') == 1, 'the loaded group is not there as a partial group')
+check(loaded.index(named[0]) == sorted(names + ['ZZEXTRA']).index('ZZEXTRA') if named else False,
+      'the loaded group is not at the place its name gives it')
 check(len(named) == 1 and os.path.samefile(group(named[0], 'MenuFileName'), extra), 'the loaded group\'s file')
 
 # Unloaded by the user's MENUUNLOAD, the group's object says so.

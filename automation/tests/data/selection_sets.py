@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """A drawing's named selection sets through the bus: made, found by position, filled by window,
-crossing, fence, point, the last entity, all entities with DXF filters, on screen by typing, and
+crossing, fence, point (in the user's coordinate system), the last entity, all entities with DXF filters, on screen by typing, and
 by handles handed over; erased, cleared and deleted. The drawing exported as a page and a DXF
 imported into it. Usage: selection_sets.py <vexil> <folder>.
 Exits 0 when everything held, else prints what did not and exits 1."""
@@ -21,8 +21,9 @@ def point(*xyz):
     return dbus.Array([float(v) for v in xyz], signature='d')
 
 
-def make_drawing(path):
+def make_drawing(path, ucs_origin=(0, 0, 0)):
     doc = ezdxf.new('R2007')
+    doc.header['$UCSORG'] = ucs_origin
     doc.layers.new('A')
     doc.layers.new('B')
     msp = doc.modelspace()
@@ -54,6 +55,7 @@ def handles_of(*names):
 
 vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
 made = make_drawing(os.path.join(folder, 'parts.dxf'))
+check(make_drawing(os.path.join(folder, 'moved.dxf'), (10, 0, 0)) == made, 'the two drawings differ in handles')
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
 doc_path = docs.Open(os.path.join(folder, 'parts.dxf'), {}, timeout=120)
 doc = dbus.Interface(bus.get_object(NAME, doc_path), DOC)
@@ -93,6 +95,23 @@ first.Clear()
 first.SelectAtPoint(point(5, 0, 0), {})
 check(members(first) == handles_of('left'), 'the point took %s' % members(first))
 first.Clear()
+# Highlight changes nothing and answers.
+first.Highlight(True)
+# In a drawing whose user coordinate system is moved by (10, 0, 0) the point is taken in it.
+moved_path = docs.Open(os.path.join(folder, 'moved.dxf'), {}, timeout=120)
+moved_doc = dbus.Interface(bus.get_object(NAME, moved_path), DOC)
+moved_doc.Activate()
+moved_doc.SendCommand('_ZOOM _E\n', timeout=120)
+moved_sets = dbus.Interface(bus.get_object(NAME, dbus.Interface(bus.get_object(NAME, moved_path), PROPS).Get(
+    DOC, 'SelectionSets')), SETS)
+picked = dbus.Interface(bus.get_object(NAME, moved_sets.Add('Picked')), SET)
+picked.SelectAtPoint(point(-5, 0, 0), {})
+check(members(picked) == handles_of('left'), 'the point (-5,0) of the moved UCS took %s' % members(picked))
+picked.Clear()
+picked.SelectAtPoint(point(5, 0, 0), {})
+check(members(picked) == [], 'the point (5,0) of the moved UCS, between the lines, took %s' % members(picked))
+moved_doc.Close({'SaveChanges': False}, timeout=120)
+doc.Activate()
 # The last entity whatever a filter says; seven numbers make a fence of two points.
 first.Select(dbus.Int32(4), {'FilterType': dbus.Array([dbus.Int16(8)], signature='n'),
                              'FilterData': dbus.Array(['B'], signature='v')})
@@ -134,6 +153,15 @@ first.Clear()
 refused(lambda: first.AddItems(dbus.Array([made['left'], 'FFFFF', made['right']], signature='s')), INVALID_ARGS,
         'an array with a handle of nothing')
 check(members(first) == handles_of('left'), 'the entity before a refused one was not kept: %s' % members(first))
+# Only entities go into a set: a layer is refused, given as an object or by its handle, and the
+# entities before it stay.
+layer = doc_props.Get(DOC, 'ActiveLayer')
+layer_handle = bus.get_object(NAME, layer).Get('org.vexil.Vexil.Object', 'Handle', dbus_interface=PROPS)
+first.Clear()
+refused(lambda: first.AddItems(dbus.ObjectPath(layer)), INVALID_ARGS, 'AddItems of a layer')
+refused(lambda: first.AddItems(dbus.Array([made['left'], layer_handle], signature='s')), INVALID_ARGS,
+        'an array ending in a layer\'s handle')
+check(members(first) == handles_of('left'), 'a layer was taken, or the entity before it was not: %s' % members(first))
 
 # The set's entities as a drawing of their own: DXF by the name, DWG refused with the engine's
 # reason and the file already there left as it was; no set, no file.

@@ -1,0 +1,196 @@
+// A drawing's named selection sets share one list with the sets its add-ons hold. The object of
+// a set that was deleted or freed answers Failed from then on, also once a new set has been made
+// at the address the old one had; the new set gets an object of its own. The filter arguments
+// become DXF pairs, each value stored as its code's type wants it.
+#include "CFxAcadSelectionSets.h"
+#include "CFxAutomationValues.h"
+#include "CFxSelectionSet.h"
+#include "CKVTSelectionSets.h"
+#include "CKVTWrapper.h"
+#include "DrawingOnlyDocument.h"
+#include "OdResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Holder = CFxAutomationValues::Holder;
+
+// A document with an add-on interface object, whose sets are plain sets of the render library.
+class SetsDocument : public DrawingOnlyDocument
+{
+public:
+  CKVTWrapper kvt;
+  CFxAPI* GetKVTWrapper() override { return &kvt; }
+  CFxSelectionSet* CreateSelectionSet(bool, bool) override { return new CFxSelectionSet(); }
+};
+
+void number(VARIANT& v, std::int32_t value)
+{
+  VariantClear(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+}
+
+void text(VARIANT& v, const char16_t* value)
+{
+  VariantClear(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(value);
+}
+
+// The position of a set in the registry's list.
+int positionOf(const CKVTSelectionSets& registry, const CFxSelectionSet* set)
+{
+  for (int i = 0; i < registry.Count(); ++i)
+    if (registry.At(i) == set)
+      return i;
+  return -1;
+}
+
+// Makes sets with make until one lands at the address; null when the allocator gave it to none
+// of them.
+CFxSelectionSet* madeAt(const CFxSelectionSet* address, const std::function<CFxSelectionSet*()>& make)
+{
+  for (int i = 0; i < 32; ++i)
+    if (CFxSelectionSet* set = make(); set == address)
+      return set;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(SelectionSets, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddress)
+{
+  SetsDocument document;
+  CKVTSelectionSets& registry = document.kvt.SelectionSets();
+  CFxAcadSelectionSets sets(nullptr);
+  sets.SetDocument(&document);
+  int count = 0;
+
+  // Deleted by the client; an add-on's set then made at its address.
+  CFxAcadSelectionSet* deleted = nullptr;
+  ASSERT_EQ(sets.Add(QStringLiteral("Deleted"), &deleted), S_OK);
+  const CFxSelectionSet* address = deleted->Set();
+  ASSERT_EQ(deleted->Delete(), S_OK);
+  CFxSelectionSet* addOns = madeAt(address, [&] {
+    auto* set = new CFxSelectionSet();
+    registry.Add(set);
+    return set;
+  });
+  if (!addOns)
+    GTEST_SKIP() << "the allocator gave the freed address to no new set";
+  EXPECT_EQ(deleted->Count(&count), E_FAIL) << "the deleted set's object reads the add-on's set";
+  EXPECT_EQ(deleted->Set(), nullptr);
+  Holder index;
+  number(index, positionOf(registry, addOns));
+  CFxAcadSelectionSet* item = nullptr;
+  ASSERT_EQ(sets.Item(index, &item), S_OK);
+  EXPECT_NE(item, deleted) << "Item handed out the deleted set's object";
+  EXPECT_EQ(item->Set(), addOns);
+  EXPECT_EQ(item->Count(&count), S_OK);
+  // The deleted set's object stays listed, and a second Delete leaves the new set alone.
+  ASSERT_FALSE(sets.Wrappers().empty());
+  EXPECT_EQ(sets.Wrappers().front().get(), deleted);
+  EXPECT_EQ(deleted->Delete(), S_OK);
+  EXPECT_EQ(registry.UseCount(addOns), 1) << "the deleted set's object released the add-on's set";
+
+  // Freed by its add-on; a set the client adds then made at its address.
+  ASSERT_EQ(registry.Release(addOns), 5100);
+  EXPECT_EQ(item->Count(&count), E_FAIL);
+  CFxAcadSelectionSet* added = nullptr;
+  CFxSelectionSet* clients = madeAt(address, [&]() -> CFxSelectionSet* {
+    return sets.Add(QStringLiteral("Added"), &added) == S_OK ? added->Set() : nullptr;
+  });
+  if (!clients)
+    GTEST_SKIP() << "the allocator gave the freed address to no new set";
+  EXPECT_NE(added, item);
+  EXPECT_EQ(item->Count(&count), E_FAIL) << "the freed set's object reads the client's new set";
+  EXPECT_EQ(item->Delete(), S_OK);
+  EXPECT_EQ(registry.UseCount(clients), 1) << "the freed set's object released the client's new set";
+  EXPECT_EQ(added->Count(&count), S_OK);
+  EXPECT_EQ(sets.FindWrapper(clients), added);
+  EXPECT_EQ(added->Name().toQString(), QStringLiteral("Added"));
+}
+
+TEST(SelectionSets, FilterArgumentsBecomePairsOfTheTypesTheirCodesWant)
+{
+  // One code and one value each: what the pair holds, or the error.
+  struct Case
+  {
+    const char* what;
+    std::int32_t code;
+    std::function<void(VARIANT&)> value;
+    HRESULT result;
+    std::function<void(const OdResBuf&)> check;
+  };
+  const Case cases[] = {
+    { "a kind by its name", 0, [](VARIANT& v) { text(v, u"LINE"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_EQ(rb.getString().toQString(), QStringLiteral("LINE")); } },
+    { "a layer name given as a number has no value", 8, [](VARIANT& v) { number(v, 5); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_FALSE(rb.hasValue()); } },
+    { "a point as the text of two numbers", 10, [](VARIANT& v) { text(v, u"1.5,2"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_TRUE(rb.getPoint3d().isEqualTo(OdGePoint3d(1.5, 2, 0))); } },
+    { "a point that is none", 10, [](VARIANT& v) { text(v, u"here"); }, E_INVALIDARG, nullptr },
+    { "a colour number given as text", 62, [](VARIANT& v) { text(v, u"3"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_EQ(rb.getInt16(), 3); } },
+    { "a colour number that is no number", 62, [](VARIANT& v) { text(v, u"red"); }, DISP_E_TYPEMISMATCH, nullptr },
+    { "a real", 40, [](VARIANT& v) { text(v, u"2.5"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_DOUBLE_EQ(rb.getDouble(), 2.5); } },
+    { "a handle", 5, [](VARIANT& v) { text(v, u"1F"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_EQ(rb.getHandleText().toQString(), QStringLiteral("1F")); } },
+    { "a handle given as a number", 5, [](VARIANT& v) { number(v, 31); }, E_INVALIDARG, nullptr },
+    { "the low 16 bits of the code", 0x10000 + 8, [](VARIANT& v) { text(v, u"A"); }, S_OK,
+      [](const OdResBuf& rb) {
+        EXPECT_EQ(rb.restype(), 8);
+        EXPECT_EQ(rb.getString().toQString(), QStringLiteral("A"));
+      } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Holder type, data;
+    number(type, c.code);
+    c.value(data);
+    OdResBufPtr chain;
+    EXPECT_EQ(CFxAcadSelectionSet::BuildFilterList(type, data, chain), c.result);
+    if (c.result != S_OK)
+      continue;
+    ASSERT_FALSE(chain.isNull());
+    EXPECT_EQ(chain->restype(), c.code & 0xffff);
+    EXPECT_EQ(chain->next(), nullptr);
+    c.check(*chain);
+  }
+
+  // Arrays pair up in order; an array of two dimensions is refused.
+  Holder types, values;
+  types.vt = VT_ARRAY | VT_I2;
+  types.parray = SafeArrayCreateVector(VT_I2, 0, 2);
+  values.vt = VT_ARRAY | VT_VARIANT;
+  values.parray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+  const std::int16_t codes[] = { 0, 8 };
+  const char16_t* texts[] = { u"CIRCLE", u"A" };
+  for (std::int32_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(SafeArrayPutElement(types.parray, &i, &codes[i]), S_OK);
+    Holder element;
+    text(element, texts[i]);
+    ASSERT_EQ(SafeArrayPutElement(values.parray, &i, static_cast<VARIANT*>(&element)), S_OK);
+  }
+  OdResBufPtr chain;
+  ASSERT_EQ(CFxAcadSelectionSet::BuildFilterList(types, values, chain), S_OK);
+  ASSERT_FALSE(chain.isNull());
+  EXPECT_EQ(chain->chainLength(), 2);
+  EXPECT_EQ(chain->restype(), 0);
+  EXPECT_EQ(chain->getString().toQString(), QStringLiteral("CIRCLE"));
+  ASSERT_NE(chain->next(), nullptr);
+  EXPECT_EQ(chain->next()->restype(), 8);
+  EXPECT_EQ(chain->next()->getString().toQString(), QStringLiteral("A"));
+
+  Holder square;
+  square.vt = VT_ARRAY | VT_I2;
+  const SAFEARRAYBOUND bounds[] = { { 2, 0 }, { 2, 0 } };
+  square.parray = SafeArrayCreate(VT_I2, 2, bounds);
+  EXPECT_EQ(CFxAcadSelectionSet::BuildFilterList(square, values, chain), E_INVALIDARG);
+}
