@@ -405,6 +405,8 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
   frame.Frame().singlePick = true;
   frame.Frame().selectionSet = &set;
   const int noted = set.GetLength();
+  // The caller's init flags (the selection's questions set their own on the frame).
+  const int initFlags = frame.Frame().initFlags;
   const auto printResults = qScopeGuard([this] { m_printResults = true; });
   if (!set.Source())
     set.SetSource(m_site->PickSource());
@@ -440,7 +442,7 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
       // grew; an empty answer the prompt's init flags may refuse.
       if (set.GetLength() != noted)
         status = 5100;
-      else if (GetInitFlags() & 0x01)
+      else if (initFlags & 0x01)
         status = -5001;
     }
     if (status != -5005 && set.IsEmpty())

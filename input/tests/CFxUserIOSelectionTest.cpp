@@ -291,7 +291,7 @@ TEST(CFxUserIOSelection, EntityPromptTakesTheWayItsKeywordFlagsName)
   };
   const Case cases[] = {
     { "single pick", "5,0.2\n", 0, 0, 5100, { 1 }, true, { 5, 0.2, 0 } },
-    { "a pick beside everything", "5,3\n", 0, 0, 5000, {}, false, {} },
+    { "a pick beside everything", "5,3\n", 0, 0, -5001, {}, false, {} },
     { "Last offered", "l\n", 0x2, 0, 5100, { 3 }, false, {} },
     { "Last not offered", "l\n", 0, 0, -5002, {}, false, {} },
     { "window", "-1,-1\n5,6\n", 0x1, 0, 5100, { 2 }, true, { -1, -1, 0 } },

@@ -162,8 +162,8 @@ public:
   // polygon, 0x80 a crossing polygon, none a single pick. 5100 with the entities in the set
   // and the first point picked (pointGiven set); -5005 a keyword of the prompt (the last
   // input), or Enter with nothing taken (-5001 instead when init flag 0x01 refuses an empty
-  // answer); 5000 a pick that found nothing; -5002 cancelled; -5001 an empty set. The set's
-  // remove flags are the given ones while the prompt waits.
+  // answer); 5000 a window or fence that found nothing; -5002 cancelled; -5001 an empty set
+  // (a pick that met nothing). The set's remove flags are the given ones while the prompt waits.
   virtual int GetEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
                         bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers)
   {
