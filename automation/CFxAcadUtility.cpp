@@ -7,6 +7,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
+#include "CFxSelectionSet.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
 #include "OdDbBlockTableRecord.h"
@@ -21,12 +22,19 @@
 #include <QDBusObjectPath>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 QString tr(const char* text)
 {
   return QCoreApplication::translate("CFxAcadUtility", text);
 }
+
+// GetEntity's pick: a single pick, with the selection keyword Last (0x2) offered; entities
+// erased meanwhile leave the set, and those on locked, frozen or off layers are dropped by a
+// command run at the prompt (0x79).
+constexpr int kEntityKeywordFlags = 0x2;
+constexpr int kEntityRemoveFlags = 0x79;
 
 // A prompt argument: exactly a text.
 bool promptText(const VARIANT& prompt, QString& text)
@@ -701,10 +709,17 @@ HRESULT CFxAcadUtility::GetEntity(QString* handle, VARIANT* pickedPoint, const V
   QString text;
   if (!handle || !pickedPoint || !promptText(prompt, text))
     return E_INVALIDARG;
-  OdDbObjectId id;
+  // A set of the document's own for the one pick, with the Last keyword besides the pick;
+  // entities erased while the prompt waits leave it.
+  std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(false, false));
+  if (!set)
+    return E_FAIL;
   OdGePoint3d picked;
-  if (io->Entsel(shown(text), id, picked) != 5100)
+  bool pointGiven = false;
+  if (io->Entsel(shown(text), *set, 0, picked, pointGiven, kEntityKeywordFlags, kEntityRemoveFlags, nullptr) != 5100
+      || set->IsEmpty())
     return kNoInput;
+  const OdDbObjectId id = set->GetIdArray().front();
   // A pick that names no live object gives nothing to hand out.
   if (id.isNull() || id.isErased())
     return E_FAIL;

@@ -236,6 +236,12 @@ bool CFxDocumentUserIOSite::IsExiting() const
   return services && services->IsExiting();
 }
 
+CFxExpressionParser* CFxDocumentUserIOSite::ParameterParser() const
+{
+  CFxCommandContext* context = CFxCommandContext::Of(m_document);
+  return context ? context->GetParameterParser() : nullptr;
+}
+
 bool CFxDocumentUserIOSite::IsScriptRunning() const
 {
   CFxScriptEngine* script = m_document ? m_document->GetScriptEngine() : nullptr;

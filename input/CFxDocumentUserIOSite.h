@@ -36,6 +36,7 @@ public:
   CFxDocument* Document() const override { return m_document; }
   void WriteToCommandWindow(const QString& html) override;
   CFxInputQueue* InputQueue() override { return &m_queue; }
+  CFxExpressionParser* ParameterParser() const override;
   bool IsExiting() const override;
   bool IsScriptRunning() const override;
   bool IsMacroPlaying() const override;

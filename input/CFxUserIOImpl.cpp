@@ -12,6 +12,7 @@
 #include "CFxPasswordPrompt.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
+#include "CFxExpressionParser.h"
 #include "CFxUtils.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,48 @@ QString Tr(const char* text)
 {
   return QCoreApplication::translate("CFxUserIOImpl", text);
 }
+
+// While a text prompt waits, the document's parameter parser reads what arrives as text: the
+// command line cuts a typed line by that parser's options and hands them on to it, so blanks
+// belong to the answer when the prompt allows them, and "(north wall)" is the answer itself,
+// not a LISP expression. What was queued for the prompt before it waited (the rest of a
+// script's or a macro's line) was read as its sender wrote it: a script's LISP there still
+// runs. The parser's white-space, LISP and macro-symbol options come back however the wait
+// ends, unless the parser has left the document's input meanwhile.
+class TextReading
+{
+public:
+  TextReading(CFxUserIOSite& site, bool readsText, bool allowSpaces)
+    : m_site(site), m_parser(readsText ? site.ParameterParser() : nullptr)
+  {
+    if (!m_parser)
+      return;
+    m_whiteSpace = m_parser->IsWhiteSpaceIgnored();
+    m_lisp = m_parser->IsLISPIgnored();
+    m_macroSymbols = m_parser->IsMacroSymbolsIgnored();
+    m_parser->SetIgnoreWhiteSpace(allowSpaces);
+    m_parser->SetIgnoreLISP(true);
+  }
+  ~TextReading()
+  {
+    if (!m_parser)
+      return;
+    for (CFxExpressionParser* p = m_site.ParameterParser(); p; p = p->GetNextParser())
+      if (p == m_parser) {
+        p->SetIgnoreWhiteSpace(m_whiteSpace);
+        p->SetIgnoreLISP(m_lisp);
+        p->SetIgnoreMacroSymbols(m_macroSymbols);
+        return;
+      }
+  }
+  TextReading(const TextReading&) = delete;
+  TextReading& operator=(const TextReading&) = delete;
+
+private:
+  CFxUserIOSite& m_site;
+  CFxExpressionParser* m_parser;
+  bool m_whiteSpace = false, m_lisp = false, m_macroSymbols = false;
+};
 }  // namespace
 
 CFxUserIOImpl::CFxUserIOImpl(CFxUserIOSite* site) : m_site(site)
@@ -169,6 +212,11 @@ void CFxUserIOImpl::SetInitFlags(int initFlags)
   GetCurrentFrame()->initFlags = initFlags;
   m_resolver.SetKeywords(CFxKeywordArray());
   m_defaultKeyword.clear();
+}
+
+CFxParameterParser* CFxUserIOImpl::GetParameterParser()
+{
+  return m_site->ParameterParser();
 }
 
 bool CFxUserIOImpl::IsWhiteSpaceAccepted() const
@@ -413,6 +461,7 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
     UpdateTrackers(ends);
     PopPromptTrackers();
   });
+  const TextReading reading(*m_site, pass.readsText, pass.ignoreWhiteSpace);
   CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);
   const CFxInputAnswer answer = loop.Run();
   CFxDocument* document = m_site->Document();

@@ -87,6 +87,8 @@ public:
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
   bool IsWhiteSpaceAccepted() const override;
+  // The document's active input parser: the one whose input the prompts take.
+  CFxParameterParser* GetParameterParser() override;
   QString GetPromptText() const override { return m_prompt; }
   const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
   bool IsSelectionPrompt() const override { return IsSelecting(); }
@@ -238,6 +240,11 @@ public:
   std::vector<OdDbObjectId> GetPreviousSelection() const override { return m_ids; }
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
   int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
+  // One entity into the set as the keyword flags say (see the kernel's interface): through the
+  // selection of the mode they name, or a single pick; the set's remove flags, filter and
+  // PICKDRAG are the prompt's while it waits.
+  int GetEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
+                bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers) override;
   // One entity inside block references, at the point given or picked (a pick that meets
   // nothing is asked again): 5100 with the innermost entity as the set's only member, the point
   // (kept as LASTPOINT), the transform from the entity's block to the world and the block
@@ -252,12 +259,9 @@ public:
   {
     return GetNestedEntity(prompt, set, point, pickFlags != 0, matrix, containers);
   }
-  // A message-box question, as a dialog of the system services or on the command line with the
-  // buttons of the type's low four bits as keywords (0 OK; 1 OK, Cancel; 2 Abort, Retry,
-  // Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; others none). -5005 with the button
-  // as the last input ("_YES" from the dialog, "_Yes" typed), -5002 for Cancel, -5001 for a
-  // dialog answer that is no button.
-  int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type);
+  // The message box's question of the kernel's interface: the dialog, or the keyword prompt
+  // on the command line (SetKeywords with flags 0, then GetKeyword without a default).
+  int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type) override;
   // One answer of any kind, handed back untouched (for libraries that read their own input): a
   // queued token or what the user types or clicks, without prompt text, echo, keywords, input
   // modifiers or checks. acceptPress: a press of the mouse button answers; allowSpaces: a blank
@@ -389,6 +393,9 @@ private:
     bool acceptPress = false;
     bool acceptRelease = false;
     bool ignoreWhiteSpace = false;
+    // A text prompt: while it waits, the parameter parser reads what arrives as text (blanks
+    // as ignoreWhiteSpace says, a parenthesis opening no LISP expression).
+    bool readsText = false;
     std::vector<CFxTracker*> trackers;
     // The caller's tracker first (may be null), then its extra trackers (may be null).
     void AddTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extra)
@@ -502,6 +509,8 @@ private:
   // The input modifiers in progress, the innermost last (one stack for this engine).
   std::vector<CFxGetPointModifier::ActiveModifier> m_activeModifiers;
   bool m_printResults = true;
+  // An entity prompt waits: its corners are clicks whatever PICKDRAG says.
+  bool m_pickDragOff = false;
   // Set while the plain selection of entities (not the one with mode flags and a filter) runs.
   bool m_plainSelection = false;
   // The accepted answer of the prompt that ends next (told just before its end).

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <QScopeGuard>
 #include "CFxCursor.h"
 #include "CFxFrameTracker.h"
@@ -83,7 +84,8 @@ public:
     // The selection has gone on to the points of a fence or polygon.
     if ((feedback == kFenceLine || feedback == kWindowOutline || feedback == kCrossingOutline) && !m_io.m_frames.empty())
       m_io.m_frames.back()->polygonSelecting = true;
-    const bool onRelease = m_io.m_site->PickDrag() == 1;
+    // An entity prompt takes its corners by clicks whatever PICKDRAG says.
+    const bool onRelease = !m_io.m_pickDragOff && m_io.m_site->PickDrag() == 1;
     int status = -5001;
     if (feedback == kRubberBand || feedback == kWindowFrame || feedback == kCrossingFrame) {
       const OdGePoint3d& first = from.front();
@@ -391,6 +393,74 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3
     FirePromptAnswer(CFxInputContextReactor::kEntity, answer.get());
   }
   FireEndPrompt(CFxInputContextReactor::kEntity, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
+                             bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers)
+{
+  pointGiven = false;
+  CFxPromptFrameScope frame(*this);
+  frame.Frame().selecting = true;
+  frame.Frame().singlePick = true;
+  frame.Frame().selectionSet = &set;
+  const int noted = set.GetLength();
+  // The caller's init flags (the selection's questions set their own on the frame).
+  const int initFlags = frame.Frame().initFlags;
+  const auto printResults = qScopeGuard([this] { m_printResults = true; });
+  if (!set.Source())
+    set.SetSource(m_site->PickSource());
+  set.SetObjectFilter(CFxSelectionFilter(filter));
+  const auto clearFilter = qScopeGuard([&set] { set.ClearObjectFilters(); });
+  const int callerRemoveFlags = set.GetRemoveFlags();
+  set.SetRemoveFlags(removeFlags);
+  const auto restoreRemoveFlags = qScopeGuard([&set, callerRemoveFlags] { set.SetRemoveFlags(callerRemoveFlags); });
+  const bool pickDragOff = std::exchange(m_pickDragOff, true);
+  const auto restorePickDrag = qScopeGuard([this, pickDragOff] { m_pickDragOff = pickDragOff; });
+  FireBeginPrompt(CFxInputContextReactor::kEntity, prompt);
+  // The keyword flags name the way the pick starts: the first of them that names a mode.
+  int mode = 0;
+  if (keywordFlags & 0x10)
+    mode = kSelectAuto;
+  else if (keywordFlags & 0x1)
+    mode = (keywordFlags & 0x4) ? kSelectAuto : kSelectWindow;
+  else if (keywordFlags & 0x4)
+    mode = kSelectCrossing;
+  else if (keywordFlags & 0x20)
+    mode = kSelectFence;
+  else if (keywordFlags & 0x40)
+    mode = kSelectWindowPolygon;
+  else if (keywordFlags & 0x80)
+    mode = kSelectCrossingPolygon;
+  std::vector<OdGePoint3d> points;
+  int status = mode ? SelectByMode(mode, prompt, prompt, set, &points, keywordFlags, true, trackers, true)
+                    : RunSelectionLoop(prompt, prompt, kSelectSingle, set, points, keywordFlags, true, trackers, true,
+                                       nullptr);
+  if (status != 5000 && status != -5002) {
+    if (status == -5005 && m_lastInput.isEmpty()) {
+      // Enter, or entities taken without a pick (the pickfirst set): an answer when the set
+      // grew; an empty answer the prompt's init flags may refuse.
+      if (set.GetLength() != noted)
+        status = 5100;
+      else if (initFlags & 0x01)
+        status = -5001;
+    }
+    if (status != -5005 && set.IsEmpty())
+      status = -5001;
+    if (status != -5001 && !points.empty()) {
+      point = points.front();
+      pointGiven = true;
+    }
+  }
+  if (status == 5100 && !set.IsEmpty()) {
+    OdResBufPtr answer = OdResBuf::newRb(OdResBuf::kRtEntName);
+    answer->setObjectId(set.GetIdArray().front());
+    FirePromptAnswer(CFxInputContextReactor::kEntity, answer.get());
+  }
+  if (removeFlags & CFxSelectionSet::kRemoveErased)
+    set.Remove(CFxSelectionSet::kRemoveErased);
+  FireEndPrompt(CFxInputContextReactor::kEntity, status);
+  frame.Frame().selectionSet = nullptr;
   return status;
 }
 

@@ -54,6 +54,7 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
   int status = -5001;
   Pass pass;
   pass.ignoreWhiteSpace = allowSpaces;
+  pass.readsText = true;
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)

@@ -11,6 +11,7 @@
 #include "OdResBuf.h"
 
 class CFxDocument;
+class CFxExpressionParser;
 class CFxInputQueue;
 class CFxPickSource;
 class CFxSelectionSet;
@@ -28,6 +29,9 @@ public:
   // Writes an HTML fragment to the document's command window.
   virtual void WriteToCommandWindow(const QString& html) = 0;
   virtual CFxInputQueue* InputQueue() = 0;
+  // The document's active input parser (the parser that runs the command whose prompts ask,
+  // and behind which what is typed while they wait is chained), or null.
+  virtual CFxExpressionParser* ParameterParser() const { return nullptr; }
   // The program is shutting down or the document is closing: waits end at once with a cancel.
   virtual bool IsExiting() const { return false; }
   // A script runs in the document: its commands take their answers from it alone and never

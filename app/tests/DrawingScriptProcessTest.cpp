@@ -227,6 +227,8 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     start(script);
     EXPECT_EQ(finish(30000), 0) << err.toStdString();
     EXPECT_TRUE(err.contains("Save changes to quit.dxf?")) << err.toStdString();
+    // Asked as a message box is asked on the command line: its buttons are the keywords.
+    EXPECT_TRUE(err.contains("[Cancel/Yes/No]")) << err.toStdString();
     EXPECT_EQ(entitiesOf(drawingSummary(drawing)), c.entities);
     EXPECT_EQ(leftovers(work.path()), c.left);
   }

@@ -273,6 +273,56 @@ TEST(CFxUserIOSelection, SingleEntityPick)
   EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Nothing selected.")));
 }
 
+// The entity prompt with keyword flags: the flags offer the selection keywords and name the way
+// the pick starts (0x1 a window, 0x4 a crossing window, 0x1 with 0x4 and 0x10 the automatic
+// selection, none a single pick). The first point picked comes back with the entities.
+TEST(CFxUserIOSelection, EntityPromptTakesTheWayItsKeywordFlagsName)
+{
+  struct Case
+  {
+    const char* name;
+    const char* answers;
+    int keywordFlags;
+    int initFlags;
+    int status;
+    std::vector<int> ids;
+    bool pointGiven;
+    OdGePoint3d point;
+  };
+  const Case cases[] = {
+    { "single pick", "5,0.2\n", 0, 0, 5100, { 1 }, true, { 5, 0.2, 0 } },
+    { "a pick beside everything", "5,3\n", 0, 0, -5001, {}, false, {} },
+    { "Last offered", "l\n", 0x2, 0, 5100, { 3 }, false, {} },
+    { "Last not offered", "l\n", 0, 0, -5002, {}, false, {} },
+    { "window", "-1,-1\n5,6\n", 0x1, 0, 5100, { 2 }, true, { -1, -1, 0 } },
+    { "window that a pick starts", "5,0.2\n", 0x1, 0, 5100, { 1 }, true, { 5, 0.2, 0 } },
+    { "crossing", "5,6\n-1,-1\n", 0x4, 0, 5100, { 1, 2 }, true, { 5, 6, 0 } },
+    { "automatic", "5,6\n-1,-1\n", 0x10, 0, 5100, { 1, 2 }, true, { 5, 6, 0 } },
+    { "Enter", "\n", 0, 0, -5005, {}, false, {} },
+    { "Enter refused", "\n", 0, 1, -5001, {}, false, {} },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Selecting s;
+    s.io.SetInitFlags(c.initFlags);
+    s.site.Type(QString::fromUtf8(c.answers));
+    CFxSelectionSet set(&s.site.index);
+    OdGePoint3d point(7, 7, 7);
+    bool pointGiven = false;
+    EXPECT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), set, nullptr, point, pointGiven, c.keywordFlags, 0x79,
+                             nullptr),
+              c.status);
+    std::vector<int> ids;
+    for (const OdDbObjectId& id : set.GetIdArray())
+      ids.push_back(int(id.stub()->handle.value()));
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(pointGiven, c.pointGiven);
+    if (c.pointGiven)
+      EXPECT_TRUE(point.isEqualTo(c.point)) << point.x << "," << point.y;
+    EXPECT_EQ(set.GetRemoveFlags(), 0) << "the prompt's remove flags stay with the prompt";
+  }
+}
+
 TEST(CFxUserIOSelection, ListenersHearSelectionsAndPicksWithTheirEntities)
 {
   struct Heard : CFxInputContextReactor

@@ -13,6 +13,7 @@
 #include "CFxCustomEvent.h"
 #include "CFxEdInputTracker.h"
 #include "CFxEventFilter.h"
+#include "CFxExpressionParser.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
 #include "OdDbDatabase.h"
@@ -837,6 +838,58 @@ TEST(CFxUserIOWait, TypedValuePromptsWaitWithoutSnapsOrTracking)
     EXPECT_FALSE(otrack) << name;
     EXPECT_TRUE(d.io.IsOsnapCalculationEnabled()) << name;
     EXPECT_TRUE(d.io.IsOtrackCalculationEnabled()) << name;
+  }
+}
+
+// While a text prompt waits, the document's input parser reads what arrives as text: blanks
+// as the prompt allows them and no LISP; its own options come back when the prompt is answered.
+// Other prompts and an answer already queued leave the parser as it is.
+TEST(CFxUserIOWait, ATextPromptHasTheDocumentsParserReadTextWhileItWaits)
+{
+  struct Case { const char* name; bool allowSpaces; bool text; bool queued; };
+  const Case cases[] = {
+    { "text without blanks", false, true, false },
+    { "text with blanks", true, true, false },
+    { "keyword", false, false, false },
+    { "text already queued", true, true, true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document d;
+    CFxExpressionParser parser(nullptr, OdResBufPtr());
+    parser.SetIgnoreMacroSymbols(true);
+    d.site.parser = &parser;
+    EXPECT_EQ(d.io.GetParameterParser(), &parser);
+    bool lisp = false, whiteSpace = false, macroSymbols = false, waited = false;
+    Later([&] {
+      waited = true;
+      lisp = parser.IsLISPIgnored();
+      whiteSpace = parser.IsWhiteSpaceIgnored();
+      macroSymbols = parser.IsMacroSymbolsIgnored();
+      d.io.PostInput(QStringLiteral("Two\n"));
+    });
+    if (c.queued)
+      d.site.Type(QStringLiteral("(north wall)\n"));
+    QString answer;
+    CFxKeywordArray keywords;
+    keywords.push_back(QStringLiteral("_Two"), QStringLiteral("Two"));
+    d.io.SetKeywords(0, keywords);
+    const int status = c.text ? d.io.GetString(c.allowSpaces, QStringLiteral("Name"), QString(), answer)
+                              : d.io.GetKeyword(QStringLiteral("Option"), QString(), answer);
+    EXPECT_NE(status, -5002);
+    EXPECT_EQ(waited, !c.queued);
+    if (!c.queued) {
+      EXPECT_EQ(lisp, c.text);
+      EXPECT_EQ(whiteSpace, c.text && c.allowSpaces);
+      EXPECT_TRUE(macroSymbols);
+    } else {
+      EXPECT_EQ(answer, QStringLiteral("(north wall)"));
+      QCoreApplication::processEvents();  // the step meant for a wait runs now, unneeded
+    }
+    EXPECT_FALSE(parser.IsLISPIgnored());
+    EXPECT_FALSE(parser.IsWhiteSpaceIgnored());
+    EXPECT_TRUE(parser.IsMacroSymbolsIgnored());
+    d.site.parser = nullptr;
   }
 }
 

@@ -38,6 +38,7 @@ public:
   void WriteToCommandWindow(const QString& html) override { output << html; }
   void BeginWait() override { ++waits; }
   CFxInputQueue* InputQueue() override { return &queue; }
+  CFxExpressionParser* ParameterParser() const override { return parser; }
   bool IsExiting() const override { return exiting; }
   bool IsScriptRunning() const override { return scriptRunning; }
   bool IsMacroPlaying() const override { return macroPlaying; }
@@ -128,6 +129,7 @@ public:
   std::vector<OdResBufPtr> sent;
   std::vector<bool> keptSelection;  // for each chain sent: sent with the selection kept
   CFxActionRecorder* recorder = nullptr;  // none unless a test gives one
+  CFxExpressionParser* parser = nullptr;   // the document's active input parser: none unless a test gives one
   // The viewports of the view: which one lies under a pixel, the active one, and whether the
   // drawing refuses a switch.
   std::function<CFxViewHit(const QPoint&)> viewportAt;

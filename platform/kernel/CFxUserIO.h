@@ -103,6 +103,18 @@ public:
   }
   // Writes a line of text on the command line as output.
   void Write(const QString& text) { putString(OdString(text)); }
+  // A message box's question: as the system services' dialog, or without dialog on the command
+  // line, the buttons of the type's low four bits being the prompt's keywords (0 OK; 1 OK,
+  // Cancel; 2 Abort, Retry, Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; 9 Save,
+  // Discard, Cancel; any other none). -5005 with the button as the last input ("_OK", "_Yes",
+  // "_Save", ... spelled alike in both forms; empty for an empty answer on the command line),
+  // -5002 for Cancel, -5001 for a dialog answer that is no button and where the input cannot
+  // ask.
+  virtual int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type)
+  {
+    (void)dialog, (void)message, (void)title, (void)type;
+    return -5001;
+  }
   // The interactive selection into the set: the mode word, the selection options, the adding
   // and removing prompts (empty: the engine's own), a filter chain of DXF pairs (null: none),
   // the points of an area selection, whether one pick ends it, the flags of what is dropped
@@ -121,6 +133,17 @@ public:
   virtual std::vector<OdDbObjectId> GetPreviousSelection() const { return {}; }
   // One entity picked in the drawing, as GetEntity picks it.
   int Entsel(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) { return GetEntity(prompt, id, pickPoint); }
+  // One entity into the set, as the entity prompt with keyword flags picks it (below): the
+  // option is the filter's place (none), the mode the keyword flags; the keywords, when given,
+  // are the prompt's own besides the selection's.
+  int Entsel(const QString& prompt, CFxSelectionSet& set, int option, OdGePoint3d& point, bool& picked, int mode,
+             int removeFlags, const CFxKeywordArray* keywords)
+  {
+    (void)option;
+    if (keywords && !keywords->empty())
+      SetKeywords(0, *keywords);
+    return GetEntity(prompt, set, nullptr, point, picked, mode, removeFlags, nullptr);
+  }
 
   // One entity picked in the drawing: 5100 with its id and the point picked, or the prompt's
   // status. Without a view to pick in, -5001.
@@ -129,6 +152,23 @@ public:
     (void)prompt;
     (void)id;
     (void)pickPoint;
+    return -5001;
+  }
+
+  // One entity into the set. The keyword flags are those of the selection prompt (0x1 Window,
+  // 0x2 Last, 0x4 Crossing, 0x8 ALL, 0x10 BOX, 0x20 Fence, 0x40 WPolygon, 0x80 CPolygon, ...):
+  // the selection keywords offered, and the way the pick starts: 0x10 (or 0x1 with 0x4) as the
+  // automatic selection, else 0x1 a window, 0x4 a crossing window, 0x20 a fence, 0x40 a window
+  // polygon, 0x80 a crossing polygon, none a single pick. 5100 with the entities in the set
+  // and the first point picked (pointGiven set); -5005 a keyword of the prompt (the last
+  // input), or Enter with nothing taken (-5001 instead when init flag 0x01 refuses an empty
+  // answer); 5000 a window or fence that found nothing; -5002 cancelled; -5001 an empty set
+  // (a pick that met nothing). The set's remove flags are the given ones while the prompt waits.
+  virtual int GetEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
+                        bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers)
+  {
+    (void)prompt, (void)set, (void)filter, (void)point, (void)keywordFlags, (void)removeFlags, (void)trackers;
+    pointGiven = false;
     return -5001;
   }
 

@@ -153,6 +153,13 @@ answer = typed(ask('GetEntity', 'Pick a line: '), '50,0\n')
 check(bool(answer[0]) and answer[1].startswith('/org/vexil/Vexil/Object/') and close(answer[2], (50, 0, 0))
       and bus.get_object(NAME, answer[1]).Get('org.vexil.Vexil.Object', 'ObjectName', dbus_interface=PROPS) == 'LINE',
       'GetEntity gave %s' % (answer,))
+# Last, offered besides the pick, gives the entity drawn last.
+first = answer[1]
+doc.SendCommand('_LINE 0,10 100,10 \n', timeout=120)
+answer = typed(ask('GetEntity', 'Pick a line: '), 'L\n')
+check(bool(answer[0]) and answer[1] not in ('/', first)
+      and bus.get_object(NAME, answer[1]).Get('org.vexil.Vexil.Object', 'ObjectName', dbus_interface=PROPS) == 'LINE',
+      'GetEntity answered with Last gave %s' % (answer,))
 
 answer = typed(ask('GetEntity', 'Pick nothing: '), '\n')
 check(not answer[0] and answer[1] == '/', 'GetEntity left empty gave %s' % (answer,))

@@ -308,16 +308,29 @@ DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDat
   // A script never leaves a question to a message box: nothing could answer it.
   const bool scriptRuns = (DialogFolder::intVariable(db, "CMDACTIVE", 0) & 4) != 0;
   const bool commandLine = !services || !services->GetMainFrame() || DialogFolder::intVariable(db, "FILEDIA", 1) == 0 || scriptRuns;
+  const QString question = tr("Save changes to %1?").arg(name);
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  // The program's input asks it as a message box is asked: the dialog, or the buttons as the
+  // keywords of a prompt on the command line. Enter there takes the box's first choice, Yes.
+  if (auto* input = dynamic_cast<CFxUserIO*>(io)) {
+    const int status = input->GetMessageBoxAnswer(!commandLine, question, QCoreApplication::applicationName(),
+                                                  MB_YESNOCANCEL | MB_ICONWARNING);
+    // Cancelled, or no answer a button gives: the drawing stays as it is.
+    if (status != -5005)
+      return kCancel;
+    const QString button = input->GetLastInputText();
+    if (button.isEmpty() || button.compare(QLatin1String("_Yes"), Qt::CaseInsensitive) == 0)
+      return kYes;
+    return button.compare(QLatin1String("_No"), Qt::CaseInsensitive) == 0 ? kNo : kCancel;
+  }
   if (commandLine) {
-    OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (!io)
       throw OdError(eNotApplicable);
     const int answer = io->getKeyword(OdString(tr("Save changes to %1? [Yes/No/Cancel] <Yes>:").arg(name)),
                                       OdString(u"Yes No Cancel"), 0);
     return answer == 1 ? kNo : answer == 2 ? kCancel : kYes;
   }
-  const int button = services->MessageBox(CFxString(tr("Save changes to %1?").arg(name)),
-                                          CFxString(QCoreApplication::applicationName()),
+  const int button = services->MessageBox(CFxString(question), CFxString(QCoreApplication::applicationName()),
                                           MB_YESNOCANCEL | MB_ICONWARNING);
   return button == IDYES ? kYes : button == IDNO ? kNo : kCancel;
 }

@@ -51,8 +51,9 @@ public:
   static int dxfVersion(CFxDatabase* db);
   // Whether the drawing has changes that are not saved (DBMOD).
   static bool isModified(OdDbDatabase* db);
-  // "Save changes to %1? [Yes/No/Cancel] <Yes>:" on the command line while FILEDIA is 0 or a
-  // script runs (or there is no main window), else in a message box.
+  // "Save changes to %1?" with Yes, No and Cancel, asked as the document's input asks a message
+  // box's question: on the command line while FILEDIA is 0 or a script runs (or there is no
+  // main window), else in a message box.
   static Answer askToSave(OdEdCommandContext* context, CFxDatabase* db);
   // For a changed drawing: asks and saves when told; false when the user cancelled or the
   // save failed (the caller then keeps the drawing open). True for no drawing.
