@@ -15,14 +15,16 @@
  *   AUTHORLINE   runs LINE from 0,0 to 10,5 (points in the current coordinate system):
  *                "LINE <status>";
  *   AUTHORUNITS  converts 1 inch to millimetres, 1 foot to inches and 100 celsius to
- *                fahrenheit: "UNITS <status> <value> ...", then "UNITFILE <path>".
+ *                fahrenheit: "UNITS <status> <value> ...", then "UNITFILE <path>";
+ *   AUTHORERASE  selects what lies on layer C and hands that set to ERASE as its answer:
+ *                "ERASE <status of the selection> <status of the command>".
  */
 #include <kvt.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
-enum { kSelect = 1, kHook, kBlock, kLine, kUnits };
+enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kErase };
 
 static void say(const char* text)
 {
@@ -251,6 +253,23 @@ static int units(void)
   return KVT_RESULT_OK;
 }
 
+static int erase_layer_c(void)
+{
+  char line[64];
+  kvt_name set = {0, 0};
+  kvt_resbufW* filter = kvt_BuildList(8, u"C", 0);
+  const int selected = kvt_SelectEntitiesW(u"_X", NULL, NULL, filter, set);
+  kvt_FreeListW(filter);
+  int erased = 0;
+  if (selected == KVT_RESULT_OK) {
+    erased = kvt_RunCommandW(KVT_RT_STRING, u"_ERASE", KVT_RT_PICKSET, set, KVT_RT_STRING, u"", 0);
+    kvt_FreeSelectionSet(set);
+  }
+  snprintf(line, sizeof line, "\nERASE %d %d\n", selected, erased);
+  say(line);
+  return KVT_RESULT_OK;
+}
+
 int kvt_entry(int message, int code)
 {
   switch (message) {
@@ -260,6 +279,7 @@ int kvt_entry(int message, int code)
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORBLOCK", u"", kBlock) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORLINE", u"", kLine) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORUNITS", u"", kUnits) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"C:AUTHORERASE", u"", kErase) == KVT_RESULT_OK
              ? KVT_RESULT_OK
              : KVT_RESULT_ERROR;
   case KVT_ENTRY_INVOKE:
@@ -269,6 +289,7 @@ int kvt_entry(int message, int code)
     case kBlock: return block();
     case kLine: return draw_line();
     case kUnits: return units();
+    case kErase: return erase_layer_c();
     default: return KVT_RESULT_ERROR;
     }
   default:
