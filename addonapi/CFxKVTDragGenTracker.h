@@ -31,9 +31,8 @@ public:
   void Update(const OdGePoint3d& cursor) override;
   void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
 
-  // Every cursor move also redraws the view with redraw before the callback runs (what the
-  // callback drew over the view at the last move, temporary vectors say, goes). The request
-  // stays for the tracker's life.
+  // From now on every cursor move first runs redraw, which draws the view again (what the
+  // callback drew over it at the last move, temporary vectors say, goes), then the callback.
   void RequestRedraw(std::function<void()> redraw = {})
   {
     m_redrawRequested = true;
