@@ -6,6 +6,8 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxSelectionSet.h"
+#include "CKVTWrapper.h"
 #include "CFxLISPEngine.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
@@ -14,6 +16,7 @@
 #include "KVTNames.h"
 #include "KVTText.h"
 #include "OdDbDatabase.h"
+#include "OdDbSelectionSet.h"
 #include "OdError.h"
 #include "OdSysVarInfo.h"
 
@@ -548,7 +551,20 @@ int CFxAPIImpl::EngineChainToAddOnP(OdResBuf* chain, kvt_resbufW** output, bool 
 
 int CFxAPIImpl::AddOnChainToEngine(const kvt_resbufW* chain, OdResBufPtr& output)
 {
-  return KVTChain::ToEngine(chain, output, Drawing());
+  OdDbDatabase* database = Drawing();
+  // A selection set is one of those this document's interface has handed out, given to the
+  // engine as the set of its members (a command's answer to "Select objects", say).
+  auto* self = dynamic_cast<CKVTWrapper*>(this);
+  const auto selectionSets = [self, database](const std::uint32_t* name) -> OdRxObjectPtr {
+    const CFxSelectionSet* set = self && name ? self->SelectionSets().Find(name) : nullptr;
+    if (!set || !database)
+      return OdRxObjectPtr();
+    OdDbSelectionSetPtr engine = OdDbSelectionSet::createObject(database);
+    for (const OdDbObjectId& id : set->GetIdArray())
+      engine->append(id);
+    return OdRxObjectPtr(engine.get());
+  };
+  return KVTChain::ToEngine(chain, output, database, selectionSets);
 }
 
 int CFxAPIImpl::PushPointNode(kvt_resbufW** chain, int type, const double* point)

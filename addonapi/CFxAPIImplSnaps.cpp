@@ -347,7 +347,10 @@ int CFxAPIImpl::DragSelectionW(const uint32_t* set, const char16_t* prompt, int 
 
   CFxKVTDragGenTracker tracker(selection, callback, drawing);
   if (cursor == 1)
-    tracker.RequestRedraw();
+    tracker.RequestRedraw([document] {
+      if (CFxDrawingView* view = document->GetDrawingView())
+        view->Redraw();
+    });
   std::unique_ptr<CFxPickboxCursor> pickbox;
   if (cursor == 2)
     pickbox = std::make_unique<CFxPickboxCursor>(int(Number(drawing, u"PICKBOX", 3.0)));

@@ -53,6 +53,8 @@ CFxKVTDragGenTracker::CFxKVTDragGenTracker(const CFxSelectionSet* set, kvt_drag_
 
 void CFxKVTDragGenTracker::Update(const OdGePoint3d& cursor)
 {
+  if (m_redrawRequested && m_redraw)
+    m_redraw();
   double point[3];
   double matrix[4][4];
   CFxAPI::GetPointKVT(cursor, point);

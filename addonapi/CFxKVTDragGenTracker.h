@@ -13,6 +13,7 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <functional>
 #include <vector>
 
 class CFxSelectionSet;
@@ -30,9 +31,13 @@ public:
   void Update(const OdGePoint3d& cursor) override;
   void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
 
-  // Every cursor move also asks for the view to be painted again. (The input point manager
-  // repaints its overlay on every move already; the request is kept for what asks for it.)
-  void RequestRedraw() { m_redrawRequested = true; }
+  // From now on every cursor move first runs redraw, which draws the view again (what the
+  // callback drew over it at the last move, temporary vectors say, goes), then the callback.
+  void RequestRedraw(std::function<void()> redraw = {})
+  {
+    m_redrawRequested = true;
+    m_redraw = std::move(redraw);
+  }
   bool IsRedrawRequested() const { return m_redrawRequested; }
   // The callback's last answer; 5000 until it has run.
   int GetLastResult() const { return m_lastResult; }
@@ -52,6 +57,7 @@ private:
   std::vector<QLineF> m_segments;
   std::vector<Circle> m_circles;
   bool m_redrawRequested = false;
+  std::function<void()> m_redraw;
   int m_lastResult = KVT_RESULT_NONE;
   OdGePoint3d m_point;
   OdGeMatrix3d m_matrix;

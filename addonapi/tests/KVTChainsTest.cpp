@@ -2,9 +2,13 @@
 // freeing, the conversions between 8-bit and wide chains under two codecs, the group-node
 // builders and the conversion to and from the engine's chains.
 #include "AddOnInterfaceFixture.h"
+#include "CFxSelectionSet.h"
 #include "KVTChains.h"
 #include "KVTMemory.h"
 #include "KVTText.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSelectionSet.h"
 
 #include <QTextCodec>
 
@@ -269,6 +273,42 @@ TEST_F(ChainsTest, EngineChainsConvertGroupByGroup)
   EXPECT_EQ(api.AddOnChainToEngine(wrong, converted), KVT_RESULT_ERROR);
   EXPECT_TRUE(converted.isNull());
   kvt_FreeListW(wrong);
+}
+
+TEST_F(ChainsTest, ASelectionSetTheAddOnHoldsReachesTheEngineAsItsMembers)
+{
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject(OdDb::kForWrite));
+  const OdDbObjectId first = space->appendOdDbEntity(OdDbLine::createObject().get());
+  const OdDbObjectId second = space->appendOdDbEntity(OdDbLine::createObject().get());
+  auto* held = new CFxSelectionSet();
+  held->SetIdArray({second, first});
+  ASSERT_EQ(api.SelectionSets().Add(held), KVT_RESULT_OK);
+  std::uint32_t name[2] = {0, 0};
+  CFxAPI::GetSSName(held, name);
+
+  // A command's answer to its selection, as an add-on passes it.
+  kvt_resbufW* chain = kvt_BuildList(KVT_RT_STRING, u"_ERASE", KVT_RT_PICKSET, name, KVT_RT_STRING, u"", 0);
+  ASSERT_EQ(Count(chain), 3);
+  OdResBufPtr converted;
+  ASSERT_EQ(api.AddOnChainToEngine(chain, converted), KVT_RESULT_OK);
+  ASSERT_FALSE(converted.isNull());
+  ASSERT_EQ(converted->chainLength(), 3);
+  const OdResBuf* picks = converted->next();
+  EXPECT_EQ(picks->restype(), 5007);
+  const auto* set = dynamic_cast<const OdDbSelectionSet*>(picks->getRxObject().get());
+  ASSERT_NE(set, nullptr);
+  const OdArray<OdDbObjectId> members = set->objectIdArray();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0], second);
+  EXPECT_EQ(members[1], first);
+  EXPECT_EQ(picks->next()->getString(), OdString(u""));
+
+  // Once the add-on has freed the set, its name leads nowhere: nothing converts.
+  ASSERT_EQ(kvt_FreeSelectionSet(name), KVT_RESULT_OK);
+  EXPECT_EQ(api.AddOnChainToEngine(chain, converted), KVT_RESULT_ERROR);
+  EXPECT_TRUE(converted.isNull());
+  kvt_FreeListW(chain);
 }
 
 TEST_F(ChainsTest, TheTypeNameGivesWayToANameAndOneGroupLeavesTheChain)

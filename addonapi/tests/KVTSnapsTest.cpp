@@ -6,6 +6,7 @@
 #include "AddOnViewDocument.h"
 
 #include "CFxCursor.h"
+#include "CFxDeviceReactor.h"
 #include "CFxKVTDragGenTracker.h"
 #include "CFxSelectionSet.h"
 #include "FakeUserIO.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,7 +44,14 @@ public:
   CFxUserIO* GetUserIO() override { return &io; }
 };
 
-class KVTSnapsTest : public ::testing::Test, protected AddOnDrawingOf<AddOnViewDocument, DraggingWrapper>
+// A document whose display device is the view the program redraws.
+class RedrawnViewDocument : public AddOnViewDocument
+{
+public:
+  CFxDrawingView* GetDrawingView() override { return device.get(); }
+};
+
+class KVTSnapsTest : public ::testing::Test, protected AddOnDrawingOf<RedrawnViewDocument, DraggingWrapper>
 {
 protected:
   KVTSnapsTest()
@@ -239,6 +249,42 @@ TEST_F(KVTSnapsTest, TheDraggedSetFollowsTheCallbackWhileThePromptWaits)
   ASSERT_EQ(kvt_DragSelectionA(set.data(), "Where to", 2, FollowCursor, point), KVT_RESULT_OK);
   EXPECT_EQ(trackersWhileWaiting, 2u);
   EXPECT_TRUE(document.points.Trackers().empty());
+}
+
+// The callback of the redraw test: the number of redraws the view had when it ran.
+std::vector<int> g_redrawsSeen;
+int* g_redraws = nullptr;
+int NoteRedraws(double*, double (*)[4])
+{
+  g_redrawsSeen.push_back(*g_redraws);
+  return KVT_RESULT_OK;
+}
+
+TEST_F(KVTSnapsTest, WithCursorKindOneEveryMoveRedrawsTheViewBeforeTheCallback)
+{
+  struct Redraws : CFxDeviceReactor
+  {
+    int count = 0;
+    void OnRedrawStarted() override { ++count; }
+  } redraws;
+  document.device->AddReactor(&redraws);
+  g_redraws = &redraws.count;
+  const auto set = SetOf({line});
+  api.io.promptStatus = KVT_RESULT_OK;
+  api.io.whileWaiting = [&] {
+    document.points.UpdateTrackers(OdGePoint3d(20, 60, 0));
+    document.points.UpdateTrackers(OdGePoint3d(30, 50, 0));
+  };
+  // Each move redraws first, so what the callback draws over the view stays until the next move.
+  const std::pair<int, std::vector<int>> cases[] = {{1, {1, 2}}, {0, {0, 0}}, {2, {0, 0}}};
+  for (const auto& [kind, seen] : cases) {
+    redraws.count = 0;
+    g_redrawsSeen.clear();
+    double point[3] = {};
+    ASSERT_EQ(kvt_DragSelectionW(set.data(), u"", kind, NoteRedraws, point), KVT_RESULT_OK) << kind;
+    EXPECT_EQ(g_redrawsSeen, seen) << kind;
+  }
+  document.device->RemoveReactor(&redraws);
 }
 
 TEST_F(KVTSnapsTest, ACallbackThatGivesUpCancelsAndAForgedSetIsRefused)

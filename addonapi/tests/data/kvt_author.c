@@ -22,14 +22,16 @@
  *                <x,y,z>"; looks up the group dictionary in the named-objects dictionary and
  *                renames in the line, which is no dictionary: "DICT <status> <found> <status>";
  *   AUTHORLISP   evaluates LISP texts that give a value, fail, and cancel the command they run:
- *                "LISP <status> <type of the value> <value>" each.
+ *                "LISP <status> <type of the value> <value>" each;
+ *   AUTHORERASE  selects what lies on layer C and hands that set to ERASE as its answer:
+ *                "ERASE <status of the selection> <status of the command>".
  */
 #include <kvt.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
-enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kCurve, kLisp };
+enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kCurve, kLisp, kErase };
 
 static void say(const char* text)
 {
@@ -288,6 +290,23 @@ static int curve(void)
   return KVT_RESULT_OK;
 }
 
+static int erase_layer_c(void)
+{
+  char line[64];
+  kvt_name set = {0, 0};
+  kvt_resbufW* filter = kvt_BuildList(8, u"C", 0);
+  const int selected = kvt_SelectEntitiesW(u"_X", NULL, NULL, filter, set);
+  kvt_FreeListW(filter);
+  int erased = 0;
+  if (selected == KVT_RESULT_OK) {
+    erased = kvt_RunCommandW(KVT_RT_STRING, u"_ERASE", KVT_RT_PICKSET, set, KVT_RT_STRING, u"", 0);
+    kvt_FreeSelectionSet(set);
+  }
+  snprintf(line, sizeof line, "\nERASE %d %d\n", selected, erased);
+  say(line);
+  return KVT_RESULT_OK;
+}
+
 static void evaluate(const char16_t* text)
 {
   char line[160];
@@ -324,6 +343,7 @@ int kvt_entry(int message, int code)
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORUNITS", u"", kUnits) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORCURVE", u"", kCurve) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORLISP", u"", kLisp) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"C:AUTHORERASE", u"", kErase) == KVT_RESULT_OK
              ? KVT_RESULT_OK
              : KVT_RESULT_ERROR;
   case KVT_ENTRY_INVOKE:
@@ -335,6 +355,7 @@ int kvt_entry(int message, int code)
     case kUnits: return units();
     case kCurve: return curve();
     case kLisp: return lisp();
+    case kErase: return erase_layer_c();
     default: return KVT_RESULT_ERROR;
     }
   default:

@@ -123,6 +123,7 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
     "\n"
     "(princ (strcat \"AFTERTYPED \" (rtos (car (getvar \"LASTPOINT\")) 2 2) \",\" (rtos (cadr (getvar \"LASTPOINT\")) 2 2)))\n"
     "AUTHORUNITS\n"
+    "AUTHORERASE\n"
     "(progn (author-hook) (princ (strcat \"ERRNO \" (itoa (getvar \"ERRNO\")))))\n"
     "REDRAW\n"
     "(princ (strcat \"NEXTERRNO \" (itoa (getvar \"ERRNO\"))))\n"
@@ -187,6 +188,9 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
   EXPECT_EQ(linesOf(output, QStringLiteral("UNITS")),
             QStringList{"UNITS 5100 25.400000 5100 12.000000 5100 212.000000"}) << shown;
 
+  // A set the add-on holds answers the command's selection: the circle on C goes.
+  EXPECT_EQ(linesOf(output, QStringLiteral("ERASE")), QStringList{"ERASE 5100 5100"}) << shown;
+
   // ezdxf reads the drawing whole: the block's header, its line and its dimension with the
   // points the add-on gave, the insert, the drawing's own dimension, and the lines in world
   // coordinates.
@@ -197,7 +201,8 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
     "m=d.modelspace()\n"
     "for e in m.query('INSERT'): print('insert', e.dxf.name, tuple(e.dxf.insert))\n"
     "for e in m.query('DIMENSION'): print('dim', e.dimtype, tuple(e.dxf.defpoint), tuple(e.dxf.defpoint2), tuple(e.dxf.defpoint3))\n"
-    "for e in m.query('LINE[layer==\"0\"]'): print('line', tuple(e.dxf.start), tuple(e.dxf.end))\n"));
+    "for e in m.query('LINE[layer==\"0\"]'): print('line', tuple(e.dxf.start), tuple(e.dxf.end))\n"
+    "print('circles', len(m.query('CIRCLE')), 'lines on A', len(m.query('LINE[layer==\"A\"]')))\n"));
   const QStringList lines = facts.split(QLatin1Char('\n'));
   EXPECT_TRUE(lines.contains("base (1.0, 2.0, 0.0) 2 'made by an add-on'")) << facts.toStdString();
   EXPECT_TRUE(lines.contains("in LINE (0.0, 0.0, 0.0) (8.0, 0.0, 0.0)")) << facts.toStdString();
@@ -207,6 +212,7 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
   EXPECT_TRUE(lines.contains("dim 0 (30.0, 40.0, 0.0) (30.0, 30.0, 0.0) (40.0, 30.0, 0.0)")) << facts.toStdString();
   EXPECT_TRUE(lines.contains("line (10.0, 0.0, 0.0) (20.0, 5.0, 0.0)")) << facts.toStdString();
   EXPECT_TRUE(lines.contains("line (10.0, 20.0, 0.0) (20.0, 20.0, 0.0)")) << facts.toStdString();
+  EXPECT_TRUE(lines.contains("circles 0 lines on A 1")) << facts.toStdString();
 
   // The unit file the program copied into the home, damaged after a good relation: a unit
   // without a relation, closed at line 6.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives the members that work on a drawing's own records through the bus: the current UCS,
 the viewports of model space and of a sheet, purging, auditing, shape files, undo marks and
-the application's ZoomPrevious and StatusId. The drawing is made with ezdxf beforehand and what
+the application's ZoomPrevious, ZoomCenter, ZoomScaled and StatusId. The drawing is made with ezdxf beforehand and what
 Vexil saved is read back with ezdxf. Usage: drawing_members.py <vexil> <folder>. Exits 0 when
 everything held, else prints what did not and exits 1."""
 import os
@@ -185,6 +185,20 @@ check((round(center[0]), round(center[1])) == (110, 110), 'the zoomed view saved
 check(bool(app.ZoomPrevious()), 'ZoomPrevious found no view')
 center = saved(marked, folder, 'previous.dxf').viewports.get('*Active')[0].dxf.center
 check((round(center[0]), round(center[1])) == (5, 5), 'ZoomPrevious went to a view centred on %s' % (center,))
+
+# ZoomCenter shows the height given around the point; an absolute ZoomScaled divides the height
+# shown by the scale and keeps the centre. Relative scales are not offered; other types are
+# refused. Neither refusal moves the view.
+check(bool(app.ZoomCenter(dbus.Array([50.0, 60.0, 0.0], signature='d'), 40.0)), 'ZoomCenter did not zoom')
+active = saved(marked, folder, 'centred.dxf').viewports.get('*Active')[0].dxf
+check((round(active.center[0], 6), round(active.center[1], 6), round(active.height, 6)) == (50, 60, 40),
+      'ZoomCenter showed %s high %s' % (active.center, active.height))
+check(bool(app.ZoomScaled(2.0, 0)), 'ZoomScaled did not zoom')
+refused(lambda: app.ZoomScaled(2.0, 1), 'org.freedesktop.DBus.Error.NotSupported', 'a relative ZoomScaled')
+refused(lambda: app.ZoomScaled(2.0, 7), INVALID_ARGS, 'ZoomScaled of type 7')
+active = saved(marked, folder, 'scaled.dxf').viewports.get('*Active')[0].dxf
+check((round(active.center[0], 6), round(active.center[1], 6), round(active.height, 6)) == (50, 60, 20),
+      'ZoomScaled showed %s high %s' % (active.center, active.height))
 
 marked.Close({'SaveChanges': False}, timeout=120)
 

@@ -286,7 +286,8 @@ int ToNarrow(const kvt_resbufW* node, kvt_resbufA* out)
 kvt_resbufW* ToWide(const kvt_resbufA* chain) { return ConvertChain<kvt_resbufA, kvt_resbufW>(chain); }
 kvt_resbufA* ToNarrow(const kvt_resbufW* chain) { return ConvertChain<kvt_resbufW, kvt_resbufA>(chain); }
 
-int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* database)
+int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* database,
+             const SelectionSetResolver& selectionSets)
 {
   out = OdResBufPtr();
   if (!chain)
@@ -333,6 +334,15 @@ int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* dat
         rb = OdResBuf::newRb(code);
         rb->setObjectId(id);
       }
+    } else if (cls == 5007) {
+      // A set the add-on holds goes to the engine as the set of its members, under the code.
+      if (selectionSets) {
+        const OdRxObjectPtr set = selectionSets(node->value.name);
+        if (!set.isNull()) {
+          rb = OdResBuf::newRb(code);
+          rb->setRxObject(set.get());
+        }
+      }
     } else if (cls == 5009) {
       if (type == OdDxfCode::Point)
         rb = OdResBuf::newRb(code, OdGePoint3d(node->value.point[0], node->value.point[1], node->value.point[2]));
@@ -347,7 +357,7 @@ int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* dat
       }
     }
     // A value that does not fit the code's engine type (a real under a text code, a selection
-    // set, a code the engine does not know) fails the whole conversion.
+    // set that is not known, a code the engine does not know) fails the whole conversion.
     if (rb.isNull())
       return KVT_RESULT_ERROR;
     if (tail)

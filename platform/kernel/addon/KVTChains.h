@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 class OdDbDatabase;
 
 namespace KVTChain {
@@ -83,9 +86,15 @@ int ToNarrow(const kvt_resbufW* node, kvt_resbufA* out);
 kvt_resbufW* ToWide(const kvt_resbufA* chain);
 kvt_resbufA* ToNarrow(const kvt_resbufW* chain);
 
+// The engine's value of a selection set an add-on names (its members as the engine's selection
+// set); null for a name that leads to no set.
+using SelectionSetResolver = std::function<OdRxObjectPtr(const std::uint32_t* name)>;
+
 // Engine chains. Entity names are those of KVTNames; database, when given, is the drawing the
-// names must belong to.
-int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* database);
+// names must belong to. Selection sets (5007) are found through selectionSets: without it, or
+// for a name it does not know, the chain cannot be converted.
+int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* database,
+             const SelectionSetResolver& selectionSets = {});
 int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, bool markExtendedData);
 
 } // namespace KVTChain
