@@ -275,8 +275,9 @@ TEST_F(KVTSnapsTest, WithCursorKindOneEveryMoveRedrawsTheViewBeforeTheCallback)
     document.points.UpdateTrackers(OdGePoint3d(20, 60, 0));
     document.points.UpdateTrackers(OdGePoint3d(30, 50, 0));
   };
-  // Each move redraws first, so what the callback draws over the view stays until the next move.
-  const std::pair<int, std::vector<int>> cases[] = {{1, {1, 2}}, {0, {0, 0}}, {2, {0, 0}}};
+  // Each move redraws first, so what the callback draws over the view stays until the next move
+  // (the first call is the tracker's start at the cursor, then the two moves).
+  const std::pair<int, std::vector<int>> cases[] = {{1, {1, 2, 3}}, {0, {0, 0, 0}}, {2, {0, 0, 0}}};
   for (const auto& [kind, seen] : cases) {
     redraws.count = 0;
     g_redrawsSeen.clear();
