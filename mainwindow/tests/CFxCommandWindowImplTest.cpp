@@ -10,6 +10,7 @@
 #include "CFxOutputWindow.h"
 #include "CFxUI.h"
 #include "CFxUIItems.h"
+#include "VxFakeUIItem.h"
 #include "MainWindowTestServices.h"
 #include "EngineDatabaseScope.h"
 #include "OdEdCommand.h"
@@ -989,7 +990,7 @@ struct DefinitionRunner : CFxUI
     bool IsWindowGeometryEmpty() const override { return true; }
     CFxUIItemDefinition* FindDefinition(const CFxString& group, const CFxString& uid) const override
     {
-        return group.toQString() == "ACAD" && uid.toQString() == "ID_Line" ? const_cast<CFxUIItemDefinition*>(&line)
+        return group.toQString() == "ACAD" && uid.toQString() == "ID_Line" ? static_cast<CFxUIItemDefinition*>(&line)
                                                                              : nullptr;
     }
     bool RunDefinition(const CFxUIItemDefinition* definition) override
@@ -997,7 +998,7 @@ struct DefinitionRunner : CFxUI
         ran.push_back(definition);
         return definition != nullptr;
     }
-    CFxUIItemDefinition line;
+    mutable VxFakeUIItem<CFxUIItemDefinition> line{ QStringLiteral("ID_Line") };
     std::vector<const CFxUIItemDefinition*> ran;
 };
 } // namespace
