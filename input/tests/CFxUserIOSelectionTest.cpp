@@ -309,7 +309,9 @@ TEST(CFxUserIOSelection, EntityPromptTakesTheWayItsKeywordFlagsName)
     CFxSelectionSet set(&s.site.index);
     OdGePoint3d point(7, 7, 7);
     bool pointGiven = false;
-    EXPECT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), set, nullptr, point, pointGiven, c.keywordFlags, 0x79,
+    // No remove flags: the fixture's entities live in its pick index only, which the erased
+    // check would read as gone.
+    EXPECT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), set, nullptr, point, pointGiven, c.keywordFlags, 0,
                              nullptr),
               c.status);
     std::vector<int> ids;
