@@ -78,7 +78,9 @@ public:
     bool waitForWindow(const QString& title)
     {
         for (int i = 0; i < 300 && m_window.isEmpty(); ++i) {
-            QThread::msleep(200);
+            // A program that ended shows no window: no use waiting the minute out.
+            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(200))
+                return false;
             m_window = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
         }
         // The first paint of the drawing follows the window's first show.
@@ -92,10 +94,32 @@ public:
     {
         if (!m_process.waitForStarted())
             return ::testing::AssertionFailure() << "the program did not start: " << m_process.errorString().toStdString();
-        if (!waitForWindow(title))
-            return ::testing::AssertionFailure() << "no window titled \"" << title.toStdString() << "\"; the program said:\n"
-                                                 << output().toStdString();
+        if (!waitForWindow(title)) {
+            ::testing::AssertionResult failure = ::testing::AssertionFailure();
+            failure << "no window titled \"" << title.toStdString() << "\"; ";
+            if (m_process.state() == QProcess::NotRunning)
+                failure << (m_process.exitStatus() == QProcess::CrashExit ? "the program crashed" : "the program ended")
+                        << " (exit code " << m_process.exitCode() << ")";
+            else
+                failure << "the program still runs; " << stillRunningReport().toStdString();
+            return failure << "; it said:\n" << output().toStdString();
+        }
         return ::testing::AssertionSuccess();
+    }
+    // What a start that shows no window is doing: the windows it shows instead (a dialog?)
+    // and where each of its threads waits.
+    QString stillRunningReport() const
+    {
+        QString report = QStringLiteral("its windows:");
+        const QStringList windows = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--pid", QString::number(m_process.processId()) })
+                                        .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows)
+            report += QStringLiteral(" \"") + vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowname", window }) + QLatin1Char('"');
+        if (windows.isEmpty())
+            report += QStringLiteral(" none");
+        report += QStringLiteral("; its threads:\n")
+                  + vxtest::VirtualDisplay::runOn(m_display, "gdb", { "-p", QString::number(m_process.processId()), "-batch", "-ex", "thread apply all bt 25" }, 90000);
+        return report;
     }
     QString mainWindow() const
     {
