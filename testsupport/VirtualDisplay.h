@@ -99,7 +99,8 @@ public:
 #endif
   QImage screenshot(const QString& file) const
   {
-    run("import", { "-window", "root", file });
+    // A loaded machine can take many seconds for one; only a screenshot that never comes fails.
+    run("import", { "-window", "root", file }, 120000);
     return QImage(file);
   }
   // Types the text and Return, then lets the program react.
