@@ -168,7 +168,9 @@ protected:
 
   // Answers the crash-time messages until the program has ended: Return takes each box's first
   // button (Yes for the questions, OK for the last message). A key that arrives before its box
-  // has the focus is lost, so a box still there is answered again.
+  // has the focus is lost, so a box still there is answered again: but only after the key had
+  // time to close it, since a second key sent while a loaded machine is still closing the box
+  // would answer the next box, one the test never saw.
   void answerAlertsUntilTheEnd()
   {
     QElapsedTimer timer;
@@ -179,6 +181,10 @@ protected:
         answered.insert(box);
         display.run("xdotool", { "windowactivate", "--sync", box });
         display.run("xdotool", { "key", "--window", box, "Return" });
+        QElapsedTimer closing;
+        closing.start();
+        while (vexil.state() != QProcess::NotRunning && closing.elapsed() < 10000 && visibleAlert() == box)
+          vexil.waitForFinished(200);
       }
       vexil.waitForFinished(300);
     }
