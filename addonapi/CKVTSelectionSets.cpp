@@ -63,6 +63,9 @@ int CKVTSelectionSets::Add(CFxSelectionSet* set)
   } else {
     m_order.push_back(set);
     m_registrations[set] = ++m_lastRegistration;
+    // A pinned set that had left the registry is the registry's again: its last pin no longer
+    // deletes it, its last release does.
+    m_unlisted.erase(std::remove(m_unlisted.begin(), m_unlisted.end(), set), m_unlisted.end());
   }
   return kOk;
 }

@@ -47,7 +47,8 @@ public:
 
   // A selection that runs into a set while it waits for the user (in a nested event loop) pins
   // the set: a set released, freed or emptied with the others meanwhile leaves the registry at
-  // once but is deleted only when its last pin goes.
+  // once but is deleted only when its last pin goes, unless it was registered again by then
+  // (it is the registry's again, and its last release deletes it).
   void Pin(CFxSelectionSet* set);
   void Unpin(CFxSelectionSet* set);
 

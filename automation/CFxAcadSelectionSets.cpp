@@ -57,6 +57,13 @@ bool isText(const VARIANT& v)
   return v.vt == VT_BSTR || v.vt == (VT_BYREF | VT_BSTR);
 }
 
+// The registry of the sets the drawing's add-ons and clients hold; none without a drawing.
+CKVTSelectionSets* registryOf(CFxDocument* document)
+{
+  auto* wrapper = document ? dynamic_cast<CKVTWrapper*>(document->GetKVTWrapper()) : nullptr;
+  return wrapper ? &wrapper->SelectionSets() : nullptr;
+}
+
 // The element of a one-dimensional array as a variant (a variant element as it stands).
 HRESULT elementOf(const SAFEARRAY* array, VARTYPE vt, std::int32_t index, CFxAutomationValues::Holder& out)
 {
@@ -191,8 +198,7 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
 
 CKVTSelectionSets* CFxAcadSelectionSet::Registry() const
 {
-  auto* wrapper = m_document ? dynamic_cast<CKVTWrapper*>(m_document->GetKVTWrapper()) : nullptr;
-  return wrapper ? &wrapper->SelectionSets() : nullptr;
+  return registryOf(m_document);
 }
 
 CFxSelectionSet* CFxAcadSelectionSet::Live() const
@@ -252,7 +258,15 @@ HRESULT CFxAcadSelectionSet::MakeFilterItem(int code, const VARIANT& given, OdRe
   CFxAutomationValues::Holder converted;
   auto change = [&](VARTYPE vt) { return VariantChangeType(&converted, &value, 0, vt); };
   HRESULT hr = S_OK;
-  switch (OdDxfCode::_getType(code)) {
+  const OdDxfCode::Type type = OdDxfCode::_getType(code);
+  if (OdDxfCode::isReference(type)) {
+    // Objects travel as handles on the bus: a number names none.
+    if (!isText(value))
+      return E_INVALIDARG;
+    item->setHandleText(OdString(textOf(value)));
+    return S_OK;
+  }
+  switch (type) {
   case OdDxfCode::Name:
   case OdDxfCode::String:
   case OdDxfCode::LayerName:
@@ -287,17 +301,6 @@ HRESULT CFxAcadSelectionSet::MakeFilterItem(int code, const VARIANT& given, OdRe
     item->setPoint3d(p);
     return S_OK;
   }
-  case OdDxfCode::Handle:
-  case OdDxfCode::ObjectId:
-  case OdDxfCode::SoftPointerId:
-  case OdDxfCode::HardPointerId:
-  case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId:
-    // Objects travel as handles on the bus: a number names none.
-    if (!isText(value))
-      return E_INVALIDARG;
-    item->setHandleText(OdString(textOf(value)));
-    return S_OK;
   default:
     return S_OK;
   }
@@ -667,6 +670,7 @@ CFxAcadSelectionSets::CFxAcadSelectionSets(CFxDBusServer* server)
     call.out << CFxAcadApplication::PathOf(item);
   });
   On("List", [this](CFxAutomationCall& call) {
+    DropGone();
     QList<QDBusObjectPath> paths;
     for (const auto& wrapper : m_wrappers)
       paths << QDBusObjectPath(wrapper->Path());
@@ -685,8 +689,18 @@ void CFxAcadSelectionSets::SetDocument(CFxDocument* document)
 
 CKVTSelectionSets* CFxAcadSelectionSets::Registry() const
 {
-  auto* wrapper = m_document ? dynamic_cast<CKVTWrapper*>(m_document->GetKVTWrapper()) : nullptr;
-  return wrapper ? &wrapper->SelectionSets() : nullptr;
+  return registryOf(m_document);
+}
+
+void CFxAcadSelectionSets::DropGone()
+{
+  // Without a drawing no registration can be asked for: the wrappers wait for the next one.
+  if (!Registry())
+    return;
+  // A wrapper of this collection whose set is not live is over for good: its registration
+  // number is never given again. One that runs a selection on screen is not used after the
+  // set went (see CFxAcadSelectionSet::SelectOnScreen).
+  std::erase_if(m_wrappers, [](const std::unique_ptr<CFxAcadSelectionSet>& wrapper) { return !wrapper->Set(); });
 }
 
 HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** made)
@@ -697,6 +711,7 @@ HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** mad
   CKVTSelectionSets* registry = Registry();
   if (!m_document || !registry)
     return E_FAIL;
+  DropGone();
   CFxSelectionSet* set = m_document->CreateSelectionSet(true, false);
   if (!set)
     return E_FAIL;
@@ -732,6 +747,7 @@ HRESULT CFxAcadSelectionSets::Item(const VARIANT& index, CFxAcadSelectionSet** i
   CFxSelectionSet* set = registry->At(number.uiVal);
   if (!set)
     return E_INVALIDARG;
+  DropGone();
   // A set an add-on made gets its wrapper when first asked for.
   CFxAcadSelectionSet* wrapper = FindWrapper(set);
   if (!wrapper) {

@@ -107,14 +107,18 @@ public:
   HRESULT Item(const VARIANT& index, CFxAcadSelectionSet** item);
   // The wrapper of a live set, when this collection made one; none otherwise (nothing is made).
   CFxAcadSelectionSet* FindWrapper(const CFxSelectionSet* set) const;
-  // Every wrapper made, in the order they were made, those of deleted sets included.
+  // The wrappers kept, in the order they were made (see m_wrappers).
   const std::vector<std::unique_ptr<CFxAcadSelectionSet>>& Wrappers() const { return m_wrappers; }
 
 private:
   CKVTSelectionSets* Registry() const;
+  // Drops the wrappers whose set's registration is over (deleted, freed by its add-ons or with
+  // the others): their objects leave the bus.
+  void DropGone();
 
   CFxDocument* m_document = nullptr;
-  // Kept in the order made: a deleted set's wrapper stays (and answers Failed), and a set made
-  // later at its address gets a wrapper of its own.
+  // Kept in the order made. A deleted set's wrapper answers Failed until the next Add, Item or
+  // List drops it (its path then names no object), so a client that adds and deletes sets
+  // leaves nothing behind; a set made later at its address gets a wrapper and a path of its own.
   std::vector<std::unique_ptr<CFxAcadSelectionSet>> m_wrappers;
 };

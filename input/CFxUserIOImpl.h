@@ -481,6 +481,8 @@ private:
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
   class SelectionPrompt;
   friend class SelectionPrompt;
+  // What a prompt that selects into a set sets up, and puts back as the caller had it.
+  class SelectionScope;
   void ReportSelection(const CFxSelectionSet& set, int found) const;
   double PickAperture() const;
   void InvalidateOverlay() override;

@@ -295,6 +295,42 @@ int CFxUserIOImpl::SelectByMode(int modeWord, const QString& prompt, const QStri
   }
 }
 
+// A prompt that selects into a set: its frame, which selects into the set (one pick, or
+// entities until the user ends), the view's pick source where the set has none, the caller's
+// filter and the flags of what a command run at the prompt drops from the set. When the prompt
+// ends, the set gets back the caller's remove flags and no filter, the results print again and
+// the frame closes.
+class CFxUserIOImpl::SelectionScope
+{
+public:
+  SelectionScope(CFxUserIOImpl& io, CFxSelectionSet& set, bool singlePick, const OdResBuf* filter, int removeFlags)
+      : m_io(io), m_frame(io), m_set(set), m_callerRemoveFlags(set.GetRemoveFlags())
+  {
+    Frame().selecting = true;
+    Frame().singlePick = singlePick;
+    Frame().selectionSet = &set;
+    if (!set.Source())
+      set.SetSource(io.m_site->PickSource());
+    set.SetObjectFilter(CFxSelectionFilter(filter));
+    set.SetRemoveFlags(removeFlags);
+  }
+  ~SelectionScope()
+  {
+    m_set.SetRemoveFlags(m_callerRemoveFlags);
+    m_set.ClearObjectFilters();
+    m_io.m_printResults = true;
+  }
+  SelectionScope(const SelectionScope&) = delete;
+  SelectionScope& operator=(const SelectionScope&) = delete;
+  CFxUserIOContext& Frame() { return m_frame.Frame(); }
+
+private:
+  CFxUserIOImpl& m_io;
+  CFxPromptFrameScope m_frame;
+  CFxSelectionSet& m_set;
+  const int m_callerRemoveFlags;
+};
+
 int CFxUserIOImpl::SSGet(int mode, CFxSelectionSet& set, int options, const QString& prompt, const QString& removePrompt,
                          const OdResBuf* filter, std::vector<OdGePoint3d>* points, bool single, int removeFlags,
                          const CFxKeywordArray* keywords)
@@ -308,25 +344,14 @@ int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordF
                                 const QString& removePrompt, const OdResBuf* filter, std::vector<OdGePoint3d>* points,
                                 bool single, int removeFlags, std::vector<CFxTracker*>* trackers)
 {
-  CFxPromptFrameScope frame(*this);
-  frame.Frame().selecting = true;
-  frame.Frame().singlePick = false;
-  frame.Frame().optionSelecting = !m_plainSelection;
-  frame.Frame().selectionSet = &set;
-  m_plainSelection = false;
-  const auto printResults = qScopeGuard([this] { m_printResults = true; });
-  if (!set.Source())
-    set.SetSource(m_site->PickSource());
-  set.SetObjectFilter(CFxSelectionFilter(filter));
-  const auto clearFilter = qScopeGuard([&set] { set.ClearObjectFilters(); });
-  // While the prompt waits, a command run at it drops from the set what these flags name.
-  const int callerRemoveFlags = set.GetRemoveFlags();
   // Bit 0x200 of the mode word: the picks take the entities inside block references.
   const bool nestedWord = (modeWord & kSelectNestedWordBit) != 0;
   if (nestedWord)
     removeFlags &= ~8;
-  set.SetRemoveFlags(removeFlags);
-  const auto restoreRemoveFlags = qScopeGuard([&set, callerRemoveFlags] { set.SetRemoveFlags(callerRemoveFlags); });
+  // While the prompt waits, a command run at it drops from the set what the remove flags name.
+  SelectionScope scope(*this, set, false, filter, removeFlags);
+  scope.Frame().optionSelecting = !m_plainSelection;
+  m_plainSelection = false;
   const bool callerNested = set.IsNestedEntSelect();
   if (nestedWord)
     set.SetNestedEntSelect(true);
@@ -400,21 +425,10 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
                              bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers)
 {
   pointGiven = false;
-  CFxPromptFrameScope frame(*this);
-  frame.Frame().selecting = true;
-  frame.Frame().singlePick = true;
-  frame.Frame().selectionSet = &set;
   const int noted = set.GetLength();
+  SelectionScope scope(*this, set, true, filter, removeFlags);
   // The caller's init flags (the selection's questions set their own on the frame).
-  const int initFlags = frame.Frame().initFlags;
-  const auto printResults = qScopeGuard([this] { m_printResults = true; });
-  if (!set.Source())
-    set.SetSource(m_site->PickSource());
-  set.SetObjectFilter(CFxSelectionFilter(filter));
-  const auto clearFilter = qScopeGuard([&set] { set.ClearObjectFilters(); });
-  const int callerRemoveFlags = set.GetRemoveFlags();
-  set.SetRemoveFlags(removeFlags);
-  const auto restoreRemoveFlags = qScopeGuard([&set, callerRemoveFlags] { set.SetRemoveFlags(callerRemoveFlags); });
+  const int initFlags = scope.Frame().initFlags;
   const bool pickDragOff = std::exchange(m_pickDragOff, true);
   const auto restorePickDrag = qScopeGuard([this, pickDragOff] { m_pickDragOff = pickDragOff; });
   FireBeginPrompt(CFxInputContextReactor::kEntity, prompt);
@@ -460,7 +474,7 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
   if (removeFlags & CFxSelectionSet::kRemoveErased)
     set.Remove(CFxSelectionSet::kRemoveErased);
   FireEndPrompt(CFxInputContextReactor::kEntity, status);
-  frame.Frame().selectionSet = nullptr;
+  scope.Frame().selectionSet = nullptr;
   return status;
 }
 

@@ -298,9 +298,10 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
     CFxProfileImpl* p = Find(name);
     if (!p)
         return 5;
-    CFxSettingsImpl* settings = SaveOne(p);
+    // Refused before the profile is saved: a refused export writes nothing.
     if (file.isEmpty())
         return 51;
+    CFxSettingsImpl* settings = SaveOne(p);
     return CopyBytes(settings->FilePath(), file) ? 0 : 48;
 }
 

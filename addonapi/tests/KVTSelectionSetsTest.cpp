@@ -185,3 +185,46 @@ TEST_F(SelectionSetsTest, UnbindingAndDestroyingDeleteEverySet)
   }
   EXPECT_EQ(deleted, 3) << "a registry that goes leaks no set";
 }
+
+// A selection waiting for the user pins its set: a set released meanwhile goes with its last
+// pin, but one registered again is the registry's once more, and only its releases delete it.
+TEST_F(SelectionSetsTest, APinnedSetGoesWithItsLastPinUnlessRegisteredAgain)
+{
+  auto* released = new CountedSet(&deleted);
+  sets().Add(released);
+  sets().Pin(released);
+  sets().Pin(released);
+  EXPECT_EQ(sets().Release(released), kOk);
+  EXPECT_EQ(sets().Count(), 0);
+  sets().Unpin(released);
+  EXPECT_EQ(deleted, 0) << "deleted while a selection still runs into it";
+  sets().Unpin(released);
+  EXPECT_EQ(deleted, 1);
+
+  auto* again = new CountedSet(&deleted);
+  sets().Add(again);
+  sets().Pin(again);
+  EXPECT_EQ(sets().Release(again), kOk);
+  EXPECT_EQ(sets().Add(again), kOk);
+  sets().Unpin(again);
+  EXPECT_EQ(deleted, 1) << "the last pin deleted a set the registry holds";
+  EXPECT_EQ(sets().UseCount(again), 1);
+  EXPECT_NE(sets().Registration(again), 0u);
+  // Released again while pinned again: it goes once, with the pin.
+  sets().Pin(again);
+  EXPECT_EQ(sets().Release(again), kOk);
+  EXPECT_EQ(deleted, 1);
+  sets().Unpin(again);
+  EXPECT_EQ(deleted, 2);
+
+  // A registry that goes deletes such a set once.
+  {
+    CKVTSelectionSets own;
+    auto* held = new CountedSet(&deleted);
+    own.Add(held);
+    own.Pin(held);
+    own.Release(held);
+    own.Add(held);
+  }
+  EXPECT_EQ(deleted, 3);
+}

@@ -1,9 +1,11 @@
 // A drawing's named selection sets share one list with the sets its add-ons hold. The object of
-// a set that was deleted or freed answers Failed from then on, also once a new set has been made
-// at the address the old one had; the new set gets an object of its own. The filter arguments
-// become DXF pairs, each value stored as its code's type wants it.
+// a set that was deleted or freed answers Failed, also once a new set has been made at the
+// address the old one had, until the collection drops it from the bus; the new set gets an
+// object of its own. The filter arguments become DXF pairs, each value stored as its code's type
+// wants it.
 #include "CFxAcadSelectionSets.h"
 #include "CFxAutomationValues.h"
+#include "CFxDBusServer.h"
 #include "CFxSelectionSet.h"
 #include "CKVTSelectionSets.h"
 #include "CKVTWrapper.h"
@@ -61,19 +63,36 @@ CFxSelectionSet* madeAt(const CFxSelectionSet* address, const std::function<CFxS
   return nullptr;
 }
 
-} // namespace
-
-TEST(SelectionSets, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddress)
+// A drawing's collection, whose objects are on a server.
+class SelectionSetsOnServer : public ::testing::Test
 {
+protected:
+  void SetUp() override { sets.SetDocument(&document); }
+  // The object Item hands out for a registered set.
+  CFxAcadSelectionSet* itemOf(const CFxSelectionSet* set)
+  {
+    Holder index;
+    number(index, positionOf(registry, set));
+    CFxAcadSelectionSet* item = nullptr;
+    EXPECT_EQ(sets.Item(index, &item), S_OK);
+    return item;
+  }
+
   SetsDocument document;
   CKVTSelectionSets& registry = document.kvt.SelectionSets();
-  CFxAcadSelectionSets sets(nullptr);
-  sets.SetDocument(&document);
+  CFxDBusServer server;
+  CFxAcadSelectionSets sets{ &server };
   int count = 0;
+};
 
+} // namespace
+
+TEST_F(SelectionSetsOnServer, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddress)
+{
   // Deleted by the client; an add-on's set then made at its address.
   CFxAcadSelectionSet* deleted = nullptr;
   ASSERT_EQ(sets.Add(QStringLiteral("Deleted"), &deleted), S_OK);
+  const QString deletedPath = deleted->Path();
   const CFxSelectionSet* address = deleted->Set();
   ASSERT_EQ(deleted->Delete(), S_OK);
   CFxSelectionSet* addOns = madeAt(address, [&] {
@@ -85,35 +104,65 @@ TEST(SelectionSets, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddress)
     GTEST_SKIP() << "the allocator gave the freed address to no new set";
   EXPECT_EQ(deleted->Count(&count), E_FAIL) << "the deleted set's object reads the add-on's set";
   EXPECT_EQ(deleted->Set(), nullptr);
-  Holder index;
-  number(index, positionOf(registry, addOns));
-  CFxAcadSelectionSet* item = nullptr;
-  ASSERT_EQ(sets.Item(index, &item), S_OK);
-  EXPECT_NE(item, deleted) << "Item handed out the deleted set's object";
-  EXPECT_EQ(item->Set(), addOns);
-  EXPECT_EQ(item->Count(&count), S_OK);
-  // The deleted set's object stays listed, and a second Delete leaves the new set alone.
-  ASSERT_FALSE(sets.Wrappers().empty());
-  EXPECT_EQ(sets.Wrappers().front().get(), deleted);
+  // A second Delete leaves the new set alone.
   EXPECT_EQ(deleted->Delete(), S_OK);
   EXPECT_EQ(registry.UseCount(addOns), 1) << "the deleted set's object released the add-on's set";
+  CFxAcadSelectionSet* item = itemOf(addOns);
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(item->Path(), deletedPath) << "Item handed out the deleted set's object";
+  EXPECT_EQ(item->Set(), addOns);
+  EXPECT_EQ(item->Count(&count), S_OK);
+  // Once the collection was asked again, the deleted set's object has left the bus.
+  EXPECT_EQ(server.Find(deletedPath), nullptr);
+  ASSERT_EQ(sets.Wrappers().size(), 1u);
+  EXPECT_EQ(sets.Wrappers().front().get(), item);
 
   // Freed by its add-on; a set the client adds then made at its address.
   ASSERT_EQ(registry.Release(addOns), 5100);
   EXPECT_EQ(item->Count(&count), E_FAIL);
+  EXPECT_EQ(item->Delete(), S_OK);
+  const QString itemPath = item->Path();
   CFxAcadSelectionSet* added = nullptr;
   CFxSelectionSet* clients = madeAt(address, [&]() -> CFxSelectionSet* {
     return sets.Add(QStringLiteral("Added"), &added) == S_OK ? added->Set() : nullptr;
   });
   if (!clients)
     GTEST_SKIP() << "the allocator gave the freed address to no new set";
-  EXPECT_NE(added, item);
-  EXPECT_EQ(item->Count(&count), E_FAIL) << "the freed set's object reads the client's new set";
-  EXPECT_EQ(item->Delete(), S_OK);
-  EXPECT_EQ(registry.UseCount(clients), 1) << "the freed set's object released the client's new set";
+  EXPECT_EQ(server.Find(itemPath), nullptr) << "the freed set's object stayed on the bus";
+  EXPECT_NE(added->Path(), itemPath);
+  EXPECT_EQ(server.Find(added->Path()), added);
+  EXPECT_EQ(registry.UseCount(clients), 1);
   EXPECT_EQ(added->Count(&count), S_OK);
   EXPECT_EQ(sets.FindWrapper(clients), added);
   EXPECT_EQ(added->Name().toQString(), QStringLiteral("Added"));
+}
+
+// A client that adds and deletes sets over and over, or asks for sets its add-ons then free,
+// leaves no objects behind; the objects of live sets stay.
+TEST_F(SelectionSetsOnServer, SetsThatWentLeaveNoObjectsBehind)
+{
+  CFxAcadSelectionSet* kept = nullptr;
+  ASSERT_EQ(sets.Add(QStringLiteral("Kept"), &kept), S_OK);
+  // Every object of the model holds one lock on the server while it lives.
+  const int objects = server.LockCount();
+  for (int i = 0; i < 50; ++i) {
+    CFxAcadSelectionSet* made = nullptr;
+    ASSERT_EQ(sets.Add(QStringLiteral("Passing"), &made), S_OK);
+    ASSERT_EQ(made->Delete(), S_OK);
+  }
+  EXPECT_LE(server.LockCount(), objects + 1);
+  EXPECT_LE(sets.Wrappers().size(), 2u);
+
+  for (int i = 0; i < 50; ++i) {
+    auto* set = new CFxSelectionSet();
+    registry.Add(set);
+    ASSERT_NE(itemOf(set), nullptr);
+    ASSERT_EQ(registry.Release(set), 5100);
+  }
+  EXPECT_LE(server.LockCount(), objects + 1);
+  EXPECT_EQ(sets.FindWrapper(kept->Set()), kept);
+  EXPECT_EQ(server.Find(kept->Path()), kept);
+  EXPECT_EQ(kept->Name().toQString(), QStringLiteral("Kept"));
 }
 
 TEST(SelectionSets, FilterArgumentsBecomePairsOfTheTypesTheirCodesWant)
@@ -143,6 +192,9 @@ TEST(SelectionSets, FilterArgumentsBecomePairsOfTheTypesTheirCodesWant)
     { "a handle", 5, [](VARIANT& v) { text(v, u"1F"); }, S_OK,
       [](const OdResBuf& rb) { EXPECT_EQ(rb.getHandleText().toQString(), QStringLiteral("1F")); } },
     { "a handle given as a number", 5, [](VARIANT& v) { number(v, 31); }, E_INVALIDARG, nullptr },
+    { "an owner by its handle", 330, [](VARIANT& v) { text(v, u"2A"); }, S_OK,
+      [](const OdResBuf& rb) { EXPECT_EQ(rb.getHandleText().toQString(), QStringLiteral("2A")); } },
+    { "a hard owner given as a number", 360, [](VARIANT& v) { number(v, 42); }, E_INVALIDARG, nullptr },
     { "the low 16 bits of the code", 0x10000 + 8, [](VARIANT& v) { text(v, u"A"); }, S_OK,
       [](const OdResBuf& rb) {
         EXPECT_EQ(rb.restype(), 8);

@@ -63,24 +63,8 @@ OdString OdDbResBufFiler::rdRawText()
 {
   if (!m_cur)
     return OdString();
-  switch (OdDxfCode::_getType(m_cur->restype()))
-  {
-  case OdDxfCode::Bool:
-  case OdDxfCode::Integer8:
-  case OdDxfCode::Integer16:
-  case OdDxfCode::Integer32:
-  case OdDxfCode::Integer64:
-    return OdString(QString::number(m_cur->getInt64()));
-  case OdDxfCode::Double:
-  case OdDxfCode::Angle:
-  case OdDxfCode::Point:
-    return OdString(QString::number(rdDouble(), 'g', 17));
-  case OdDxfCode::Handle:
-  case OdDxfCode::ObjectId:
-  case OdDxfCode::SoftPointerId:
-  case OdDxfCode::HardPointerId:
-  case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId:
+  const OdDxfCode::Type type = OdDxfCode::_getType(m_cur->restype());
+  if (OdDxfCode::isReference(type)) {
     // A reference to an object is kept as the handle a file gives for it. The node holds the
     // object, or the handle's text (which its getter for objects refuses).
     try
@@ -92,6 +76,19 @@ OdString OdDbResBufFiler::rdRawText()
     {
       return m_cur->getHandleText();
     }
+  }
+  switch (type)
+  {
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    return OdString(QString::number(m_cur->getInt64()));
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+  case OdDxfCode::Point:
+    return OdString(QString::number(rdDouble(), 'g', 17));
   default:
     return m_cur->getString();
   }

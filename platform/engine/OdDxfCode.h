@@ -36,4 +36,6 @@ public:
   static bool isReal(int code);
   static bool isPoint(int code) { return _getType(code) == Point; }
   static bool isObjectId(int code);
+  // Whether a value of the kind names an object: a handle, or an object id of any kind.
+  static bool isReference(Type type) { return type == Handle || (type >= ObjectId && type <= HardOwnershipId); }
 };

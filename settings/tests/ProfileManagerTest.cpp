@@ -197,8 +197,10 @@ TEST_F(ProfileManager, EveryResultCode)
     EXPECT_EQ(m->CopyProfile(kUnnamed, QStringLiteral("Other"), QString()), 363);
     EXPECT_EQ(m->SetCurrentProfileByName(QStringLiteral("nobody")), 4);
     EXPECT_EQ(m->NotifyReactors(14, QStringLiteral("x"), nullptr), 4);
+    r.log.clear();
     EXPECT_EQ(m->ExportProfile(QStringLiteral("nobody"), out), 5);
     EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), QString()), 51);
+    EXPECT_EQ(r.log, QStringList()) << "a refused export saved the profile";
     EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), sandbox.dir.filePath(QStringLiteral("no/such/dir/x.xml"))), 48);
     EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), out), 0);
     EXPECT_EQ(m->ImportProfile(QStringLiteral("Imported"), sandbox.dir.filePath(QStringLiteral("missing.xml")), QString(), true), 48);

@@ -254,7 +254,24 @@ first.Delete()
 check(sets_props.Get(SETS, 'Count') == 1, 'Delete did not take the set out')
 refused(lambda: first_props.Get(SET, 'Count'), FAILED, 'Count of a deleted set')
 first.Delete()
-check(len(sets.List()) == 2, 'the collection forgot a deleted set\'s object: %s' % sets.List())
+# Once the collection is asked again, the deleted set's object has left the bus; sets added and
+# deleted over and over leave no objects behind.
+check(sets.List() == [second_path], 'the collection lists %s' % sets.List())
+refused(lambda: first_props.Get(SET, 'Count'), 'org.freedesktop.DBus.Error.UnknownObject',
+        'a deleted set\'s object the collection dropped')
+
+
+def set_objects():
+    tree = bus.get_object(NAME, '/org/vexil/Vexil/SelectionSet').Introspect(
+        dbus_interface='org.freedesktop.DBus.Introspectable')
+    return tree.count('<node name=')
+
+
+objects = set_objects()
+for _ in range(20):
+    dbus.Interface(bus.get_object(NAME, sets.Add('passing')), SET).Delete()
+check(set_objects() <= objects + 1, 'sets added and deleted left %d objects behind' % (set_objects() - objects))
+check(sets_props.Get(SETS, 'Count') == 1, 'the sets added and deleted are counted')
 
 # The pickfirst set: a new object each time; it is no set of the collection.
 one, two = doc_props.Get(DOC, 'PickfirstSelectionSet'), doc_props.Get(DOC, 'PickfirstSelectionSet')

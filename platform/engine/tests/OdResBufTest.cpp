@@ -4,6 +4,7 @@
 #include "OdResBuf.h"
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,15 @@ TEST(OdDxfCodeTest, ClassifiesGroupAndResultCodes)
   };
   for (const Case& c : cases)
     EXPECT_EQ(OdDxfCode::_getType(c.code), c.type) << c.code;
+  // The kinds that name an object, and their neighbours in the enumeration, which do not.
+  const std::pair<OdDxfCode::Type, bool> references[] = {
+    { OdDxfCode::LayerName, false },       { OdDxfCode::Handle, true },       { OdDxfCode::ObjectId, true },
+    { OdDxfCode::SoftPointerId, true },    { OdDxfCode::HardPointerId, true },
+    { OdDxfCode::SoftOwnershipId, true },  { OdDxfCode::HardOwnershipId, true },
+    { OdDxfCode::Integer64, false },       { OdDxfCode::String, false },      { OdDxfCode::Unknown, false },
+  };
+  for (const auto& [type, names] : references)
+    EXPECT_EQ(OdDxfCode::isReference(type), names) << int(type);
   // the numbers the program relies on
   EXPECT_EQ(int(OdDxfCode::Double), 7);
   EXPECT_EQ(int(OdDxfCode::Integer32), 6);
