@@ -347,7 +347,9 @@ LispSymbol* CFxLISPEngineImpl::VariableOf(const QString& text)
 
 bool CFxLISPEngineImpl::HandOut(const LispValue& value, kvt_resbufW** output)
 {
-  const OdResBufPtr chain = LispResBufConverter::ToResBuf(m_lisp, value);
+  // nil is the empty list, as an add-on's own functions give it.
+  const OdResBufPtr chain =
+    value.isNil() ? OdResBuf::newRb(OdResBuf::kRtNil) : LispResBufConverter::ToResBuf(m_lisp, value);
   return !chain.isNull() && KVTChain::FromEngine(chain.get(), output, true, false) == KVT_RESULT_OK;
 }
 
