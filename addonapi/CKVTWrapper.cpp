@@ -5,9 +5,11 @@
 #include "CFxCommand.h"
 
 #include "CFxCommandContext.h"
+#include "CFxCommandFiber.h"
 #include "CFxCommandToken.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
 #include "CFxMainFrame.h"
@@ -229,28 +231,38 @@ int CKVTWrapper::LispDefineFunction(const char16_t* name, const char16_t* localN
   return engine ? engine->DefineAddOnFunction(name, localName, code) : KVT_RESULT_ERROR;
 }
 
-int CKVTWrapper::LispEngineOperation14(const char16_t*, int)
+namespace {
+using Arguments = CFxLISPEngine::OperationArguments;
+} // namespace
+
+// The numbered operations go to the engine with their arguments as they came; the engine's
+// status comes back as it is.
+int CKVTWrapper::ForwardToEngine(int operation, const CFxLISPEngine::OperationArguments& arguments)
 {
+  if (arguments.output)
+    *arguments.output = nullptr;
   CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(14) : KVT_RESULT_ERROR;
+  return engine ? engine->Operation(operation, arguments) : KVT_RESULT_ERROR;
 }
 
-int CKVTWrapper::LispEngineOperation13(const char16_t*)
+int CKVTWrapper::LispEngineOperation14(const char16_t* text, int value)
 {
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(13) : KVT_RESULT_ERROR;
+  return ForwardToEngine(14, Arguments{text, value, nullptr, nullptr});
 }
 
-int CKVTWrapper::LispEngineOperation6Or7(const char16_t*, int flag)
+int CKVTWrapper::LispEngineOperation13(const char16_t* text)
 {
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation((flag & 0xFF) == 1 ? 6 : 7) : KVT_RESULT_ERROR;
+  return ForwardToEngine(13, Arguments{text, 0, nullptr, nullptr});
 }
 
-int CKVTWrapper::LispEngineOperation5(const char16_t*)
+int CKVTWrapper::LispEngineOperation6Or7(const char16_t* text, int flag)
 {
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(5) : KVT_RESULT_ERROR;
+  return ForwardToEngine((flag & 0xFF) == 1 ? 6 : 7, Arguments{text, 0, nullptr, nullptr});
+}
+
+int CKVTWrapper::LispEngineOperation5(const char16_t* text)
+{
+  return ForwardToEngine(5, Arguments{text, 0, nullptr, nullptr});
 }
 
 kvt_resbufW* CKVTWrapper::LispGetArguments()
@@ -279,14 +291,25 @@ int CKVTWrapper::EvaluateLispText(const char16_t* text, kvt_resbufW** output)
 {
   if (output)
     *output = nullptr;
-  CFxSystemServices* services = GetFxSystemServices();
-  if (!Engine() || !services)
+  if (!Engine())
     return 0;
   CFxSystemServices::CFxExpressionParserData options;
   options.m_bSuppressCommandNames = true;
   options.m_bLispResultWanted = true;
   const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(KVTText::FromW(text)));
-  const OdResBufPtr result = services->SendCommand(&options, chain);
+  // The text is input of this object's document, whichever document is active: through the
+  // program's command-string entry, which takes the document. Without one the service
+  // object's entry reaches the active document alone, so then only when it is this one.
+  OdResBufPtr result;
+  if (const CFxCommandFiber::Sender& send = CFxCommandFiber::GetSender()) {
+    result = send(m_document, options, chain);
+  } else {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!services || (documents && documents->GetActiveDocument() != m_document))
+      return KVT_RESULT_ERROR;
+    result = services->SendCommand(&options, chain);
+  }
   if (result.isNull())
     return KVT_RESULT_ERROR;
   const int first = result->restype();
@@ -297,31 +320,26 @@ int CKVTWrapper::EvaluateLispText(const char16_t* text, kvt_resbufW** output)
   return KVT_RESULT_OK;
 }
 
-int CKVTWrapper::LispEngineOperation4(const kvt_resbufW*, kvt_resbufW** output)
+int CKVTWrapper::LispEngineOperation4(const kvt_resbufW* input, kvt_resbufW** output)
 {
-  if (output)
-    *output = nullptr;
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(4) : KVT_RESULT_ERROR;
+  return ForwardToEngine(4, Arguments{nullptr, 0, input, output});
 }
 
 kvt_resbufW* CKVTWrapper::LispEngineOperation9()
 {
-  return nullptr;
+  kvt_resbufW* chain = nullptr;
+  ForwardToEngine(9, Arguments{nullptr, 0, nullptr, &chain});
+  return chain;
 }
 
-int CKVTWrapper::LispEngineOperation3(const char16_t*, kvt_resbufW** output)
+int CKVTWrapper::LispEngineOperation3(const char16_t* text, kvt_resbufW** output)
 {
-  if (output)
-    *output = nullptr;
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(3) : KVT_RESULT_ERROR;
+  return ForwardToEngine(3, Arguments{text, 0, nullptr, output});
 }
 
-int CKVTWrapper::LispEngineOperation10(const char16_t*, const kvt_resbufW*)
+int CKVTWrapper::LispEngineOperation10(const char16_t* text, const kvt_resbufW* chain)
 {
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(10) : KVT_RESULT_ERROR;
+  return ForwardToEngine(10, Arguments{text, 0, chain, nullptr});
 }
 
 int CKVTWrapper::LispEngineOperation0IfDrawing(int value)
@@ -332,10 +350,9 @@ int CKVTWrapper::LispEngineOperation0IfDrawing(int value)
   return LispEngineOperation0(value);
 }
 
-int CKVTWrapper::LispEngineOperation0(int)
+int CKVTWrapper::LispEngineOperation0(int value)
 {
-  CFxLISPEngine* engine = Engine();
-  return engine ? engine->Operation(0) : KVT_RESULT_ERROR;
+  return ForwardToEngine(0, Arguments{nullptr, value, nullptr, nullptr});
 }
 
 // --- Window handles, LISP command help, reserved operations ----------------------------------

@@ -8,11 +8,11 @@
 // the database hooks (AddApplication, AddDatabaseHook).
 #include "CFxAPIImpl.h"
 #include "CFxImages.h"
+#include "CFxLISPEngine.h"
 #include "CFxListenerList.h"
 #include "CKVTSelectionSets.h"
 
 class CFxKVTDialogs;
-class CFxLISPEngine;
 
 class CKVTWrapper : public CFxAPIImpl
 {
@@ -64,6 +64,9 @@ private:
   int CurveQuery(const uint32_t* entity, const void* out, Query query);
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
+  // A numbered operation of the bound document's engine with its arguments: the output, when
+  // given, is first set to null; -5001 without an engine.
+  int ForwardToEngine(int operation, const CFxLISPEngine::OperationArguments& arguments);
 
   CKVTSelectionSets m_selectionSets;
   CFxImages m_images;

@@ -705,8 +705,9 @@ void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& re
   }
   RecordHistoryCommandName(CFxString());
   // A cancelled expression ends the run as done, but for those who asked for the evaluation's
-  // result (an add-on's evaluation, LISP's command function): they are told it was cancelled.
-  if (!result.isNull() && result->restype() == kCancelled && !IsLispResultWanted())
+  // result (an add-on's evaluation, LISP's command function) or for its cancellation (a command
+  // defined in LISP): they are told it was cancelled.
+  if (!result.isNull() && result->restype() == kCancelled && !IsLispResultWanted() && !IsLispCancelKept())
     result = ResultOf(kDone);
 }
 

@@ -73,13 +73,20 @@ int CFxLISPCommand::Run()
     parser = own.get();
   }
   // The expression's value is not the caller's result: the LISP-result option is off for it.
+  // Its cancellation is: the command ends cancelled, as any command the user cancels.
   struct ResultOption
   {
     CFxExpressionParser* parser;
     bool wanted;
-    ~ResultOption() { parser->SetLispResultWanted(wanted); }
-  } option{parser, parser->IsLispResultWanted()};
+    bool cancelKept;
+    ~ResultOption()
+    {
+      parser->SetLispResultWanted(wanted);
+      parser->SetLispCancelKept(cancelKept);
+    }
+  } option{parser, parser->IsLispResultWanted(), parser->IsLispCancelKept()};
   parser->SetLispResultWanted(false);
+  parser->SetLispCancelKept(true);
   // The commands the function runs are one undo step under this command's name, so that U
   // takes back all of it: the step is opened and held while the function runs, unless a
   // command around it (or a macro being played, or an automation client's undo mark) already

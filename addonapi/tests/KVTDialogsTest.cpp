@@ -563,7 +563,7 @@ public:
   void OnStartupFilesLoading() override {}
   void OnDocumentDestroyed() override {}
   bool LoadFile(const CFxString&) override { return false; }
-  int Operation(int number) override
+  int Operation(int number, const OperationArguments&) override
   {
     operations.push_back(number);
     return number == 17 ? 99 : kFailed;

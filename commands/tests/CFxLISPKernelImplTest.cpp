@@ -133,6 +133,31 @@ TEST(LISPKernel, LispDefinedCommandsRunInTheirDocument)
   EXPECT_EQ(Value(document, "(+ ran 1)"), "3");
 }
 
+namespace {
+// Services whose user always asks to stop (Escape held down).
+class BreakingServices : public RecordingServices
+{
+public:
+  bool UserBreak() override { return true; }
+};
+} // namespace
+
+TEST(LISPKernel, ALispDefinedCommandThatTheUserStopsEndsCancelled)
+{
+  InstalledLanguages languages;
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  document.kernel.Evaluate(CFxString("(defun c:spin () (while t (setq spun 1)))"), result, false);
+  OdEdCommandPtr command = document.kernel.FindCommand(CFxString("SPIN"));
+  ASSERT_FALSE(command.isNull());
+  BreakingServices breaking;
+  ServicesScope scope(&breaking);
+  // Cancelled, not done: the command ends as one the user cancelled.
+  EXPECT_EQ(static_cast<CFxLISPCommand*>(command.get())->Run(), -5002);
+  EXPECT_THROW(command->execute(nullptr), OdEdCancel);
+}
+
 TEST(LISPKernel, EvaluationResults)
 {
   TestLISPModule module;

@@ -128,6 +128,11 @@ public:
   bool IsUCS() const { return m_flags.ucs; }
   void SetLispResultWanted(bool on) { m_flags.lispResultWanted = on; }
   bool IsLispResultWanted() const { return m_flags.lispResultWanted; }
+  // A cancelled LISP expression ends as done unless its result is wanted or this is on: a
+  // command defined in LISP, which runs its expression without wanting the value, still has to
+  // tell that it was cancelled.
+  void SetLispCancelKept(bool on) { m_flags.lispCancelKept = on; }
+  bool IsLispCancelKept() const { return m_flags.lispCancelKept; }
   void SetIgnoreWhiteSpace(bool on) { m_flags.ignoreWhiteSpace = on; }
   bool IsWhiteSpaceIgnored() const { return m_flags.ignoreWhiteSpace; }
   void SetSmartViewModification(bool on) { m_flags.smartViewModification = on; }
@@ -199,6 +204,7 @@ private:
     bool userInput = false;
     bool ucs = false;
     bool lispResultWanted = false;
+    bool lispCancelKept = false;
     bool ignoreWhiteSpace = false;
     bool smartViewModification = false;
     bool continuousCommand = false;

@@ -148,7 +148,9 @@ int CFxLISPEngine::DefineAddOnFunction(const char16_t*, const char16_t*, const i
   return kEngineFailure;
 }
 
-int CFxLISPEngine::Operation(int)
+int CFxLISPEngine::Operation(int, const OperationArguments& arguments)
 {
+  if (arguments.output)
+    *arguments.output = nullptr;
   return kEngineFailure;
 }

@@ -12,6 +12,17 @@
 
 class CFxLISPKernel;
 
+// What the add-on interface hands to a numbered operation of an engine: a text (null reads as
+// empty), a value or flag, a chain of the interface to read (the caller's; it may be hostile)
+// and the place for a chain handed out (the caller's to free; null when nothing comes back).
+struct CFxLISPOperationArguments
+{
+  const char16_t* text = nullptr;
+  int value = 0;
+  const kvt_resbufW* input = nullptr;
+  kvt_resbufW** output = nullptr;
+};
+
 class CFxLISPEngine
 {
 public:
@@ -48,8 +59,11 @@ public:
   // Operations 11 (no code) and 12: defines a function of the add-on being loaded or called;
   // a name beginning with "C:" also becomes a command.
   virtual int DefineAddOnFunction(const char16_t* name, const char16_t* localName, const int* code);
-  // The numbered operations the engine gives no meaning to (0, 3 to 7, 9, 10, 13, 14, 17 to 20).
-  virtual int Operation(int number);
+  using OperationArguments = CFxLISPOperationArguments;
+  // The other numbered operations (0, 3 to 7, 9, 10, 13, 14, 17 to 20) with their arguments:
+  // the engine's status (5100 done, -5001 failed or not known to this engine, -5002
+  // cancelled), or the value the operation gives (17: the dialog handle).
+  virtual int Operation(int number, const OperationArguments& arguments = OperationArguments());
 
   // A number that changes whenever any engine of the process loads or closes an add-on
   // library. What was found in the loaded libraries (their notification entries) stays valid

@@ -39,6 +39,11 @@ void CFxLISPEngineImpl::ReportError(const QString& message)
 
 bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile, bool show)
 {
+  return Run([&]() { return loadFile ? m_lisp.LoadFile(text) : m_lisp.EvaluateText(text); }, value, cancelled, show);
+}
+
+bool CFxLISPEngineImpl::Run(const std::function<LispValue()>& work, LispValue& value, bool& cancelled, bool show)
+{
   cancelled = false;
   // The commands this run starts may wait for its next command call; when it ends they go on
   // with the user, or are cancelled after an error.
@@ -49,15 +54,18 @@ bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancell
     int& count;
     CFxCommandFiber::Feeder*& feeder;
     CFxCommandFiber::Feeder* outer;
+    bool& stopRequested;
     ~Leave()
     {
-      --count;
+      // A stop asked for is the evaluation's that was running: none outlives it.
+      if (--count == 0)
+        stopRequested = false;
       feeder = outer;
     }
-  } leave{m_evaluating, m_feeder, m_feeder};
+  } leave{m_evaluating, m_feeder, m_feeder, m_stopRequested};
   m_feeder = &feeder;
   try {
-    value = loadFile ? m_lisp.LoadFile(text) : m_lisp.EvaluateText(text);
+    value = work();
     // Shown unless it is the silent value of (princ); a long value only in its first
     // characters, never copied whole on the way.
     if (show && !m_lisp.IsSilent(value) && Services())
@@ -256,6 +264,10 @@ QString CFxLISPEngineImpl::FindFile(const QString& name)
 
 bool CFxLISPEngineImpl::UserBreak()
 {
+  if (m_stopRequested) {
+    m_stopRequested = false;
+    return true;
+  }
   if (m_breakTimer.elapsed() < kBreakPollMs)
     return false;
   m_breakTimer.restart();

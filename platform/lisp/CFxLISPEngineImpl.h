@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,26 @@ public:
   kvt_resbufW* GetAddOnArguments() override;
   int SetAddOnReturnValue(kvt_resbufW* value) override;
   int DefineAddOnFunction(const char16_t* name, const char16_t* localName, const int* code) override;
+  // The numbered operations an add-on reaches through the interface:
+  //   0 (value)          a value other than 0 stops the evaluation in progress as Escape does,
+  //                      as soon as the add-on function that asks returns (0 withdraws the
+  //                      request); -5001 when no evaluation runs;
+  //   3 (name, out)      the value of a variable: one node, or a list between 5016 and 5017
+  //                      (nil is one 5019 node);
+  //   4 (chain, out)     calls the function the first node names (a string) with the values
+  //                      of the nodes after it; its value as for 3; -5002 when cancelled;
+  //   5 (path)           loads a LISP file; -5002 when cancelled;
+  //   6 (name)           5100 when the name is a function (built in, defined or an add-on's);
+  //   7 (name)           5100 when the variable has a value other than nil;
+  //   9 (out)            the names of the functions of the add-on being loaded or called;
+  //   10 (name, chain)   sets the variable to the value of the chain (nil when null);
+  //   13 (name)          removes a function (and its command) of the add-on being loaded or
+  //                      called;
+  //   14 (name, value)   sets the variable to the integer;
+  //   17 ()              the engine's dialog handle: 0, it keeps no dialogs of its own;
+  //   18, 19, 20         a dialog was made, one ended, all ended: heard, 5100.
+  // Else 5100 when done, -5001 (after an error on the command line, for 4 and 5) when not.
+  int Operation(int number, const OperationArguments& arguments) override;
 
   // LispHost
   void Print(const QString& text) override;
@@ -81,6 +103,15 @@ private:
   // command line as soon as the program ends: before a command it left waiting goes on with
   // the user, so that the value is not printed late, when that command ends.
   bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile, bool show = false);
+  // The same for any work on the interpreter (a call of a function an add-on asks for).
+  bool Run(const std::function<LispValue()>& work, LispValue& value, bool& cancelled, bool show);
+  // The variable a name of an add-on gives: the one symbol its text reads as; null for
+  // anything else (no text, a number, a list, more than one form).
+  LispSymbol* VariableOf(const QString& name);
+  // The value as a new chain of the interface into output; false when it has no chain.
+  bool HandOut(const LispValue& value, kvt_resbufW** output);
+  // The status of an add-on's operation that evaluated: done, cancelled or failed.
+  int StatusOf(bool done, bool cancelled) const { return done ? KVT_RESULT_OK : cancelled ? -5002 : KVT_RESULT_ERROR; }
   void ReportError(const QString& message);
   // The drawing of the document that owns this engine; null when it has none (or is gone).
   OdDbDatabase* Drawing() const;
@@ -96,4 +127,5 @@ private:
   kvt_resbufW* m_arguments = nullptr;      // of the add-on function being called
   kvt_resbufW* m_returnValue = nullptr;    // given by it
   bool m_inCall = false;
+  bool m_stopRequested = false; // an add-on asked that the evaluation in progress stop
 };

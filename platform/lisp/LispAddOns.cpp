@@ -10,11 +10,15 @@
 #include "KVTChains.h"
 #include "KVTText.h"
 #include "LispListBuilder.h"
+#include "LispReader.h"
 #include "LispResBufConverter.h"
+#include "OdError.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 #include <dlfcn.h>
 
@@ -32,16 +36,18 @@ QString Tr(const char* text)
   return QCoreApplication::translate("CFxLISPEngineImpl", text);
 }
 
-// An engine chain as a LISP value: a single item, or the list between list-begin and list-end.
-LispValue ValueOf(LispInterpreter& lisp, const OdResBuf* chain)
+// The value that starts at item of an engine chain: the item itself, or the list from its
+// list-begin to the matching list-end. item moves past it (null at the chain's end).
+LispValue NextValue(LispInterpreter& lisp, const OdResBuf*& item)
 {
-  if (!chain)
+  const OdResBuf* rb = item;
+  if (!rb)
     return LispValue();
-  if (chain->restype() != OdResBuf::kRtListBeg)
-    return LispResBufConverter::FromResBuf(lisp, chain);
+  item = rb->next();
+  if (rb->restype() != OdResBuf::kRtListBeg)
+    return LispResBufConverter::FromResBuf(lisp, rb);
   std::vector<LispListBuilder> open;
-  LispValue done;
-  for (const OdResBuf* rb = chain; rb; rb = rb->next()) {
+  for (; rb; rb = rb->next()) {
     if (rb->restype() == OdResBuf::kRtListBeg) {
       if (open.size() >= 1000)
         break;
@@ -52,15 +58,23 @@ LispValue ValueOf(LispInterpreter& lisp, const OdResBuf* chain)
       LispValue list = open.back().Take();
       open.pop_back();
       if (open.empty()) {
-        done = list;
-        break;
+        item = rb->next();
+        return list;
       }
       open.back().Add(list);
     } else if (!open.empty()) {
       open.back().Add(LispResBufConverter::FromResBuf(lisp, rb));
     }
   }
-  return done;
+  // A list that is not closed (or nested too deep) gives nothing, and nothing after it is read.
+  item = nullptr;
+  return LispValue();
+}
+
+// An engine chain as a LISP value: a single item, or the list between list-begin and list-end.
+LispValue ValueOf(LispInterpreter& lisp, const OdResBuf* chain)
+{
+  return NextValue(lisp, chain);
 }
 
 } // namespace
@@ -291,6 +305,13 @@ LispValue CFxLISPEngineImpl::CallAddOnFunction(AddOn* addOn, int code, const QSt
   m_returnValue = outerValue;
   m_inCall = outerInCall;
 
+  // The add-on asked that the evaluation stop (operation 0): it ends here, cancelled, as
+  // when the user presses Escape.
+  if (m_stopRequested) {
+    m_stopRequested = false;
+    KVTChain::Free(value);
+    throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
+  }
   OdResBufPtr engineValue;
   const int converted = KVTChain::ToEngine(value, engineValue, nullptr);
   KVTChain::Free(value);
@@ -303,4 +324,152 @@ LispValue CFxLISPEngineImpl::CallAddOnFunction(AddOn* addOn, int code, const QSt
   if (!engineValue.isNull() && engineValue->restype() == 5014 && !engineValue->next())
     return m_lisp.Silent();
   return ValueOf(m_lisp, engineValue.get());
+}
+
+// --- The numbered operations of the add-on interface -------------------------------------------
+
+LispSymbol* CFxLISPEngineImpl::VariableOf(const QString& text)
+{
+  // A name is short; a long text is no name and is not read at all.
+  if (text.trimmed().isEmpty() || text.size() > 1024)
+    return nullptr;
+  try {
+    LispReader reader(m_lisp, text);
+    LispValue form;
+    LispValue more;
+    if (!reader.Next(form) || reader.Next(more) || form.type() != LispType::Symbol)
+      return nullptr;
+    return AsSymbol(form);
+  } catch (const LispError&) {
+    return nullptr;
+  }
+}
+
+bool CFxLISPEngineImpl::HandOut(const LispValue& value, kvt_resbufW** output)
+{
+  // nil is the empty list, as an add-on's own functions give it.
+  const OdResBufPtr chain =
+    value.isNil() ? OdResBuf::newRb(OdResBuf::kRtNil) : LispResBufConverter::ToResBuf(m_lisp, value);
+  return !chain.isNull() && KVTChain::FromEngine(chain.get(), output, true, false) == KVT_RESULT_OK;
+}
+
+int CFxLISPEngineImpl::Operation(int number, const OperationArguments& arguments)
+{
+  if (arguments.output)
+    *arguments.output = nullptr;
+  try {
+    switch (number) {
+    case 0:
+      if (!m_evaluating)
+        return KVT_RESULT_ERROR;
+      m_stopRequested = arguments.value != 0;
+      return KVT_RESULT_OK;
+    case 3: {
+      LispSymbol* variable = VariableOf(KVTText::FromW(arguments.text));
+      return variable && arguments.output && HandOut(variable->value, arguments.output) ? KVT_RESULT_OK
+                                                                                         : KVT_RESULT_ERROR;
+    }
+    case 4: {
+      OdResBufPtr chain;
+      if (!arguments.input || KVTChain::ToEngine(arguments.input, chain, Drawing()) != KVT_RESULT_OK
+          || chain.isNull() || chain->restype() != OdResBuf::kRtString)
+        return KVT_RESULT_ERROR;
+      const QString called = chain->getString().qstr();
+      const LispSymbol* name = VariableOf(called);
+      const LispValue function = name ? name->value : LispValue();
+      if (function.type() != LispType::Builtin && function.type() != LispType::Function) {
+        ReportError(Tr("no function named %1").arg(called.left(64)));
+        return KVT_RESULT_ERROR;
+      }
+      std::vector<LispValue> values;
+      for (const OdResBuf* item = chain->next(); item;)
+        values.push_back(NextValue(m_lisp, item));
+      LispValue value;
+      bool cancelled = false;
+      const bool done = Run([&]() { return m_lisp.Call(function, values); }, value, cancelled, false);
+      if (done && arguments.output && !HandOut(value, arguments.output))
+        return KVT_RESULT_ERROR;
+      return StatusOf(done, cancelled);
+    }
+    case 5: {
+      const QString path = KVTText::FromW(arguments.text);
+      if (path.trimmed().isEmpty())
+        return KVT_RESULT_ERROR;
+      LispValue value;
+      bool cancelled = false;
+      const bool done = Run(path, value, cancelled, true);
+      return StatusOf(done, cancelled);
+    }
+    case 6: {
+      const LispSymbol* name = VariableOf(KVTText::FromW(arguments.text));
+      const LispType type = name ? name->value.type() : LispType::Nil;
+      return type == LispType::Builtin || type == LispType::Function ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+    }
+    case 7: {
+      const LispSymbol* variable = VariableOf(KVTText::FromW(arguments.text));
+      return variable && !variable->value.isNil() ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+    }
+    case 9: {
+      if (!m_current || !arguments.output)
+        return KVT_RESULT_ERROR;
+      QStringList names(m_current->functions.begin(), m_current->functions.end());
+      names.sort();
+      KVTChain::Builder<kvt_resbufW> chain;
+      for (const QString& name : names) {
+        kvt_resbufW* node = KVTChain::NewW(KVT_RT_STRING);
+        if (!node || (chain.Link(node), !KVTChain::SetText(node, name))) {
+          KVTChain::Free(chain.Take());
+          return -5000;
+        }
+      }
+      *arguments.output = chain.Take();
+      return KVT_RESULT_OK;
+    }
+    case 10:
+    case 14: {
+      LispSymbol* variable = VariableOf(KVTText::FromW(arguments.text));
+      if (!variable || variable->constant)
+        return KVT_RESULT_ERROR;
+      LispValue value = LispValue::Int(arguments.value);
+      if (number == 10) {
+        OdResBufPtr chain;
+        if (arguments.input && KVTChain::ToEngine(arguments.input, chain, Drawing()) != KVT_RESULT_OK)
+          return KVT_RESULT_ERROR;
+        value = ValueOf(m_lisp, chain.get());
+      }
+      variable->value = value;
+      return KVT_RESULT_OK;
+    }
+    case 13: {
+      AddOn* addOn = m_current;
+      const LispSymbol* name = VariableOf(KVTText::FromW(arguments.text));
+      if (!addOn || !name || !addOn->functions.contains(name->name))
+        return KVT_RESULT_ERROR;
+      m_lisp.RemoveNative(name->name);
+      addOn->functions.remove(name->name);
+      if (name->name.startsWith(QLatin1String("C:"))) {
+        const QString command = name->name.mid(2);
+        if (addOn->commands.remove(command) && m_kernel)
+          m_kernel->UndefineCommand(command.toStdWString().c_str());
+      }
+      return KVT_RESULT_OK;
+    }
+    case 17:
+      return 0;
+    case 18:
+    case 19:
+    case 20:
+      return KVT_RESULT_OK;
+    default:
+      return KVT_RESULT_ERROR;
+    }
+  } catch (const LispError&) {
+  } catch (const OdError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  if (arguments.output) {
+    KVTChain::Free(*arguments.output);
+    *arguments.output = nullptr;
+  }
+  return KVT_RESULT_ERROR;
 }

@@ -309,6 +309,25 @@ void LispInterpreter::CheckBreak()
     throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
 }
 
+LispValue LispInterpreter::Call(const LispValue& function, const std::vector<LispValue>& args)
+{
+  const char base = 0;
+  const char* previous = m_stackBase;
+  const std::ptrdiff_t used = previous ? previous - &base : 0;
+  if (!previous || used < 0 || used > 2 * kMaxStackBytes)
+    m_stackBase = &base;
+  struct Reset
+  {
+    const char*& base;
+    const char* previous;
+    ~Reset() { base = previous; }
+  } reset{m_stackBase, previous};
+  if (m_depth == 0)
+    LispHeap::StartEvaluation();
+  const Level level(*this);
+  return Apply(function, args.data(), int(args.size()));
+}
+
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
 {
   const char base = 0;

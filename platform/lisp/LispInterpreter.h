@@ -75,6 +75,9 @@ public:
     }
   }
   LispValue Apply(const LispValue& function, const LispValue* args, int count);
+  // Apply as an evaluation of its own, measured as EvaluateText's are (a call the program
+  // makes from outside any evaluation, or within one).
+  LispValue Call(const LispValue& function, const std::vector<LispValue>& args);
   // Calls with arguments already evaluated, after checking how many there are.
   LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
   LispValue CallFunction(LispFunction* function, const LispValue* args, int count);

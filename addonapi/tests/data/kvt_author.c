@@ -22,7 +22,12 @@
  *                <x,y,z>"; looks up the group dictionary in the named-objects dictionary and
  *                renames in the line, which is no dictionary: "DICT <status> <found> <status>";
  *   AUTHORLISP   evaluates LISP texts that give a value, fail, and cancel the command they run:
- *                "LISP <status> <type of the value> <value>" each;
+ *                "LISP <status> <type of the value> <value>" each; sets the variable AUTHOR-N
+ *                to 20, doubles it with the LISP function MULTIPLY-IT (which one of the texts
+ *                defines) called with the factor 2, reads it back and asks whether a function and a variable are defined:
+ *                "ENGINE <set> <call> <value> <read> <value> <function> <variable>"; runs
+ *                AUTHORSTOP: "STOP <status of the command>";
+ *   AUTHORSTOP   asks the LISP engine to stop the evaluation that runs it, as Escape would;
  *   AUTHORERASE  selects what lies on layer C and hands that set to ERASE as its answer:
  *                "ERASE <status of the selection> <status of the command>".
  */
@@ -31,7 +36,7 @@
 #include <stdio.h>
 #include <string.h>
 
-enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kCurve, kLisp, kErase };
+enum { kSelect = 1, kHook, kBlock, kLine, kUnits, kCurve, kLisp, kErase, kStop };
 
 static void say(const char* text)
 {
@@ -324,12 +329,41 @@ static void evaluate(const char16_t* text)
   say(line);
 }
 
+static long number_of(const kvt_resbufW* value)
+{
+  return value && value->restype == KVT_RT_LONG ? (long)value->value.int32 : -1;
+}
+
 static int lisp(void)
 {
+  char line[160];
+  kvt_resbufW* doubled = NULL;
+  kvt_resbufW* read = NULL;
+  kvt_resbufW* call = kvt_BuildList(KVT_RT_STRING, u"MULTIPLY-IT", KVT_RT_SHORT, 2, 0);
   evaluate(u"(+ 1 2)");
   evaluate(u"(car 5)");
   evaluate(u"(command \"_LINE\" \"^C\")");
+  evaluate(u"(defun multiply-it (by) (setq author-n (* by author-n)))");
+  {
+    const int set = kvt_LispEngineOperation14W(u"author-n", 20);
+    const int called = kvt_LispEngineOperation4W(call, &doubled);
+    const int got = kvt_LispEngineOperation3W(u"AUTHOR-N", &read);
+    snprintf(line, sizeof line, "\nENGINE %d %d %ld %d %ld %d %d\n", set, called, number_of(doubled), got,
+             number_of(read), kvt_LispEngineOperation6W(u"multiply-it"), kvt_LispEngineOperation7W(u"no-such-variable"));
+    say(line);
+  }
+  kvt_FreeListW(call);
+  kvt_FreeListW(doubled);
+  kvt_FreeListW(read);
+  snprintf(line, sizeof line, "\nSTOP %d\n", kvt_RunCommandW(KVT_RT_STRING, u"AUTHORSTOP", 0));
+  say(line);
   return KVT_RESULT_OK;
+}
+
+static int stop(void)
+{
+  const int asked = kvt_LispEngineOperation0IfDrawing(1);
+  return kvt_ReturnShort(asked == KVT_RESULT_OK ? 1 : 0);
 }
 
 int kvt_entry(int message, int code)
@@ -344,6 +378,7 @@ int kvt_entry(int message, int code)
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORCURVE", u"", kCurve) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORLISP", u"", kLisp) == KVT_RESULT_OK
                && kvt_LispDefineFunctionCodeW(u"C:AUTHORERASE", u"", kErase) == KVT_RESULT_OK
+               && kvt_LispDefineFunctionCodeW(u"C:AUTHORSTOP", u"", kStop) == KVT_RESULT_OK
              ? KVT_RESULT_OK
              : KVT_RESULT_ERROR;
   case KVT_ENTRY_INVOKE:
@@ -356,6 +391,7 @@ int kvt_entry(int message, int code)
     case kCurve: return curve();
     case kLisp: return lisp();
     case kErase: return erase_layer_c();
+    case kStop: return stop();
     default: return KVT_RESULT_ERROR;
     }
   default:

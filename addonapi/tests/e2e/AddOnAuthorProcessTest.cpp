@@ -174,10 +174,15 @@ TEST_F(AddOnAuthorProcess, SelectionsBlocksPointsAndUnitsAsAnAuthorMeetsThem)
   EXPECT_EQ(linesOf(output, QStringLiteral("CURVE")),
             QStringList{"CURVE 5100 10,0,0 5100 20,0,0 5100 3.1416 -5001 -1,-1,-1"}) << shown;
   EXPECT_EQ(linesOf(output, QStringLiteral("DICT")), QStringList{"DICT 5100 DICTIONARY 0"}) << shown;
-  // LISP evaluated by the add-on: a value, an error and a command cancelled inside it, each
-  // with its own status.
+  // LISP evaluated by the add-on: a value, an error, a command cancelled inside it and a
+  // function defined (its name comes back), each with its own status.
   EXPECT_EQ(linesOf(output, QStringLiteral("LISP")),
-            (QStringList{"LISP 5100 5010 3", "LISP -5001 0 0", "LISP -5002 0 0"})) << shown;
+            (QStringList{"LISP 5100 5010 3", "LISP -5001 0 0", "LISP -5002 0 0", "LISP 5100 5005 0"})) << shown;
+  // The add-on sets a LISP variable, calls the LISP function with an argument, which doubles
+  // it, and reads it back; the function is known, a variable never set is not.
+  EXPECT_EQ(linesOf(output, QStringLiteral("ENGINE")), QStringList{"ENGINE 5100 5100 40 5100 40 5100 -5001"}) << shown;
+  // A command of the add-on that asks the engine to stop ends cancelled, as Escape ends it.
+  EXPECT_EQ(linesOf(output, QStringLiteral("STOP")), QStringList{"STOP -5002"}) << shown;
 
   // LINE from the add-on and LINE typed, both in the user's system; LASTPOINT in it as well.
   EXPECT_EQ(linesOf(output, QStringLiteral("LINE")), QStringList{"LINE 5100"}) << shown;
