@@ -86,13 +86,13 @@ QDomElement toolbarOf(const QDomDocument& document, const QString& uid)
 }
 
 // The row and column a group file gives a tool bar, as "row,column".
-QString rowAndColumn(const QString& groupFile, const QString& uid)
+std::string rowAndColumn(const QString& groupFile, const QString& uid)
 {
   QDomDocument document;
   if (!readXml(groupFile, document))
-    return QStringLiteral("(unreadable)");
+    return "(unreadable)";
   const QDomElement e = toolbarOf(document, uid);
-  return e.attribute(QStringLiteral("dock_row")) + QLatin1Char(',') + e.attribute(QStringLiteral("dock_column"));
+  return (e.attribute(QStringLiteral("dock_row")) + QLatin1Char(',') + e.attribute(QStringLiteral("dock_column"))).toStdString();
 }
 
 } // namespace
@@ -270,10 +270,26 @@ TEST(ToolbarProcess, ToolbarRowsWithAHiddenOneSurviveASaveAndTheNextStart)
   EXPECT_EQ(rowAndColumn(mainFile, "ID_TbLayers"), "1,0");
   EXPECT_EQ(rowAndColumn(mainFile, "ID_TbDraw"), "1,1");
 
-  Vexil again(display.name(), home, drawing);
-  ASSERT_TRUE(again.started("rows"));
-  const QRect frame = again.mainWindowGeometry();
-  expectTwoRows(barsOn(dir.filePath("again.png"), QRect(frame.left(), frame.top(), frame.width(), 160)), "next start");
-  again.quit();
+  {
+    Vexil again(display.name(), home, drawing);
+    ASSERT_TRUE(again.started("rows"));
+    const QRect frame = again.mainWindowGeometry();
+    expectTwoRows(barsOn(dir.filePath("again.png"), QRect(frame.left(), frame.top(), frame.width(), 160)), "next start");
+    again.quit();
+  }
   EXPECT_EQ(rowAndColumn(mainFile, "ID_TbDraw"), "1,1") << "the second save moved Draw";
+
+  // The customisation files taken to another home, where no window layout of the last run is
+  // kept: the rows come from the files alone.
+  const QString other = dir.filePath("other");
+  for (const char* name : { "UI/english/main.xml", "Workspace/default.xml" }) {
+    QDir().mkpath(QFileInfo(userFile(other, name)).absolutePath());
+    ASSERT_TRUE(QFile::copy(userFile(home, name), userFile(other, name))) << name;
+  }
+  Vexil elsewhere(display.name(), other, drawing);
+  ASSERT_TRUE(elsewhere.started("rows"));
+  const QRect frame = elsewhere.mainWindowGeometry();
+  expectTwoRows(barsOn(dir.filePath("elsewhere.png"), QRect(frame.left(), frame.top(), frame.width(), 160)),
+                "start with the files in another home");
+  elsewhere.quit();
 }
