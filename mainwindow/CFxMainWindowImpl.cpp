@@ -645,24 +645,51 @@ void CFxMainWindowImpl::SetToolBarPlace(QToolBar* toolBar, const ToolBarPlace& p
 
 namespace {
 
+// A docked tool bar of an area as the user's rows count it: whether it starts a row, and then the
+// tool bar that leads the first line of the layout after the previous tool bar counted (the
+// line may be led by a tool bar that is not counted).
+struct CountedToolBar
+{
+    QToolBar* bar = nullptr;
+    bool startsRow = false;
+    QToolBar* rowLead = nullptr;
+};
+
 // The docked tool bars of an area in the layout's order: row by row, and along each row. Hidden
 // tool bars keep their places in it (the screen shows them nowhere, so their positions say
-// nothing). With skipStartup, the tool bars of the start-up customisation are left out.
-std::vector<QToolBar*> toolBarsIn(QMainWindow* window, Qt::ToolBarArea area, const QToolBar* except,
-                                  bool skipStartup = false)
+// nothing). The tool bars of the start-up customisation, and the one given as except (about to
+// be moved), are not counted; a row they lead still starts a row of the others.
+std::vector<CountedToolBar> toolBarsIn(QMainWindow* window, Qt::ToolBarArea area, const QToolBar* except)
 {
-    std::vector<QToolBar*> bars;
+    std::vector<CountedToolBar> bars;
     QLayout* layout = window->layout();
     const int count = layout ? layout->count() : 0;
+    bool exceptLed = false;
+    bool rowPending = false;
+    QToolBar* lead = nullptr;
     for (int i = 0; i < count; ++i) {
         QLayoutItem* item = layout->itemAt(i);
         auto* bar = item ? qobject_cast<QToolBar*>(item->widget()) : nullptr;
-        if (!bar || bar == except || bar->parentWidget() != window || bar->isWindow()
-            || window->toolBarArea(bar) != area)
+        if (!bar || bar->parentWidget() != window || bar->isWindow() || window->toolBarArea(bar) != area)
             continue;
-        if (skipStartup && CFxMainWindowImpl::GetToolBarPlace(bar).startup)
+        const bool breakBefore = window->toolBarBreak(bar);
+        if (bar == except) {
+            // Once it is taken out, the next tool bar leads its line.
+            exceptLed = breakBefore;
             continue;
-        bars.push_back(bar);
+        }
+        const bool leads = breakBefore || exceptLed;
+        exceptLed = false;
+        if (leads && !lead)
+            lead = bar;
+        if (CFxMainWindowImpl::GetToolBarPlace(bar).startup) {
+            rowPending = rowPending || leads;
+            continue;
+        }
+        const bool startsRow = leads || rowPending;
+        bars.push_back({ bar, startsRow, startsRow ? lead : nullptr });
+        rowPending = false;
+        lead = nullptr;
     }
     return bars;
 }
@@ -687,16 +714,19 @@ void CFxMainWindowImpl::StoreToolBarPositions(Qt::ToolBarArea area)
         return;
     int row = 0;
     int column = 0;
-    for (QToolBar* bar : toolBarsIn(this, area, nullptr)) {
-        if (toolBarBreak(bar) && column > 0) {
+    // Counted as PlaceToolBar counts them: the start-up customisation's tool bars stand outside
+    // the user's rows, so a place stored here puts the tool bar back there whether or not the
+    // start-up tool bars share the area. Theirs keep the places they were given.
+    for (const CountedToolBar& counted : toolBarsIn(this, area, nullptr)) {
+        if (counted.startsRow && column > 0) {
             ++row;
             column = 0;
         }
-        ToolBarPlace place = GetToolBarPlace(bar);
+        ToolBarPlace place = GetToolBarPlace(counted.bar);
         place.orientation = code;
         place.column = column;
         place.row = row;
-        SetToolBarPlace(bar, place);
+        SetToolBarPlace(counted.bar, place);
         ++column;
     }
 }
@@ -721,22 +751,24 @@ void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBa
     int column = 0;
     int lastRow = -1;
     // The start-up customisation's tool bars stand outside the user's rows.
-    for (QToolBar* bar : toolBarsIn(this, area, toolBar, true)) {
-        if (toolBarBreak(bar) && column > 0) {
+    for (const CountedToolBar& counted : toolBarsIn(this, area, toolBar)) {
+        if (counted.startsRow && column > 0) {
             ++row;
             column = 0;
         }
         lastRow = row;
         if (row == place.row && column >= place.column) {
-            insertToolBar(bar, toolBar);
+            insertToolBar(counted.bar, toolBar);
             return;
         }
         if (row > place.row) {
-            // The wanted row ends before this tool bar, which starts the next row: the tool
-            // bar goes to the end of the wanted row.
-            removeToolBarBreak(bar);
-            insertToolBar(bar, toolBar);
-            insertToolBarBreak(bar);
+            // The wanted row ends before the line this tool bar's row starts with: the tool bar
+            // goes to the front of that line, which then joins the line before it, and the
+            // break goes back between the two.
+            QToolBar* lead = counted.rowLead;
+            insertToolBar(lead, toolBar);
+            removeToolBarBreak(toolBar);
+            insertToolBarBreak(lead);
             return;
         }
         ++column;

@@ -512,6 +512,62 @@ TEST_F(MainWindow, PlacingAToolBarSkipsTheStartupToolBars)
     EXPECT_LT(x->x(), b->x());
 }
 
+// Numbering leaves the start-up customisation's tool bars out as placing does: the user's tool
+// bars stored beside a start-up one go back to the same places among themselves.
+TEST_F(MainWindow, StoredPlacesBesideStartupToolBarsPutTheToolBarsBack)
+{
+    CFxMainWindowImpl window;
+    window.resize(1600, 900);
+    std::map<QString, QToolBar*> bars;
+    auto make = [&](const char* name, bool startup, bool breakBefore) {
+        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->addAction(QString::fromLatin1(name));
+        CFxMainWindowImpl::ToolBarPlace place;
+        place.startup = startup;
+        CFxMainWindowImpl::SetToolBarPlace(bar, place);
+        if (breakBefore)
+            window.addToolBarBreak(Qt::TopToolBarArea);
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        bars[QString::fromLatin1(name)] = bar;
+    };
+    // A start-up tool bar in each row: s a b / t c.
+    make("s", true, false);
+    make("a", false, false);
+    make("b", false, false);
+    make("t", true, true);
+    make("c", false, false);
+    window.show();
+    QCoreApplication::processEvents();
+    const std::map<QString, std::pair<int, int>> expected = {
+        { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 1, 0 } } };
+    auto places = [&] {
+        window.StoreToolBarPositions(Qt::TopToolBarArea);
+        std::map<QString, std::pair<int, int>> result;
+        for (const char* name : { "a", "b", "c" }) {
+            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bars.at(name));
+            result[QString::fromLatin1(name)] = { p.row, p.column };
+        }
+        return result;
+    };
+    ASSERT_EQ(places(), expected);
+    // Each placed again, taken out of the layout first or straight from where it stands.
+    for (const bool takenOut : { true, false })
+        for (const char* name : { "a", "c", "b" }) {
+            QToolBar* bar = bars.at(QString::fromLatin1(name));
+            CFxMainWindowImpl::ToolBarPlace place = CFxMainWindowImpl::GetToolBarPlace(bar);
+            place.orientation = 4;
+            if (takenOut)
+                window.removeToolBar(bar);
+            QCoreApplication::processEvents();
+            window.PlaceToolBar(place, bar);
+            bar->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(places(), expected) << name << (takenOut ? " taken out" : " in place");
+            EXPECT_LT(bars.at("s")->x(), bars.at("a")->x()) << name;
+        }
+}
+
 TEST_F(MainWindow, APlaceOutsideTheKnownOrientationsLeavesTheToolBarAlone)
 {
     CFxMainWindowImpl window;

@@ -35,7 +35,7 @@ public:
   // Where a tool bar of the customisation sits: orientation 1 left, 2 right, 4 top, 8 bottom,
   // 16 floating; its row within the dock area and its position along that row, both counted
   // from 0; the position of a floating one; whether the tool bar is one of the start-up
-  // customisation's, which placing the others does not count.
+  // customisation's, which neither placing nor numbering the others counts.
   struct ToolBarPlace
   {
     int orientation = 4;
@@ -48,7 +48,8 @@ public:
   // Puts a tool bar of the main window at the place (an orientation of no area leaves it
   // unplaced); the place is recorded with the tool bar.
   virtual void PlaceToolBar(const ToolBarPlace&, QToolBar*) {}
-  // Records the row and column of every tool bar of the area as they stand now.
+  // Records the row and column of every tool bar of the area as they stand now, in the layout's
+  // order (hidden ones included); the start-up customisation's keep theirs.
   virtual void StoreToolBarPositions(Qt::ToolBarArea) {}
   // The place last recorded for a tool bar.
   virtual ToolBarPlace GetRecordedToolBarPlace(const QToolBar*) { return {}; }
