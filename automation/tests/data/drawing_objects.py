@@ -282,7 +282,7 @@ sheet.modelspace().add_underlay(sheet.add_underlay_def(page, fmt='pdf', name='1'
 sheet.saveas(underlay)
 shown = dbus.Interface(bus.get_object(NAME, docs.Open(underlay, {}, timeout=120)), DOC)
 shown.Activate()
-app.ZoomExtents()
+app.ZoomWindow(point(-1, -1), point(21, 11))
 box = None
 if shows_red('underlay.png', True, 30):
     box = red_box(os.path.join(folder, 'underlay.png'))
