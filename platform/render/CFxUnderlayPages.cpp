@@ -47,7 +47,7 @@ Store& store()
 QImage render(const QString& path, int pageIndex)
 {
   // Paper on a light background, neither contrast nor fade applied, no inversion.
-  static const OdUInt8 kPlain[4] = { 0, 0, 0, 0 };
+  static const OdUInt8 kPlain[4] = { 50, 0, 0, 0 };
   OdGiRasterImagePtr raster;
   if (odPdfRenderPage(OdString(path), pageIndex, CFxUnderlayPages::kDotsPerInch, 0xFFFFFF, kPlain, raster) != eOk
       || raster.isNull() || raster->colorDepth() != 32 || !raster->scanLines())
