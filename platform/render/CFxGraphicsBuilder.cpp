@@ -1613,10 +1613,53 @@ void CFxGraphicsBuilder::AddPdfUnderlay(const Style& style, const OdDbEntity* e,
     path = QFileInfo(db->getFilename().qstr()).absoluteDir().filePath(path);
   bool numbered = false;
   const int pageNumber = named.textOf(2).qstr().trimmed().toInt(&numbered);
-  const CFxUnderlayPages::Page page = CFxUnderlayPages::Get(path, numbered && pageNumber > 0 ? pageNumber - 1 : 0);
+  // Its colours: contrast (281) and fade (282), and (280: 8) adjusted for the background.
+  CFxUnderlayPages::Adjustment adjustment;
+  adjustment.contrast = tags.intOf(281, 100);
+  adjustment.fade = tags.intOf(282, 0);
+  adjustment.forBackground = (tags.intOf(280, 2) & 8) != 0;
+  const int pageIndex = numbered && pageNumber > 0 ? pageNumber - 1 : 0;
+  const CFxUnderlayPages::Page page = CFxUnderlayPages::Get(path, pageIndex, adjustment);
   const bool shown = !tags.has(280) || (tags.intOf(280) & 2);
   if (page.serial == 0)
+  {
+    // Without its page nothing tells the underlay's size: it is not shown, and the user is
+    // told why once.
+    const QString file = QDir::toNativeSeparators(path);
+    QString text;
+    switch (page.problem)
+    {
+    case eFileNotFound:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" of an underlay is not found; the underlay is not shown.")
+               .arg(file);
+      break;
+    case eCantOpenFile:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "\"%1\" cannot be read as a PDF file; its underlay is not shown.")
+               .arg(file);
+      break;
+    case eInvalidIndex:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" has no page %2; its underlay is not shown.")
+               .arg(file)
+               .arg(pageIndex + 1);
+      break;
+    default:
+      text = path.isEmpty()
+               ? QCoreApplication::translate("CFxGraphicsBuilder", "A PDF underlay names no file; it is not shown.")
+               : QCoreApplication::translate("CFxGraphicsBuilder", "Page %2 of the PDF file \"%1\" cannot be shown; its underlay is not shown.")
+                   .arg(file)
+                   .arg(pageIndex + 1);
+      break;
+    }
+    Message message { QStringLiteral("pdf underlay %1|%2|%3").arg(path).arg(pageIndex).arg(int(page.problem)), text };
+    if (m_keepMessages)
+    {
+      if (m_messages.size() < 1024)
+        m_messages.push_back(std::move(message));
+    }
+    else
+      Tell(m_db, message);
     return;
+  }
   // From the page's pixels (the first row at the top) to the drawing: one pixel is 1/dpi inch.
   const double c = std::cos(rotation), s = std::sin(rotation);
   const double ux = sx / page.dotsPerInch, vy = sy / page.dotsPerInch;

@@ -568,7 +568,7 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
       std::uint32_t serial = 0;
       if (CFxEntityGraphics::PictureOf(*runp, points + runp->start, toParent, serial))
       {
-        const QImage picture = CFxUnderlayPages::Picture(serial);
+        const QImage picture = CFxUnderlayPages::Picture(serial, m_options.background);
         if (!picture.isNull())
         {
           Flush();

@@ -279,14 +279,20 @@ write_pdf(page)
 underlay = os.path.join(folder, 'underlay.dxf')
 sheet = ezdxf.new('R2010')
 sheet.modelspace().add_underlay(sheet.add_underlay_def(page, fmt='pdf', name='1'), insert=(0, 0), scale=(10, 10, 10))
+# The drawing opens with the page in view: a zoom would count as a change, and QUIT would ask
+# whether to save it.
+sheet.set_modelspace_vport(height=12, center=(10, 5))
 sheet.saveas(underlay)
-shown = dbus.Interface(bus.get_object(NAME, docs.Open(underlay, {}, timeout=120)), DOC)
+shown_path = docs.Open(underlay, {}, timeout=120)
+shown = dbus.Interface(bus.get_object(NAME, shown_path), DOC)
 shown.Activate()
-app.ZoomWindow(point(-1, -1), point(21, 11))
 box = None
 if shows_red('underlay.png', True, 30):
     box = red_box(os.path.join(folder, 'underlay.png'))
 check(box is not None, 'the page of the PDF underlay is not shown')
 # Only the page's left half is red: the red is about as wide as the page is high.
 check(box is None or 0.6 < box[0] / float(box[1]) < 1.6, 'the red of the page shows as %s' % (box,))
+# Drawn, the underlay changed nothing; Quit with it shown ends the program.
+check(bool(dbus.Interface(bus.get_object(NAME, shown_path), PROPS).Get(DOC, 'Saved')),
+      'drawing the underlay counts as a change')
 quit_and_report(app, program)
