@@ -1,7 +1,8 @@
 // The whole program against hostile input that used to end it or lose data: a script that runs
 // itself, a script with a LISP line longer than any read buffer, LISP programs that grow a
 // string or a list for ever, a damaged drawing opened with no screen, a damaged proxy file and
-// a proxy password that is not written to disk.
+// a proxy password that is not written to disk, PDF underlays whose file is missing, damaged
+// or short of the page.
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
 
@@ -100,6 +101,76 @@ TEST_F(HostileInputProcess, ADamagedDrawingOpenedWithNoScreenIsToldAndTheScriptG
   EXPECT_TRUE(err.contains(why)) << printed();
   ASSERT_TRUE(vxprocess::sendQuit()) << printed();
   EXPECT_EQ(finish(), 0) << printed();
+}
+
+// A PDF file of one page, 2 by 1 inches, whose left half is red.
+QByteArray onePagePdf()
+{
+  const QByteArray content = "1 0 0 rg 0 0 72 72 re f\n";
+  const QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 72] /Contents 4 0 R /Resources << >> >>",
+                                      "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream" };
+  QByteArray data = "%PDF-1.4\n";
+  QList<qsizetype> offsets;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    offsets << data.size();
+    data += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype table = data.size();
+  data += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype offset : offsets)
+    data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  data += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+          + QByteArray::number(table) + "\n%%EOF\n";
+  return data;
+}
+
+// A drawing whose PDF underlays show a good page, a missing file, a file that is no PDF and a
+// page the file does not have: each one that cannot be shown is told, the drawing opens, and
+// QUIT, with a page rendered and kept, ends the program.
+TEST_F(HostileInputProcess, PdfUnderlaysThatCannotBeShownAreToldAndQuitEnds)
+{
+  const QString good = work.filePath(QStringLiteral("good.pdf"));
+  const QString junk = work.filePath(QStringLiteral("junk.pdf"));
+  const QString missing = work.filePath(QStringLiteral("missing.pdf"));
+  {
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(onePagePdf());
+  }
+  ASSERT_TRUE(writeTextFile(junk, QStringLiteral("%PDF-1.4\nnot really\n")));
+  struct Underlay
+  {
+    QString file;
+    int page;
+  } underlays[] = { { good, 1 }, { missing, 1 }, { junk, 1 }, { good, 9 } };
+  QString objects, entities;
+  int handle = 0x40;
+  for (const Underlay& u : underlays) {
+    objects += QStringLiteral("0\nPDFDEFINITION\n5\n%1\n330\nC\n100\nAcDbUnderlayDefinition\n1\n%2\n2\n%3\n")
+                   .arg(handle, 0, 16).arg(u.file).arg(u.page);
+    entities += QStringLiteral("0\nPDFUNDERLAY\n5\n%1\n8\n0\n100\nAcDbUnderlayReference\n340\n%2\n10\n%3\n20\n0\n30\n0\n"
+                               "41\n10\n42\n10\n43\n10\n50\n0\n280\n2\n281\n100\n282\n0\n")
+                    .arg(handle + 0x100, 0, 16).arg(handle, 0, 16).arg(30 * (handle - 0x40));
+    ++handle;
+  }
+  const QString drawing = work.filePath(QStringLiteral("underlays.dxf"));
+  ASSERT_TRUE(writeTextFile(drawing, QStringLiteral("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n") + objects
+                                         + QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") + entities
+                                         + QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+  const QString script = work.filePath(QStringLiteral("underlays.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("FILEDIA 0\nOPEN \"%1\"\n(princ \"AFTER-OPEN\")\nQUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains("AFTER-OPEN")) << printed();
+  for (const QString& told : { QStringLiteral("The PDF file \"%1\" of an underlay is not found").arg(missing),
+                               QStringLiteral("\"%1\" cannot be read as a PDF file").arg(junk),
+                               QStringLiteral("The PDF file \"%1\" has no page 9").arg(good) })
+    EXPECT_TRUE(all.contains(told.toUtf8())) << told.toStdString() << "\n" << printed();
+  // The good page is shown without a word, and what Poppler finds wrong stays out of the output.
+  EXPECT_FALSE(all.contains(QStringLiteral("\"%1\" has no page 1").arg(good).toUtf8())) << printed();
+  EXPECT_FALSE(all.contains("trailer")) << printed();
 }
 
 // With no screen no one can answer a dialog either: the save dialog of a drawing that has no

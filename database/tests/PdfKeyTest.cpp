@@ -233,6 +233,40 @@ TEST_F(PdfKeyInstalled, RenderedPageBecomesARasterWithTransparentPaper)
   EXPECT_TRUE(none.isNull());
 }
 
+// A sheet of 200 by 200 inches would be 900 million pixels at 150 dots per inch: it is rendered
+// at the resolution that keeps it within the renderer's bound, which is told, and the page is
+// whole at that resolution.
+TEST_F(PdfKeyInstalled, AHugePageIsRenderedWithinTheBoundAtTheResolutionTold)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("huge.pdf"));
+  {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(14400, 14400), QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.fillRect(QRect(0, 0, 7200, 14400), QColor(200, 0, 0));   // the left half red
+  }
+  OdGiRasterImagePtr image;
+  double used = 0.0;
+  ASSERT_EQ(odPdfRenderPage(OdString(path), 0, 150.0, 0xFFFFFF, kPlain, image, &used), eOk);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_LE(OdUInt64(image->pixelWidth()) * image->pixelHeight(), kOdPdfMaxPagePixels);
+  EXPECT_GT(used, 0.0);
+  EXPECT_LT(used, 150.0);
+  EXPECT_NEAR(double(image->pixelWidth()), 200.0 * used, 1.0);
+  EXPECT_NEAR(double(image->pixelHeight()), 200.0 * used, 1.0);
+  const OdUInt8* row = image->scanLines() + image->pixelHeight() / 2 * image->scanLineSize();
+  EXPECT_EQ(row[4 * (image->pixelWidth() / 4) + 2], 200);
+  EXPECT_EQ(row[4 * (3 * image->pixelWidth() / 4) + 3], 0);
+
+  // A page that fits keeps the resolution asked for.
+  ASSERT_EQ(odPdfRenderPage(OdString(path), 0, 1.0, 0xFFFFFF, kPlain, image, &used), eOk);
+  EXPECT_EQ(used, 1.0);
+  EXPECT_EQ(image->pixelWidth(), 200u);
+}
+
 TEST(LayoutPaper, DrawsNothingAndSaysItDid)
 {
   OdStaticRxObject<CFxLayoutPaper> paper;

@@ -41,7 +41,7 @@ VxPdfRenderPageFunc renderer()
 } // namespace
 
 OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch, OdUInt32 backgroundColor,
-                         const OdUInt8* adjustment, OdGiRasterImagePtr& image)
+                         const OdUInt8* adjustment, OdGiRasterImagePtr& image, double* renderedDotsPerInch)
 {
   if (!adjustment || !(dotsPerInch > 0.0) || dotsPerInch > 4800.0)
     return eInvalidInput;
@@ -66,8 +66,12 @@ OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch
   default:
     return eInvalidInput;
   }
+  bool told = false;
+  const double given = page.text(QStringLiteral(VX_PDF_DOTS_PER_INCH_TEXT)).toDouble(&told);
+  const double used = told && given > 0.0 && given <= dotsPerInch ? given : dotsPerInch;
   const QImage rendered = page.convertToFormat(QImage::Format_RGB888);
-  if (rendered.isNull())
+  page = QImage();
+  if (rendered.isNull() || OdUInt64(rendered.width()) * OdUInt64(rendered.height()) > kOdPdfMaxPagePixels)
     return eInvalidInput;
 
   const OdUInt32 w = OdUInt32(rendered.width());
@@ -84,5 +88,8 @@ OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch
       to[3 * x + 2] = from[3 * x];
     }
   }
-  return key->convertPageRaster(pixels, w, h, backgroundColor, image, adjustment);
+  const OdResult result = key->convertPageRaster(pixels, w, h, backgroundColor, image, adjustment);
+  if (result == eOk && renderedDotsPerInch)
+    *renderedDotsPerInch = used;
+  return result;
 }

@@ -41,9 +41,12 @@ public:
     kBulged,      // a polyline with arc segments kept as its vertices and bulges, drawn as the
                   // kPolyline or kClosed run that FlattenBulged gives: points: (vertex count,
                   // 1 when closed else 0), the vertices, then the segments' bulges two to a point
-    kReference    // a block reference drawn through its block's display list (CFxBlockGraphics):
+    kReference,   // a block reference drawn through its block's display list (CFxBlockGraphics):
                   // points: (m11, m12), (m21, m22), (dx, dy) from the block to here, (serial, 0);
                   // its pen is the reference's and is not drawn
+    kPicture      // a rendered page (a PDF underlay's) drawn from the picture store
+                  // (CFxUnderlayPages): points: (m11, m12), (m21, m22), (dx, dy) from its pixels
+                  // to here, (serial, 0); its pen is not drawn
   };
   // Shapes of a gradient fill (kGradient).
   enum GradientShape : std::uint8_t
@@ -96,6 +99,16 @@ public:
     toParent = QTransform(points[0].x(), points[0].y(), points[1].x(), points[1].y(), points[2].x(), points[2].y());
     serial = std::uint32_t(s);
     return true;
+  }
+  // The transformation and picture serial of a kPicture run; false for other runs and for
+  // points that hold none.
+  static bool PictureOf(const Run& run, const QPointF* points, QTransform& toParent, std::uint32_t& serial)
+  {
+    if (run.kind != kPicture || run.count != 4)
+      return false;
+    Run asReference = run;
+    asReference.kind = kReference;
+    return ReferenceOf(asReference, points, toParent, serial);
   }
   // Points per radian of an arc segment of a polyline (at least two, at most 256 a segment).
   static constexpr double kBulgePointsPerRadian = 8.0;

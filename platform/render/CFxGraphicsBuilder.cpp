@@ -39,6 +39,9 @@
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
+#include "OdDbUnknownEntity.h"
+#include "OdDbHandle.h"
+#include "CFxUnderlayPages.h"
 #include "CFxTextCodes.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
@@ -52,6 +55,8 @@
 #include "OdGeNurbs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <mutex>
 #include <QPolygonF>
 #include <QSet>
@@ -1580,7 +1585,109 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     if (wipe->isFrameShown())
       AddCurve(style, std::move(loop), true);
   }
+  else if (kindOf<OdDbUnknownEntity>(e) && e->dxfRecordName() == OdString(u"PDFUNDERLAY"))
+    AddPdfUnderlay(style, e, W);
   // Anything else (entities the engine keeps unread) draws nothing.
+}
+
+void CFxGraphicsBuilder::AddPdfUnderlay(const Style& style, const OdDbEntity* e, const OdGeMatrix3d& W)
+{
+  // The underlay's fields as its file gave them: its definition (340), where the page's lower
+  // left corner lies (10), its scale (41, 42: drawing units per inch of the page), its rotation
+  // (50, degrees) and its flags (280: 2 the underlay is shown).
+  const OdDbKeptTags tags(e->dxfExtraTags());
+  const double sx = tags.realOf(41, 1.0), sy = tags.realOf(42, sx);
+  const double rotation = tags.realOf(50, 0.0) * kPi / 180.0;
+  const OdGePoint3d at = tags.pointOf(10);
+  if (!finite(at) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(rotation) || sx == 0.0 || sy == 0.0)
+    return;
+  // The definition names the file (1) and the page (2, counted from 1).
+  OdDbDatabase* db = e->database();
+  const OdDbObjectId definitionId = db ? db->getOdDbObjectId(OdDbHandle(tags.textOf(340))) : OdDbObjectId();
+  OdDbObjectPtr definition = definitionId.isNull() ? OdDbObjectPtr() : definitionId.openObject();
+  if (definition.isNull())
+    return;
+  const OdDbKeptTags named(definition->dxfExtraTags());
+  QString path = named.textOf(1).qstr();
+  if (!path.isEmpty() && QFileInfo(path).isRelative() && db)
+    path = QFileInfo(db->getFilename().qstr()).absoluteDir().filePath(path);
+  bool numbered = false;
+  const int pageNumber = named.textOf(2).qstr().trimmed().toInt(&numbered);
+  // Its colours: contrast (281) and fade (282), and (280: 8) adjusted for the background.
+  CFxUnderlayPages::Adjustment adjustment;
+  adjustment.contrast = tags.intOf(281, 100);
+  adjustment.fade = tags.intOf(282, 0);
+  adjustment.forBackground = (tags.intOf(280, 2) & 8) != 0;
+  const int pageIndex = numbered && pageNumber > 0 ? pageNumber - 1 : 0;
+  const CFxUnderlayPages::Page page = CFxUnderlayPages::Get(path, pageIndex, adjustment);
+  const bool shown = !tags.has(280) || (tags.intOf(280) & 2);
+  if (page.serial == 0)
+  {
+    // Without its page nothing tells the underlay's size: it is not shown, and the user is
+    // told why once.
+    const QString file = QDir::toNativeSeparators(path);
+    QString text;
+    switch (page.problem)
+    {
+    case eFileNotFound:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" of an underlay is not found; the underlay is not shown.")
+               .arg(file);
+      break;
+    case eCantOpenFile:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "\"%1\" cannot be read as a PDF file; its underlay is not shown.")
+               .arg(file);
+      break;
+    case eInvalidIndex:
+      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" has no page %2; its underlay is not shown.")
+               .arg(file)
+               .arg(pageIndex + 1);
+      break;
+    default:
+      text = path.isEmpty()
+               ? QCoreApplication::translate("CFxGraphicsBuilder", "A PDF underlay names no file; it is not shown.")
+               : QCoreApplication::translate("CFxGraphicsBuilder", "Page %2 of the PDF file \"%1\" cannot be shown; its underlay is not shown.")
+                   .arg(file)
+                   .arg(pageIndex + 1);
+      break;
+    }
+    Message message { QStringLiteral("pdf underlay %1|%2|%3").arg(path).arg(pageIndex).arg(int(page.problem)), text };
+    if (m_keepMessages)
+    {
+      if (m_messages.size() < 1024)
+        m_messages.push_back(std::move(message));
+    }
+    else
+      Tell(m_db, message);
+    return;
+  }
+  // From the page's pixels (the first row at the top) to the drawing: one pixel is 1/dpi inch.
+  const double c = std::cos(rotation), s = std::sin(rotation);
+  const double ux = sx / page.dotsPerInch, vy = sy / page.dotsPerInch;
+  const auto local = [&](double px, double py) {
+    const double u = px * ux, v = (page.height - py) * vy;
+    return OdGePoint3d(at.x + c * u - s * v, at.y + s * u + c * v, at.z);
+  };
+  const QPointF o = xy(W, local(0, 0)), ex = xy(W, local(1, 0)) - o, ey = xy(W, local(0, 1)) - o;
+  const QPointF corners[4] = { xy(W, local(0, page.height)), xy(W, local(page.width, page.height)),
+                               xy(W, local(page.width, 0)), xy(W, local(0, 0)) };
+  for (const QPointF& p : { o, ex, ey })
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+      return;
+  if (shown && m_clip.IsEmpty() && m_points + 4 <= kMaxPoints)
+  {
+    const CFxEntityGraphics::Run run = RunOf(style, CFxEntityGraphics::kPicture, static_cast<std::uint32_t>(m_points), 4);
+    m_points += 4;
+    if (!m_outlineOnly)
+      m_out.points.insert(m_out.points.end(), { QPointF(ex.x(), ex.y()), QPointF(ey.x(), ey.y()), o,
+                                                QPointF(double(page.serial), 0.0) });
+    Keep(run);
+    // The picture has no pen of its own: a view never paints it as one pen.
+    m_outline.onePen = false;
+    for (const QPointF& corner : corners)
+      Grow(corner);
+  }
+  // Its frame, as images show theirs: what picks and snaps find.
+  AddCurve(style, { corners[0], corners[1], corners[2], corners[3] }, true);
 }
 
 void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, const MTextPlacement& at,

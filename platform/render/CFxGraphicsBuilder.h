@@ -143,6 +143,8 @@ private:
               double start, double end, const OdGeMatrix3d& toWorld);
   void AddText(const Style& style, const OdDbEntity* text, const Context& ctx);
   void AddBlockReference(const OdDbEntity* reference, const Context& ctx, const Style& style);
+  // A PDF underlay (an entity the engine keeps unread): its page's picture and its frame.
+  void AddPdfUnderlay(const Style& style, const OdDbEntity* underlay, const OdGeMatrix3d& toWorld);
   // The entities of a block through toWorld, inheriting from owner's style.
   void AddBlockContents(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld, const OdDbEntity* owner,
                         const Context& ctx, const Style& style);

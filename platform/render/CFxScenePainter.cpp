@@ -1,4 +1,5 @@
 #include "CFxScenePainter.h"
+#include "CFxUnderlayPages.h"
 #include "CFxAffineInverse.h"
 
 #include "CFxTextShapes.h"
@@ -560,6 +561,25 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
       PaintReference(*runp, points + runp->start, lists, t, deviceArea, depth);
       continue;
     }
+    if (runp->kind == CFxEntityGraphics::kPicture)
+    {
+      // A rendered page, in its own colours whatever the pen.
+      QTransform toParent;
+      std::uint32_t serial = 0;
+      if (CFxEntityGraphics::PictureOf(*runp, points + runp->start, toParent, serial))
+      {
+        const QImage picture = CFxUnderlayPages::Picture(serial, m_options.background);
+        if (!picture.isNull())
+        {
+          Flush();
+          const QTransform saved = m_painter.transform();
+          m_painter.setTransform(toParent * t, true);
+          m_painter.drawImage(QPointF(0, 0), picture);
+          m_painter.setTransform(saved);
+        }
+      }
+      continue;
+    }
     if (!SetPen(*runp))
       continue;
     const QPointF* pts = runp->kind == CFxEntityGraphics::kText ? nullptr : points + runp->start;
@@ -731,6 +751,7 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
       break;
     }
     case CFxEntityGraphics::kReference:
+    case CFxEntityGraphics::kPicture:
       break;
     }
   }

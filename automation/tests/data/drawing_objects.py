@@ -49,6 +49,25 @@ def shows_red(name, expected, seconds=10):
     return wait_until(lambda: (red_box(screenshot(name)) is not None) == expected, seconds)
 
 
+def write_pdf(path):
+    """A PDF of one page, 2 by 1 inches, whose left half is red."""
+    content = b'1 0 0 rg 0 0 72 72 re f\n'
+    objects = [b'<< /Type /Catalog /Pages 2 0 R >>', b'<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+               b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 72] /Contents 4 0 R /Resources << >> >>',
+               b'<< /Length %d >>\nstream\n' % len(content) + content + b'endstream']
+    data = b'%PDF-1.4\n'
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b'%d 0 obj\n' % number + body + b'\nendobj\n'
+    table = len(data)
+    data += b'xref\n0 %d\n0000000000 65535 f \n' % (len(objects) + 1)
+    data += b''.join(b'%010d 00000 n \n' % offset for offset in offsets)
+    data += b'trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' % (len(objects) + 1, table)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
 def make_drawing(path):
     """A drawing holding every kind the view draws, on several layers, with a block that has an
     attribute."""
@@ -253,4 +272,27 @@ attributes = call(reference, 'BlockReference', 'GetAttributes')
 check([(get(a, 'AttributeReference', 'TagString'), get(a, 'AttributeReference', 'TextString')) for a in attributes]
       == [('NUMBER', '42')], 'the attributes read %s' % attributes)
 refused(lambda: call(model, 'Block', 'Item', dbus.Int32(count)), INVALID_ARGS, 'Item past the end')
+
+# ---- A PDF underlay shows its page in the view ---------------------------------------------------
+page = os.path.join(folder, 'sheet.pdf')
+write_pdf(page)
+underlay = os.path.join(folder, 'underlay.dxf')
+sheet = ezdxf.new('R2010')
+sheet.modelspace().add_underlay(sheet.add_underlay_def(page, fmt='pdf', name='1'), insert=(0, 0), scale=(10, 10, 10))
+# The drawing opens with the page in view: a zoom would count as a change, and QUIT would ask
+# whether to save it.
+sheet.set_modelspace_vport(height=12, center=(10, 5))
+sheet.saveas(underlay)
+shown_path = docs.Open(underlay, {}, timeout=120)
+shown = dbus.Interface(bus.get_object(NAME, shown_path), DOC)
+shown.Activate()
+box = None
+if shows_red('underlay.png', True, 30):
+    box = red_box(os.path.join(folder, 'underlay.png'))
+check(box is not None, 'the page of the PDF underlay is not shown')
+# Only the page's left half is red: the red is about as wide as the page is high.
+check(box is None or 0.6 < box[0] / float(box[1]) < 1.6, 'the red of the page shows as %s' % (box,))
+# Drawn, the underlay changed nothing; Quit with it shown ends the program.
+check(bool(dbus.Interface(bus.get_object(NAME, shown_path), PROPS).Get(DOC, 'Saved')),
+      'drawing the underlay counts as a change')
 quit_and_report(app, program)
