@@ -155,7 +155,15 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
 
 bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed)
 {
-  if (!group || FindGroupByName(group->GetName()))
+  if (!RegisterGroup(group.get(), listed))
+    return false;
+  group.release();
+  return true;
+}
+
+bool CFxUIImpl::RegisterGroup(CFxUIGroupImpl* group, bool listed)
+{
+  if (!group || group == m_startup.get() || FindGroupByName(group->GetName()))
     return false;
   if (!group->IsMainGroup()) {
     if (CFxUIGroupImpl* main = GetMainGroup())
@@ -165,7 +173,7 @@ bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed)
     if (CFxUIGroupImpl* main = GetMainGroup(); main && !group->IsTransient() && !listed)
       main->AddPartialFile(PartialFileEntry(*group));
   }
-  m_groups.push_back(std::move(group));
+  m_groups.emplace_back(group);
   return true;
 }
 
@@ -180,7 +188,7 @@ QString CFxUIImpl::PartialFileEntry(const CFxUIGroupImpl& group) const
   return QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
-std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
+std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::TakeGroup(CFxUIGroupImpl* group)
 {
   auto it = std::find_if(m_groups.begin(), m_groups.end(), [group](const auto& g) { return g.get() == group; });
   if (it == m_groups.end())
@@ -270,16 +278,30 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
 
 CFxUIWorkspaceImpl* CFxUIImpl::AddWorkspace(std::unique_ptr<CFxUIWorkspaceImpl> workspace)
 {
-  if (!workspace || FindWorkspace(workspace->GetName()))
+  if (!AddWorkspace(static_cast<CFxUIWorkspace*>(workspace.get())))
     return nullptr;
-  m_workspaces.push_back(std::move(workspace));
-  if (!m_current)
-    m_current = m_workspaces.back().get();
-  return m_workspaces.back().get();
+  return workspace.release();
 }
 
-bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<CFxUIWorkspaceImpl>* taken)
+bool CFxUIImpl::AddWorkspace(CFxUIWorkspace* handle)
 {
+  auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(handle);
+  if (!workspace || workspace == m_startupWorkspace.get() || FindWorkspace(workspace->GetName()))
+    return false;
+  // The removed current workspace registered again: the manager held it already.
+  if (workspace == m_removedCurrent.get())
+    (void)m_removedCurrent.release();
+  m_workspaces.emplace_back(workspace);
+  if (!m_current)
+    m_current = workspace;
+  return true;
+}
+
+bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspace* handle)
+{
+  auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(handle);
+  if (!workspace)
+    return false;
   auto it = std::find_if(m_workspaces.begin(), m_workspaces.end(),
                          [workspace](const auto& w) { return w.get() == workspace; });
   if (it == m_workspaces.end())
@@ -291,35 +313,37 @@ bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<C
     m_report << Tr("The file %1 of the removed workspace could not be deleted").arg(QDir::toNativeSeparators(out->GetPath()));
   if (m_current == workspace)
     m_removedCurrent = std::move(out); // stays shown until another workspace is made current
-  else if (taken)
-    *taken = std::move(out);
+  else
+    (void)out.release(); // the caller's again
   return true;
 }
 
-std::unique_ptr<CFxUIWorkspaceImpl> CFxUIImpl::CreateWorkspace(const QString& name, const QString& path) const
+CFxUIWorkspaceImpl* CFxUIImpl::CreateWorkspace(const CFxString& name, const CFxString& path) const
 {
-  return std::make_unique<CFxUIWorkspaceImpl>(name, path);
+  return new CFxUIWorkspaceImpl(name, path);
 }
 
-CFxUIWorkspaceImpl* CFxUIImpl::FindWorkspace(const QString& name) const
+CFxUIWorkspaceImpl* CFxUIImpl::FindWorkspace(const CFxString& name) const
 {
   for (const auto& w : m_workspaces)
-    if (w->GetName() == name)
+    if (w->GetName() == name.toQString())
       return w.get();
   return nullptr;
 }
 
-bool CFxUIImpl::SetCurrentWorkspace(const QString& name)
+void CFxUIImpl::SetCurrentWorkspace(CFxUIWorkspace* handle)
 {
-  CFxUIWorkspaceImpl* ws = FindWorkspace(name);
-  if (!ws)
-    return false;
+  auto* ws = dynamic_cast<CFxUIWorkspaceImpl*>(handle);
+  const auto registered = [this](const CFxUIWorkspaceImpl* w) {
+    return std::any_of(m_workspaces.begin(), m_workspaces.end(), [w](const auto& held) { return held.get() == w; });
+  };
+  if (handle && (!ws || !registered(ws)))
+    return;
   m_current = ws;
   if (m_removedCurrent && m_removedCurrent.get() != ws)
     m_removedCurrent.reset();
-  if (CFxProfile* profile = CurrentProfile())
-    profile->SetCurrentWorkspaceName(CFxString(name));
-  return true;
+  if (CFxProfile* profile = ws ? CurrentProfile() : nullptr)
+    profile->SetCurrentWorkspaceName(CFxString(ws->GetName()));
 }
 
 std::vector<CFxUIWorkspaceImpl*> CFxUIImpl::GetWorkspaces() const
@@ -572,12 +596,13 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
         LoadWorkspace(QDir::toNativeSeparators(dir.filePath(entry)));
     }
     const QString wanted = workspaceName.isEmpty() ? Tr("Classic Default") : workspaceName;
-    if (!SetCurrentWorkspace(wanted)) {
+    if (CFxUIWorkspaceImpl* found = FindWorkspace(wanted)) {
+      SetCurrentWorkspace(found);
+    } else {
       std::vector<CFxUIWorkspaceImpl*> all = GetWorkspaces();
       std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->GetName() < b->GetName(); });
-      if (all.empty())
-        AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Classic Default")));
-      SetCurrentWorkspace(all.empty() ? QStringLiteral("Classic Default") : all.front()->GetName());
+      SetCurrentWorkspace(all.empty() ? AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Classic Default")))
+                                      : all.front());
     }
   }
   // The user reads what did not load on the command line (through the sink), each on a line of
@@ -763,7 +788,7 @@ bool CFxUIImpl::SwitchWorkspace(const QString& name)
   // The workspace left keeps what its docks showed.
   if (m_state == DrawingState && m_current)
     m_current->GetDockableWindows().UpdateVisibility();
-  SetCurrentWorkspace(name);
+  SetCurrentWorkspace(FindWorkspace(name));
   if (m_state == DrawingState) {
     ApplyWorkspace();
     RebuildMenuBar();
@@ -986,14 +1011,14 @@ CFxUIGroupImpl* CFxUIImpl::FindGroup(const CFxString& name) const
 
 CFxString CFxUIImpl::NewUID() const { return CFxString(CFxUIGroupImpl::NewGlobalUID()); }
 
-std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateGroup(const QString& name, const QString& path) const
+CFxUIGroupImpl* CFxUIImpl::CreateGroup(const CFxString& name, const CFxString& path) const
 {
-  return std::make_unique<CFxUIGroupImpl>(name, path);
+  return new CFxUIGroupImpl(name, path);
 }
 
-std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateTransientGroup(const QString& name) const
+CFxUIGroupImpl* CFxUIImpl::CreateTransientGroup(const CFxString& name) const
 {
-  auto group = std::make_unique<CFxUIGroupImpl>(name, QString());
+  auto* group = new CFxUIGroupImpl(name, QString());
   group->SetTransient(true);
   return group;
 }
@@ -1033,7 +1058,7 @@ QString CFxUIImpl::SameAsMainReport(const QString& path)
                           Tr("Partial customization file cannot be the same as the main customization file"));
 }
 
-bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
+bool CFxUIImpl::LoadGroup(const CFxString& path, CFxUIGroup** loaded)
 {
   if (loaded)
     *loaded = nullptr;
@@ -1090,7 +1115,7 @@ void CFxUIImpl::ReportTakenKeys(CFxUIGroupImpl& group)
 bool CFxUIImpl::LoadGroupFile(const CFxString& path, QStringList& report)
 {
   const qsizetype before = m_report.size();
-  const bool ok = LoadGroup(path.toQString());
+  const bool ok = LoadGroup(path);
   report = m_report.mid(before);
   return ok;
 }
@@ -1098,8 +1123,9 @@ bool CFxUIImpl::LoadGroupFile(const CFxString& path, QStringList& report)
 bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
 {
   const qsizetype before = m_report.size();
-  CFxUIGroupImpl* loaded = nullptr;
-  const bool ok = LoadGroup(path.toQString(), &loaded);
+  CFxUIGroup* handle = nullptr;
+  const bool ok = LoadGroup(path, &handle);
+  CFxUIGroupImpl* loaded = GroupImplOf(handle);
   report = m_report.mid(before);
   if (!ok || !loaded)
     return false;
@@ -1118,7 +1144,7 @@ bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
   return true;
 }
 
-bool CFxUIImpl::RemoveGroup(const QString& name)
+bool CFxUIImpl::RemoveGroup(const CFxString& name)
 {
   CFxUIGroupImpl* group = FindGroupByName(name);
   if (!group || group->IsMainGroup())
@@ -1149,7 +1175,7 @@ bool CFxUIImpl::RemoveGroup(const QString& name)
     DeleteRealisedToolbar(toolbar);
   }
   DropShownContextMenu();
-  std::unique_ptr<CFxUIGroupImpl> gone = RemoveGroup(group);
+  std::unique_ptr<CFxUIGroupImpl> gone = TakeGroup(group);
   RebuildMenuBar();
   RealiseShortcuts();
   return true;
@@ -1200,7 +1226,7 @@ void CFxUIImpl::RemoveEventHandler(CFxUIEventHandler* handler)
     m_listeners.erase(it);
 }
 
-CFxUIItemDefinitionImpl* CFxUIImpl::CreateDefinition(const QString& id, CFxUIContextImpl* context)
+CFxUIItemDefinitionImpl* CFxUIImpl::CreateDefinition(const CFxString& id, CFxUIContext* context)
 {
   auto* definition = new CFxUIItemDefinitionImpl(id);
   definition->SetContext(context ? context : &m_defaultContext);
@@ -1208,18 +1234,19 @@ CFxUIItemDefinitionImpl* CFxUIImpl::CreateDefinition(const QString& id, CFxUICon
   return definition;
 }
 
-CFxUIItemDefinitionImpl* CFxUIImpl::CreateTransientDefinition(const QString& id, CFxUIContextImpl* context)
+CFxUIItemDefinitionImpl* CFxUIImpl::CreateTransientDefinition(const CFxString& id, CFxUIContext* context)
 {
   CFxUIItemDefinitionImpl* definition = CreateDefinition(id, context);
   definition->SetTransient(true);
   return definition;
 }
 
-bool CFxUIImpl::DeleteDefinition(CFxUIItemDefinitionImpl* definition)
+bool CFxUIImpl::DeleteDefinition(CFxUIItemDefinition* handle)
 {
-  if (!definition)
+  if (!handle)
     return true;
-  if (definition->GetUseCount() != 0)
+  auto* definition = dynamic_cast<CFxUIItemDefinitionImpl*>(handle);
+  if (!definition || definition->GetUseCount() != 0)
     return false;
   Notify([definition](CFxUIEventHandler* h) { h->OnDefinitionDeleting(definition); });
   if (CFxUIGroupImpl* group = definition->GetGroup())
@@ -1228,24 +1255,25 @@ bool CFxUIImpl::DeleteDefinition(CFxUIItemDefinitionImpl* definition)
   return true;
 }
 
-CFxUIMenuItemImpl* CFxUIImpl::CreateMenuItem(int type, const QString& objectClass, const QString& commandName,
-                                             const QString& uid)
+CFxUIMenuItemImpl* CFxUIImpl::CreateMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                             const CFxString& uid)
 {
   auto* item = new CFxUIMenuItemImpl(type, objectClass, commandName, uid);
   Notify([item](CFxUIEventHandler* h) { h->OnMenuItemCreated(item); });
   return item;
 }
 
-CFxUIMenuItemImpl* CFxUIImpl::CreateTransientMenuItem(int type, const QString& objectClass, const QString& commandName,
-                                                      const QString& uid)
+CFxUIMenuItemImpl* CFxUIImpl::CreateTransientMenuItem(int type, const CFxString& objectClass,
+                                                      const CFxString& commandName, const CFxString& uid)
 {
   CFxUIMenuItemImpl* item = CreateMenuItem(type, objectClass, commandName, uid);
   item->SetTransient(true);
   return item;
 }
 
-void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
+void CFxUIImpl::DeleteMenuItem(CFxUIMenuItem* handle)
 {
+  auto* item = dynamic_cast<CFxUIMenuItemImpl*>(handle);
   if (!item)
     return;
   Notify([item](CFxUIEventHandler* h) { h->OnMenuItemDeleting(item); });
@@ -1267,15 +1295,16 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
     RebuildMenuBar();
 }
 
-CFxUITempOverrideKeyImpl* CFxUIImpl::CreateTempOverrideKey(const QString& uid)
+CFxUITempOverrideKeyImpl* CFxUIImpl::CreateTempOverrideKey(const CFxString& uid)
 {
   auto* key = new CFxUITempOverrideKeyImpl();
   key->SetUID(uid);
   return key;
 }
 
-void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key)
+void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKey* handle)
 {
+  auto* key = dynamic_cast<CFxUITempOverrideKeyImpl*>(handle);
   if (!key)
     return;
   if (CFxUIGroupImpl* group = key->GetGroup())
@@ -1283,8 +1312,9 @@ void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key)
   delete key;
 }
 
-void CFxUIImpl::DeleteButton(CFxUIButtonImpl* button)
+void CFxUIImpl::DeleteButton(CFxUIButton* handle)
 {
+  auto* button = dynamic_cast<CFxUIButtonImpl*>(handle);
   if (!button)
     return;
   if (CFxUIGroupImpl* group = button->GetGroup())
@@ -1294,8 +1324,9 @@ void CFxUIImpl::DeleteButton(CFxUIButtonImpl* button)
   delete button;
 }
 
-void CFxUIImpl::DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action)
+void CFxUIImpl::DeleteDoubleClickAction(CFxUIDoubleClickAction* handle)
 {
+  auto* action = dynamic_cast<CFxUIDoubleClickActionImpl*>(handle);
   if (!action)
     return;
   if (CFxUIGroupImpl* group = action->GetGroup())
@@ -1303,8 +1334,9 @@ void CFxUIImpl::DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action)
   delete action;
 }
 
-void CFxUIImpl::DeleteTabletMenu(CFxUITabletMenuImpl* menu)
+void CFxUIImpl::DeleteTabletMenu(CFxUITabletMenu* handle)
 {
+  auto* menu = dynamic_cast<CFxUITabletMenuImpl*>(handle);
   if (!menu)
     return;
   if (CFxUIGroupImpl* group = menu->GetGroup())
@@ -1312,15 +1344,16 @@ void CFxUIImpl::DeleteTabletMenu(CFxUITabletMenuImpl* menu)
   delete menu;
 }
 
-CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid)
+CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinition* definition, const CFxString& uid)
 {
   auto* accelerator = new CFxUIAcceleratorImpl(uid);
-  accelerator->SetDefinition(definition);
+  accelerator->SetDefinition(dynamic_cast<CFxUIItemDefinitionImpl*>(definition));
   return accelerator;
 }
 
-void CFxUIImpl::DeleteAccelerator(CFxUIAcceleratorImpl* accelerator)
+void CFxUIImpl::DeleteAccelerator(CFxUIAccelerator* handle)
 {
+  auto* accelerator = dynamic_cast<CFxUIAcceleratorImpl*>(handle);
   if (!accelerator)
     return;
   if (CFxUIGroupImpl* group = accelerator->GetGroup())
@@ -1348,8 +1381,9 @@ CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, c
   return nullptr;
 }
 
-bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinitionImpl* definition)
+bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinition* handle)
 {
+  auto* definition = dynamic_cast<CFxUIItemDefinitionImpl*>(handle);
   if (!definition || definition->GetUseCount() != 0)
     return false;
   for (CFxUIGroupImpl* group : GetGroupsByName())

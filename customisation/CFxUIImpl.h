@@ -130,9 +130,11 @@ public:
   // still registered. GetReport gathers every fault met.
   bool LoadMainGroup(const QString& path);
   // Registers a group. A group whose name a registered group has, or a partial group with the
-  // main group's id, is refused (false, the caller keeps it). A partial group that is not
-  // transient is listed among the main group's partial files (by its name when it lies beside
-  // the main file, else by its whole path), unless listed says the main file lists it already.
+  // main group's name or id, is refused (false, the caller keeps it). A partial group that is
+  // not transient is listed among the main group's partial files (by its name when it lies
+  // beside the main file, else by its whole path), unless listed says the main file lists it
+  // already. The form with the owner's pointer takes it from the owner only when registered.
+  bool AddGroup(CFxUIGroup* group) override { return RegisterGroup(GroupImplOf(group), false); }
   bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed = false);
   // Reports each shortcut of the group whose key an accelerator of another registered group
   // has: the group's shortcut takes it.
@@ -145,29 +147,29 @@ public:
   // The entry of the main group's partial-file list that names the group's file.
   QString PartialFileEntry(const CFxUIGroupImpl& group) const;
   // Takes the group out; the caller gets it back.
-  std::unique_ptr<CFxUIGroupImpl> RemoveGroup(CFxUIGroupImpl* group);
+  std::unique_ptr<CFxUIGroupImpl> TakeGroup(CFxUIGroupImpl* group);
   // Unregisters and deletes the partial group of that name: its menus leave the root menus of
   // every workspace, the menu bar is built again and its file leaves the main group's list of
   // partial files. False for the main group and for a name no group has.
-  bool RemoveGroup(const QString& name);
+  bool RemoveGroup(const CFxString& name) override;
   // Imports a whole foreign customisation file: its partial files, one group per
   // "MenuGroup" (marked main when main is set; a name taken already is reported and the group
   // freed) and its workspaces. True when it read a group or a workspace.
   bool ImportForeignFile(const QString& path, bool main);
   // Reads a partial customisation file as a new registered group; false (and nothing
   // registered) when it does not load or its name is taken. The group is given in loaded.
-  bool LoadGroup(const QString& path, CFxUIGroupImpl** loaded = nullptr);
+  bool LoadGroup(const CFxString& path, CFxUIGroup** loaded = nullptr) override;
   // MENULOAD and MENUUNLOAD: LoadGroup whose menus join the current workspace's root menus
   // and the menu bar at once; RemoveGroup by name.
   bool LoadMenuGroup(const CFxString& path, QStringList& report) override;
   bool LoadGroupFile(const CFxString& path, QStringList& report) override;
-  bool UnloadMenuGroup(const CFxString& name) override { return RemoveGroup(name.toQString()); }
+  bool UnloadMenuGroup(const CFxString& name) override { return RemoveGroup(name); }
   // A new identifier: a newly made UUID's text, in braces (a new group's id, the identifier of
   // an item added to a collection of no group).
   CFxString NewUID() const override;
   // A new group, not registered. A transient one is never saved nor listed as a partial file.
-  std::unique_ptr<CFxUIGroupImpl> CreateGroup(const QString& name, const QString& path) const;
-  std::unique_ptr<CFxUIGroupImpl> CreateTransientGroup(const QString& name) const;
+  CFxUIGroupImpl* CreateGroup(const CFxString& name, const CFxString& path) const override;
+  CFxUIGroupImpl* CreateTransientGroup(const CFxString& name) const override;
   // Exact lookup by name in the registered groups.
   CFxUIGroupImpl* FindGroup(const CFxString& name) const override;
   int GetGroupCount() const { return int(m_groups.size()); }
@@ -231,20 +233,21 @@ public:
   static bool IsUserWorkspaceFile(const QString& path);
   // Reads a workspace file and registers it; the first becomes current.
   CFxUIWorkspaceImpl* LoadWorkspace(const QString& path);
-  // Registers the workspace; the first becomes current. Null (the workspace is deleted) for a
-  // name that a registered workspace has.
+  // Registers the workspace; the first becomes current. False (the caller keeps it) for a name
+  // that a registered workspace has. The form with the owner's pointer takes it from the owner
+  // only when registered and gives the registered workspace (null when refused).
+  bool AddWorkspace(CFxUIWorkspace* workspace) override;
   CFxUIWorkspaceImpl* AddWorkspace(std::unique_ptr<CFxUIWorkspaceImpl> workspace);
-  std::unique_ptr<CFxUIWorkspaceImpl> CreateWorkspace(const QString& name, const QString& path) const;
+  CFxUIWorkspaceImpl* CreateWorkspace(const CFxString& name, const CFxString& path) const override;
   // Takes the workspace out of the registered ones and deletes its file; false when it is not
   // registered. The current workspace stays current (and shown) until another one is made
-  // current: the manager keeps it meanwhile and taken stays empty. Otherwise the workspace goes
-  // to taken, or is deleted when no taken is given.
-  bool RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<CFxUIWorkspaceImpl>* taken = nullptr);
-  CFxUIWorkspaceImpl* FindWorkspace(const QString& name) const;
+  // current: the manager keeps it meanwhile. Any other goes back to the caller.
+  bool RemoveWorkspace(CFxUIWorkspace* workspace) override;
+  CFxUIWorkspaceImpl* FindWorkspace(const CFxString& name) const override;
   CFxUIWorkspaceImpl* GetCurrentWorkspace() const override { return m_current; }
-  // Makes the workspace of that name current and stores its name in the current profile;
+  // Makes a registered workspace (or none) current and stores its name in the current profile;
   // nothing changes on the screen (SwitchWorkspace shows it).
-  bool SetCurrentWorkspace(const QString& name);
+  void SetCurrentWorkspace(CFxUIWorkspace* workspace) override;
   std::vector<CFxUIWorkspaceImpl*> GetWorkspaces() const;
 
   // Writes every group and workspace that was read whole (or made this session) back to its
@@ -280,30 +283,29 @@ public:
   // The items' factory. A made item belongs to the caller until a collection takes it; the
   // listeners hear of it once it exists. Deleting tells them first, takes the item out of the
   // collection that holds it and deletes it; null is ignored.
-  CFxUIItemDefinitionImpl* CreateDefinition(const QString& id, CFxUIContextImpl* context = nullptr);
-  CFxUIItemDefinitionImpl* CreateTransientDefinition(const QString& id, CFxUIContextImpl* context = nullptr);
+  CFxUIItemDefinitionImpl* CreateDefinition(const CFxString& id, CFxUIContext* context = nullptr) override;
+  CFxUIItemDefinitionImpl* CreateTransientDefinition(const CFxString& id, CFxUIContext* context = nullptr) override;
   // A definition that items still refer to is not deleted (false): they would point nowhere.
-  bool DeleteDefinition(CFxUIItemDefinitionImpl* definition);
-  bool DeleteTransientDefinition(CFxUIItemDefinitionImpl* definition) { return DeleteDefinition(definition); }
-  CFxUIMenuItemImpl* CreateMenuItem(int type, const QString& objectClass, const QString& commandName, const QString& uid);
-  CFxUIMenuItemImpl* CreateTransientMenuItem(int type, const QString& objectClass, const QString& commandName,
-                                             const QString& uid);
-  void DeleteMenuItem(CFxUIMenuItemImpl* item);
-  void DeleteTransientMenuItem(CFxUIMenuItemImpl* item) { DeleteMenuItem(item); }
-  CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid);
-  void DeleteAccelerator(CFxUIAcceleratorImpl* accelerator);
+  bool DeleteDefinition(CFxUIItemDefinition* definition) override;
+  CFxUIMenuItemImpl* CreateMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                    const CFxString& uid) override;
+  CFxUIMenuItemImpl* CreateTransientMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                             const CFxString& uid) override;
+  void DeleteMenuItem(CFxUIMenuItem* item) override;
+  CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinition* definition, const CFxString& uid) override;
+  void DeleteAccelerator(CFxUIAccelerator* accelerator) override;
   // Buttons, double-click actions and tablet menus: made free (a collection takes them);
   // deleting takes one out of the collection of its group that holds it first.
-  CFxUIButtonImpl* CreateButton(CFxUIItemDefinitionImpl* definition, int number, const QString& text);
-  void DeleteButton(CFxUIButtonImpl* button);
-  CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
-  void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action);
-  CFxUITabletMenuImpl* CreateTabletMenu() { return new CFxUITabletMenuImpl(); }
+  CFxUIButtonImpl* CreateButton(CFxUIItemDefinition* definition, int number, const CFxString& text) override;
+  void DeleteButton(CFxUIButton* button) override;
+  CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const CFxString& objectClass, int unused) override;
+  void DeleteDoubleClickAction(CFxUIDoubleClickAction* action) override;
+  CFxUITabletMenuImpl* CreateTabletMenu() override { return new CFxUITabletMenuImpl(); }
+  void DeleteTabletMenu(CFxUITabletMenu* menu) override;
   // An override key with that identifier and every other field empty; deleting takes it out
   // of its group's collection first.
-  CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const QString& uid);
-  void DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key);
-  void DeleteTabletMenu(CFxUITabletMenuImpl* menu);
+  CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const CFxString& uid) override;
+  void DeleteTempOverrideKey(CFxUITempOverrideKey* key) override;
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
   // Definitions across the groups: with an empty group name every group is asked in name
@@ -312,7 +314,7 @@ public:
   bool RunDefinition(const CFxUIItemDefinition* definition) override;
   // Takes a definition that nothing refers to out of the group that holds it (the caller
   // keeps it); false when it is used or no group holds it.
-  bool RemoveDefinition(CFxUIItemDefinitionImpl* definition);
+  bool RemoveDefinition(CFxUIItemDefinition* definition) override;
   // Appends the group's menus to the workspace's root menus.
   void FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspace) const;
 
@@ -383,9 +385,9 @@ public:
 
   // ---- tool bars
   // Items of the tool-bar kind. Deleting one also takes its realised tool bar down.
-  CFxUIToolbarItemImpl* CreateToolbarItem(int type, const QString& uid);
-  CFxUIToolbarItemImpl* CreateTransientToolbarItem(int type);
-  void DeleteToolbarItem(CFxUIToolbarItemImpl* item);
+  CFxUIToolbarItemImpl* CreateToolbarItem(int type, const CFxString& uid) override;
+  CFxUIToolbarItemImpl* CreateTransientToolbarItem(int type) override;
+  void DeleteToolbarItem(CFxUIToolbarItem* item) override;
   // Deletes the item of the realised tool bar with that object name (taken out of the main
   // group's tool bars first); a name no tool bar has changes nothing.
   void DeleteToolbarByObjectName(const QString& objectName);
@@ -422,18 +424,18 @@ public:
   const std::set<CFxUIToolbarItemImpl*>& GetShownToolbars() const { return m_shownToolbars; }
   // Hides the tool bar, forgets it as shown, takes it out of the root tool bars of every
   // workspace (the start-up one too) and deletes it.
-  void RemoveToolbar(CFxUIToolbarItemImpl* item);
+  void RemoveToolbar(CFxUIToolbarItem* item) override;
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
   void ApplyToolbarLocks() override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
   CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt
   // object name.
-  QString RealiseTransientToolbar(const QString& name);
+  CFxString RealiseTransientToolbar(const CFxString& name) override;
   // A new transient tool bar of that name in the group of that name (the start-up group when no
   // loaded group has the name and the start-up group does), not realised; null (nothing made)
   // for a group name no group has.
-  CFxUIToolbarItemImpl* AddTransientToolbar(const QString& name, const QString& groupName);
+  CFxUIToolbarItemImpl* AddTransientToolbar(const CFxString& name, const CFxString& groupName) override;
   // Whether the tool bar of that object name floated when the window layout was last stored.
   bool IsFloatingInStoredLayout(const QString& objectName) const;
   // The size of tool-bar icons from the current profile's display options.
@@ -444,6 +446,8 @@ public:
   void StoreToolbarPlaces();
 
 private:
+  // AddGroup's work: the group is taken (owned) when registered.
+  bool RegisterGroup(CFxUIGroupImpl* group, bool listed);
   // A root menu (or tool bar) taken out of its group for good leaves the root menus (tool bars)
   // of every workspace, the start-up one's too, unless another item of the group has its UID.
   void ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, bool menu);

@@ -103,8 +103,9 @@ std::vector<CFxUIToolbarEntry> CFxUIImpl::ListToolbars(bool matrixOnly) const
 bool CFxUIImpl::LoadToolbarGroup(const QString& path, QStringList& report)
 {
   const qsizetype before = m_report.size();
-  CFxUIGroupImpl* loaded = nullptr;
-  const bool ok = LoadGroup(path, &loaded);
+  CFxUIGroup* handle = nullptr;
+  const bool ok = LoadGroup(path, &handle);
+  CFxUIGroupImpl* loaded = GroupImplOf(handle);
   report = m_report.mid(before);
   if (!ok || !loaded)
     return false;

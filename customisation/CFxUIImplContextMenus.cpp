@@ -408,16 +408,16 @@ void CFxUIImpl::RunMiddleButtonDoubleClick()
     }
 }
 
-CFxUIButtonImpl* CFxUIImpl::CreateButton(CFxUIItemDefinitionImpl* definition, int number, const QString& text)
+CFxUIButtonImpl* CFxUIImpl::CreateButton(CFxUIItemDefinition* definition, int number, const CFxString& text)
 {
   (void)text;  // a button's name comes from its file or its definition
   auto* button = new CFxUIButtonImpl(number);
-  button->SetDefinition(definition);
+  button->SetDefinition(dynamic_cast<CFxUIItemDefinitionImpl*>(definition));
   return button;
 }
 
-CFxUIDoubleClickActionImpl* CFxUIImpl::CreateDoubleClickAction(const QString& objectClass, const QString& text)
+CFxUIDoubleClickActionImpl* CFxUIImpl::CreateDoubleClickAction(const CFxString& objectClass, int unused)
 {
-  (void)text;
+  (void)unused;
   return new CFxUIDoubleClickActionImpl(objectClass);
 }

@@ -74,7 +74,7 @@ bool CFxUIImpl::UsesLargeButtons()
 
 QWidget* CFxUIImpl::CreateMatrixToolbar(QWidget* parent) { return new CFxMatrixToolbar(parent); }
 
-CFxUIToolbarItemImpl* CFxUIImpl::CreateToolbarItem(int type, const QString& uid)
+CFxUIToolbarItemImpl* CFxUIImpl::CreateToolbarItem(int type, const CFxString& uid)
 {
   auto* item = new CFxUIToolbarItemImpl(type, uid);
   Notify([item](CFxUIEventHandler* h) { h->OnToolbarItemCreated(item); });
@@ -88,8 +88,9 @@ CFxUIToolbarItemImpl* CFxUIImpl::CreateTransientToolbarItem(int type)
   return item;
 }
 
-void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
+void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItem* handle)
 {
+  auto* item = dynamic_cast<CFxUIToolbarItemImpl*>(handle);
   if (!item)
     return;
   Notify([item](CFxUIEventHandler* h) { h->OnToolbarItemDeleting(item); });
@@ -186,7 +187,7 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   return bar;
 }
 
-QString CFxUIImpl::RealiseTransientToolbar(const QString& name)
+CFxString CFxUIImpl::RealiseTransientToolbar(const CFxString& name)
 {
   CFxUIToolbarItemImpl* item = CreateTransientToolbarItem(0);
   item->SetName(name);
@@ -203,10 +204,10 @@ QString CFxUIImpl::RealiseTransientToolbar(const QString& name)
   return bar ? bar->objectName() : item->GetObjectName();
 }
 
-CFxUIToolbarItemImpl* CFxUIImpl::AddTransientToolbar(const QString& name, const QString& groupName)
+CFxUIToolbarItemImpl* CFxUIImpl::AddTransientToolbar(const CFxString& name, const CFxString& groupName)
 {
   CFxUIGroupImpl* group = FindGroupByName(groupName);
-  if (!group && m_startup && m_startup->GetName() == groupName)
+  if (!group && m_startup && m_startup->GetName() == groupName.toQString())
     group = m_startup.get();
   if (!group)
     return nullptr;
@@ -375,8 +376,9 @@ void CFxUIImpl::SetToolbarShown(CFxUIToolbarItemImpl* item, bool shown)
     roots.erase(std::remove(roots.begin(), roots.end(), reference), roots.end());
 }
 
-void CFxUIImpl::RemoveToolbar(CFxUIToolbarItemImpl* item)
+void CFxUIImpl::RemoveToolbar(CFxUIToolbarItem* handle)
 {
+  auto* item = dynamic_cast<CFxUIToolbarItemImpl*>(handle);
   if (!item)
     return;
   item->SetVisible(false);

@@ -1,6 +1,7 @@
 #pragma once
 // A customisation item of the given kind as a test needs one: an identifier and flags kept in
-// the item itself, as the customisation subsystem's items keep theirs.
+// the item itself, as the customisation subsystem's items keep theirs (and no group), or as a
+// module outside the program could hand one in.
 #include "CFxUIItems.h"
 
 template <class Kind>
@@ -12,6 +13,7 @@ struct VxFakeUIItem : Kind
     bool IsObsolete() const override { return obsolete; }
     void SetObsolete(bool on) override { obsolete = on; }
     bool IsTransient() const override { return false; }
+    void SetGroup(CFxUIGroup*) override {}
     QString uid;
     bool obsolete = false;
 };

@@ -206,7 +206,7 @@ bool CFxUIImpl::ImportForeignFile(const QString& path, bool main)
   for (int i = 0; i < configs.count(); ++i) {
     const QString name = configs.at(i).toElement().firstChildElement(QStringLiteral("Name")).text();
     if (!name.isEmpty() && !FindWorkspace(name))
-      AddWorkspace(CreateWorkspace(name, QString()));
+      AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(name, QString()));
   }
   const QDomNodeList contents = workspaces.elementsByTagName(QStringLiteral("Workspace"));
   for (int i = 0; i < contents.count(); ++i) {

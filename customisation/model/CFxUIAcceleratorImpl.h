@@ -3,6 +3,7 @@
 // of its own group.
 #include "CFxUIAcceleratorObserver.h"
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 
 #include <QDomElement>
@@ -32,8 +33,9 @@ public:
   // Accelerators are made from files and by the user only, never for one run.
   bool IsTransient() const override { return false; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
-  void SetGroup(CFxUIGroupImpl* group)
+  void SetGroup(CFxUIGroup* handle) override
   {
+    CFxUIGroupImpl* group = GroupImplOf(handle);
     m_group = group;
     m_definition.Bind(group);
   }

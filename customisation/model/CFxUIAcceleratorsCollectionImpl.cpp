@@ -7,8 +7,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAcceleratorImpl* a)
+bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAccelerator* handle)
 {
+  auto* a = dynamic_cast<CFxUIAcceleratorImpl*>(handle);
   if (!a || m_held.contains(a))
     return false;
   if (!a->GetGroup() && m_group)
@@ -27,8 +28,11 @@ bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAcceleratorImpl* a)
   return true;
 }
 
-bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
+bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAccelerator* handle)
 {
+  auto* a = dynamic_cast<CFxUIAcceleratorImpl*>(handle);
+  if (!a)
+    return false;
   auto it = std::find_if(m_items.begin(), m_items.end(), [a](const auto& p) { return p.get() == a; });
   if (it == m_items.end())
     return false;
@@ -45,7 +49,9 @@ bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
 
 CFxUIAcceleratorImpl* CFxUIAcceleratorsCollectionImpl::GetAt(int index) const
 {
-  return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
+  if (index < 0 || index >= GetCount())
+    ThrowInvalidIndex();
+  return m_items[size_t(index)].get();
 }
 
 CFxUIAcceleratorImpl* CFxUIAcceleratorsCollectionImpl::FindByUID(const QString& uid) const

@@ -1,7 +1,9 @@
 #pragma once
 // CFxUIAcceleratorsCollectionImpl: the accelerators of one group, in file order; it owns them.
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 #include "CFxUIAcceleratorImpl.h"
+#include "CFxUIItemImpl.h"
 
 #include <QMultiHash>
 #include <QSet>
@@ -16,11 +18,14 @@ public:
 
   // Takes the accelerator (false, the caller keeps it, for null or one already held); one
   // without an identifier gets a new "MA_" one, unique in this collection.
-  bool Add(CFxUIAcceleratorImpl* accelerator);
+  bool Add(CFxUIAccelerator* accelerator) override;
   // Hands the accelerator back to the caller; false when it is not held.
-  bool Remove(CFxUIAcceleratorImpl* accelerator);
-  int GetCount() const { return int(m_items.size()); }
-  CFxUIAcceleratorImpl* GetAt(int index) const;
+  bool Remove(CFxUIAccelerator* accelerator) override;
+  int GetCount() const override { return int(m_items.size()); }
+  // Throws OdError_InvalidIndex for an index outside 0 to count-1.
+  CFxUIAcceleratorImpl* GetAt(int index) const override;
+  void SetGroup(CFxUIGroup* group) override { m_group = GroupImplOf(group); }
+  CFxString GetPrefix() const override { return CFxString(u"MA"); }
   CFxUIAcceleratorImpl* FindByUID(const QString& uid) const;
   // The key of the first accelerator that runs the definition; false when none does.
   bool FindKeySequence(const CFxUIItemDefinitionImpl* definition, QKeySequence& key) const;

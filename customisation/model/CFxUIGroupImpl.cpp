@@ -657,8 +657,13 @@ void CFxUIGroupImpl::AddPartialFile(const QString& name)
 
 void CFxUIGroupImpl::RemovePartialFile(const QString& name) { m_partialFiles.removeOne(name); }
 
-void CFxUIGroupImpl::SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition)
+CFxUIGroupImpl* GroupImplOf(CFxUIGroup* group) { return dynamic_cast<CFxUIGroupImpl*>(group); }
+
+void CFxUIGroupImpl::SetMiddleButtonDoubleClickAction(CFxUIItemDefinition* handle)
 {
+  auto* definition = dynamic_cast<CFxUIItemDefinitionImpl*>(handle);
+  if (handle && !m_definitions.Contains(definition))
+    return;
   if (m_middleButton)
     m_middleButton->DecreaseUseCount();
   if (definition)

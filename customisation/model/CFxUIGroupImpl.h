@@ -89,38 +89,39 @@ public:
   void SetFileName(const QString& path) { m_fileName = path; }
   bool IsMainGroup() const override { return m_main; }
   void SetMainGroup(bool on) { m_main = on; }
-  bool IsTransient() const { return m_transient; }
+  bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
 
   QStringList& GetPartialFiles() { return m_partialFiles; }
   void AddPartialFile(const QString& name);
   void RemovePartialFile(const QString& name);
 
-  CFxUIItemDefinitionCollectionImpl& GetDefinitions() { return m_definitions; }
-  CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
-  CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
+  CFxUIItemDefinitionCollectionImpl& GetDefinitions() override { return m_definitions; }
+  CFxUIMenuItemCollectionImpl& GetMenus() override { return m_menus; }
+  CFxUIMenuItemCollectionImpl& GetContextMenus() override { return m_contextMenus; }
   // The group's tool bars (the "toolbars" section), in order.
-  CFxUIToolbarItemCollectionImpl& GetToolbars() { return m_toolbars; }
+  CFxUIToolbarItemCollectionImpl& GetToolbars() override { return m_toolbars; }
   const CFxUIToolbarItemCollectionImpl& GetToolbars() const { return m_toolbars; }
-  CFxUIAcceleratorsCollectionImpl& GetAccelerators() { return m_accelerators; }
+  CFxUIAcceleratorsCollectionImpl& GetAccelerators() override { return m_accelerators; }
   // The button collections: mouse (0 plain, 1 Shift, 2 Ctrl, 3 Ctrl+Shift) and tablet, the
   // same modifier sets; null outside 0..3.
   CFxUIButtonsCollectionImpl* GetMouseButtons(int modifiers);
   CFxUIButtonsCollectionImpl* GetTabletButtons(int modifiers);
-  CFxUIButtonsCollectionImpl& GetMouseClicks() { return m_mouseButtons[0]; }
-  CFxUIButtonsCollectionImpl& GetButtons() { return m_mouseButtons[0]; }
-  CFxUIButtonsCollectionImpl& GetMouseShiftClicks() { return m_mouseButtons[1]; }
-  CFxUIButtonsCollectionImpl& GetMouseCtrlClicks() { return m_mouseButtons[2]; }
-  CFxUIButtonsCollectionImpl& GetMouseCtrlShiftClicks() { return m_mouseButtons[3]; }
-  CFxUIButtonsCollectionImpl& GetTabletClicks() { return m_tabletButtons[0]; }
-  CFxUIButtonsCollectionImpl& GetTabletShiftClicks() { return m_tabletButtons[1]; }
-  CFxUIButtonsCollectionImpl& GetTabletCtrlClicks() { return m_tabletButtons[2]; }
-  CFxUIButtonsCollectionImpl& GetTabletCtrlShiftClicks() { return m_tabletButtons[3]; }
-  CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() { return m_doubleClickActions; }
-  CFxUITabletMenusCollectionImpl& GetTabletMenus() { return m_tabletMenus; }
-  CFxUITempOverrideKeysCollectionImpl& GetTempOverrideKeys() { return m_tempOverrideKeys; }
-  CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
-  void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
+  CFxUIButtonsCollectionImpl& GetMouseClicks() override { return m_mouseButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetButtons() override { return m_mouseButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetMouseShiftClicks() override { return m_mouseButtons[1]; }
+  CFxUIButtonsCollectionImpl& GetMouseCtrlClicks() override { return m_mouseButtons[2]; }
+  CFxUIButtonsCollectionImpl& GetMouseCtrlShiftClicks() override { return m_mouseButtons[3]; }
+  CFxUIButtonsCollectionImpl& GetTabletClicks() override { return m_tabletButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetTabletShiftClicks() override { return m_tabletButtons[1]; }
+  CFxUIButtonsCollectionImpl& GetTabletCtrlClicks() override { return m_tabletButtons[2]; }
+  CFxUIButtonsCollectionImpl& GetTabletCtrlShiftClicks() override { return m_tabletButtons[3]; }
+  CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() override { return m_doubleClickActions; }
+  CFxUITabletMenusCollectionImpl& GetTabletMenus() override { return m_tabletMenus; }
+  CFxUITempOverrideKeysCollectionImpl& GetTempOverrideKeys() override { return m_tempOverrideKeys; }
+  CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const override { return m_middleButton; }
+  // Moves the use counts; a definition this group's definitions do not hold is refused.
+  void SetMiddleButtonDoubleClickAction(CFxUIItemDefinition* definition) override;
 
   // Enters the alias for the menu item: the item answers to it, and being registered later
   // than another item with that alias, it is the one FindMenuByAlias gives.

@@ -1,4 +1,5 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIGroupImpl.h"
 #include "CFxUIXmlFile.h"
 #include "CFxUIIteratorImpl.h"
 
@@ -16,8 +17,9 @@ CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl()
       delete d;
 }
 
-bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinitionImpl* d)
+bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* handle)
 {
+  auto* d = dynamic_cast<CFxUIItemDefinitionImpl*>(handle);
   if (!d || d->GetId().isEmpty() || m_items.contains(d->GetId()))
     return false;
   if (!d->GetGroup() && m_group)
@@ -26,7 +28,7 @@ bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinitionImpl* d)
   return true;
 }
 
-CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindById(const QString& id) const
+CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindById(const CFxString& id) const
 {
   return m_items.value(id, nullptr);
 }
@@ -41,8 +43,9 @@ CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindByCommand(const 
   return first;
 }
 
-bool CFxUIItemDefinitionCollectionImpl::Contains(const CFxUIItemDefinitionImpl* d) const
+bool CFxUIItemDefinitionCollectionImpl::Contains(const CFxUIItemDefinition* handle) const
 {
+  const auto* d = dynamic_cast<const CFxUIItemDefinitionImpl*>(handle);
   return d && FindById(d->GetId()) == d;
 }
 

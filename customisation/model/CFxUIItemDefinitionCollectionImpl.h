@@ -18,17 +18,20 @@ public:
 
   // Takes the definition; false (and the caller keeps it) for null, an empty identifier or an
   // identifier already held.
-  bool Add(CFxUIItemDefinitionImpl* definition);
-  CFxUIItemDefinitionImpl* FindById(const QString& id) const;
+  bool Add(CFxUIItemDefinition* definition) override;
+  CFxUIItemDefinitionImpl* FindById(const CFxString& id) const override;
   CFxUIItemDefinitionImpl* FindByCommand(const QString& command) const;
-  bool Contains(const CFxUIItemDefinitionImpl* definition) const;
+  bool Contains(const CFxUIItemDefinition* definition) const override;
+  void SetGroup(CFxUIGroup* group) override { m_group = GroupImplOf(group); }
+  // Definitions are never given made-up identifiers.
+  CFxString GetPrefix() const override { return CFxString(); }
   // Hands the definition back to the caller; false when it is not held.
   bool Remove(CFxUIItemDefinitionImpl* definition);
   int GetCount() const { return int(m_items.size()); }
   // Definitions in identifier order.
   std::vector<CFxUIItemDefinitionImpl*> Items() const;
   // A new walk over the definitions in identifier order; the caller deletes it.
-  CFxUIIterator<CFxUIItemDefinition>* GetIterator() const;
+  CFxUIIterator<CFxUIItemDefinition>* GetIterator() const override;
 
   // Reads every "definition" below the section; skipped ones are described in skipped.
   void ReadXml(const QDomElement& section, QStringList& skipped);

@@ -2,6 +2,7 @@
 // CFxUIItemDefinitionImpl: a command definition, the unit every runnable customisation item
 // points at: its identifier, display name, command macro, description and icon names, and the
 // number of items that refer to it.
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 
 #include <QDomElement>
@@ -12,7 +13,7 @@
 
 class CFxUIGroupImpl;
 
-class CFxUIContextImpl;
+class CFxUIContext;
 class QAction;
 class QToolBar;
 class QWidget;
@@ -69,10 +70,10 @@ public:
   bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
   // The context that runs the definition's macro (the manager's default one unless given).
-  CFxUIContextImpl* GetContext() const { return m_context; }
-  void SetContext(CFxUIContextImpl* context) { m_context = context; }
+  CFxUIContext* GetContext() const { return m_context; }
+  void SetContext(CFxUIContext* context) { m_context = context; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
-  void SetGroup(CFxUIGroupImpl* group) { m_group = group; }
+  void SetGroup(CFxUIGroup* group) override { m_group = GroupImplOf(group); }
 
   void IncreaseUseCount() { ++m_useCount; }
   void DecreaseUseCount() { if (m_useCount > 0) --m_useCount; }
@@ -125,7 +126,7 @@ private:
   void SetIconResource(const QString& resource);
   std::unique_ptr<Extras> m_extra;
   CFxUIGroupImpl* m_group = nullptr;
-  CFxUIContextImpl* m_context = nullptr;
+  CFxUIContext* m_context = nullptr;
   int m_useCount = 0;
   bool m_obsolete = false;
   bool m_transient = false;

@@ -6,10 +6,13 @@
 #include "CFxUITabletMenuImpl.h"
 #include "CFxUITempOverrideKeyImpl.h"
 #include "../files/CFxUIChangeRecords.h"
+#include "OdError.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <algorithm>
+
+void ThrowInvalidIndex() { throw OdError_InvalidIndex(); }
 
 QString CFxUIItemImpl::GetDefinitionId() const
 {

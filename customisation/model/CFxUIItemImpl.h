@@ -3,6 +3,7 @@
 // (a button number pressed under one modifier set) and double-click actions (an object class).
 // Each runs a definition of its own group; each collection owns its items in file order.
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 
 #include <QDomElement>
@@ -54,7 +55,8 @@ protected:
   void SetUID(const QString& uid) override { CFxUIItemImpl::SetUID(uid); }                        \
   bool IsObsolete() const override { return CFxUIItemImpl::IsObsolete(); }                        \
   void SetObsolete(bool on) override { CFxUIItemImpl::SetObsolete(on); }                          \
-  bool IsTransient() const override { return false; }
+  bool IsTransient() const override { return false; }                                             \
+  void SetGroup(CFxUIGroup* group) override { CFxUIItemImpl::SetGroup(GroupImplOf(group)); }
 
 class CFxUIButtonImpl : public CFxUIItemImpl, public CFxUIButton
 {
@@ -100,6 +102,19 @@ private:
   QString m_class;
 };
 
+[[noreturn]] void ThrowInvalidIndex();
+
+// The kernel's collection operations of a kind built on CFxUICollectionImpl, answered by it;
+// an item this customisation did not make is refused.
+#define VX_UI_LIST_OPERATIONS(Item, Impl)                                                             \
+  bool Add(Item* item) override { return CFxUICollectionImpl::Add(dynamic_cast<Impl*>(item)); }     \
+  int GetCount() const override { return CFxUICollectionImpl::GetCount(); }                         \
+  Impl* GetAt(int index) const override { return CFxUICollectionImpl::GetAt(index); }               \
+  void SetGroup(CFxUIGroup* group) override { CFxUICollectionImpl::SetGroup(GroupImplOf(group)); }   \
+  CFxString GetPrefix() const override { return CFxString(CFxUICollectionImpl::GetPrefix()); }
+#define VX_UI_LIST_REMOVE(Item, Impl)                                                                 \
+  bool Remove(Item* item) override { return CFxUICollectionImpl::Remove(dynamic_cast<Impl*>(item)); }
+
 // An owned list of bindings in file order; new identifiers are the prefix, "_" and the next
 // value of the group's counter for the prefix.
 template <class T> class CFxUICollectionImpl
@@ -125,7 +140,13 @@ public:
   bool Remove(T* item);
   void Clear() { m_items.clear(); }
   int GetCount() const { return int(m_items.size()); }
-  T* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr; }
+  // Throws OdError_InvalidIndex for an index outside 0 to count-1.
+  T* GetAt(int index) const
+  {
+    if (index < 0 || index >= GetCount())
+      ThrowInvalidIndex();
+    return m_items[size_t(index)].get();
+  }
   T* FindByUID(const QString& uid) const;
   // Reads the section's elements; obsolete ones are dropped, references to missing
   // definitions are reported in skipped.
@@ -143,6 +164,8 @@ class CFxUIButtonsCollectionImpl : public CFxUICollectionImpl<CFxUIButtonImpl>, 
 {
 public:
   CFxUIButtonsCollectionImpl() : CFxUICollectionImpl("MB", "click") {}
+  VX_UI_LIST_OPERATIONS(CFxUIButton, CFxUIButtonImpl)
+  VX_UI_LIST_REMOVE(CFxUIButton, CFxUIButtonImpl)
   // The first button with the number, in collection order.
   CFxUIButtonImpl* FindByNumber(int number) const;
   // The differences from the base collection, buttons matched by number: "changed", "added"
@@ -164,6 +187,8 @@ class CFxUIDoubleClickActionsCollectionImpl : public CFxUICollectionImpl<CFxUIDo
 {
 public:
   CFxUIDoubleClickActionsCollectionImpl() : CFxUICollectionImpl("DCA", "action") {}
+  VX_UI_LIST_OPERATIONS(CFxUIDoubleClickAction, CFxUIDoubleClickActionImpl)
+  VX_UI_LIST_REMOVE(CFxUIDoubleClickAction, CFxUIDoubleClickActionImpl)
   // The first action whose class equals the name exactly; null for an empty name.
   CFxUIDoubleClickActionImpl* FindByClass(const QString& name) const;
   // Change records keyed by "id" (the action's identifier).

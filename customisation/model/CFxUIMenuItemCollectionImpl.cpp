@@ -138,6 +138,21 @@ bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItemImpl* item) const
   return std::any_of(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
 }
 
+bool CFxUIMenuItemCollectionImpl::Add(CFxUIMenuItem* item)
+{
+  return Add(dynamic_cast<CFxUIMenuItemImpl*>(item));
+}
+
+bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItem* item)
+{
+  return Remove(dynamic_cast<CFxUIMenuItemImpl*>(item));
+}
+
+bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItem* item) const
+{
+  return Contains(dynamic_cast<const CFxUIMenuItemImpl*>(item));
+}
+
 void CFxUIMenuItemCollectionImpl::SetGroup(CFxUIGroupImpl* group)
 {
   m_group = group;

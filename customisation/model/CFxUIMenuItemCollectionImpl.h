@@ -1,6 +1,7 @@
 #pragma once
 // CFxUIMenuItemCollectionImpl: an ordered list of menu items that it owns; the menus and the
 // context menus of a group, and the sub-items of a popup.
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 
 #include <QSet>
@@ -30,11 +31,19 @@ public:
   // Hands the item back to the caller; false when it is not held.
   bool Remove(CFxUIMenuItemImpl* item);
   void Clear();
-  int GetCount() const { return int(m_items.size()); }
+  int GetCount() const override { return int(m_items.size()); }
+  // Null outside the list.
   CFxUIMenuItemImpl* GetAt(int index) const;
   bool Contains(const CFxUIMenuItemImpl* item) const;
   void SetGroup(CFxUIGroupImpl* group);
   CFxUIGroupImpl* GetGroup() const { return m_group; }
+  CFxString GetPrefix() const override { return CFxString(u"PMI"); }
+
+  // The same through the kernel's handles: items this customisation did not make are refused.
+  bool Add(CFxUIMenuItem* item) override;
+  bool Remove(CFxUIMenuItem* item) override;
+  bool Contains(const CFxUIMenuItem* item) const override;
+  void SetGroup(CFxUIGroup* group) override { SetGroup(GroupImplOf(group)); }
 
   CFxUIMenuItemImpl* FindByUID(const QString& uid) const;
   CFxUIMenuItemImpl* FindByName(const QString& name) const;

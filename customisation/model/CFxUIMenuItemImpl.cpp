@@ -53,8 +53,9 @@ const CFxUIMenuItemCollectionImpl& CFxUIMenuItemImpl::GetItems() const
   return m_items ? *m_items : none;
 }
 
-void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
+void CFxUIMenuItemImpl::SetGroup(CFxUIGroup* handle)
 {
+  CFxUIGroupImpl* group = GroupImplOf(handle);
   m_group = group;
   if (m_items)
     m_items->SetGroup(group);

@@ -50,7 +50,7 @@ public:
   void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
   CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
-  void SetGroup(CFxUIGroupImpl* group);
+  void SetGroup(CFxUIGroup* group) override;
   // Brings the definition into the item's group: a definition of another group (or of none)
   // is replaced by the group's own of that identifier, made when missing.
   void BindDefinitionToGroup();

@@ -154,8 +154,9 @@ bool CFxUITabletMenuImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* grou
   return true;
 }
 
-bool CFxUITabletMenusCollectionImpl::Remove(CFxUITabletMenuImpl* menu)
+bool CFxUITabletMenusCollectionImpl::Remove(CFxUITabletMenu* handle)
 {
+  auto* menu = dynamic_cast<CFxUITabletMenuImpl*>(handle);
   if (!CFxUICollectionImpl::Remove(menu))
     return false;
   for (int r = 0; r < menu->GetRowCount(); ++r)

@@ -45,8 +45,9 @@ class CFxUITabletMenusCollectionImpl : public CFxUICollectionImpl<CFxUITabletMen
 {
 public:
   CFxUITabletMenusCollectionImpl() : CFxUICollectionImpl("TMI", "menu") {}
+  VX_UI_LIST_OPERATIONS(CFxUITabletMenu, CFxUITabletMenuImpl)
   // Hands the menu back to the caller with every cell emptied (their uses given back).
-  bool Remove(CFxUITabletMenuImpl* menu);
+  bool Remove(CFxUITabletMenu* menu) override;
   // Reads the section's "menu" elements; obsolete ones are dropped, grids too large refused
   // and reported in skipped.
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);

@@ -54,6 +54,8 @@ class CFxUITempOverrideKeysCollectionImpl : public CFxUICollectionImpl<CFxUITemp
 {
 public:
   CFxUITempOverrideKeysCollectionImpl() : CFxUICollectionImpl("TOK", "key") {}
+  VX_UI_LIST_OPERATIONS(CFxUITempOverrideKey, CFxUITempOverrideKeyImpl)
+  VX_UI_LIST_REMOVE(CFxUITempOverrideKey, CFxUITempOverrideKeyImpl)
   // The first key (collection order) with that key sequence; null when none.
   CFxUITempOverrideKeyImpl* FindByKeySequence(const QKeySequence& key) const;
   // Change records keyed by "id" (the key's identifier).

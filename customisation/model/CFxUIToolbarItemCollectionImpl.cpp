@@ -79,6 +79,21 @@ CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
   return index >= 0 && index < GetCount() ? m_items[size_t(index)] : nullptr;
 }
 
+bool CFxUIToolbarItemCollectionImpl::Add(CFxUIToolbarItem* item)
+{
+  return Add(dynamic_cast<CFxUIToolbarItemImpl*>(item));
+}
+
+bool CFxUIToolbarItemCollectionImpl::Remove(CFxUIToolbarItem* item)
+{
+  return Remove(dynamic_cast<CFxUIToolbarItemImpl*>(item));
+}
+
+bool CFxUIToolbarItemCollectionImpl::Contains(const CFxUIToolbarItem* item) const
+{
+  return Contains(dynamic_cast<const CFxUIToolbarItemImpl*>(item));
+}
+
 void CFxUIToolbarItemCollectionImpl::SetGroup(CFxUIGroupImpl* group)
 {
   m_group = group;
@@ -104,7 +119,7 @@ CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::FindByName(const QString& 
 
 QString CFxUIToolbarItemCollectionImpl::NewUID() const
 {
-  return m_group ? GetPrefix() + QLatin1Char('_') + QString::number(m_group->NextCounter(GetPrefix()))
+  return m_group ? GetPrefix().toQString() + QLatin1Char('_') + QString::number(m_group->NextCounter(GetPrefix()))
                  : CFxUIGroupImpl::NewGlobalUID();
 }
 

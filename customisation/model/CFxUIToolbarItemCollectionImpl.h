@@ -2,6 +2,7 @@
 // CFxUIToolbarItemCollectionImpl: an ordered list of tool-bar items. It serves as a group's
 // tool bars and as the buttons of a tool bar (both owning: they delete their items, except
 // transient ones, which belong to whoever made them), and as a list that only refers to items.
+#include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 
 #include <QDomElement>
@@ -35,14 +36,21 @@ public:
   bool Remove(CFxUIToolbarItemImpl* item);
   // Unlinks every item; with deleteItems an owning collection deletes the non-transient ones.
   void Clear(bool deleteItems);
-  int GetCount() const { return int(m_items.size()); }
+  int GetCount() const override { return int(m_items.size()); }
+  // Null outside the list.
   CFxUIToolbarItemImpl* GetAt(int index) const;
   bool Contains(const CFxUIToolbarItemImpl* item) const { return m_held.contains(item); }
   void SetGroup(CFxUIGroupImpl* group);
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetOwning(bool owning) { m_owning = owning; }
   bool IsOwning() const { return m_owning; }
-  static QString GetPrefix() { return QStringLiteral("TTB"); }
+  CFxString GetPrefix() const override { return CFxString(u"TTB"); }
+
+  // The same through the kernel's handles: items this customisation did not make are refused.
+  bool Add(CFxUIToolbarItem* item) override;
+  bool Remove(CFxUIToolbarItem* item) override;
+  bool Contains(const CFxUIToolbarItem* item) const override;
+  void SetGroup(CFxUIGroup* group) override { SetGroup(GroupImplOf(group)); }
 
   CFxUIToolbarItemImpl* FindByUID(const QString& uid) const;
   CFxUIToolbarItemImpl* FindByName(const QString& name) const;

@@ -78,8 +78,9 @@ void CFxUIToolbarItemImpl::AddAlias(const QString& alias)
     m_aliases << alias;
 }
 
-void CFxUIToolbarItemImpl::SetGroup(CFxUIGroupImpl* group)
+void CFxUIToolbarItemImpl::SetGroup(CFxUIGroup* handle)
 {
+  CFxUIGroupImpl* group = GroupImplOf(handle);
   m_group = group;
   m_items.SetOwning(true);
   m_items.SetGroup(group);

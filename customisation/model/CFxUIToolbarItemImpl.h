@@ -52,7 +52,7 @@ public:
   void BindDefinitionToGroup() { m_definition.Bind(m_group); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   // The group goes to the buttons too, and the buttons' collection becomes owning.
-  void SetGroup(CFxUIGroupImpl* group);
+  void SetGroup(CFxUIGroup* group) override;
 
   CFxUIToolbarItemImpl* GetParent() const { return m_parent; }
   void SetParent(CFxUIToolbarItemImpl* parent) { m_parent = parent; }

@@ -35,10 +35,12 @@ protected:
                    "<toolbar UID=\"TB_B\" name=\"B\" definition_ref=\"ID_B\"/>"
                    "<toolbar UID=\"TB_C\" name=\"C\" definition_ref=\"ID_C\"/></toolbar></toolbars>"
                    "</group></ui>");
-    ASSERT_TRUE(m_ui.LoadGroup(path, &m_group)) << m_ui.GetReport().join('\n').toStdString();
-    m_workspace = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("W"), QString()));
+    CFxUIGroup* loaded = nullptr;
+    ASSERT_TRUE(m_ui.LoadGroup(path, &loaded)) << m_ui.GetReport().join('\n').toStdString();
+    m_group = GroupImplOf(loaded);
+    m_workspace = m_ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("W"), QString()));
     m_ui.FillWorkspace(m_group, m_workspace);
-    ASSERT_TRUE(m_ui.SetCurrentWorkspace(QStringLiteral("W")));
+    m_ui.SetCurrentWorkspace(m_ui.FindWorkspace(QStringLiteral("W")));
     m_menu = m_group->GetMenus().FindByUID(QStringLiteral("MN_X"));
     m_other = m_group->GetMenus().FindByUID(QStringLiteral("MN_O"));
     m_bar = m_group->GetToolbars().FindByUID(QStringLiteral("TB_X"));
@@ -140,7 +142,7 @@ TEST_F(AutomationChanges, MenusGoOnTheMenuBarAfterTheIndexAndComeOffEverywhere)
   ASSERT_TRUE(m_ui.InsertInMenuBar(added, 2));
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Extra|&Other");
   // Another workspace's menu bar loses it too; a menu on none changes nothing.
-  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("V"), QString()));
+  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("V"), QString()));
   other->GetRootMenuReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("MN_X"));
   ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_menu));
   EXPECT_TRUE(other->GetRootMenuReferences().empty());
@@ -182,7 +184,7 @@ TEST_F(AutomationChanges, WhatIsTakenOutStaysReadableUntilItsGroupGoes)
   EXPECT_EQ(Names(m_bar).join('|').toStdString(), "B|C");
   EXPECT_TRUE(m_ui.GetToolbarItemInfo(button, info));
   EXPECT_FALSE(m_ui.RemoveToolbarItem(button));
-  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("Other"), QString()));
+  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Other"), QString()));
   other->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
   ASSERT_TRUE(m_ui.RemoveToolbarItem(m_bar));
   EXPECT_TRUE(m_ui.GetGroupToolbars(m_group).empty());
@@ -223,9 +225,9 @@ TEST_F(AutomationChanges, IconsAndVisibilityOfAToolBarWithoutAWindow)
 TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun)
 {
   const QString workspacePath = m_dir.filePath(QStringLiteral("saved.xml"));
-  CFxUIWorkspaceImpl* saved = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("Saved"), workspacePath));
+  CFxUIWorkspaceImpl* saved = m_ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Saved"), workspacePath));
   m_ui.FillWorkspace(m_group, saved);
-  ASSERT_TRUE(m_ui.SetCurrentWorkspace(QStringLiteral("Saved")));
+  m_ui.SetCurrentWorkspace(m_ui.FindWorkspace(QStringLiteral("Saved")));
   CFxUIMenuItem* zed = m_ui.AddGroupMenu(m_group, "&Zed");
   ASSERT_TRUE(zed && m_ui.InsertInMenuBar(zed, 0));
   ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_other));
@@ -242,11 +244,12 @@ TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun
   EXPECT_EQ(saved->GetRootToolbarReferences().size(), 2u);
 
   CFxUIImpl next;
-  CFxUIGroupImpl* group = nullptr;
-  ASSERT_TRUE(next.LoadGroup(m_dir.filePath(QStringLiteral("extra.xml")), &group));
+  CFxUIGroup* groupHandle = nullptr;
+  ASSERT_TRUE(next.LoadGroup(m_dir.filePath(QStringLiteral("extra.xml")), &groupHandle));
+  CFxUIGroupImpl* group = GroupImplOf(groupHandle);
   CFxUIWorkspaceImpl* reread = next.LoadWorkspace(workspacePath);
   ASSERT_NE(reread, nullptr);
-  ASSERT_TRUE(next.SetCurrentWorkspace(QStringLiteral("Saved")));
+  next.SetCurrentWorkspace(next.FindWorkspace(QStringLiteral("Saved")));
   CFxUIItemInfo info;
   QStringList menus;
   for (CFxUIMenuItem* menu : next.GetGroupMenus(group))

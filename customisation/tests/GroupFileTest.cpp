@@ -2,10 +2,12 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIXmlFile.h"
+#include "OdError.h"
 
 #include "TestFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
@@ -55,6 +57,163 @@ TEST(GroupFile, ReadsTheModel)
   EXPECT_EQ(ortho->GetKeySequence(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
   EXPECT_EQ(ortho->GetMacroDown(), QStringLiteral("^O"));
   EXPECT_EQ(g.GetTempOverrideKeys().FindByKeySequence(QKeySequence(Qt::Key_F9)), nullptr);
+}
+
+// Modules outside the program reach a group's sections through the kernel's group interface:
+// each getter gives the collection of its own section (a file with one item in each section
+// shows a mix-up), the middle-button definition is the group's own, and every collection
+// answers for its identifier prefix and for an index outside it.
+TEST(GroupFile, TheKernelGroupHandsOutEachSectionsCollection)
+{
+  CFxUIGroupImpl read;
+  ASSERT_TRUE(read.Load(QStringLiteral(VX_TEST_DATA_DIR "/sections.xml"))) << read.GetReport().join('\n').toStdString();
+  CFxUIGroup& group = read;
+  EXPECT_FALSE(group.IsTransient());
+
+  // The one item of each section, and the prefix of the identifiers the collection makes.
+  struct Section
+  {
+    const char* name;
+    std::function<int()> count;
+    std::function<QString()> first;
+    const char16_t* uid;
+    const char16_t* prefix;
+  };
+  const auto list = [](auto& collection) {
+    return std::pair{ std::function<int()>([&collection] { return collection.GetCount(); }),
+                      std::function<QString()>([&collection] { return collection.GetAt(0)->GetUID(); }) };
+  };
+  // Menus and tool bars are looked into through the model's own lists.
+  const auto tree = [](auto& collection, auto& model) {
+    return std::pair{ std::function<int()>([&collection] { return collection.GetCount(); }),
+                      std::function<QString()>([&model] { return model.GetAt(0)->GetUID(); }) };
+  };
+  std::vector<Section> sections;
+  const auto add = [&](const char* name, auto& collection, const char16_t* uid, const char16_t* prefix) {
+    auto [count, first] = list(collection);
+    sections.push_back({ name, count, first, uid, prefix });
+  };
+  const auto addTree = [&](const char* name, auto& collection, auto& model, const char16_t* uid, const char16_t* prefix) {
+    auto [count, first] = tree(collection, model);
+    sections.push_back({ name, count, first, uid, prefix });
+  };
+  addTree("menus", group.GetMenus(), static_cast<CFxUIMenuItemCollectionImpl&>(group.GetMenus()), u"MN_PULL", u"PMI");
+  addTree("toolbars", group.GetToolbars(), static_cast<CFxUIToolbarItemCollectionImpl&>(group.GetToolbars()), u"TB_BAR", u"TTB");
+  addTree("context_menus", group.GetContextMenus(), static_cast<CFxUIMenuItemCollectionImpl&>(group.GetContextMenus()),
+          u"MN_CONTEXT", u"PMI");
+  add("double_click_actions", group.GetDoubleClickActions(), u"DCA_LINE", u"DCA");
+  add("shortcut_keys", group.GetAccelerators(), u"MA_KEY", u"MA");
+  add("mouse_clicks", group.GetMouseClicks(), u"MOUSE", u"MB");
+  add("mouse_shift_clicks", group.GetMouseShiftClicks(), u"MOUSE_SHIFT", u"MB");
+  add("mouse_ctrl_clicks", group.GetMouseCtrlClicks(), u"MOUSE_CTRL", u"MB");
+  add("mouse_ctrl_shift_clicks", group.GetMouseCtrlShiftClicks(), u"MOUSE_CTRL_SHIFT", u"MB");
+  add("tablet_menus", group.GetTabletMenus(), u"TMI_1", u"TMI");
+  add("tablet_clicks", group.GetTabletClicks(), u"TABLET", u"MB");
+  add("tablet_shift_clicks", group.GetTabletShiftClicks(), u"TABLET_SHIFT", u"MB");
+  add("tablet_ctrl_clicks", group.GetTabletCtrlClicks(), u"TABLET_CTRL", u"MB");
+  add("tablet_ctrl_shift_clicks", group.GetTabletCtrlShiftClicks(), u"TABLET_CTRL_SHIFT", u"MB");
+  add("temp_override_keys", group.GetTempOverrideKeys(), u"TOK_ORTHO", u"TOK");
+  for (const Section& section : sections) {
+    ASSERT_EQ(section.count(), 1) << section.name;
+    EXPECT_EQ(section.first(), QString::fromUtf16(section.uid)) << section.name;
+  }
+  EXPECT_EQ(&group.GetButtons(), &group.GetMouseClicks());
+  for (const auto& [name, prefix] : std::vector<std::pair<const char*, CFxString>>{
+           { "menus", group.GetMenus().GetPrefix() },
+           { "toolbars", group.GetToolbars().GetPrefix() },
+           { "context_menus", group.GetContextMenus().GetPrefix() },
+           { "double_click_actions", group.GetDoubleClickActions().GetPrefix() },
+           { "shortcut_keys", group.GetAccelerators().GetPrefix() },
+           { "mouse_ctrl_clicks", group.GetMouseCtrlClicks().GetPrefix() },
+           { "tablet_menus", group.GetTabletMenus().GetPrefix() },
+           { "tablet_clicks", group.GetTabletClicks().GetPrefix() },
+           { "temp_override_keys", group.GetTempOverrideKeys().GetPrefix() },
+           { "definitions", group.GetDefinitions().GetPrefix() } }) {
+    const auto wanted = std::find_if(sections.begin(), sections.end(),
+                                     [name](const Section& s) { return qstrcmp(s.name, name) == 0; });
+    EXPECT_EQ(prefix.toQString(), wanted == sections.end() ? QString() : QString::fromUtf16(wanted->prefix)) << name;
+  }
+
+  // An index outside the list throws.
+  for (const auto& [name, at] : std::vector<std::pair<const char*, std::function<void(int)>>>{
+           { "accelerators", [&](int i) { group.GetAccelerators().GetAt(i); } },
+           { "double-click actions", [&](int i) { group.GetDoubleClickActions().GetAt(i); } },
+           { "buttons", [&](int i) { group.GetTabletShiftClicks().GetAt(i); } },
+           { "tablet menus", [&](int i) { group.GetTabletMenus().GetAt(i); } },
+           { "override keys", [&](int i) { group.GetTempOverrideKeys().GetAt(i); } } }) {
+    EXPECT_NO_THROW(at(0)) << name;
+    EXPECT_THROW(at(1), OdError_InvalidIndex) << name;
+    EXPECT_THROW(at(-1), OdError_InvalidIndex) << name;
+  }
+
+  // The middle button runs a definition of the group's own; setting one moves the uses.
+  CFxUIItemDefinitionCollection& definitions = group.GetDefinitions();
+  auto* mid = static_cast<CFxUIItemDefinitionImpl*>(definitions.FindById(CFxString(u"ID_MID")));
+  auto* b = static_cast<CFxUIItemDefinitionImpl*>(definitions.FindById(CFxString(u"ID_B")));
+  ASSERT_TRUE(mid && b);
+  EXPECT_TRUE(definitions.Contains(mid));
+  EXPECT_EQ(group.GetMiddleButtonDoubleClickAction(), mid);
+  EXPECT_EQ(mid->GetUseCount(), 1);
+  const int usesOfB = b->GetUseCount();
+  CFxUIItemDefinitionImpl elsewhere(QStringLiteral("ID_B"));
+  group.SetMiddleButtonDoubleClickAction(&elsewhere);
+  EXPECT_EQ(group.GetMiddleButtonDoubleClickAction(), mid) << "a definition the group does not hold is refused";
+  EXPECT_EQ(elsewhere.GetUseCount(), 0);
+  group.SetMiddleButtonDoubleClickAction(b);
+  EXPECT_EQ(group.GetMiddleButtonDoubleClickAction(), b);
+  EXPECT_EQ(mid->GetUseCount(), 0);
+  EXPECT_EQ(b->GetUseCount(), usesOfB + 1);
+  group.SetMiddleButtonDoubleClickAction(nullptr);
+  EXPECT_EQ(group.GetMiddleButtonDoubleClickAction(), nullptr);
+  EXPECT_EQ(b->GetUseCount(), usesOfB);
+}
+
+// A collection told its group through the kernel gives the items it takes that group and
+// identifiers from that group's counter of its kind; an item told its group through the
+// kernel belongs to it. A group handle that is not one of the customisation's is none.
+TEST(GroupFile, CollectionsAndItemsTakeTheGroupTheKernelGives)
+{
+  CFxUIGroupImpl mine(QStringLiteral("Mine"), QString());
+  CFxUIGroup* handle = &mine;
+  CFxUIDoubleClickActionsCollectionImpl actions;
+  CFxUITempOverrideKeysCollectionImpl keys;
+  CFxUIMenuItemCollectionImpl menus;
+  static_cast<CFxUIDoubleClickActionsCollection&>(actions).SetGroup(handle);
+  static_cast<CFxUITempOverrideKeysCollection&>(keys).SetGroup(handle);
+  static_cast<CFxUIMenuItemCollection&>(menus).SetGroup(handle);
+  auto* action = new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"));
+  auto* key = new CFxUITempOverrideKeyImpl();
+  auto* menu = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QString());
+  menu->SetName(QStringLiteral("&Tools"));
+  ASSERT_TRUE(static_cast<CFxUIDoubleClickActionsCollection&>(actions).Add(action));
+  ASSERT_TRUE(static_cast<CFxUITempOverrideKeysCollection&>(keys).Add(key));
+  ASSERT_TRUE(static_cast<CFxUIMenuItemCollection&>(menus).Add(menu));
+  EXPECT_EQ(action->GetGroup(), &mine);
+  EXPECT_EQ(key->GetGroup(), &mine);
+  EXPECT_EQ(menu->GetGroup(), &mine);
+  EXPECT_EQ(action->GetUID(), QStringLiteral("DCA_1"));
+  EXPECT_EQ(key->GetUID(), QStringLiteral("TOK_1"));
+  EXPECT_EQ(menu->GetUID(), QStringLiteral("PMI_1"));
+
+  // Items: every kind takes the group through its kernel interface, and lets it go again.
+  CFxUIGroupImpl other(QStringLiteral("Other"), QString());
+  CFxUIButtonImpl button;
+  CFxUIAcceleratorImpl accelerator;
+  CFxUIItemDefinitionImpl definition(QStringLiteral("ID_D"));
+  CFxUIToolbarItemImpl toolbar;
+  CFxUITabletMenuImpl tablet;
+  const std::vector<std::pair<CFxUIItem*, std::function<CFxUIGroupImpl*()>>> items{
+    { &button, [&] { return button.GetGroup(); } },     { &accelerator, [&] { return accelerator.GetGroup(); } },
+    { &definition, [&] { return definition.GetGroup(); } }, { &toolbar, [&] { return toolbar.GetGroup(); } },
+    { &tablet, [&] { return tablet.GetGroup(); } },     { action, [&] { return action->GetGroup(); } },
+  };
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].first->SetGroup(&other);
+    EXPECT_EQ(items[i].second(), &other) << i;
+    items[i].first->SetGroup(nullptr);
+    EXPECT_EQ(items[i].second(), nullptr) << i;
+  }
+  action->SetGroup(&mine);
 }
 
 TEST(GroupFile, RoundTripKeepsEverythingAndIsStable)

@@ -8,6 +8,7 @@
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 
 #include "TestFiles.h"
+#include "VxFakeUIItem.h"
 #include "BenchmarkDrawing.h"
 #include "CFxDisplayDeviceImpl.h"
 
@@ -277,7 +278,7 @@ TEST(ManagerItems, DeletingAnyKindOfItemTakesItOutOfTheCollectionThatHoldsIt)
   ASSERT_TRUE(group->GetMouseButtons(2)->Add(button));
   CFxUIButtonImpl* tablet = ui.CreateButton(nullptr, 4, QString());
   ASSERT_TRUE(group->GetTabletButtons(3)->Add(tablet));
-  CFxUIDoubleClickActionImpl* action = ui.CreateDoubleClickAction(QStringLiteral("LINE"), QStringLiteral("ignored"));
+  CFxUIDoubleClickActionImpl* action = ui.CreateDoubleClickAction(QStringLiteral("LINE"), 0);
   action->SetDefinition(definition);
   ASSERT_TRUE(group->GetDoubleClickActions().Add(action));
   CFxUITabletMenuImpl* menu = ui.CreateTabletMenu();
@@ -301,7 +302,7 @@ TEST(ManagerItems, DeletingAnyKindOfItemTakesItOutOfTheCollectionThatHoldsIt)
 
   // Free items and null.
   ui.DeleteButton(ui.CreateButton(nullptr, 2, QString()));
-  ui.DeleteDoubleClickAction(ui.CreateDoubleClickAction(QString(), QString()));
+  ui.DeleteDoubleClickAction(ui.CreateDoubleClickAction(QString(), 0));
   ui.DeleteTabletMenu(ui.CreateTabletMenu());
   ui.DeleteButton(nullptr);
   ui.DeleteDoubleClickAction(nullptr);
@@ -354,7 +355,7 @@ TEST(ManagerItems, GroupsOfOneNameAreRegisteredOnceAndTransientOnesAreNotPartial
   auto twin = GroupWith(QStringLiteral("Extra"), QStringLiteral("/y/other.xml"), {});
   EXPECT_FALSE(ui.AddGroup(twin));
   ASSERT_NE(twin, nullptr);   // the caller keeps what was refused
-  auto scratch = ui.CreateTransientGroup(QStringLiteral("Scratch"));
+  std::unique_ptr<CFxUIGroupImpl> scratch(ui.CreateTransientGroup(QStringLiteral("Scratch")));
   EXPECT_TRUE(scratch->IsTransient());
   EXPECT_TRUE(scratch->GetFileName().isEmpty());
   ASSERT_TRUE(ui.AddGroup(scratch));
@@ -383,8 +384,8 @@ TEST(ManagerItems, NewGroupsHaveIdsOfTheirOwnUntilAFileGivesOne)
   EXPECT_TRUE(braced.match(made).hasMatch()) << made.toStdString();
   EXPECT_NE(api.NewUID().toQString(), made);
 
-  auto one = ui.CreateTransientGroup(QStringLiteral("One"));
-  auto two = ui.CreateGroup(QStringLiteral("Two"), QStringLiteral("two.xml"));
+  std::unique_ptr<CFxUIGroupImpl> one(ui.CreateTransientGroup(QStringLiteral("One")));
+  std::unique_ptr<CFxUIGroupImpl> two(ui.CreateGroup(QStringLiteral("Two"), QStringLiteral("two.xml")));
   EXPECT_TRUE(braced.match(one->GetId()).hasMatch()) << one->GetId().toStdString();
   EXPECT_TRUE(braced.match(two->GetId()).hasMatch()) << two->GetId().toStdString();
   EXPECT_NE(one->GetId(), two->GetId());
@@ -406,13 +407,120 @@ TEST(ManagerItems, NewGroupsHaveIdsOfTheirOwnUntilAFileGivesOne)
   EXPECT_EQ(api.GetMainGroup(), nullptr);
   EXPECT_EQ(api.GetStartupGroup(), nullptr);
   EXPECT_EQ(api.GetCurrentWorkspace(), nullptr);
-  auto main = ui.CreateGroup(QStringLiteral("Main"), QStringLiteral("main.xml"));
+  std::unique_ptr<CFxUIGroupImpl> main(ui.CreateGroup(QStringLiteral("Main"), QStringLiteral("main.xml")));
   main->SetMainGroup(true);
   CFxUIGroupImpl* mainGroup = main.get();
   ASSERT_TRUE(ui.AddGroup(main));
   EXPECT_EQ(api.GetMainGroup(), mainGroup);
-  CFxUIWorkspaceImpl* workspace = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("W"), QString()));
+  CFxUIWorkspaceImpl* workspace = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("W"), QString()));
   EXPECT_EQ(api.GetCurrentWorkspace(), workspace);
+}
+
+// A module outside the program builds a group of its own through the manager's interface
+// alone: it makes the group, a workspace and items, files the items in the group's
+// collections, registers group and workspace, and deletes and removes them again. The
+// listeners hear of each item, and whatever the manager did not make is refused.
+TEST(ManagerItems, TheKernelInterfaceMakesRegistersAndDeletesGroupsWorkspacesAndItems)
+{
+  QTemporaryDir dir;
+  CFxUIImpl ui;
+  CFxUI& api = ui;
+  Listener listener;
+  api.AddEventHandler(&listener);
+  std::unique_ptr<CFxUIGroupImpl> main = GroupWith(QStringLiteral("Main"), dir.filePath(QStringLiteral("main.xml")), {});
+  main->SetMainGroup(true);
+  CFxUIGroupImpl* mainGroup = main.get();
+  ASSERT_TRUE(ui.AddGroup(main));
+
+  const QString extraPath = dir.filePath(QStringLiteral("extra.xml"));
+  CFxUIGroup* group = api.CreateGroup(CFxString(QStringLiteral("Extra")), CFxString(extraPath));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetGroupName(), QStringLiteral("Extra"));
+  EXPECT_EQ(group->GetGroupFileName(), extraPath);
+  EXPECT_FALSE(group->IsTransient());
+  EXPECT_EQ(api.FindGroup(CFxString(QStringLiteral("Extra"))), nullptr) << "made, not registered";
+
+  CFxUIItemDefinition* definition = api.CreateDefinition(CFxString(QStringLiteral("ID_X")), nullptr);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(definition)->GetContext(), ui.GetDefaultContext());
+  EXPECT_TRUE(group->GetDefinitions().Add(definition));
+  CFxUIMenuItem* menu = api.CreateMenuItem(1, CFxString(), CFxString(), CFxString(QStringLiteral("MN_T")));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(group->GetMenus().Add(menu));
+  CFxUIToolbarItem* toolbar = api.CreateToolbarItem(0, CFxString(QStringLiteral("TB_X")));
+  EXPECT_TRUE(group->GetToolbars().Add(toolbar));
+  CFxUIAccelerator* accelerator = api.CreateAccelerator(definition, CFxString());
+  EXPECT_TRUE(group->GetAccelerators().Add(accelerator));
+  EXPECT_EQ(accelerator->GetUID(), QStringLiteral("MA_1"));
+  CFxUIButton* button = api.CreateButton(definition, 3, CFxString(QStringLiteral("not kept")));
+  EXPECT_TRUE(group->GetMouseCtrlClicks().Add(button));
+  CFxUIDoubleClickAction* action = api.CreateDoubleClickAction(CFxString(QStringLiteral("LINE")), 7);
+  EXPECT_TRUE(group->GetDoubleClickActions().Add(action));
+  CFxUITabletMenu* tablet = api.CreateTabletMenu();
+  EXPECT_TRUE(group->GetTabletMenus().Add(tablet));
+  CFxUITempOverrideKey* key = api.CreateTempOverrideKey(CFxString(QStringLiteral("TOK_X")));
+  EXPECT_TRUE(group->GetTempOverrideKeys().Add(key));
+  EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(definition)->GetUseCount(), 2);   // the accelerator and the button
+
+  // Registered, it is found by name and joins the main group's partial files.
+  ASSERT_TRUE(api.AddGroup(group));
+  EXPECT_EQ(api.FindGroup(CFxString(QStringLiteral("Extra"))), group);
+  EXPECT_EQ(api.FindDefinition(CFxString(QStringLiteral("Extra")), CFxString(QStringLiteral("ID_X"))), definition);
+  EXPECT_EQ(mainGroup->GetPartialFiles(), QStringList{ QStringLiteral("extra.xml") });
+  CFxUIGroup* twin = api.CreateTransientGroup(CFxString(QStringLiteral("Extra")));
+  ASSERT_TRUE(twin->IsTransient());
+  EXPECT_FALSE(api.AddGroup(twin)) << "the name is taken";
+  delete twin;   // the caller keeps what was refused
+  EXPECT_FALSE(api.AddGroup(nullptr));
+
+  // Workspaces: the first registered becomes current; a name is registered once.
+  CFxUIWorkspace* workspace = api.CreateWorkspace(CFxString(QStringLiteral("W")), CFxString(dir.filePath(QStringLiteral("w.xml"))));
+  ASSERT_TRUE(api.AddWorkspace(workspace));
+  EXPECT_EQ(api.FindWorkspace(CFxString(QStringLiteral("W"))), workspace);
+  EXPECT_EQ(api.GetCurrentWorkspace(), workspace);
+  CFxUIWorkspace* other = api.CreateWorkspace(CFxString(QStringLiteral("V")), CFxString());
+  std::unique_ptr<CFxUIWorkspace> sameName(api.CreateWorkspace(CFxString(QStringLiteral("W")), CFxString()));
+  EXPECT_FALSE(api.AddWorkspace(sameName.get()));
+  ASSERT_TRUE(api.AddWorkspace(other));
+  api.SetCurrentWorkspace(other);
+  EXPECT_EQ(api.GetCurrentWorkspace(), other);
+  api.SetCurrentWorkspace(sameName.get());
+  EXPECT_EQ(api.GetCurrentWorkspace(), other) << "a workspace not registered is not made current";
+  EXPECT_TRUE(api.RemoveWorkspace(workspace));
+  EXPECT_EQ(api.FindWorkspace(CFxString(QStringLiteral("W"))), nullptr);
+  EXPECT_FALSE(api.RemoveWorkspace(workspace));
+  delete workspace;   // not current: the caller's again
+
+  // Foreign items are refused by the collections and ignored by the factory.
+  VxFakeUIItem<CFxUIMenuItem> foreign;   // made by no manager
+  EXPECT_FALSE(group->GetMenus().Add(&foreign));
+  EXPECT_FALSE(group->GetMenus().Contains(&foreign));
+  api.DeleteMenuItem(&foreign);
+  EXPECT_FALSE(api.DeleteDefinition(definition)) << "items still run it";
+  EXPECT_FALSE(api.RemoveDefinition(definition));
+
+  // Deleting takes each item out of its collection; the definition then goes too.
+  api.DeleteMenuItem(menu);
+  api.DeleteToolbarItem(toolbar);
+  api.DeleteAccelerator(accelerator);
+  api.DeleteButton(button);
+  api.DeleteDoubleClickAction(action);
+  api.DeleteTabletMenu(tablet);
+  api.DeleteTempOverrideKey(key);
+  for (auto count : { group->GetMenus().GetCount(), group->GetToolbars().GetCount(), group->GetAccelerators().GetCount(),
+                      group->GetMouseCtrlClicks().GetCount(), group->GetDoubleClickActions().GetCount(),
+                      group->GetTabletMenus().GetCount(), group->GetTempOverrideKeys().GetCount() })
+    EXPECT_EQ(count, 0);
+  EXPECT_TRUE(api.RemoveDefinition(definition));
+  EXPECT_EQ(group->GetDefinitions().FindById(CFxString(QStringLiteral("ID_X"))), nullptr);
+  EXPECT_TRUE(api.DeleteDefinition(definition));
+  EXPECT_EQ(listener.told, (QStringList{ "created ID_X", "created MN_T", "deleting MN_T", "deleting ID_X" }));
+
+  EXPECT_TRUE(api.RemoveGroup(CFxString(QStringLiteral("Extra"))));
+  EXPECT_EQ(api.FindGroup(CFxString(QStringLiteral("Extra"))), nullptr);
+  EXPECT_TRUE(mainGroup->GetPartialFiles().isEmpty());
+  EXPECT_FALSE(api.RemoveGroup(CFxString(QStringLiteral("Main"))));
+  api.RemoveEventHandler(&listener);
 }
 
 // Outside modules read and set an item's identifier and flags through the kernel's item
@@ -486,14 +594,15 @@ TEST(ManagerItems, RemovingAGroupTakesItsMenusOutOfEveryWorkspace)
   WriteAll(path, "<ui><group name=\"Extra\" id=\"EXTRA\"><menus>"
                  "<menu UID=\"MN_X\" name=\"&amp;Extra\" type=\"1\"/></menus></group></ui>");
   CFxUIImpl ui;
-  CFxUIGroupImpl* loaded = nullptr;
-  ASSERT_TRUE(ui.LoadGroup(path, &loaded)) << ui.GetReport().join('\n').toStdString();
+  CFxUIGroup* loadedHandle = nullptr;
+  ASSERT_TRUE(ui.LoadGroup(path, &loadedHandle)) << ui.GetReport().join('\n').toStdString();
+  CFxUIGroupImpl* loaded = GroupImplOf(loadedHandle);
   ASSERT_NE(loaded, nullptr);
   EXPECT_FALSE(ui.LoadGroup(path)) << "a second group of the same name";
   EXPECT_EQ(ui.GetGroupCount(), 1);
 
-  CFxUIWorkspaceImpl* a = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("A"), QString()));
-  CFxUIWorkspaceImpl* b = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("B"), QString()));
+  CFxUIWorkspaceImpl* a = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A"), QString()));
+  CFxUIWorkspaceImpl* b = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("B"), QString()));
   ui.FillWorkspace(loaded, a);
   ui.FillWorkspace(loaded, b);
   b->GetRootMenuReferences().emplace_back(QStringLiteral("OTHER"), QStringLiteral("MN_X"));
@@ -518,9 +627,10 @@ TEST(ManagerItems, DeletingARootMenuOrToolbarTakesItOutOfEveryWorkspace)
                  "<menu UID=\"MN_Y\" name=\"Y2\" type=\"1\"/></menus>"
                  "<toolbars><toolbar UID=\"TB_X\" name=\"T\"/></toolbars></group></ui>");
   CFxUIImpl ui;
-  CFxUIGroupImpl* loaded = nullptr;
-  ASSERT_TRUE(ui.LoadGroup(path, &loaded)) << ui.GetReport().join('\n').toStdString();
-  CFxUIWorkspaceImpl* a = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("A"), QString()));
+  CFxUIGroup* loadedHandle = nullptr;
+  ASSERT_TRUE(ui.LoadGroup(path, &loadedHandle)) << ui.GetReport().join('\n').toStdString();
+  CFxUIGroupImpl* loaded = GroupImplOf(loadedHandle);
+  CFxUIWorkspaceImpl* a = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A"), QString()));
   ui.FillWorkspace(loaded, a);
   a->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
   ASSERT_EQ(a->GetRootMenuReferences().size(), 2u);
@@ -540,7 +650,7 @@ TEST(ManagerItems, IteratorsWalkGroupsAndWorkspacesInNameOrder)
   for (const char* name : { "Mid", "Alpha", "Zulu" }) {
     auto group = GroupWith(QString::fromLatin1(name), QString(), {});
     ui.AddGroup(group);
-    ui.AddWorkspace(ui.CreateWorkspace(QString::fromLatin1(name), QString()));
+    ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QString::fromLatin1(name), QString()));
   }
   std::unique_ptr<CFxUIIterator<CFxUIGroup>> groups(ui.GetGroupIterator());
   QStringList seen;

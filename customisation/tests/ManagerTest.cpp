@@ -237,14 +237,15 @@ TEST(Workspaces, UnreadableFileIsNotRegisteredAndRemovalClearsCurrent)
 
   CFxUIWorkspaceImpl* a = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A")));
   CFxUIWorkspaceImpl* b = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("B")));
-  EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("B")));
-  EXPECT_FALSE(ui.SetCurrentWorkspace(QStringLiteral("C")));
+  ui.SetCurrentWorkspace(ui.FindWorkspace(QStringLiteral("B")));
+  // A workspace that is not registered is not made current.
+  CFxUIWorkspaceImpl stray(QStringLiteral("C"));
+  ui.SetCurrentWorkspace(&stray);
   EXPECT_EQ(ui.GetCurrentWorkspace(), b);
   // A second workspace of a taken name is refused.
   EXPECT_EQ(ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A"))), nullptr);
-  std::unique_ptr<CFxUIWorkspaceImpl> taken;
-  EXPECT_TRUE(ui.RemoveWorkspace(a, &taken));
-  EXPECT_EQ(taken.get(), a);
+  EXPECT_TRUE(ui.RemoveWorkspace(a));
+  std::unique_ptr<CFxUIWorkspaceImpl> taken(a); // the caller's again
   EXPECT_FALSE(ui.RemoveWorkspace(a));
   EXPECT_EQ(ui.GetCurrentWorkspace(), b);
 }
@@ -261,17 +262,15 @@ TEST(Manager, RemovingTheCurrentWorkspaceLeavesItCurrentAndDeletesItsFile)
   ASSERT_TRUE(QFile::exists(path));
   ASSERT_EQ(ui.GetCurrentWorkspace(), mine);
 
-  std::unique_ptr<CFxUIWorkspaceImpl> taken;
-  EXPECT_TRUE(ui.RemoveWorkspace(mine, &taken));
+  EXPECT_TRUE(ui.RemoveWorkspace(mine));
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(ui.GetCurrentWorkspace(), mine);     // still shown, and still alive
-  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(ui.GetCurrentWorkspace(), mine);     // still shown, and still alive (the manager's)
   EXPECT_EQ(ui.FindWorkspace(QStringLiteral("Mine")), nullptr);
   EXPECT_EQ(mine->GetName(), QStringLiteral("Mine"));
   // Saving does not write the removed workspace's file again.
   ui.SaveCustomization();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("Other")));
+  ui.SetCurrentWorkspace(ui.FindWorkspace(QStringLiteral("Other")));
   EXPECT_EQ(ui.GetCurrentWorkspace()->GetName(), QStringLiteral("Other"));
 }
 

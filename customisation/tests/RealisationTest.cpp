@@ -794,7 +794,7 @@ TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   // A menu whose group went is never handed out again.
-  std::unique_ptr<CFxUIGroupImpl> gone = m_ui->RemoveGroup(m_ui->GetMainGroup());
+  std::unique_ptr<CFxUIGroupImpl> gone = m_ui->TakeGroup(m_ui->GetMainGroup());
   EXPECT_EQ(m_ui->GetPopupAreaMenu(0), nullptr);
   EXPECT_FALSE(m_ui->ShowPopupArea(0));
 }
@@ -1268,10 +1268,11 @@ TEST_F(RealisationTest, TheThreeDMouseMenuFollowsTheProfilesOption)
                  "<menu UID=\"MN_D\" name=\"&amp;Draw\" type=\"1\"><menu UID=\"MN_L\" name=\"Line\" definition_ref=\"ID_L\"/></menu>"
                  "<menu UID=\"id_Mn3dMouse\" name=\"&amp;3D Mouse\" type=\"1\"><menu UID=\"MN_M\" name=\"Line\" definition_ref=\"ID_L\"/></menu>"
                  "</menus></group></ui>");
-  CFxUIGroupImpl* group = nullptr;
-  ASSERT_TRUE(m_ui->LoadGroup(path, &group)) << m_ui->GetReport().join('\n').toStdString();
-  m_ui->FillWorkspace(group, m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("W"), QString())));
-  ASSERT_TRUE(m_ui->SetCurrentWorkspace(QStringLiteral("W")));
+  CFxUIGroup* groupHandle = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &groupHandle)) << m_ui->GetReport().join('\n').toStdString();
+  CFxUIGroupImpl* group = GroupImplOf(groupHandle);
+  m_ui->FillWorkspace(group, m_ui->AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("W"), QString())));
+  m_ui->SetCurrentWorkspace(m_ui->FindWorkspace(QStringLiteral("W")));
 
   FakeSystemOptions system;
   SystemOnlyPreferences preferences;
@@ -1470,8 +1471,9 @@ TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPa
   WriteAll(m_dir.filePath(QStringLiteral("extra.xml")),
            "<ui><group name=\"Extra\" id=\"EXTRA\"><definitions/><menus/></group></ui>");
   ASSERT_NE(QDir::currentPath(), QDir(m_dir.path()).absolutePath());
-  CFxUIGroupImpl* extra = nullptr;
-  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("extra.xml"), &extra)) << m_ui->GetReport().join('|').toStdString();
+  CFxUIGroup* extraHandle = nullptr;
+  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("extra.xml"), &extraHandle)) << m_ui->GetReport().join('|').toStdString();
+  CFxUIGroupImpl* extra = GroupImplOf(extraHandle);
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(QFileInfo(extra->GetFileName()), QFileInfo(m_dir.filePath(QStringLiteral("extra.xml"))))
       << "written back where it was read";
@@ -1483,8 +1485,9 @@ TEST_F(RealisationTest, APartialFileIsFoundBesideTheMainFileAndTheMainFileIsNoPa
            "<ui><group name=\"More\" id=\"MORE\"><definitions/><menus/></group></ui>");
   WriteAll(m_dir.filePath(QStringLiteral("more.xml")),
            "<ui><group name=\"Beside\" id=\"BESIDE\"><definitions/><menus/></group></ui>");
-  CFxUIGroupImpl* more = nullptr;
-  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("more.xml"), &more));
+  CFxUIGroup* moreHandle = nullptr;
+  EXPECT_TRUE(m_ui->LoadGroup(QStringLiteral("more.xml"), &moreHandle));
+  CFxUIGroupImpl* more = GroupImplOf(moreHandle);
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->GetName(), QStringLiteral("More"));
   m_services.supportFolder.clear();

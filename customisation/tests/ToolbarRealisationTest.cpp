@@ -533,7 +533,7 @@ TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromE
   ASSERT_TRUE(zoom);
   CFxUIToolbarItemImpl* item = zoom->GetItem();
   m_ui->ShowToolbar(zoom->GetItem(), true);
-  CFxUIWorkspaceImpl* other = m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("Other"), QString()));
+  CFxUIWorkspaceImpl* other = m_ui->AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Other"), QString()));
   ASSERT_TRUE(other);
   other->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
   m_ui->GetStartupWorkspace()->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
@@ -563,8 +563,9 @@ TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOut
              "<toolbar UID=\"TB_X\" name=\"Extra\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
              "<toolbar UID=\"TB_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>");
   ASSERT_FALSE(path.isEmpty());
-  CFxUIGroupImpl* extra = nullptr;
-  ASSERT_TRUE(m_ui->LoadGroup(path, &extra)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIGroup* extraHandle = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &extraHandle)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIGroupImpl* extra = GroupImplOf(extraHandle);
   CFxUIToolbarItemImpl* item = extra->GetToolbars().FindByUID(QStringLiteral("TB_X"));
   ASSERT_NE(item, nullptr);
   ASSERT_NE(m_ui->CreateToolbar(extra, item), nullptr);
@@ -676,9 +677,10 @@ TEST_F(RealisationTest, TheVSTAToolbarIsNoRootToolbarWithoutItsComponent)
                                             "<toolbar UID=\"TB_X\" name=\"Other\">"
                                             "<toolbar UID=\"B2\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
                                             "</toolbars>");
-  CFxUIGroupImpl* group = nullptr;
-  ASSERT_TRUE(m_ui->LoadGroup(path, &group));
-  CFxUIWorkspaceImpl* ws = m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("W"), QString()));
+  CFxUIGroup* groupHandle = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &groupHandle));
+  CFxUIGroupImpl* group = GroupImplOf(groupHandle);
+  CFxUIWorkspaceImpl* ws = m_ui->AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("W"), QString()));
   ws->GetRootToolbarReferences() = { { QStringLiteral("EXTRA"), QStringLiteral("id_tbvsta") },
                                       { QStringLiteral("EXTRA"), QStringLiteral("TB_X") } };
   const std::vector<CFxUIToolbarItemImpl*> roots = ws->GetRootToolbars(*m_ui);
@@ -705,8 +707,9 @@ TEST_F(RealisationTest, TheVSTAManagerIsOfferedNowhereWithoutItsComponent)
              "<definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
              "</group></ui>");
   file.close();
-  CFxUIGroupImpl* group = nullptr;
-  ASSERT_TRUE(m_ui->LoadGroup(path, &group)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIGroup* groupHandle = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &groupHandle)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIGroupImpl* group = GroupImplOf(groupHandle);
   auto texts = [](const QList<QAction*>& actions) {
     QStringList out;
     for (const QAction* a : actions)

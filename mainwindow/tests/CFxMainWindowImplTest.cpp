@@ -16,6 +16,7 @@
 #include "RegisteredCommands.h"
 #include "TestShortVariable.h"
 #include "CFxUIItems.h"
+#include "model/CFxUIGroupImpl.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -664,13 +665,8 @@ namespace {
 // A customisation of two groups whose tool bars the test realises on the window by hand.
 struct ToolbarGroups : CFxUI
 {
-  struct Group : CFxUIGroup
-  {
-    QString name;
-    QString GetGroupName() const override { return name; }
-    QString GetGroupFileName() const override { return QString(); }
-    bool IsMainGroup() const override { return false; }
-  };
+  // A partial group of the customisation's own, holding nothing.
+  using Group = CFxUIGroupImpl;
   struct Toolbar : CFxUIToolbarItem
   {
     Group* group;
@@ -680,6 +676,7 @@ struct ToolbarGroups : CFxUI
     bool IsObsolete() const override { return info.obsolete; }
     void SetObsolete(bool on) override { info.obsolete = on; }
     bool IsTransient() const override { return false; }
+    void SetGroup(CFxUIGroup*) override {}
   };
   struct Iterator : CFxUIIterator<CFxUIGroup>
   {
@@ -737,9 +734,9 @@ QStringList Texts(QMenu* menu)
 TEST_F(MainWindow, TheDockMenuListsEachGroupsRealisedToolbarsByName)
 {
   ToolbarGroups ui;
-  ui.alpha.name = QStringLiteral("Alpha");
-  ui.beta.name = QStringLiteral("Beta");
-  ui.empty.name = QStringLiteral("Empty");
+  ui.alpha.SetName(QStringLiteral("Alpha"));
+  ui.beta.SetName(QStringLiteral("Beta"));
+  ui.empty.SetName(QStringLiteral("Empty"));
   services.ui = &ui;
   FakeDocument active;
   services.documents.documents = { &active };

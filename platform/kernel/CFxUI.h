@@ -12,6 +12,7 @@ class QAction;
 class QWidget;
 class CFxUIEventHandler;
 class CFxUIContextMenuExtension;
+class CFxUIContext;
 
 // What the automation server reads of a menu, a menu entry, a tool bar or a tool-bar button
 // (CFxUI::GetMenuItemInfo, GetToolbarItemInfo).
@@ -101,6 +102,131 @@ public:
   // Reads the start-up menu, the current profile's main customisation file with the partial
   // files it lists, and the workspaces, and picks the current workspace.
   virtual void LoadStartupMenu() {}
+
+  // ---- the model's groups and workspaces. What a create operation makes belongs to the caller
+  // until the manager registers it (AddGroup, AddWorkspace); the caller deletes what it keeps.
+  // Reads a partial customisation file as a new registered group, handed out in loaded (null
+  // when nothing was loaded). False when it does not load or its name is taken.
+  virtual bool LoadGroup(const CFxString& path, CFxUIGroup** loaded)
+  {
+    (void)path;
+    if (loaded)
+      *loaded = nullptr;
+    return false;
+  }
+  // A new group of that name and file, or one that lives in memory only (never saved, never
+  // listed as a partial file); not registered.
+  virtual CFxUIGroup* CreateGroup(const CFxString& name, const CFxString& path) const { (void)name, (void)path; return nullptr; }
+  virtual CFxUIGroup* CreateTransientGroup(const CFxString& name) const { (void)name; return nullptr; }
+  // Registers a group that CreateGroup made; the manager owns it from then on. A partial group
+  // that is not transient joins the main group's partial files. False, and the caller keeps it,
+  // for a name a registered group has, a partial group with the main group's name or id, and
+  // a group the manager did not make.
+  virtual bool AddGroup(CFxUIGroup* group) { (void)group; return false; }
+  // Unregisters and deletes the partial group of that name: its menus and tool bars leave every
+  // workspace and the frame, its file the main group's partial files. False for the main group
+  // and for a name no group has.
+  virtual bool RemoveGroup(const CFxString& name) { (void)name; return false; }
+  // A new workspace of that name and file; not registered.
+  virtual CFxUIWorkspace* CreateWorkspace(const CFxString& name, const CFxString& path) const
+  {
+    (void)name, (void)path;
+    return nullptr;
+  }
+  // Registers a workspace that CreateWorkspace made; the first one becomes current. False, and
+  // the caller keeps it, for a name taken or a workspace the manager did not make.
+  virtual bool AddWorkspace(CFxUIWorkspace* workspace) { (void)workspace; return false; }
+  // Unregisters the workspace and deletes its file; it goes back to the caller, who deletes
+  // it. The current workspace stays current and shown: the manager keeps it until another one
+  // is made current, and the caller must not delete it. False for a workspace not registered.
+  virtual bool RemoveWorkspace(CFxUIWorkspace* workspace) { (void)workspace; return false; }
+  virtual CFxUIWorkspace* FindWorkspace(const CFxString& name) const { (void)name; return nullptr; }
+  // Makes a registered workspace (or none) current and, when there is one, the current
+  // profile's; the frame shows it at ApplyCustomization. A workspace not registered is ignored.
+  virtual void SetCurrentWorkspace(CFxUIWorkspace* workspace) { (void)workspace; }
+
+  // ---- the items' factory. A made item belongs to the caller until a collection of a group
+  // takes it; the listeners (AddEventHandler) hear of definitions, menu items and tool-bar
+  // items once they exist. Deleting tells them first, takes the item out of the collection that
+  // holds it and deletes it; null, and an item the manager did not make, are ignored.
+  // Transient items are made for one run only: no file ever holds them.
+  // A definition runs through its context; none gives the manager's own.
+  virtual CFxUIItemDefinition* CreateDefinition(const CFxString& id, CFxUIContext* context)
+  {
+    (void)id, (void)context;
+    return nullptr;
+  }
+  virtual CFxUIItemDefinition* CreateTransientDefinition(const CFxString& id, CFxUIContext* context)
+  {
+    (void)id, (void)context;
+    return nullptr;
+  }
+  // False, and nothing deleted, for a definition that items still run: they would point nowhere.
+  virtual bool DeleteDefinition(CFxUIItemDefinition* definition) { (void)definition; return false; }
+  virtual bool DeleteTransientDefinition(CFxUIItemDefinition* definition) { return DeleteDefinition(definition); }
+  // Takes a definition that nothing runs out of the registered group that holds it (first by
+  // name); the caller keeps it. False when it is used or no group holds it.
+  virtual bool RemoveDefinition(CFxUIItemDefinition* definition) { (void)definition; return false; }
+  // A menu item of a type (0 entry, 1 main menu, 2 to 6 the context menus), the object class
+  // and command name of a context menu, and an identifier.
+  virtual CFxUIMenuItem* CreateMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                        const CFxString& uid)
+  {
+    (void)type, (void)objectClass, (void)commandName, (void)uid;
+    return nullptr;
+  }
+  virtual CFxUIMenuItem* CreateTransientMenuItem(int type, const CFxString& objectClass, const CFxString& commandName,
+                                                 const CFxString& uid)
+  {
+    (void)type, (void)objectClass, (void)commandName, (void)uid;
+    return nullptr;
+  }
+  virtual void DeleteMenuItem(CFxUIMenuItem* item) { (void)item; }
+  virtual void DeleteTransientMenuItem(CFxUIMenuItem* item) { DeleteMenuItem(item); }
+  // A tool bar or button of a type (0 button, 1 control, 2 flyout); deleting one also takes its
+  // realised tool bar down.
+  virtual CFxUIToolbarItem* CreateToolbarItem(int type, const CFxString& uid) { (void)type, (void)uid; return nullptr; }
+  virtual CFxUIToolbarItem* CreateTransientToolbarItem(int type) { (void)type; return nullptr; }
+  virtual void DeleteToolbarItem(CFxUIToolbarItem* item) { (void)item; }
+  // A double-click action for an object class (the number is not used).
+  virtual CFxUIDoubleClickAction* CreateDoubleClickAction(const CFxString& objectClass, int unused)
+  {
+    (void)objectClass, (void)unused;
+    return nullptr;
+  }
+  virtual void DeleteDoubleClickAction(CFxUIDoubleClickAction* action) { (void)action; }
+  virtual CFxUIAccelerator* CreateAccelerator(CFxUIItemDefinition* definition, const CFxString& uid)
+  {
+    (void)definition, (void)uid;
+    return nullptr;
+  }
+  virtual void DeleteAccelerator(CFxUIAccelerator* accelerator) { (void)accelerator; }
+  // A mouse or tablet button of a number running the definition (the text is not kept).
+  virtual CFxUIButton* CreateButton(CFxUIItemDefinition* definition, int number, const CFxString& text)
+  {
+    (void)definition, (void)number, (void)text;
+    return nullptr;
+  }
+  virtual void DeleteButton(CFxUIButton* button) { (void)button; }
+  virtual CFxUITabletMenu* CreateTabletMenu() { return nullptr; }
+  virtual void DeleteTabletMenu(CFxUITabletMenu* menu) { (void)menu; }
+  // A temporary override key of that identifier.
+  virtual CFxUITempOverrideKey* CreateTempOverrideKey(const CFxString& uid) { (void)uid; return nullptr; }
+  virtual void DeleteTempOverrideKey(CFxUITempOverrideKey* key) { (void)key; }
+  // A new transient tool bar of that name in the registered group of that name (else in the
+  // start-up group when it has that name), not realised; null, and nothing made, for a group
+  // name no group has.
+  virtual CFxUIToolbarItem* AddTransientToolbar(const CFxString& name, const CFxString& group)
+  {
+    (void)name, (void)group;
+    return nullptr;
+  }
+  // A new transient tool bar of that name in the main group, realised at once: its object name
+  // (empty when none could be realised).
+  virtual CFxString RealiseTransientToolbar(const CFxString& name) { (void)name; return CFxString(); }
+  // Hides the tool bar, takes it out of every workspace and deletes it.
+  virtual void RemoveToolbar(CFxUIToolbarItem* item) { (void)item; }
+
   // Realises the customisation again (menu bar, tool bars, shortcuts, the current workspace);
   // with reload it is first written back, freed and read again from its files.
   virtual void ApplyCustomization(bool /*reload*/) {}

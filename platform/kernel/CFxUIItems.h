@@ -4,12 +4,20 @@
 // (CFxUIEventHandler), each with its identifier and flags. The customisation subsystem's
 // classes implement them; a module that needs more of an item asks the manager for it by its
 // group and identifier.
+#include "CFxString.h"
+
 #include <QString>
+
+class CFxUIGroup;
+class CFxUIWorkspace;
+class CFxUIItemDefinition;
+template <class T> class CFxUIIterator;
 
 // What every kind of item has: its identifier within its collection (a command definition's
 // is its id), an obsolete flag (obsolete items are dropped when a file is read and show
-// nowhere), and whether it was made at run time only (transient items are never written to a
-// file).
+// nowhere), whether it was made at run time only (transient items are never written to a
+// file), and the group whose collection holds it. A group that is not one of the
+// customisation's own is taken as none.
 class CFxUIItem
 {
 public:
@@ -19,22 +27,11 @@ public:
   virtual bool IsObsolete() const = 0;
   virtual void SetObsolete(bool on) = 0;
   virtual bool IsTransient() const = 0;
+  virtual void SetGroup(CFxUIGroup* group) = 0;
 };
 
 class CFxUIItemDefinition : public CFxUIItem
 {
-};
-
-class CFxUIItemDefinitionCollection
-{
-public:
-  virtual ~CFxUIItemDefinitionCollection() = default;
-};
-
-class CFxUIMenuItemCollection
-{
-public:
-  virtual ~CFxUIMenuItemCollection() = default;
 };
 
 class CFxUIMenuItem : public CFxUIItem
@@ -45,60 +42,105 @@ class CFxUIToolbarItem : public CFxUIItem
 {
 };
 
-class CFxUIToolbarItemCollection
-{
-public:
-  virtual ~CFxUIToolbarItemCollection() = default;
-};
-
 class CFxUIAccelerator : public CFxUIItem
 {
-};
-
-class CFxUIAcceleratorsCollection
-{
-public:
-  virtual ~CFxUIAcceleratorsCollection() = default;
 };
 
 class CFxUIButton : public CFxUIItem
 {
 };
 
-class CFxUIButtonsCollection
-{
-public:
-  virtual ~CFxUIButtonsCollection() = default;
-};
-
 class CFxUIDoubleClickAction : public CFxUIItem
 {
-};
-
-class CFxUIDoubleClickActionsCollection
-{
-public:
-  virtual ~CFxUIDoubleClickActionsCollection() = default;
 };
 
 class CFxUITabletMenu : public CFxUIItem
 {
 };
 
-class CFxUITabletMenusCollection
-{
-public:
-  virtual ~CFxUITabletMenusCollection() = default;
-};
-
 class CFxUITempOverrideKey : public CFxUIItem
 {
 };
 
-class CFxUITempOverrideKeysCollection
+// The collections of a group. Every one stores the group that owns it (SetGroup) and gives
+// the prefix of the identifiers it makes for items added without one (GetPrefix: "PMI" menus,
+// "TTB" tool bars, "MA" accelerators, "DCA" double-click actions, "MB" buttons, "TMI" tablet
+// menus, "TOK" override keys; command definitions have none). Add takes an item of the
+// kind made by the manager (CFxUI): false, and the caller keeps it, for null, an item of
+// another making or one held already; one without a group gets the collection's, one without
+// an identifier a new one. Remove hands an item back to the caller; false when it is not held.
+class CFxUIItemDefinitionCollection
 {
 public:
-  virtual ~CFxUITempOverrideKeysCollection() = default;
+  virtual ~CFxUIItemDefinitionCollection() = default;
+  // Definitions are keyed by identifier: one whose identifier is empty or held is refused.
+  virtual bool Add(CFxUIItemDefinition* definition) = 0;
+  // A new walk over the definitions in identifier order; the caller deletes it.
+  virtual CFxUIIterator<CFxUIItemDefinition>* GetIterator() const = 0;
+  virtual CFxUIItemDefinition* FindById(const CFxString& id) const = 0;
+  virtual bool Contains(const CFxUIItemDefinition* definition) const = 0;
+  virtual void SetGroup(CFxUIGroup* group) = 0;
+  virtual CFxString GetPrefix() const = 0;
+};
+
+class CFxUIMenuItemCollection
+{
+public:
+  virtual ~CFxUIMenuItemCollection() = default;
+  virtual bool Add(CFxUIMenuItem* item) = 0;
+  virtual bool Remove(CFxUIMenuItem* item) = 0;
+  virtual int GetCount() const = 0;
+  virtual bool Contains(const CFxUIMenuItem* item) const = 0;
+  virtual void SetGroup(CFxUIGroup* group) = 0;
+  virtual CFxString GetPrefix() const = 0;
+};
+
+class CFxUIToolbarItemCollection
+{
+public:
+  virtual ~CFxUIToolbarItemCollection() = default;
+  virtual bool Add(CFxUIToolbarItem* item) = 0;
+  virtual bool Remove(CFxUIToolbarItem* item) = 0;
+  virtual int GetCount() const = 0;
+  virtual bool Contains(const CFxUIToolbarItem* item) const = 0;
+  virtual void SetGroup(CFxUIGroup* group) = 0;
+  virtual CFxString GetPrefix() const = 0;
+};
+
+// The collections that append: accelerators, double-click actions, buttons, tablet menus and
+// temporary override keys.
+template <class Item>
+class CFxUIItemList
+{
+public:
+  virtual ~CFxUIItemList() = default;
+  virtual bool Add(Item* item) = 0;
+  virtual bool Remove(Item* item) = 0;
+  virtual int GetCount() const = 0;
+  // Throws OdError_InvalidIndex for an index outside 0 to count-1.
+  virtual Item* GetAt(int index) const = 0;
+  virtual void SetGroup(CFxUIGroup* group) = 0;
+  virtual CFxString GetPrefix() const = 0;
+};
+
+class CFxUIAcceleratorsCollection : public CFxUIItemList<CFxUIAccelerator>
+{
+};
+
+class CFxUIButtonsCollection : public CFxUIItemList<CFxUIButton>
+{
+};
+
+class CFxUIDoubleClickActionsCollection : public CFxUIItemList<CFxUIDoubleClickAction>
+{
+};
+
+class CFxUITabletMenusCollection : public CFxUIItemList<CFxUITabletMenu>
+{
+};
+
+class CFxUITempOverrideKeysCollection : public CFxUIItemList<CFxUITempOverrideKey>
+{
 };
 
 class CFxUIGroup
@@ -110,6 +152,31 @@ public:
   virtual QString GetGroupName() const = 0;
   virtual QString GetGroupFileName() const = 0;
   virtual bool IsMainGroup() const = 0;
+  // Its collections. The buttons are the mouse clicks without modifier.
+  virtual CFxUIItemDefinitionCollection& GetDefinitions() = 0;
+  virtual CFxUIToolbarItemCollection& GetToolbars() = 0;
+  virtual CFxUIMenuItemCollection& GetMenus() = 0;
+  virtual CFxUIMenuItemCollection& GetContextMenus() = 0;
+  virtual CFxUIDoubleClickActionsCollection& GetDoubleClickActions() = 0;
+  virtual CFxUIButtonsCollection& GetButtons() = 0;
+  virtual CFxUIButtonsCollection& GetMouseClicks() = 0;
+  virtual CFxUIButtonsCollection& GetMouseShiftClicks() = 0;
+  virtual CFxUIButtonsCollection& GetMouseCtrlClicks() = 0;
+  virtual CFxUIButtonsCollection& GetMouseCtrlShiftClicks() = 0;
+  virtual CFxUIAcceleratorsCollection& GetAccelerators() = 0;
+  virtual CFxUITabletMenusCollection& GetTabletMenus() = 0;
+  virtual CFxUIButtonsCollection& GetTabletClicks() = 0;
+  virtual CFxUIButtonsCollection& GetTabletShiftClicks() = 0;
+  virtual CFxUIButtonsCollection& GetTabletCtrlClicks() = 0;
+  virtual CFxUIButtonsCollection& GetTabletCtrlShiftClicks() = 0;
+  virtual CFxUITempOverrideKeysCollection& GetTempOverrideKeys() = 0;
+  // The definition a double click of the middle button runs, or null. Setting one moves the
+  // use counts (the group counts as one user of it); a definition the group's own definitions
+  // do not hold is refused and nothing changes.
+  virtual CFxUIItemDefinition* GetMiddleButtonDoubleClickAction() const = 0;
+  virtual void SetMiddleButtonDoubleClickAction(CFxUIItemDefinition* definition) = 0;
+  // A group made for one run only: never saved, never listed as a partial file.
+  virtual bool IsTransient() const = 0;
 };
 
 class CFxUIWorkspace
