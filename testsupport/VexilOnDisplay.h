@@ -199,8 +199,10 @@ public:
         EXPECT_EQ(m_process.exitCode(), 0);
     }
     // Everything the program printed so far (its command window goes to the error stream too).
+    // No event loop reads its pipe here, so what the pipe holds is read first.
     const QByteArray& output()
     {
+        m_process.waitForReadyRead(0);
         m_output += m_process.readAllStandardError();
         return m_output;
     }

@@ -17,10 +17,14 @@ class VirtualDisplay
 {
 public:
   // Xvfb picks the first free display itself (-displayfd), under its own lock, so tests that
-  // start at the same moment never share a display and send keys to each other's windows.
+  // start at the same moment never share a display and send keys to each other's windows. It
+  // does not reset when its last client leaves: the tools' look-ups connect and leave all the
+  // time, and a program that connected while the server reset could not start ("could not
+  // connect to display", seen when a test started the program again right after it quit).
   VirtualDisplay()
   {
-    m_server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
+    m_server.start(QStringLiteral("Xvfb"),
+                   { "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset" });
     QByteArray said;
     for (int i = 0; i < 200 && !said.contains('\n') && m_server.state() != QProcess::NotRunning; ++i) {
       m_server.waitForReadyRead(100);

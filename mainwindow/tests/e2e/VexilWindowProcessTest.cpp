@@ -336,6 +336,8 @@ TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
     vexil.type("LINE 20,50 80,50");
     vexil.type("");
 
+    // The start's open of plan.dxf tells its file name; what SAVEAS says comes after.
+    const qsizetype before = vexil.output().size();
     vexil.type("SAVEAS");
     const QString dialog = vexil.waitForTitle("Save Drawing As");
     ASSERT_FALSE(dialog.isEmpty()) << "no file dialog\n" << vexil.output().toStdString();
@@ -348,7 +350,7 @@ TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
         QThread::msleep(200);
     ASSERT_TRUE(QFileInfo::exists(saved)) << vexil.output().toStdString();
     EXPECT_TRUE(entitiesOf(saved).contains("LINE 20,50 80,50")) << entitiesOf(saved).join('|').toStdString();
-    EXPECT_FALSE(vexil.output().contains("File name:")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().mid(before).contains("File name:")) << vexil.output().toStdString();
     vexil.quit();
 }
 
