@@ -700,7 +700,9 @@ TEST(VexilWindowProcess, AnswersQueuedByLispTypedAtAPromptShowWithTheirPrompt)
 
 // NEW in a fresh home with FILEDIA on (its default): no template is installed, so the profile names none and
 // the file dialog would offer nothing to take and no way to take none; the new drawing is made
-// without a template at once. An answer typed with the command still answers the question.
+// without a template at once. An answer handed over with the command (by LISP, which queues it
+// before NEW looks) still answers the question. (A line typed as "NEW ." is no such case: the
+// space ends the command at once, and the point typed after it reaches an empty prompt.)
 TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
 {
     vxtest::VirtualDisplay display;
@@ -723,8 +725,10 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     vexil.type("NEW");
     EXPECT_TRUE(titled("NONAME_2")) << vexil.output().toStdString();
     EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
-    vexil.type("NEW .");
+    const qsizetype before = vexil.output().size();
+    vexil.type("(command \"NEW\" \".\")");
     EXPECT_TRUE(titled("NONAME_3")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.output().mid(before).contains("Template file name")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
 }
 
