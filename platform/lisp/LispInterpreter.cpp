@@ -309,19 +309,34 @@ void LispInterpreter::CheckBreak()
     throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
 }
 
+namespace {
+// The stack is measured from the outermost evaluation on the same stack: an evaluation nested
+// in a command that runs on a stack of its own (a command fed across LISP command calls) starts
+// measuring again on that stack. The mark lies in the frame of the evaluation that makes it;
+// the base before it comes back when it ends.
+class StackMark
+{
+public:
+  StackMark(const char*& base, long limit) : m_base(base), m_previous(base)
+  {
+    const char* here = reinterpret_cast<const char*>(this);
+    const std::ptrdiff_t used = m_previous ? m_previous - here : 0;
+    if (!m_previous || used < 0 || used > limit)
+      m_base = here;
+  }
+  ~StackMark() { m_base = m_previous; }
+  StackMark(const StackMark&) = delete;
+  StackMark& operator=(const StackMark&) = delete;
+
+private:
+  const char*& m_base;
+  const char* m_previous;
+};
+} // namespace
+
 LispValue LispInterpreter::Call(const LispValue& function, const std::vector<LispValue>& args)
 {
-  const char base = 0;
-  const char* previous = m_stackBase;
-  const std::ptrdiff_t used = previous ? previous - &base : 0;
-  if (!previous || used < 0 || used > 2 * kMaxStackBytes)
-    m_stackBase = &base;
-  struct Reset
-  {
-    const char*& base;
-    const char* previous;
-    ~Reset() { base = previous; }
-  } reset{m_stackBase, previous};
+  const StackMark mark(m_stackBase, 2 * kMaxStackBytes);
   if (m_depth == 0)
     LispHeap::StartEvaluation();
   const Level level(*this);
@@ -330,20 +345,7 @@ LispValue LispInterpreter::Call(const LispValue& function, const std::vector<Lis
 
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
 {
-  const char base = 0;
-  // The stack is measured from the outermost evaluation on the same stack: an evaluation
-  // nested in a command that runs on a stack of its own (a command fed across LISP command
-  // calls) starts measuring again on that stack.
-  const char* previous = m_stackBase;
-  const std::ptrdiff_t used = previous ? previous - &base : 0;
-  if (!previous || used < 0 || used > 2 * kMaxStackBytes)
-    m_stackBase = &base;
-  struct Reset
-  {
-    const char*& base;
-    const char* previous;
-    ~Reset() { base = previous; }
-  } reset{m_stackBase, previous};
+  const StackMark mark(m_stackBase, 2 * kMaxStackBytes);
   if (m_depth == 0)
     LispHeap::StartEvaluation();
   LispReader reader(*this, text, source);
