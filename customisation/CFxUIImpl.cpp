@@ -1363,7 +1363,7 @@ void CFxUIImpl::DeleteAccelerator(CFxUIAccelerator* handle)
 
 bool CFxUIImpl::RunDefinition(const CFxUIItemDefinition* definition)
 {
-  return CFxUIContextImpl::RunDefinition(dynamic_cast<const CFxUIItemDefinitionImpl*>(definition));
+  return CFxUIContextImpl::RunThroughContext(dynamic_cast<const CFxUIItemDefinitionImpl*>(definition));
 }
 
 CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, const CFxString& uid) const

@@ -347,7 +347,7 @@ void CFxUIImpl::RunMouseButton(int button, int modifiers)
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     if (CFxUIButtonImpl* assigned = group->GetMouseButtons(modifiers)->FindByNumber(button)) {
       if (!assigned->IsObsolete())
-        CFxUIContextImpl::RunDefinition(assigned->GetDefinition());
+        CFxUIContextImpl::RunThroughContext(assigned->GetDefinition());
       return;
     }
   }
@@ -396,14 +396,14 @@ void CFxUIImpl::RunDoubleClickAction()
   if (!selection || selection->GetLength() != 1)
     return;
   if (CFxUIDoubleClickActionImpl* action = FindDoubleClickAction(selection->GetIdArray().front()))
-    CFxUIContextImpl::RunDefinition(action->GetDefinition());
+    CFxUIContextImpl::RunThroughContext(action->GetDefinition());
 }
 
 void CFxUIImpl::RunMiddleButtonDoubleClick()
 {
   for (CFxUIGroupImpl* group : GetGroupsByName())
     if (CFxUIItemDefinitionImpl* definition = group->GetMiddleButtonDoubleClickAction()) {
-      CFxUIContextImpl::RunDefinition(definition);
+      CFxUIContextImpl::RunThroughContext(definition);
       return;
     }
 }

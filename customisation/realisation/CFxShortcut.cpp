@@ -47,5 +47,5 @@ bool CFxShortcut::Run()
         }
       return false;
     }
-  return CFxUIContextImpl::RunDefinition(m_accelerator->GetDefinition());
+  return CFxUIContextImpl::RunThroughContext(m_accelerator->GetDefinition());
 }

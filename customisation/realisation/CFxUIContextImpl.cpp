@@ -1,19 +1,45 @@
 #include "CFxUIContextImpl.h"
 
+#include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIItemDefinitionImpl.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxVSTA.h"
 #include "OdResBuf.h"
 #include "OdEdCommandStack.h"
 #include "OdError.h"
 #include "OdSysVarInfo.h"
 
+namespace {
+// A context of a module's, or null for none and for the manager's own.
+CFxUIContext* OwnContextOf(const CFxUIItemDefinitionImpl& definition)
+{
+  CFxUIContext* context = definition.GetContext();
+  return dynamic_cast<CFxUIContextImpl*>(context) ? nullptr : context;
+}
+} // namespace
+
 CFxUIContextImpl::Request CFxUIContextImpl::RequestOf(const CFxUIItemDefinitionImpl& definition)
 {
-  return Request{ definition.GetId(), definition.GetMacro(), definition.IsObsolete(), definition.NeedsDocument() };
+  Request request{ definition.GetId(), definition.GetMacro(), definition.IsObsolete(), definition.NeedsDocument() };
+  if (OwnContextOf(definition)) {
+    request.ownContext = true;
+    if (const CFxUIGroupImpl* group = definition.GetGroup())
+      request.group = group->GetName();
+  }
+  return request;
+}
+
+bool CFxUIContextImpl::RunThroughContext(const CFxUIItemDefinitionImpl* definition)
+{
+  if (!definition)
+    return false;
+  if (CFxUIContext* context = OwnContextOf(*definition))
+    return context->RunDefinition(definition);
+  return RunDefinition(definition);
 }
 
 bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinitionImpl* definition)
@@ -38,6 +64,13 @@ bool CFxUIContextImpl::HasActiveDocument() { return ActiveDocument() != nullptr;
 bool CFxUIContextImpl::Run(const Request& request)
 {
   CFxSystemServices* services = GetFxSystemServices();
+  if (request.ownContext) {
+    // The definition as it is now, in the group it was in; gone, it runs nothing.
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    CFxUIItemDefinition* found =
+        ui && !request.group.isEmpty() ? ui->FindDefinition(CFxString(request.group), CFxString(request.id)) : nullptr;
+    return RunThroughContext(dynamic_cast<const CFxUIItemDefinitionImpl*>(found));
+  }
   if (!services || request.obsolete || (request.needsDocument && !HasActiveDocument()))
     return false;
   QString text = request.command;

@@ -17,19 +17,27 @@ public:
   bool RunDefinition(const CFxUIItemDefinition* definition) override;
 
   // What a menu entry, accelerator or button runs: taken from the definition when the item
-  // is made, so that the item never points at a definition that may go away.
+  // is made, so that the item never points at a definition that may go away. A definition
+  // made with a context of its own (a module's) is looked up again by its group and id when
+  // the item fires, and handed to that context as it is then.
   struct Request
   {
     QString id;
     QString command;
     bool obsolete = false;
     bool needsDocument = true;
+    bool ownContext = false;
+    QString group;
   };
   static Request RequestOf(const CFxUIItemDefinitionImpl& definition);
 
   // False when the definition declined to run (null, obsolete, or it needs a drawing while
   // none is open).
   static bool RunDefinition(const CFxUIItemDefinitionImpl* definition);
+  // What every item that fires a definition calls: the definition goes to its own context, and
+  // a definition without one (or with the manager's) runs as RunDefinition says. False when
+  // nothing ran.
+  static bool RunThroughContext(const CFxUIItemDefinitionImpl* definition);
   static bool Run(const Request& request);
   // The options a definition's macro is sent with: MENUECHO's bit of value 2 quiets what the
   // macro and its commands print.

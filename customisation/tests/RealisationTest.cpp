@@ -1226,6 +1226,66 @@ TEST_F(RealisationTest, AListenerTakenOutWhileANoticeGoesRoundHearsNoMore)
   EXPECT_TRUE(after.told.isEmpty());
 }
 
+// A module's definition runs through the context it was made with, whichever item fires it:
+// a menu entry, a shortcut, the middle button's double click, or the kernel's own call. Its
+// macro is the context's business: nothing is sent. Once the definition is gone from its group,
+// the entry made for it runs nothing.
+TEST_F(RealisationTest, ADefinitionMadeWithAContextOfItsOwnRunsThroughIt)
+{
+  struct Recording : CFxUIContext
+  {
+    bool RunDefinition(const CFxUIItemDefinition* definition) override
+    {
+      ran.push_back(definition);
+      return true;
+    }
+    std::vector<const CFxUIItemDefinition*> ran;
+  } context;
+  LoadShipped();
+  m_documents->Open();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_NE(main, nullptr);
+  CFxUIItemDefinitionImpl* own = m_ui->CreateDefinition(CFxString(u"ID_OWN"), &context);
+  own->SetMacro(QStringLiteral("^C^C_LINE"));
+  ASSERT_TRUE(main->GetDefinitions().Add(own));
+
+  CFxUIMenuItemImpl* file = main->GetMenus().FindByName(QStringLiteral("&File"));
+  ASSERT_NE(file, nullptr);
+  CFxUIMenuItemImpl* entry = file->GetItems().FindByName(QStringLiteral("&New"));
+  ASSERT_NE(entry, nullptr);
+  entry->SetDefinition(own);
+  m_ui->RebuildMenuBar();
+  QAction* shown = m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&New"));
+  ASSERT_NE(shown, nullptr);
+  shown->trigger();
+
+  CFxUIAcceleratorImpl* quit = main->GetAccelerators().FindByUID(QStringLiteral("MA_8"));
+  ASSERT_NE(quit, nullptr);
+  quit->SetDefinition(own);
+  m_frame->findChild<CFxShortcut*>(QStringLiteral("Ctrl+Q"))->Run();
+
+  main->SetMiddleButtonDoubleClickAction(own);
+  m_ui->RunMiddleButtonDoubleClick();
+  EXPECT_TRUE(static_cast<CFxUI*>(m_ui.get())->RunDefinition(own));
+
+  EXPECT_EQ(context.ran, (std::vector<const CFxUIItemDefinition*>(4, own)));
+  EXPECT_TRUE(m_services.sent.isEmpty()) << m_services.sent.join(QLatin1Char('|')).toStdString();
+
+  // Gone from its group, the definition is no longer run by the entry made for it.
+  entry->SetDefinition(nullptr);
+  quit->SetDefinition(nullptr);
+  main->SetMiddleButtonDoubleClickAction(nullptr);
+  ASSERT_TRUE(m_ui->RemoveDefinition(own));
+  shown->trigger();
+  EXPECT_EQ(context.ran.size(), 4u);
+  EXPECT_TRUE(m_services.sent.isEmpty());
+
+  // The manager's own definitions still send their macros.
+  m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&Open..."))->trigger();
+  EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_OPEN") });
+  EXPECT_TRUE(m_ui->DeleteDefinition(own));
+}
+
 namespace {
 // System options that hold every option as it was last set.
 #define VX_FAKE_OPTION(Key, Type, Default, Written, Acts)                                                              \

@@ -82,9 +82,10 @@ public:
   {
     return nullptr;
   }
-  // Runs a command definition as its menu entries and accelerators do: its macro goes to the
-  // active drawing (behind a running command). False when nothing ran: no definition, an
-  // obsolete one, or one that needs a drawing while none is open.
+  // Runs a command definition as its menu entries and accelerators do: through the context it
+  // was made with, or, with the manager's own, its macro goes to the active drawing (behind a
+  // running command). False when nothing ran: no definition, an obsolete one, one that needs a
+  // drawing while none is open, or one its context declined.
   virtual bool RunDefinition(const CFxUIItemDefinition* /*definition*/) { return false; }
   // New iterators over the groups and the workspaces, in name order; the caller deletes them.
   virtual CFxUIIterator<CFxUIGroup>* GetGroupIterator() const { return nullptr; }
