@@ -86,21 +86,17 @@ bool FillNode(const OdResBuf& value, kvt_resbufW* node)
     break;
   }
   // Other codes by the kind of value the engine gives them (a layer name under code 8, say).
+  if (OdDxfCode::isObjectId(type)) {
+    OdResBufPtr asName = OdResBuf::newRb(330);
+    asName->setObjectId(value.getObjectId());
+    return FillNode(*asName, node);
+  }
   switch (OdDxfCode::_getType(type)) {
   case OdDxfCode::Name:
   case OdDxfCode::String:
   case OdDxfCode::LayerName:
     node->restype = 5005;
     return KVTChain::SetText(node, value.getString().qstr());
-  case OdDxfCode::ObjectId:
-  case OdDxfCode::SoftPointerId:
-  case OdDxfCode::HardPointerId:
-  case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId: {
-    OdResBufPtr asName = OdResBuf::newRb(330);
-    asName->setObjectId(value.getObjectId());
-    return FillNode(*asName, node);
-  }
   case OdDxfCode::Bool:
   case OdDxfCode::Integer8:
   case OdDxfCode::Integer16:

@@ -18,6 +18,7 @@
 #include "CFxMessageBox.h"
 #include "CFxArgumentLine.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxPowerNotifications.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
 #include "CFxErrorStream.h"
@@ -45,6 +46,7 @@
 #include "ShowSplashScreen.h"
 #include "SplitCommandLine.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -317,6 +319,11 @@ int main(int argc, char** argv)
                 servicesPtr->GetNetworkAccessManager();
             }, Qt::QueuedConnection);
             QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
+            // The machine's sleep and wake reach the main window from the login manager, when
+            // there is a system bus (none: nothing is told).
+            QMetaObject::invokeMethod(mainWindow.get(), [window = mainWindow.get()] {
+                window->GetPowerNotifications()->Listen(QDBusConnection::systemBus());
+            }, Qt::QueuedConnection);
             // The update check: contacts the feed the profile configures, if any.
             GetFxAutoUpdateManager()->StartAppCast(-1);
             result = QApplication::exec();

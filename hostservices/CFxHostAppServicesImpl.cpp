@@ -528,7 +528,7 @@ void CFxHostAppServicesImpl::SettleLastPrompt() const
     OdString(CFxHtmlText::ShownText(m_lastPromptLine).left(kLastPromptLimit));
 }
 
-void CFxHostAppServicesImpl::PrintAuditLine(OdRxObject*, const OdString& line, int)
+void CFxHostAppServicesImpl::PrintAuditLine(OdAuditInfo*, const OdString& line, int)
 {
   if (CFxSystemServices* services = GetFxSystemServices())
     services->PrintMessage(0, CFxString(line));

@@ -84,7 +84,7 @@ public:
   CFxString MapName(const CFxString& name) override;
   CFxString MapVariableName(const CFxString& name) override;
   CFxString UnmapName(const CFxString& key) override;
-  void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) override;
+  void PrintAuditLine(OdAuditInfo* auditInfo, const OdString& line, int printDest) override;
   void SetLastPrompt(const CFxString& line) override;
   void SetLastPromptLine(const QString& line) override;
 

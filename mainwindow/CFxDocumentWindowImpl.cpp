@@ -108,6 +108,22 @@ void setUpBar(QScrollBar* bar)
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+// The main window, while the application has one that tells of the system's wake.
+QObject* wakeupSource()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    QObject* window = frame ? frame->GetMainWindow() : nullptr;
+    return window && window->metaObject()->indexOfSignal("resumeOS()") >= 0 ? window : nullptr;
+}
+
+// The OpenGL view paints everything again when the main window tells of a wake (its graphics
+// context may be new); the plain view has nothing to renew.
+bool hasWakeup(const QObject* view)
+{
+    return view && view->metaObject()->indexOfSlot("OSWakeup()") >= 0;
+}
+
 } // namespace
 
 CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
@@ -118,6 +134,8 @@ CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
     m_tabBar = new CFxTabBar(document, this);
     m_view = CFxViewFactory::Create(this, document, CFxVariables::GetInt(u"RENDERENGINE", 1));
     m_view->installEventFilter(this);
+    if (QObject* frame = wakeupSource(); frame && hasWakeup(m_view))
+        QObject::connect(frame, SIGNAL(resumeOS()), m_view, SLOT(OSWakeup()));
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_vertical = new QScrollBar(Qt::Vertical, this);
     setUpBar(m_horizontal);
@@ -136,7 +154,11 @@ CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
     setAcceptDrops(true);
 }
 
-CFxDocumentWindowImpl::~CFxDocumentWindowImpl() = default;
+CFxDocumentWindowImpl::~CFxDocumentWindowImpl()
+{
+    if (QObject* frame = wakeupSource(); frame && hasWakeup(m_view))
+        QObject::disconnect(frame, SIGNAL(resumeOS()), m_view, SLOT(OSWakeup()));
+}
 
 void CFxDocumentWindowImpl::DetachDocument()
 {

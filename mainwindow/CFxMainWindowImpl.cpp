@@ -4,6 +4,7 @@
 #include "CFxStatusBarImpl.h"
 #include "CFxDisplayOptionsTargetImpl.h"
 #include "CFxPredefinedShortcut.h"
+#include "CFxPowerNotifications.h"
 
 #include "CFxApplication.h"
 #include "CFxArgumentLine.h"
@@ -213,6 +214,10 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
             }
     setAcceptDrops(true);
     setAnimated(false);
+    // The document windows' OpenGL views paint everything again after a wake.
+    m_powerNotifications = new CFxPowerNotifications(this);
+    connect(m_powerNotifications, &CFxPowerNotifications::suspending, this, &CFxMainWindowImpl::suspendOS);
+    connect(m_powerNotifications, &CFxPowerNotifications::resumed, this, &CFxMainWindowImpl::resumeOS);
     connect(m_windowManager, &CFxDocumentWindowManagerImpl::subWindowActivated, this,
             &CFxMainWindowImpl::OnActiveDocumentChanged);
     if (layout())
@@ -466,9 +471,7 @@ CFxDocumentWindowManager* CFxMainWindowImpl::GetDocumentWindowManager()
 
 CFxDocumentWindow* CFxMainWindowImpl::CreateDocumentWindow(CFxDocument* document)
 {
-    auto* window = new CFxDocumentWindowImpl(document);
-    connect(this, &CFxMainWindowImpl::resumeOS, window, [window] { window->update(); });
-    return window;
+    return new CFxDocumentWindowImpl(document);
 }
 
 std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets()

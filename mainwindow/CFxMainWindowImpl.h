@@ -21,6 +21,7 @@ class CFxStatusBarImpl;
 class CFxDisplayOptionsTarget;
 class CFxDisplayOptionsTargetImpl;
 class CFxOptionToolBar;
+class CFxPowerNotifications;
 class QToolBar;
 class QMimeData;
 
@@ -115,6 +116,8 @@ public:
     void RunPostedCommand();
     // The menu of the dock and tool-bar area; null while no document is open.
     QMenu* createPopupMenu() override;
+    // The machine's sleep and wake, told as suspendOS() and resumeOS().
+    CFxPowerNotifications* GetPowerNotifications() const { return m_powerNotifications; }
 
 Q_SIGNALS:
     void needToShow();
@@ -158,6 +161,7 @@ private:
     QPointer<QWidget> m_matrixToolbar;
     QWidget* m_matrixDock = nullptr;
     CFxStatusBarImpl* m_statusBar = nullptr;
+    CFxPowerNotifications* m_powerNotifications = nullptr;
     std::unique_ptr<CFxDisplayOptionsTargetImpl> m_displayOptions;
     CFxMenuBarImpl* m_menuBar = nullptr;
     CFxCommandWindowImpl* m_commandWindow = nullptr;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -301,6 +302,12 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
     // Refused before the profile is saved: a refused export writes nothing.
     if (file.isEmpty())
         return 51;
+    // A file that cannot be made there: no folder of that name (or a file in its place), or
+    // a folder in the file's place.
+    const QFileInfo target(file.toQString());
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir() || target.isDir())
+        return 48;
     CFxSettingsImpl* settings = SaveOne(p);
     return CopyBytes(settings->FilePath(), file) ? 0 : 48;
 }

@@ -11,5 +11,5 @@ public:
   CFxString MapName(const CFxString& name) override { return name; }
   CFxString MapVariableName(const CFxString& name) override { return name; }
   CFxString UnmapName(const CFxString& key) override { return key; }
-  void PrintAuditLine(OdRxObject*, const OdString&, int) override {}
+  void PrintAuditLine(OdAuditInfo*, const OdString&, int) override {}
 };

@@ -224,11 +224,25 @@ TEST_F(DocumentLoaderTest, RecoveryReadsWhatItCanAndWritesAnAuditFileWhenAsked)
     const QString path = copyFixture(m_dir, QStringLiteral("damaged.dxf"), QStringLiteral("damaged.DXF"));
     const QString adt = m_dir.filePath(QStringLiteral("damaged.adt"));
     QFile::remove(adt);
+    m_services.printed.clear();
     CFxDocument* doc = Open(path, CFxDocumentRequest::kRecover);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(entityCount(doc->GetFxDatabase()), 2);
     EXPECT_EQ(doc->GetFxDatabase()->GetFileData()->GetFileType(), CFxFileData::kDxf);
     EXPECT_EQ(QFileInfo::exists(adt), c.adt);
+    // What the audit found reaches the command line through the host services' audit print
+    // (the service object's message output; its plain lines start with a line feed here), and
+    // the audit file holds the same lines.
+    QStringList auditLines;
+    for (const QString& line : m_services.printed)
+      if (!line.isEmpty() && !line.startsWith(QLatin1Char('\n')))
+        auditLines << line;
+    EXPECT_FALSE(auditLines.isEmpty()) << m_services.printed.join(QLatin1Char('|')).toStdString();
+    if (c.adt) {
+      QFile file(adt);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+      EXPECT_EQ(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), auditLines);
+    }
     m_manager.CloseAllDocuments();
   }
 }

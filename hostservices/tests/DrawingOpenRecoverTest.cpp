@@ -69,7 +69,11 @@ public:
     boxes << QStringLiteral("%1|%2|%3").arg(text.toQString(), caption.toQString()).arg(flags, 0, 16);
     return answer;
   }
-  void PrintMessage(int, const CFxString&) override { printed << QStringLiteral("<end of audit>"); }
+  // The host services' audit print and the end of an audit's output (an empty line).
+  void PrintMessage(int, const CFxString& text) override
+  {
+    printed << (text.isEmpty() ? QStringLiteral("<end of audit>") : QStringLiteral("audit: ") + text.toQString());
+  }
   int answer = 7;
 };
 } // namespace
@@ -472,8 +476,9 @@ TEST_F(DrawingOpenRecoverTest, AuditLinesGoToTheCommandLineOrOnlyToTheFile)
   CFxAuditInfoToFile toCommandLine;
   toCommandLine.printError(OdString(u"OdDbLine(2A)"), OdString(u"invalid layer"), OdString(), OdString(u"set to layer 0"));
   toCommandLine.printInfo(OdString(u"1 error found"));
-  EXPECT_EQ(m_services.printed, (QStringList{QStringLiteral("\nOdDbLine(2A)  invalid layer  set to layer 0"),
-                                             QStringLiteral("\n1 error found")}));
+  // Each line goes through the host services' audit print.
+  EXPECT_EQ(m_services.printed, (QStringList{QStringLiteral("audit: OdDbLine(2A)  invalid layer  set to layer 0"),
+                                             QStringLiteral("audit: 1 error found")}));
   EXPECT_EQ(toCommandLine.getLastInfo().strName.qstr(), QStringLiteral("1 error found"));
 
   m_services.printed.clear();

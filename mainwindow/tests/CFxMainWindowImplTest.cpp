@@ -7,6 +7,8 @@
 #include "CFxDocumentWindowManagerImpl.h"
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxDocumentWindowImpl.h"
+#include "CFxPowerNotifications.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxOptionToolBar.h"
 #include "CFxStatusBarImpl.h"
@@ -19,6 +21,10 @@
 #include "model/CFxUIGroupImpl.h"
 
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServer>
+#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -40,6 +46,8 @@
 namespace {
 
 inline constexpr char16_t kMainWindowLockUI[] = u"LOCKUI";
+inline constexpr char16_t kMainWindowRenderEngine[] = u"RENDERENGINE";
+using MainWindowRenderEngine = TestShortVariable<kMainWindowRenderEngine>;
 using MainWindowLockUI = TestShortVariable<kMainWindowLockUI>;
 
 class EventCounter : public QObject
@@ -388,6 +396,77 @@ TEST_F(MainWindow, ARestoredGeometryIsKeptOnTheScreen)
     window.setWindowState(Qt::WindowMaximized);
     window.KeepOnScreen();
     EXPECT_EQ(window.windowState(), Qt::WindowMaximized);
+}
+
+TEST_F(MainWindow, TheLoginManagersSleepAndWakeAreToldAsSuspendAndResume)
+{
+    CFxMainWindowImpl window;
+    QSignalSpy suspended(&window, &CFxMainWindowImpl::suspendOS);
+    QSignalSpy resumed(&window, &CFxMainWindowImpl::resumeOS);
+    // Not connected to any bus: nothing to listen to, and nothing is told.
+    EXPECT_FALSE(window.GetPowerNotifications()->Listen(QDBusConnection(QStringLiteral("no bus"))));
+
+    // A login manager on a private bus of the test's own.
+    QDBusServer server(QStringLiteral("unix:tmpdir=") + QDir::tempPath());
+    ASSERT_TRUE(server.isConnected()) << server.lastError().message().toStdString();
+    std::unique_ptr<QDBusConnection> manager;
+    QObject::connect(&server, &QDBusServer::newConnection,
+                     [&](const QDBusConnection& c) { manager = std::make_unique<QDBusConnection>(c); });
+    const QString name = QStringLiteral("power-notifications-test");
+    {
+        const QDBusConnection peer = QDBusConnection::connectToPeer(server.address(), name);
+        ASSERT_TRUE(peer.isConnected());
+        // A single peer has no bus names: the manager is heard without its service name.
+        EXPECT_TRUE(window.GetPowerNotifications()->Listen(peer, QString()));
+    }
+    const QDeadlineTimer deadline(5000);
+    while (!manager && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(manager);
+    auto announce = [&](const QString& member, bool start) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"), member);
+        signal << start;
+        ASSERT_TRUE(manager->send(signal));
+    };
+    struct Case { const char* member; bool start; int suspends; int resumes; };
+    // Each announcement is answered by one signal; other signals of the manager are not heard.
+    const Case cases[] = { { "PrepareForSleep", true, 1, 0 }, { "PrepareForSleep", false, 1, 1 },
+                           { "PrepareForShutdown", true, 1, 1 }, { "PrepareForSleep", true, 2, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + (c.start ? " true" : " false"));
+        announce(QString::fromLatin1(c.member), c.start);
+        const QDeadlineTimer wait(c.member == QLatin1String("PrepareForSleep") ? 5000 : 300);
+        while (suspended.count() + resumed.count() < c.suspends + c.resumes && !wait.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(suspended.count(), c.suspends);
+        EXPECT_EQ(resumed.count(), c.resumes);
+    }
+    QDBusConnection::disconnectFromPeer(name);
+}
+
+// The OpenGL view of a document window paints everything again after a wake; the plain view
+// is not connected.
+TEST_F(MainWindow, TheOpenGLViewOfADocumentWindowHearsTheWake)
+{
+    CFxMainWindowImpl window;
+    services.frame = &window;
+    MainWindowRenderEngine engine;
+    FakeDocument drawing(0);
+    struct Case { short renderEngine; bool connected; };
+    for (const Case c : { Case{ 2, true }, Case{ 5, true }, Case{ 1, false }, Case{ 3, false } }) {
+        SCOPED_TRACE(c.renderEngine);
+        MainWindowRenderEngine::value = c.renderEngine;
+        auto documentWindow = std::make_unique<CFxDocumentWindowImpl>(&drawing);
+        QWidget* view = documentWindow->GetViewWidget();
+        ASSERT_TRUE(view);
+        const bool wakes = view->metaObject()->indexOfSlot("OSWakeup()") >= 0;
+        EXPECT_EQ(wakes, c.connected);
+        if (wakes)
+            EXPECT_TRUE(QObject::disconnect(&window, SIGNAL(resumeOS()), view, SLOT(OSWakeup())));
+    }
+    services.frame = nullptr;
 }
 
 TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)

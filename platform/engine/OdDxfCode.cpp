@@ -126,9 +126,3 @@ bool OdDxfCode::isReal(int code)
   const Type t = _getType(code);
   return t == Double || t == Angle;
 }
-
-bool OdDxfCode::isObjectId(int code)
-{
-  const Type t = _getType(code);
-  return t >= ObjectId && t <= HardOwnershipId;
-}

@@ -35,7 +35,9 @@ public:
   static bool isInteger(int code);
   static bool isReal(int code);
   static bool isPoint(int code) { return _getType(code) == Point; }
-  static bool isObjectId(int code);
+  static bool isObjectId(int code) { return isObjectIdType(_getType(code)); }
+  // Whether the kind is an object id: a plain one, or a soft or hard pointer or ownership.
+  static bool isObjectIdType(Type type) { return type >= ObjectId && type <= HardOwnershipId; }
   // Whether a value of the kind names an object: a handle, or an object id of any kind.
-  static bool isReference(Type type) { return type == Handle || (type >= ObjectId && type <= HardOwnershipId); }
+  static bool isReference(Type type) { return type == Handle || isObjectIdType(type); }
 };

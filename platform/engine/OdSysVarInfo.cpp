@@ -113,18 +113,7 @@ void map_type_DICT_ITEM_ID(const OdDbObjectId& dictionaryId, OdResBuf* value, in
     throw OdError(eNotApplicable);
   const OdDxfCode::Type kind = value->hasValue() ? OdDxfCode::_getType(value->restype()) : OdDxfCode::Unknown;
   if (direction == 0) {
-    OdDbObjectId id;
-    switch (kind) {
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-      id = OdDbObjectId(value->getObjectStub());
-      break;
-    default:
-      break;
-    }
+    const OdDbObjectId id = OdDxfCode::isObjectIdType(kind) ? OdDbObjectId(value->getObjectStub()) : OdDbObjectId();
     const OdString name = id.isNull() ? OdString() : dictionary->nameAt(id);
     value->setRestype(OdResBuf::kRtString);
     value->setString(name);

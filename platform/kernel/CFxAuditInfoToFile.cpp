@@ -1,5 +1,6 @@
 #include "CFxAuditInfoToFile.h"
 
+#include "CFxHostAppServices.h"
 #include "CFxSystemServices.h"
 
 CFxAuditInfoToFile::CFxAuditInfoToFile() = default;
@@ -7,6 +8,13 @@ CFxAuditInfoToFile::~CFxAuditInfoToFile() = default;
 
 void CFxAuditInfoToFile::WriteLine(const CFxString& line)
 {
-  if (CFxSystemServices* services = GetFxSystemServices())
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return;
+  // The program's host services print the audit's lines; without them the line goes to the
+  // command line directly.
+  if (auto* host = dynamic_cast<CFxHostAppServices*>(services->GetHostAppServices()))
+    host->PrintAuditLine(this, line.toOdString(), int(getPrintDest()));
+  else
     services->PrintLine(line);
 }

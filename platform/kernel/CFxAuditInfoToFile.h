@@ -1,6 +1,6 @@
 #pragma once
 // CFxAuditInfoToFile: the audit report of a drawing that is recovered or audited; its lines go
-// to the command line of the service object (where there is one).
+// to the command line through the host services' audit print (where there is a service object).
 #include "CFxAuditInfo.h"
 
 class CFxAuditInfoToFile : public CFxAuditInfo

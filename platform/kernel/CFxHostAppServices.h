@@ -7,6 +7,8 @@
 #include "CFxString.h"
 #include "OdDbHostAppServices.h"
 
+class OdAuditInfo;
+
 class CFxHostAppServices : public OdDbHostAppServices2
 {
 public:
@@ -24,7 +26,7 @@ public:
 
   // Prints one line of an audit report on the command line (audit info and destination are
   // not used).
-  virtual void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) = 0;
+  virtual void PrintAuditLine(OdAuditInfo* auditInfo, const OdString& line, int printDest) = 0;
 
   // Keeps the last line the command line showed in LASTPROMPT, which users can only read. This
   // base keeps no variables and does nothing.

@@ -67,6 +67,10 @@ bool CFxResBufVariant::SetResBuf(const OdResBuf* rb)
   if (!rb || !rb->hasValue())
     return false;
   const int code = rb->restype();
+  if (OdDxfCode::isObjectId(code)) {
+    *this = CFxResBufVariant(OdDbObjectId(rb->getObjectStub()));
+    return true;
+  }
   switch (OdDxfCode::_getType(code)) {
   case OdDxfCode::Bool:
     *this = CFxResBufVariant(rb->getBool());
@@ -107,13 +111,6 @@ bool CFxResBufVariant::SetResBuf(const OdResBuf* rb)
       *this = CFxResBufVariant(rb->getPoint2d());
     else
       *this = CFxResBufVariant(rb->getPoint3d());
-    return true;
-  case OdDxfCode::ObjectId:
-  case OdDxfCode::SoftPointerId:
-  case OdDxfCode::HardPointerId:
-  case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId:
-    *this = CFxResBufVariant(OdDbObjectId(rb->getObjectStub()));
     return true;
   default:
     return false;

@@ -145,6 +145,13 @@ OdResult CFxUtils::ConvertToString(const OdResBuf* rb, CFxString& text, const CF
   if (!rb || !rb->hasValue())
     return eInvalidResBuf;
   const int code = rb->restype();
+  if (OdDxfCode::isObjectId(code)) {
+    const OdDbStub* stub = rb->getObjectStub();
+    if (!stub)
+      return eInvalidResBuf;
+    text = stub->handle.ascii();
+    return eOk;
+  }
   switch (OdDxfCode::_getType(code)) {
   case OdDxfCode::Bool:
     text = CFxString(rb->getBool() ? u"1" : u"0");
@@ -176,17 +183,6 @@ OdResult CFxUtils::ConvertToString(const OdResBuf* rb, CFxString& text, const CF
   case OdDxfCode::Handle:
     text = rb->getHandleText();
     return eOk;
-  case OdDxfCode::ObjectId:
-  case OdDxfCode::SoftPointerId:
-  case OdDxfCode::HardPointerId:
-  case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId: {
-    const OdDbStub* stub = rb->getObjectStub();
-    if (!stub)
-      return eInvalidResBuf;
-    text = stub->handle.ascii();
-    return eOk;
-  }
   default:
     return eInvalidResBuf;
   }

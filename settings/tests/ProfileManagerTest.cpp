@@ -201,7 +201,15 @@ TEST_F(ProfileManager, EveryResultCode)
     EXPECT_EQ(m->ExportProfile(QStringLiteral("nobody"), out), 5);
     EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), QString()), 51);
     EXPECT_EQ(r.log, QStringList()) << "a refused export saved the profile";
-    EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), sandbox.dir.filePath(QStringLiteral("no/such/dir/x.xml"))), 48);
+    // A file whose folder is missing, or is a file, or a folder in the file's place.
+    QFile plainFile(sandbox.dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    for (const char* target : { "no/such/dir/x.xml", "plain/x.xml", "" }) {
+        EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), sandbox.dir.filePath(QString::fromLatin1(target))), 48)
+            << target;
+        EXPECT_EQ(r.log, QStringList()) << "a refused export saved the profile: " << target;
+    }
     EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), out), 0);
     EXPECT_EQ(m->ImportProfile(QStringLiteral("Imported"), sandbox.dir.filePath(QStringLiteral("missing.xml")), QString(), true), 48);
     EXPECT_EQ(Names(*m), (QStringList{kUnnamed, QStringLiteral("Other")}));

@@ -3,6 +3,7 @@
 #include "OdError.h"
 #include "OdResBuf.h"
 
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -140,6 +141,34 @@ TEST(OdResBufTest, BuffersDroppedOnOtherThreadsAndAtThreadEndKeepTheirValues)
     EXPECT_EQ(made[size_t(i)]->getInt32(), 2000 + i);
   for (int i = 300; i < 500; ++i)
     EXPECT_EQ(made[size_t(i)]->getString(), OdString(QString::number(i)));
+}
+
+// The codes whose values are object ids, and of which kind; each range's neighbours are not.
+TEST(OdDxfCodeTest, ObjectIdCodesAndTheirKinds)
+{
+  struct Case { int code; OdDxfCode::Type kind; };
+  const Case ids[] = {
+    { -5, OdDxfCode::ObjectId },        { -2, OdDxfCode::ObjectId },        { -1, OdDxfCode::ObjectId },
+    { 5006, OdDxfCode::ObjectId },      { 330, OdDxfCode::SoftPointerId },  { 339, OdDxfCode::SoftPointerId },
+    { 340, OdDxfCode::HardPointerId },  { 390, OdDxfCode::HardPointerId },  { 399, OdDxfCode::HardPointerId },
+    { 480, OdDxfCode::HardPointerId },  { 481, OdDxfCode::HardPointerId },  { 350, OdDxfCode::SoftOwnershipId },
+    { 359, OdDxfCode::SoftOwnershipId },{ 360, OdDxfCode::HardOwnershipId },{ 369, OdDxfCode::HardOwnershipId },
+  };
+  // Handles, which are no object ids, and the codes around the ranges.
+  const Case others[] = {
+    { 5, OdDxfCode::Handle },           { 105, OdDxfCode::Handle },         { 320, OdDxfCode::Handle },
+    { 329, OdDxfCode::Handle },         { 1005, OdDxfCode::Handle },        { 370, OdDxfCode::Integer16 },
+    { 389, OdDxfCode::Integer16 },      { 400, OdDxfCode::Integer16 },      { 479, OdDxfCode::String },
+    { 482, OdDxfCode::Unknown },        { -3, OdDxfCode::Unknown },         { -4, OdDxfCode::String },
+    { 5005, OdDxfCode::String },        { 5007, OdDxfCode::Unknown },       { 0, OdDxfCode::Name },
+  };
+  for (const auto& [cases, objectId] : { std::pair{ std::span<const Case>(ids), true },
+                                          std::pair{ std::span<const Case>(others), false } })
+    for (const Case& c : cases) {
+      EXPECT_EQ(OdDxfCode::_getType(c.code), c.kind) << c.code;
+      EXPECT_EQ(OdDxfCode::isObjectId(c.code), objectId) << c.code;
+      EXPECT_EQ(OdDxfCode::isObjectIdType(c.kind), objectId) << c.code;
+    }
 }
 
 TEST(OdDxfCodeTest, ClassifiesGroupAndResultCodes)

@@ -327,7 +327,7 @@ int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* dat
         rb->setHandleText(OdString(Text(node)));
       }
     } else if (cls == 5006) {
-      if (type >= OdDxfCode::ObjectId && type <= OdDxfCode::HardOwnershipId) {
+      if (OdDxfCode::isObjectIdType(type)) {
         OdDbObjectId id;
         if (!KVTNames::Resolve(node->value.name, id, database))
           return KVT_RESULT_ERROR;
@@ -423,6 +423,10 @@ int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, 
     made.Link(node);
     if (IsValueless(ValueClass(code)) && !rb->hasValue())
       continue;
+    if (OdDxfCode::isObjectId(code)) {
+      KVTNames::NameOf(rb->getObjectId(), node->value.name);
+      continue;
+    }
     bool ok = true;
     switch (OdDxfCode::_getType(code)) {
     case OdDxfCode::Name:
@@ -463,13 +467,6 @@ int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, 
       ok = SetText(node, id.isNull() ? rb->getHandleText().qstr() : id.getHandle().ascii().qstr());
       break;
     }
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-      KVTNames::NameOf(rb->getObjectId(), node->value.name);
-      break;
     default:
       if (!IsValueless(ValueClass(code)))
         return fail(KVT_RESULT_ERROR);
