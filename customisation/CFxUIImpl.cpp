@@ -71,6 +71,17 @@ CFxUIImpl::~CFxUIImpl()
   DropShownContextMenu();
   if (GetProfileCustomisation() == m_profileCustomisation.get())
     SetProfileCustomisation(nullptr);
+  // What is still registered goes while the manager is whole: the groups delete their items
+  // through the process's manager, which may be this one.
+  m_startupWorkspace.reset();
+  m_current = nullptr;
+  m_removedCurrent.reset();
+  m_workspaces.clear();
+  m_removedMenuEntries.clear();
+  m_removedToolbarItems.clear();
+  m_groups.clear();
+  m_startup.reset();
+  m_popupArea = nullptr;
   m_inputHooks.reset();
 }
 
@@ -1278,20 +1289,23 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItem* handle)
     return;
   Notify([item](CFxUIEventHandler* h) { h->OnMenuItemDeleting(item); });
   // Out of the collection that holds it, so that nothing points at it afterwards.
+  bool held = false;
   if (CFxUIMenuItemImpl* parent = item->GetParent())
-    parent->GetItems().Remove(item);
+    held = parent->GetItems().Remove(item);
   else if (CFxUIGroupImpl* group = item->GetGroup()) {
-    if (group->GetMenus().Remove(item))
+    if (group->GetMenus().Remove(item)) {
+      held = true;
       ForgetRootReference(group, item->GetUID(), true);
-    else
-      group->GetContextMenus().Remove(item);
+    } else {
+      held = group->GetContextMenus().Remove(item);
+    }
   }
   if (m_popupArea == item)
     m_popupArea = nullptr;
-  const bool shown = item->GetGroup() != nullptr;
   delete item;
-  // The menu bar may show it: it is built again from what is left.
-  if (shown)
+  // The menu bar may show it: it is built again from what is left. An item that no collection
+  // held (one a reader dropped, or one whose collection is being emptied) was never shown.
+  if (held)
     RebuildMenuBar();
 }
 

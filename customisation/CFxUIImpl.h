@@ -273,7 +273,10 @@ public:
   {
     // A listener may register or remove listeners while it is told: the pass goes over a copy,
     // and a listener removed meanwhile (its owner may have freed it) is not told any more.
-    // One added meanwhile is told from the next notification on.
+    // One added meanwhile is told from the next notification on. Items are made and deleted by
+    // the thousand while files are read: with no listener nothing is copied.
+    if (m_listeners.empty())
+      return;
     const std::vector<CFxUIEventHandler*> pass = m_listeners;
     for (CFxUIEventHandler* handler : pass)
       if (handler && std::find(m_listeners.begin(), m_listeners.end(), handler) != m_listeners.end())

@@ -86,6 +86,28 @@ void BM_LoadGeneratedGroup(benchmark::State& state)
   Load(state, path);
 }
 BENCHMARK(BM_LoadGeneratedGroup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The same with the process's customisation manager, which makes and deletes every item the
+// readers and the group's collections make and drop, and tells its listeners of each.
+void LoadThroughManager(benchmark::State& state, const QString& path)
+{
+  CFxSystemServicesFake services;
+  CFxUIImpl ui;
+  services.ui = &ui;
+  SetFxSystemServices(&services);
+  Load(state, path);
+  SetFxSystemServices(nullptr);
+}
+void BM_LoadDefaultGroupThroughManager(benchmark::State& state) { LoadThroughManager(state, kDefaultGroup); }
+BENCHMARK(BM_LoadDefaultGroupThroughManager)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGeneratedGroupThroughManager(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const QString path = Generate(dir, int(state.range(0)));
+  LoadThroughManager(state, path);
+}
+BENCHMARK(BM_LoadGeneratedGroupThroughManager)->Arg(10)->Unit(benchmark::kMillisecond);
 // A group of n shortcuts, each with its own key of four chords, all running one definition of
 // a registered command (so that the file stays under the customisation files' size bound).
 QString GenerateShortcuts(const QTemporaryDir& dir, int n)

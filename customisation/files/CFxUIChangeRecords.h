@@ -4,6 +4,8 @@
 // by a key text (identifier or button number) use the keyed pair; menus and tool bars, whose
 // items also have a position and whose separators have no identifier, use the positional pair.
 // Records are applied kind by kind: removed, changed, added, moved.
+#include "../model/CFxUIItemFactory.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
@@ -78,6 +80,16 @@ bool WriteKeyedRecords(QDomElement& section, const Coll& current, const Coll& ba
   return wrote;
 }
 
+// Deletes an item taken out of its collection: customisation items through the manager, others
+// (dockable-window entries) directly.
+template <class Item> void Destroy(Item* item)
+{
+  if constexpr (requires { CFxUIItemFactory::Delete(item); })
+    CFxUIItemFactory::Delete(item);
+  else
+    delete item;
+}
+
 // Applies keyed records: a removed item is taken out and deleted (its definition's use given
 // back); a changed one takes the record's attributes; an added one is made by make(record)
 // (null when the record holds nothing usable). An added item whose key the collection holds
@@ -94,7 +106,7 @@ void ApplyKeyedRecords(const QDomElement& section, Coll& coll, const char* keyAt
   };
   const auto drop = [&](auto* item) {
     if (item && coll.Remove(item))
-      delete item;
+      Destroy(item);
   };
   ForEachChild(section, "removed", [&](const QDomElement& r) { drop(find(r.attribute(key))); });
   ForEachChild(section, "changed", [&](const QDomElement& r) {
@@ -114,7 +126,7 @@ void ApplyKeyedRecords(const QDomElement& section, Coll& coll, const char* keyAt
 
 // Menus and tool bars. ops supplies, for items of the collection:
 //   writeChanges(record, now, base) -> bool, writeWhole(record, now),
-//   applyChanges(item, record), make(record) -> unique_ptr (null: nothing usable),
+//   applyChanges(item, record), make(record) -> CFxUIItemFactory::Ptr (null: nothing usable),
 //   moveTo(coll, item, index) for an item already held, insertAt(coll, item, index).
 // Written: a separator matches the base separator at its position, else it is "added" with
 // only "index"; an item matches the base item of its UID ("changed" when fields differ,
@@ -222,13 +234,13 @@ template <class Coll, class Ops> void ApplyPositionalRecords(const QDomElement& 
     bool held;
   };
   std::vector<Placement> places;
-  std::vector<std::unique_ptr<Item>> made;
+  std::vector<CFxUIItemFactory::Ptr<Item>> made;
   const auto place = [&](int position, Item* item, bool held) {
     // Unknown positions go after every known one, in record order.
     places.push_back({position < 0 ? (1LL << 40) : position, item, held});
   };
   ForEachChild(section, "added", [&](const QDomElement& r) {
-    std::unique_ptr<Item> item = ops.make(r);
+    auto item = ops.make(r);
     if (!item)
       return;
     if (!item->GetUID().isEmpty())

@@ -60,14 +60,15 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
     } else if (name == QLatin1String("Name")) {
       m_name = child.text();
     } else if (name == QLatin1String("PopMenuItem")) {
-      auto item = std::make_unique<CFxUIMenuItemImpl>();
+      auto item = CFxUIItemFactory::Make<CFxUIMenuItemImpl>();
       item->SetGroup(group);
       if (item->ReadForeignItem(child, group) && GetItems().Add(item.get()))
         item.release();
       else
         skipped << Tr("line %1: a menu entry names no command of the group; skipped").arg(CFxUIXmlFile::LineOf(child));
     } else if (name == QLatin1String("PopMenuRef")) {
-      auto item = std::make_unique<CFxUIMenuItemImpl>(Plain, QString(), QString(), child.attribute(QStringLiteral("UID")));
+      CFxUIItemFactory::Ptr<CFxUIMenuItemImpl> item(
+          CFxUIItemFactory::NewMenuItem(Plain, QString(), QString(), child.attribute(QStringLiteral("UID"))));
       item->SetPopupReference(child.attribute(QStringLiteral("pUID")));
       if (GetItems().Add(item.get()))
         item.release();
@@ -88,7 +89,7 @@ void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popu
     if (CFxUIMenuItemImpl* found = popups.FindByUID(sub->GetPopupReference())) {
       sub->CopyFrom(*found);
       if (popups.Remove(found))
-        delete found;
+        CFxUIItemFactory::Delete(found);
     }
     sub->ResolvePopupReferences(popups, depth + 1, skipped);
   }
@@ -116,7 +117,7 @@ bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element)
     const QDomElement pops = Below(root, "PopMenuRoot");
     for (QDomElement p = pops.firstChildElement(QStringLiteral("PopMenu")); !p.isNull();
          p = p.nextSiblingElement(QStringLiteral("PopMenu"))) {
-      auto menu = std::make_unique<CFxUIMenuItemImpl>();
+      auto menu = CFxUIItemFactory::Make<CFxUIMenuItemImpl>();
       menu->SetGroup(this);
       menu->ReadForeign(p, this, skipped);
       const QStringList& aliases = menu->GetAliases();

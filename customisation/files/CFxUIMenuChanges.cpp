@@ -17,10 +17,10 @@ struct MenuOps {
   }
   void writeWhole(QDomElement& record, const CFxUIMenuItemImpl& now) { now.WriteXml(record); }
   void applyChanges(CFxUIMenuItemImpl& item, const QDomElement& record) { item.ApplyChanges(record); }
-  std::unique_ptr<CFxUIMenuItemImpl> make(const QDomElement& record)
+  CFxUIItemFactory::Ptr<CFxUIMenuItemImpl> make(const QDomElement& record)
   {
-    auto item = std::make_unique<CFxUIMenuItemImpl>(CFxUIMenuItemImpl::Plain, QString(), QString(),
-                                                    record.attribute(QStringLiteral("UID")));
+    CFxUIItemFactory::Ptr<CFxUIMenuItemImpl> item(CFxUIItemFactory::NewMenuItem(
+        CFxUIMenuItemImpl::Plain, QString(), QString(), record.attribute(QStringLiteral("UID"))));
     if (item->GetUID().isEmpty()) {
       item->MakeSeparator();
       return item;
@@ -32,7 +32,7 @@ struct MenuOps {
   }
   bool moveTo(CFxUIMenuItemCollectionImpl& coll, CFxUIMenuItemImpl* item, int index) { return coll.MoveTo(item, index); }
   bool insertAt(CFxUIMenuItemCollectionImpl& coll, CFxUIMenuItemImpl* item, int index) { return coll.InsertAt(item, index); }
-  void destroy(CFxUIMenuItemImpl* item) { delete item; }
+  void destroy(CFxUIMenuItemImpl* item) { CFxUIItemFactory::Delete(item); }
   CFxUIGroupImpl* group;
 };
 } // namespace

@@ -20,9 +20,9 @@ struct ToolbarOps {
   // Override documents carry no tool-matrix state: that stays in the profile.
   void writeWhole(QDomElement& record, const CFxUIToolbarItemImpl& now) { now.WriteXml(record, topLevel, nullptr); }
   void applyChanges(CFxUIToolbarItemImpl& item, const QDomElement& record) { item.ApplyChanges(record, topLevel); }
-  std::unique_ptr<CFxUIToolbarItemImpl> make(const QDomElement& record)
+  CFxUIItemFactory::Ptr<CFxUIToolbarItemImpl> make(const QDomElement& record)
   {
-    auto item = std::make_unique<CFxUIToolbarItemImpl>(CFxUIToolbarItemImpl::Button, QString());
+    CFxUIItemFactory::Ptr<CFxUIToolbarItemImpl> item(CFxUIItemFactory::NewToolbarItem());
     if (record.attribute(QStringLiteral("UID")).isEmpty()) {
       item->MakeSeparator();
       return item;
@@ -36,7 +36,7 @@ struct ToolbarOps {
   {
     return coll.InsertAt(item, index);
   }
-  void destroy(CFxUIToolbarItemImpl* item) { delete item; }
+  void destroy(CFxUIToolbarItemImpl* item) { CFxUIItemFactory::Delete(item); }
   CFxUIGroupImpl* group;
   bool topLevel;
 };

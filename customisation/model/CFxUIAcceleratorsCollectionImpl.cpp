@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAccelerator* handle)
 {
@@ -26,6 +27,15 @@ bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAccelerator* handle)
   m_held.insert(a);
   m_byUid.insert(a->GetUID(), a);
   return true;
+}
+
+void CFxUIAcceleratorsCollectionImpl::Clear()
+{
+  // Taken out first: the manager's delete looks for each in this collection.
+  std::vector<CFxUIItemFactory::Ptr<CFxUIAcceleratorImpl>> items = std::exchange(m_items, {});
+  m_held.clear();
+  m_byUid.clear();
+  items.clear();
 }
 
 bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAccelerator* handle)
@@ -81,7 +91,7 @@ void CFxUIAcceleratorsCollectionImpl::ReadXml(const QDomElement& section, CFxUIG
     return;
   for (QDomElement e = section.firstChildElement(QStringLiteral("shortcut")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("shortcut"))) {
-    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    auto a = CFxUIItemFactory::Make<CFxUIAcceleratorImpl>();
     a->SetGroup(group);
     a->ReadXml(e, group);
     if (a->IsObsolete())
@@ -121,7 +131,7 @@ bool CFxUIAcceleratorsCollectionImpl::WriteOverrides(QDomElement& section, const
 void CFxUIAcceleratorsCollectionImpl::ApplyOverrides(const QDomElement& section)
 {
   CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "id", AcceleratorKey, [this](const QDomElement& r) {
-    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    auto a = CFxUIItemFactory::Make<CFxUIAcceleratorImpl>();
     a->SetGroup(m_group);
     a->ReadXml(r.firstChildElement(QStringLiteral("shortcut")), m_group);
     return a;
@@ -133,7 +143,7 @@ bool CFxUIAcceleratorsCollectionImpl::ImportForeign(const QDomElement& root, CFx
   bool result = true;
   for (QDomElement e = root.firstChildElement(QStringLiteral("MenuAccelerator")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("MenuAccelerator"))) {
-    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    auto a = CFxUIItemFactory::Make<CFxUIAcceleratorImpl>();
     result = a->ReadForeign(e, group);
     if (result && Add(a.get()))
       a.release();

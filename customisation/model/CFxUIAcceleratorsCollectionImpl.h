@@ -4,6 +4,7 @@
 #include "CFxUIItems.h"
 #include "CFxUIAcceleratorImpl.h"
 #include "CFxUIItemImpl.h"
+#include "CFxUIItemFactory.h"
 
 #include <QMultiHash>
 #include <QSet>
@@ -15,6 +16,11 @@ class CFxUIAcceleratorsCollectionImpl : public CFxUIAcceleratorsCollection
 {
 public:
   explicit CFxUIAcceleratorsCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
+  ~CFxUIAcceleratorsCollectionImpl() override { Clear(); }
+  CFxUIAcceleratorsCollectionImpl(const CFxUIAcceleratorsCollectionImpl&) = delete;
+  CFxUIAcceleratorsCollectionImpl& operator=(const CFxUIAcceleratorsCollectionImpl&) = delete;
+  // Deletes every accelerator through the manager and empties the collection.
+  void Clear();
 
   // Takes the accelerator (false, the caller keeps it, for null or one already held); one
   // without an identifier gets a new "MA_" one, unique in this collection.
@@ -41,7 +47,7 @@ public:
 
 private:
   CFxUIGroupImpl* m_group;
-  std::vector<std::unique_ptr<CFxUIAcceleratorImpl>> m_items;
+  std::vector<CFxUIItemFactory::Ptr<CFxUIAcceleratorImpl>> m_items;
   // The accelerators held, and by the identifier they had when they came.
   QSet<const CFxUIAcceleratorImpl*> m_held;
   QMultiHash<QString, CFxUIAcceleratorImpl*> m_byUid;

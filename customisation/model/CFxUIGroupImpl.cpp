@@ -1,5 +1,6 @@
 #include "CFxUIGroupImpl.h"
 
+#include "CFxUIItemFactory.h"
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
 #include "CFxBoundedFile.h"
@@ -292,7 +293,8 @@ CFxUIButtonsCollectionImpl* CFxUIGroupImpl::GetTabletButtons(int modifiers)
 
 CFxUIGroupImpl::~CFxUIGroupImpl()
 {
-  // Items go before the definitions they count uses of.
+  // Every item goes through the manager while the group is whole (the manager's delete looks
+  // at the item's group); items go before the definitions they count uses of.
   m_menus.Clear();
   m_contextMenus.Clear();
   m_toolbars.Clear(true);
@@ -300,10 +302,12 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
     m_mouseButtons[i].Clear();
     m_tabletButtons[i].Clear();
   }
+  m_accelerators.Clear();
   m_doubleClickActions.Clear();
   m_tabletMenus.Clear();
   m_tempOverrideKeys.Clear();
   SetMiddleButtonDoubleClickAction(nullptr);
+  m_definitions.DeleteAll();
 }
 
 QString CFxUIGroupImpl::NewGlobalUID() { return QUuid::createUuid().toString(QUuid::WithBraces); }
@@ -697,7 +701,7 @@ CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl
   if (!d->GetGroup() && m_definitions.Add(d))
     return d;
   // A definition of another group is copied, so this group's file carries its own.
-  auto copy = std::make_unique<CFxUIItemDefinitionImpl>(d->GetId());
+  CFxUIItemFactory::Ptr<CFxUIItemDefinitionImpl> copy(CFxUIItemFactory::NewDefinition(d->GetId(), d->GetContext()));
   copy->SetName(d->GetName());
   copy->SetMacro(d->GetMacro());
   copy->SetDescription(d->GetDescription());

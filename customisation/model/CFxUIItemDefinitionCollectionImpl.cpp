@@ -2,6 +2,7 @@
 #include "CFxUIGroupImpl.h"
 #include "CFxUIXmlFile.h"
 #include "CFxUIIteratorImpl.h"
+#include "CFxUIItemFactory.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -10,11 +11,15 @@
 
 #include "../files/CFxUIChangeRecords.h"
 
-CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl()
+CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl() { DeleteAll(); }
+
+void CFxUIItemDefinitionCollectionImpl::DeleteAll()
 {
-  for (CFxUIItemDefinitionImpl* d : std::as_const(m_items))
+  // Taken out first: the manager's delete looks for each in this collection.
+  const QHash<QString, CFxUIItemDefinitionImpl*> items = std::exchange(m_items, {});
+  for (CFxUIItemDefinitionImpl* d : items)
     if (!d->IsTransient())
-      delete d;
+      CFxUIItemFactory::Delete(d);
 }
 
 bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* handle)
@@ -76,7 +81,7 @@ void CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& section, QStr
   const QDomNodeList list = section.elementsByTagName(QStringLiteral("definition"));
   for (int i = 0; i < list.count(); ++i) {
     const QDomElement e = list.at(i).toElement();
-    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    auto d = CFxUIItemFactory::Make<CFxUIItemDefinitionImpl>();
     d->SetGroup(m_group);
     d->ReadXml(e);
     if (d->IsObsolete())
@@ -148,7 +153,7 @@ void CFxUIItemDefinitionCollectionImpl::ApplyOverrides(const QDomElement& sectio
       d->ApplyChanges(r);
   });
   ForEachChild(section, "added", [&](const QDomElement& r) {
-    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    auto d = CFxUIItemFactory::Make<CFxUIItemDefinitionImpl>();
     d->SetGroup(m_group);
     d->ReadXml(r.firstChildElement(QStringLiteral("definition")));
     if (CFxUIItemDefinitionImpl* held = FindById(d->GetId())) {
@@ -165,7 +170,7 @@ void CFxUIItemDefinitionCollectionImpl::DropUnused(const QStringList& removed)
   for (const QString& id : removed) {
     CFxUIItemDefinitionImpl* d = FindById(id);
     if (d && d->GetUseCount() == 0 && !d->IsTransient() && Remove(d))
-      delete d;
+      CFxUIItemFactory::Delete(d);
   }
 }
 
@@ -176,7 +181,7 @@ bool CFxUIItemDefinitionCollectionImpl::ImportForeign(const QDomElement& macroGr
   const QDomNodeList list = macroGroup.elementsByTagName(QStringLiteral("MenuMacro"));
   for (int i = 0; i < list.count(); ++i) {
     const QDomElement e = list.at(i).toElement();
-    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    auto d = CFxUIItemFactory::Make<CFxUIItemDefinitionImpl>();
     d->SetGroup(m_group);
     d->ReadForeign(e);
     if (Add(d.get()))

@@ -13,6 +13,9 @@ class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection
 public:
   explicit CFxUIItemDefinitionCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
   ~CFxUIItemDefinitionCollectionImpl() override;
+  // Deletes every definition that is not transient through the manager (one that items still use
+  // is left to them) and empties the collection.
+  void DeleteAll();
   CFxUIItemDefinitionCollectionImpl(const CFxUIItemDefinitionCollectionImpl&) = delete;
   CFxUIItemDefinitionCollectionImpl& operator=(const CFxUIItemDefinitionCollectionImpl&) = delete;
 

@@ -112,7 +112,7 @@ void CFxUICollectionImpl<T>::ReadXml(const QDomElement& section, CFxUIGroupImpl*
 {
   const QString element = QString::fromLatin1(m_element);
   for (QDomElement e = section.firstChildElement(element); !e.isNull(); e = e.nextSiblingElement(element)) {
-    auto item = std::make_unique<T>();
+    auto item = CFxUIItemFactory::Make<T>();
     item->ReadXml(e, group);
     if (item->IsObsolete())
       continue;
@@ -223,7 +223,7 @@ bool CFxUIButtonsCollectionImpl::WriteOverrides(QDomElement& section, const CFxU
 void CFxUIButtonsCollectionImpl::ApplyOverrides(const QDomElement& section)
 {
   CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "button_number", ButtonKey, [this](const QDomElement& r) {
-    auto button = std::make_unique<CFxUIButtonImpl>();
+    auto button = CFxUIItemFactory::Make<CFxUIButtonImpl>();
     button->SetGroup(GetGroup());
     button->ReadXml(r.firstChildElement(QStringLiteral("click")), GetGroup());
     return button;
@@ -238,12 +238,12 @@ bool CFxUIButtonsCollectionImpl::ImportForeign(const QDomElement& element, CFxUI
   int number = 2;
   for (QDomElement e = element.firstChildElement(QStringLiteral("ButtonItem")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("ButtonItem"))) {
-    auto* button = new CFxUIButtonImpl();
+    auto button = CFxUIItemFactory::Make<CFxUIButtonImpl>();
     result = button->ReadForeign(e, group, number);
-    if (result && Add(button))
+    if (result && Add(button.get())) {
+      button.release();
       ++number;
-    else
-      delete button;
+    }
   }
   return result;
 }
@@ -284,7 +284,7 @@ bool CFxUIDoubleClickActionsCollectionImpl::WriteOverrides(QDomElement& section,
 void CFxUIDoubleClickActionsCollectionImpl::ApplyOverrides(const QDomElement& section)
 {
   CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "id", UidKey, [this](const QDomElement& r) {
-    auto action = std::make_unique<CFxUIDoubleClickActionImpl>();
+    auto action = CFxUIItemFactory::Make<CFxUIDoubleClickActionImpl>();
     action->SetGroup(GetGroup());
     action->ReadXml(r.firstChildElement(QStringLiteral("action")), GetGroup());
     return action;
@@ -295,10 +295,10 @@ bool CFxUIDoubleClickActionsCollectionImpl::ImportForeign(const QDomElement& ele
 {
   for (QDomElement e = element.firstChildElement(QStringLiteral("DoubleClickAction")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("DoubleClickAction"))) {
-    auto* action = new CFxUIDoubleClickActionImpl();
+    auto action = CFxUIItemFactory::Make<CFxUIDoubleClickActionImpl>();
     action->ReadForeign(e, group);
-    if (!Add(action))
-      delete action;
+    if (Add(action.get()))
+      action.release();
   }
   return true;
 }

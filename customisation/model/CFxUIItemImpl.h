@@ -5,6 +5,7 @@
 #include "CFxUIDefinitionRef.h"
 #include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
+#include "CFxUIItemFactory.h"
 
 #include <QDomElement>
 #include <QString>
@@ -121,6 +122,9 @@ template <class T> class CFxUICollectionImpl
 {
 public:
   CFxUICollectionImpl(const char* prefix, const char* element) : m_prefix(prefix), m_element(element) {}
+  ~CFxUICollectionImpl() { Clear(); }
+  CFxUICollectionImpl(const CFxUICollectionImpl&) = delete;
+  CFxUICollectionImpl& operator=(const CFxUICollectionImpl&) = delete;
   void SetGroup(CFxUIGroupImpl* group) { m_group = group; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   // Sets the group of the collection and of every item in it.
@@ -138,7 +142,13 @@ public:
   // Hands the item back to the caller without its definition (its use is given back); false
   // when it is not held.
   bool Remove(T* item);
-  void Clear() { m_items.clear(); }
+  // Deletes every item through the manager and empties the collection. The items are taken
+  // out first: the manager's delete looks for each in this collection.
+  void Clear()
+  {
+    std::vector<CFxUIItemFactory::Ptr<T>> items = std::move(m_items);
+    m_items.clear();
+  }
   int GetCount() const { return int(m_items.size()); }
   // Throws OdError_InvalidIndex for an index outside 0 to count-1.
   T* GetAt(int index) const
@@ -157,7 +167,7 @@ private:
   const char* m_prefix;
   const char* m_element;
   CFxUIGroupImpl* m_group = nullptr;
-  std::vector<std::unique_ptr<T>> m_items;
+  std::vector<CFxUIItemFactory::Ptr<T>> m_items;
 };
 
 class CFxUIButtonsCollectionImpl : public CFxUICollectionImpl<CFxUIButtonImpl>, public CFxUIButtonsCollection

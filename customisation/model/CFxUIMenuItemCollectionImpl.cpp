@@ -4,6 +4,7 @@
 #include "CFxUIMenuItemImpl.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // From this many items a collection keeps a set of them for Contains; below, a scan is as
@@ -70,7 +71,7 @@ bool CFxUIMenuItemCollectionImpl::MoveTo(CFxUIMenuItemImpl* item, int index)
   auto it = std::find_if(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
   if (it == m_items.end())
     return false;
-  std::unique_ptr<CFxUIMenuItemImpl> held = std::move(*it);
+  CFxUIItemFactory::Ptr<CFxUIMenuItemImpl> held = std::move(*it);
   m_items.erase(it);
   m_items.emplace(m_items.begin() + std::clamp(index, 0, GetCount()), std::move(held));
   return true;
@@ -78,25 +79,27 @@ bool CFxUIMenuItemCollectionImpl::MoveTo(CFxUIMenuItemImpl* item, int index)
 
 void CFxUIMenuItemCollectionImpl::Clear()
 {
+  // Taken out first: the manager's delete looks for each item in the collection that holds it.
+  std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> items = std::exchange(m_items, {});
+  m_held.clear();
   // Items made at run time belong to whoever made them: they are only unlinked.
-  for (auto& p : m_items) {
+  for (auto& p : items) {
     p->SetParent(nullptr);
     if (p->IsTransient())
       p.release();
   }
-  m_items.clear();
-  m_held.clear();
+  items.clear();
 }
 
-std::vector<std::unique_ptr<CFxUIMenuItemImpl>> CFxUIMenuItemCollectionImpl::CopiesOf(const CFxUIMenuItemCollectionImpl& source)
+std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> CFxUIMenuItemCollectionImpl::CopiesOf(const CFxUIMenuItemCollectionImpl& source)
 {
-  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies;
+  std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> copies;
   copies.reserve(size_t(source.GetCount()));
   for (const auto& from : source.m_items) {
     const int type = from->GetType();
-    auto copy = std::make_unique<CFxUIMenuItemImpl>(type, from->GetObjectClass(), from->GetCommandName(),
-                                                    type != CFxUIMenuItemImpl::Plain ? CFxUIGroupImpl::NewGlobalUID()
-                                                                                     : QString());
+    CFxUIItemFactory::Ptr<CFxUIMenuItemImpl> copy(CFxUIItemFactory::NewMenuItem(
+        type, from->GetObjectClass(), from->GetCommandName(),
+        type != CFxUIMenuItemImpl::Plain ? CFxUIGroupImpl::NewGlobalUID() : QString()));
     copy->CopyFrom(*from);
     copy->SetPopupReference(from->GetPopupReference());
     copies.push_back(std::move(copy));
@@ -104,7 +107,7 @@ std::vector<std::unique_ptr<CFxUIMenuItemImpl>> CFxUIMenuItemCollectionImpl::Cop
   return copies;
 }
 
-void CFxUIMenuItemCollectionImpl::Append(std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies)
+void CFxUIMenuItemCollectionImpl::Append(std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> copies)
 {
   for (auto& copy : copies)
     if (Add(copy.get()))
@@ -114,7 +117,7 @@ void CFxUIMenuItemCollectionImpl::Append(std::vector<std::unique_ptr<CFxUIMenuIt
 void CFxUIMenuItemCollectionImpl::Assign(const CFxUIMenuItemCollectionImpl& source)
 {
   // Copied before anything is cleared: source may be held below this collection.
-  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies = CopiesOf(source);
+  std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> copies = CopiesOf(source);
   Clear();
   Append(std::move(copies));
 }
@@ -220,7 +223,7 @@ void CFxUIMenuItemCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroup
     return;
   for (QDomElement e = section.firstChildElement(QStringLiteral("menu")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("menu"))) {
-    auto item = std::make_unique<CFxUIMenuItemImpl>();
+    auto item = CFxUIItemFactory::Make<CFxUIMenuItemImpl>();
     item->SetGroup(group);
     item->ReadXml(e, group, skipped);
     if (item->IsObsolete())

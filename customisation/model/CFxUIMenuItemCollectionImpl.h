@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QDomElement>
 #include <QStringList>
+#include "CFxUIItemFactory.h"
+
 #include <memory>
 #include <vector>
 
@@ -74,12 +76,12 @@ public:
 
 private:
   QString NewUID() const;
-  static std::vector<std::unique_ptr<CFxUIMenuItemImpl>> CopiesOf(const CFxUIMenuItemCollectionImpl& source);
-  void Append(std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies);
+  static std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> CopiesOf(const CFxUIMenuItemCollectionImpl& source);
+  void Append(std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> copies);
 
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIMenuItemImpl* m_parentItem;
-  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> m_items;
+  std::vector<CFxUIItemFactory::Ptr<CFxUIMenuItemImpl>> m_items;
   // Every held item once the collection is large (a short one is scanned): empty until then.
   QSet<const CFxUIMenuItemImpl*> m_held;
 };

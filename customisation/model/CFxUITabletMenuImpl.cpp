@@ -168,7 +168,7 @@ bool CFxUITabletMenusCollectionImpl::Remove(CFxUITabletMenu* handle)
 void CFxUITabletMenusCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped)
 {
   for (QDomElement e = section.firstChildElement(QStringLiteral("menu")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("menu"))) {
-    auto menu = std::make_unique<CFxUITabletMenuImpl>();
+    auto menu = CFxUIItemFactory::Make<CFxUITabletMenuImpl>();
     menu->SetGroup(group);
     QString error;
     if (!menu->ReadXml(e, group, &error)) {
@@ -185,7 +185,7 @@ bool CFxUITabletMenusCollectionImpl::ImportForeign(const QDomElement& root, CFxU
   bool result = true;
   for (QDomElement e = root.firstChildElement(QStringLiteral("TabletMenu")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("TabletMenu"))) {
-    auto menu = std::make_unique<CFxUITabletMenuImpl>();
+    auto menu = CFxUIItemFactory::Make<CFxUITabletMenuImpl>();
     result = menu->ReadForeign(e, group);
     if (result && Add(menu.get()))
       menu.release();

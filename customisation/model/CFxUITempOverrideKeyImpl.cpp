@@ -110,7 +110,7 @@ void CFxUITempOverrideKeysCollectionImpl::ApplyOverrides(const QDomElement& sect
   CFxUIChangeRecords::ApplyKeyedRecords(
       section, *this, "id", [](const CFxUITempOverrideKeyImpl* k) { return k->GetUID(); },
       [this](const QDomElement& r) {
-        auto key = std::make_unique<CFxUITempOverrideKeyImpl>();
+        auto key = CFxUIItemFactory::Make<CFxUITempOverrideKeyImpl>();
         key->ReadXml(r.firstChildElement(QStringLiteral("key")), GetGroup());
         return key;
       });
@@ -121,7 +121,7 @@ bool CFxUITempOverrideKeysCollectionImpl::ImportForeign(const QDomElement& root,
   bool result = true;
   for (QDomElement e = root.firstChildElement(QStringLiteral("Override")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("Override"))) {
-    auto key = std::make_unique<CFxUITempOverrideKeyImpl>();
+    auto key = CFxUIItemFactory::Make<CFxUITempOverrideKeyImpl>();
     result = key->ReadForeign(e, group) && result;
     if (Add(key.get()))
       key.release();

@@ -1,6 +1,7 @@
 #include "CFxUIToolbarItemCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIItemFactory.h"
 #include "CFxUIToolbarItemImpl.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void CFxUIToolbarItemCollectionImpl::Clear(bool deleteItems)
     // Items made at run time belong to whoever made them: they are only unlinked.
     if (deleteItems && !item->IsTransient()) {
       item->SetDefinition(nullptr);
-      delete item;
+      CFxUIItemFactory::Delete(item);
     }
   }
 }
@@ -141,12 +142,12 @@ void CFxUIToolbarItemCollectionImpl::ReadXml(const QDomElement& element, CFxUIGr
     return;
   for (QDomElement e = element.firstChildElement(QStringLiteral("toolbar")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("toolbar"))) {
-    auto* item = new CFxUIToolbarItemImpl;
+    CFxUIToolbarItemImpl* item = CFxUIItemFactory::NewToolbarItem();
     item->SetGroup(group);
     item->ReadXml(e, group, topLevel, matrixSettings);
     if (item->IsObsolete() || !Add(item)) {
       item->SetDefinition(nullptr);
-      delete item;
+      CFxUIItemFactory::Delete(item);
     }
   }
 }
@@ -163,10 +164,10 @@ void CFxUIToolbarItemCollectionImpl::ImportForeign(const QDomElement& root, CFxU
     const QString local = e.localName().isEmpty() ? e.tagName().section(QLatin1Char(':'), -1) : e.localName();
     if (local != QLatin1String("Toolbar"))
       continue;
-    auto* item = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button);
+    CFxUIToolbarItemImpl* item = CFxUIItemFactory::NewToolbarItem(CFxUIToolbarItemImpl::Button);
     item->SetGroup(group);
     item->ReadForeign(e, group);
     if (!Add(item))
-      delete item;
+      CFxUIItemFactory::Delete(item);
   }
 }

@@ -262,12 +262,12 @@ bool CFxUIToolbarItemImpl::ReadForeign(const QDomElement& element, CFxUIGroupImp
     } else if (name == QLatin1String("Name")) {
       m_name = child.text();
     } else if (name == QLatin1String("ToolbarButton")) {
-      auto* button = new CFxUIToolbarItemImpl(Button);
+      CFxUIToolbarItemImpl* button = CFxUIItemFactory::NewToolbarItem(Button);
       button->SetGroup(group);
       if (button->ReadForeignButton(child, group) && m_items.Add(button))
         button->SetParent(this);
       else
-        delete button;
+        CFxUIItemFactory::Delete(button);
     }
   }
   m_objectName = (group ? group->GetId() : QString()) + QLatin1Char('_') + m_uid;

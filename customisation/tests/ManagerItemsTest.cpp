@@ -9,6 +9,7 @@
 
 #include "TestFiles.h"
 #include "VxFakeUIItem.h"
+#include "CFxSystemServicesFake.h"
 #include "BenchmarkDrawing.h"
 #include "CFxDisplayDeviceImpl.h"
 
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -56,6 +59,178 @@ public:
 private:
   CFxUIImpl& m_ui;
   CFxUIEventHandler* m_other;
+};
+
+// A manager that counts, kind by kind, the items it makes and those it deletes, and how often
+// it rebuilds the menu bar.
+class CountingUI : public CFxUIImpl
+{
+public:
+  std::map<QString, int> made;
+  std::map<QString, int> deleted;
+  int rebuilds = 0;
+
+  CFxUIItemDefinitionImpl* CreateDefinition(const CFxString& id, CFxUIContext* context = nullptr) override
+  {
+    ++made[QStringLiteral("definition")];
+    return CFxUIImpl::CreateDefinition(id, context);
+  }
+  bool DeleteDefinition(CFxUIItemDefinition* d) override
+  {
+    const bool gone = CFxUIImpl::DeleteDefinition(d);
+    deleted[QStringLiteral("definition")] += d && gone;
+    return gone;
+  }
+  CFxUIMenuItemImpl* CreateMenuItem(int type, const CFxString& c, const CFxString& n, const CFxString& uid) override
+  {
+    ++made[QStringLiteral("menu item")];
+    return CFxUIImpl::CreateMenuItem(type, c, n, uid);
+  }
+  void DeleteMenuItem(CFxUIMenuItem* m) override { Count(m, "menu item"), CFxUIImpl::DeleteMenuItem(m); }
+  CFxUIToolbarItemImpl* CreateToolbarItem(int type, const CFxString& uid) override
+  {
+    ++made[QStringLiteral("tool-bar item")];
+    return CFxUIImpl::CreateToolbarItem(type, uid);
+  }
+  void DeleteToolbarItem(CFxUIToolbarItem* t) override { Count(t, "tool-bar item"), CFxUIImpl::DeleteToolbarItem(t); }
+  CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinition* d, const CFxString& uid) override
+  {
+    ++made[QStringLiteral("accelerator")];
+    return CFxUIImpl::CreateAccelerator(d, uid);
+  }
+  void DeleteAccelerator(CFxUIAccelerator* a) override { Count(a, "accelerator"), CFxUIImpl::DeleteAccelerator(a); }
+  CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const CFxString& c, int unused) override
+  {
+    ++made[QStringLiteral("double-click action")];
+    return CFxUIImpl::CreateDoubleClickAction(c, unused);
+  }
+  void DeleteDoubleClickAction(CFxUIDoubleClickAction* a) override
+  {
+    Count(a, "double-click action"), CFxUIImpl::DeleteDoubleClickAction(a);
+  }
+  CFxUIButtonImpl* CreateButton(CFxUIItemDefinition* d, int number, const CFxString& text) override
+  {
+    ++made[QStringLiteral("button")];
+    return CFxUIImpl::CreateButton(d, number, text);
+  }
+  void DeleteButton(CFxUIButton* b) override { Count(b, "button"), CFxUIImpl::DeleteButton(b); }
+  CFxUITabletMenuImpl* CreateTabletMenu() override
+  {
+    ++made[QStringLiteral("tablet menu")];
+    return CFxUIImpl::CreateTabletMenu();
+  }
+  void DeleteTabletMenu(CFxUITabletMenu* m) override { Count(m, "tablet menu"), CFxUIImpl::DeleteTabletMenu(m); }
+  CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const CFxString& uid) override
+  {
+    ++made[QStringLiteral("override key")];
+    return CFxUIImpl::CreateTempOverrideKey(uid);
+  }
+  void DeleteTempOverrideKey(CFxUITempOverrideKey* k) override
+  {
+    Count(k, "override key"), CFxUIImpl::DeleteTempOverrideKey(k);
+  }
+  void RebuildMenuBar() override
+  {
+    ++rebuilds;
+    CFxUIImpl::RebuildMenuBar();
+  }
+
+private:
+  void Count(const void* item, const char* kind)
+  {
+    if (item)
+      ++deleted[QString::fromLatin1(kind)];
+  }
+};
+
+// Counts what the listener interface tells, kind by kind.
+class CountingListener : public CFxUIEventHandler
+{
+public:
+  void OnDefinitionCreated(CFxUIItemDefinition*) override { ++created[QStringLiteral("definition")]; }
+  void OnDefinitionDeleting(CFxUIItemDefinition*) override { ++deleting[QStringLiteral("definition")]; }
+  void OnMenuItemCreated(CFxUIMenuItem*) override { ++created[QStringLiteral("menu item")]; }
+  void OnMenuItemDeleting(CFxUIMenuItem*) override { ++deleting[QStringLiteral("menu item")]; }
+  void OnToolbarItemCreated(CFxUIToolbarItem*) override { ++created[QStringLiteral("tool-bar item")]; }
+  void OnToolbarItemDeleting(CFxUIToolbarItem*) override { ++deleting[QStringLiteral("tool-bar item")]; }
+  std::map<QString, int> created;
+  std::map<QString, int> deleting;
+};
+
+// The manager as the process's one while it lives.
+class ServicesWith
+{
+public:
+  explicit ServicesWith(CFxUI& ui) : m_previous(GetFxSystemServices())
+  {
+    m_services.ui = &ui;
+    SetFxSystemServices(&m_services);
+  }
+  ~ServicesWith() { SetFxSystemServices(m_previous); }
+
+private:
+  CFxSystemServicesFake m_services;
+  CFxSystemServices* m_previous;
+};
+
+// One item of every kind to keep and one to drop (obsolete, or a definition read twice).
+const char* const kEveryKindOnce = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui>
+ <group name="Heard" id="HEARD">
+  <menus>
+   <menu UID="ID_MnFile" name="File" definition_ref="" type="1">
+    <menu UID="PMI_1" name="New" definition_ref="ID_NEW"/>
+    <menu UID="PMI_2" name="Old" definition_ref="ID_NEW" obsolete="true"/>
+   </menu>
+   <menu UID="ID_MnOld" name="Old" definition_ref="" type="1" obsolete="TRUE"/>
+  </menus>
+  <toolbars>
+   <toolbar UID="TTB_1" name="Draw" definition_ref="">
+    <toolbar UID="TTB_2" name="New" definition_ref="ID_NEW"/>
+   </toolbar>
+   <toolbar UID="TTB_3" name="Old" definition_ref="" obsolete="true"/>
+  </toolbars>
+  <context_menus>
+   <menu UID="CM_1" name="Objects" definition_ref="" type="5"/>
+  </context_menus>
+  <double_click_actions>
+   <action uid="DCA_1" name="Edit" class="TEXT" definition_ref="ID_NEW"/>
+   <action uid="DCA_2" name="Old" class="LINE" definition_ref="ID_NEW" obsolete="true"/>
+  </double_click_actions>
+  <shortcut_keys>
+   <shortcut uid="MA_1" definition_ref="ID_NEW" name="New" accelerator="Ctrl+N"/>
+   <shortcut uid="MA_2" definition_ref="ID_NEW" name="Old" accelerator="F5" obsolete="true"/>
+  </shortcut_keys>
+  <mouse_shift_clicks>
+   <click UID="MB_1" name="Snap" definition_ref="ID_NEW" button_num="2"/>
+   <click UID="MB_2" name="Old" definition_ref="ID_NEW" button_num="3" obsolete="true"/>
+  </mouse_shift_clicks>
+  <tablet_menus>
+   <menu rows_num="1" columns_num="1"><row><item definition_ref="ID_NEW"/></row></menu>
+   <menu rows_num="1" columns_num="1" obsolete="true"><row><item definition_ref="ID_NEW"/></row></menu>
+  </tablet_menus>
+  <temp_override_keys>
+   <key uid="TOK_1" name="Ortho" description="" accelerator="Shift+F8" macrodown="^O" macroup="^O"/>
+   <key uid="TOK_2" name="Old" description="" accelerator="F9" macrodown="" macroup="" obsolete="true"/>
+  </temp_override_keys>
+  <definitions>
+   <definition id="ID_NEW" name="New" command="^C^C_NEW"/>
+   <definition id="ID_NEW" name="Twice" command="^C^C_TWICE"/>
+   <definition id="ID_OLD" name="Old" command="^C^C_OLD" obsolete="true"/>
+  </definitions>
+ </group>
+</ui>
+)";
+
+// What reading kEveryKindOnce makes and drops of each kind.
+struct KindCount {
+  const char* kind;
+  int made;
+  int dropped;
+};
+const KindCount kEveryKindOnceCounts[] = {
+  { "definition", 3, 2 },     { "menu item", 5, 2 },   { "tool-bar item", 3, 1 }, { "accelerator", 2, 1 },
+  { "double-click action", 2, 1 }, { "button", 2, 1 }, { "tablet menu", 2, 1 },   { "override key", 2, 1 },
 };
 
 std::unique_ptr<CFxUIGroupImpl> GroupWith(const QString& name, const QString& file, const QStringList& definitions)
@@ -868,4 +1043,184 @@ TEST(ManagerItems, AResourceFileIsRegisteredOnceAndAgainAfterTheFilesAreForgotte
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
   ui.ClearCustomization();
   EXPECT_FALSE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
+}
+
+TEST(ManagerItems, ItemsReadFromAGroupFileAreMadeAndDeletedThroughTheManager)
+{
+  CountingUI ui;
+  CountingListener listener;
+  ui.AddEventHandler(&listener);
+  ServicesWith services(ui);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("heard.xml"));
+  WriteAll(path, kEveryKindOnce);
+
+  auto group = std::make_unique<CFxUIGroupImpl>();
+  group->Load(path);
+  ASSERT_EQ(group->GetName(), QStringLiteral("Heard")) << group->GetReport().join(QLatin1Char('\n')).toStdString();
+  for (const KindCount& row : kEveryKindOnceCounts) {
+    const QString kind = QString::fromLatin1(row.kind);
+    EXPECT_EQ(ui.made[kind], row.made) << row.kind;
+    EXPECT_EQ(ui.deleted[kind], row.dropped) << row.kind;
+  }
+  // The listeners hear of what they have events for.
+  for (const char* kind : { "definition", "menu item", "tool-bar item" }) {
+    EXPECT_EQ(listener.created[QString::fromLatin1(kind)], ui.made[QString::fromLatin1(kind)]) << kind;
+    EXPECT_EQ(listener.deleting[QString::fromLatin1(kind)], ui.deleted[QString::fromLatin1(kind)]) << kind;
+  }
+  // What was dropped is out of the model; the first of two definitions of one id stays.
+  ASSERT_NE(group->GetDefinitions().FindById(QStringLiteral("ID_NEW")), nullptr);
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_NEW"))->GetMacro(), QStringLiteral("^C^C_NEW"));
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_OLD")), nullptr);
+  EXPECT_EQ(group->GetMenus().GetCount(), 1);
+  EXPECT_EQ(group->GetMenus().GetAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(group->GetToolbars().GetCount(), 1);
+  EXPECT_EQ(group->GetAccelerators().GetCount(), 1);
+  EXPECT_EQ(group->GetDoubleClickActions().GetCount(), 1);
+  EXPECT_EQ(group->GetMouseButtons(1)->GetCount(), 1);
+  EXPECT_EQ(group->GetTabletMenus().GetCount(), 1);
+  EXPECT_EQ(group->GetTempOverrideKeys().GetCount(), 1);
+
+  // A group going deletes every item it holds through the manager, definitions after the
+  // items that use them, and leaves the menu bar alone while it empties itself.
+  group.reset();
+  for (const KindCount& row : kEveryKindOnceCounts)
+    EXPECT_EQ(ui.deleted[QString::fromLatin1(row.kind)], row.made) << row.kind;
+  for (const char* kind : { "definition", "menu item", "tool-bar item" })
+    EXPECT_EQ(listener.deleting[QString::fromLatin1(kind)], listener.created[QString::fromLatin1(kind)]) << kind;
+  EXPECT_EQ(ui.rebuilds, 0);
+  ui.RemoveEventHandler(&listener);
+}
+
+TEST(ManagerItems, ChangeRecordsAndForeignFilesMakeTheirItemsThroughTheManager)
+{
+  CountingUI ui;
+  ServicesWith services(ui);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("heard.xml"));
+  WriteAll(path, kEveryKindOnce);
+
+  // The user's group has one more definition, shortcut, double-click action and menu (the file
+  // reports its definition read twice, so it does not load cleanly).
+  CFxUIGroupImpl base;
+  base.Load(path);
+  CFxUIGroupImpl user;
+  user.Load(path);
+  ASSERT_EQ(user.GetMenus().GetCount(), 1);
+  CFxUIItemDefinitionImpl* mine = ui.CreateDefinition(QStringLiteral("ID_MINE"));
+  ASSERT_TRUE(user.GetDefinitions().Add(mine));
+  CFxUIAcceleratorImpl* key = ui.CreateAccelerator(mine, QStringLiteral("MA_9"));
+  ASSERT_TRUE(user.GetAccelerators().Add(key));
+  CFxUIDoubleClickActionImpl* action = ui.CreateDoubleClickAction(QStringLiteral("CIRCLE"), 0);
+  action->SetDefinition(mine);
+  ASSERT_TRUE(user.GetDoubleClickActions().Add(action));
+  CFxUIMenuItemImpl* menu = ui.CreateMenuItem(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("ID_MnMine"));
+  menu->SetName(QStringLiteral("Mine"));
+  ASSERT_TRUE(user.GetMenus().Add(menu));
+  const QString overrides = dir.filePath(QStringLiteral("heard.override.xml"));
+  QString error;
+  ASSERT_TRUE(user.WriteOverrides(base, overrides, error)) << error.toStdString();
+
+  CFxUIGroupImpl applied;
+  applied.Load(path);
+  const std::map<QString, int> before = ui.made;
+  ASSERT_TRUE(applied.ApplyOverrides(overrides, error)) << error.toStdString();
+  EXPECT_NE(applied.GetDefinitions().FindById(QStringLiteral("ID_MINE")), nullptr);
+  EXPECT_NE(applied.GetAccelerators().FindByUID(QStringLiteral("MA_9")), nullptr);
+  EXPECT_NE(applied.GetMenus().FindByUID(QStringLiteral("ID_MnMine")), nullptr) << ReadAll(overrides).toStdString();
+  for (const char* kind : { "definition", "accelerator", "double-click action", "menu item" })
+    EXPECT_GE(ui.made[QString::fromLatin1(kind)] - before.at(QString::fromLatin1(kind)), 1) << kind;
+
+  // A foreign file: its commands, menus, tool bars, shortcuts and double-click actions.
+  QDomDocument foreign;
+  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral(
+      "<MenuGroup Name=\"F\"><MacroGroup><MenuMacro UID=\"MM_1\"><Macro><Name>One</Name><Command>_ONE</Command>"
+      "</Macro></MenuMacro></MacroGroup><MenuRoot>"
+      "<PopMenuRoot><PopMenu UID=\"PM_1\"><Alias>POP1</Alias><Name>Menu</Name>"
+      "<PopMenuItem UID=\"PMI_1\"><NameRef>One</NameRef><MenuItem><MacroRef MenuMacroID=\"MM_1\"/></MenuItem>"
+      "</PopMenuItem></PopMenu></PopMenuRoot>"
+      "<AcceleratorRoot><MenuAccelerator UID=\"MA_1\"><Accelerator><KeyCombo accKeys=\"Ctrl\" AccelChar=\"E\"/>"
+      "<MenuItem><MacroRef MenuMacroID=\"MM_1\"/></MenuItem></Accelerator></MenuAccelerator></AcceleratorRoot>"
+      "<ToolbarRoot><Toolbar UID=\"TB_1\"><Name>Bar</Name><ToolbarButton UID=\"TBB_1\"><Name>One</Name>"
+      "<MenuItem><MacroRef MenuMacroID=\"MM_1\"/></MenuItem></ToolbarButton></Toolbar></ToolbarRoot>"
+      "<DoubleClickRoot><DoubleClickAction UID=\"DC_1\"><Name>One</Name>"
+      "<MenuItem><MacroRef MenuMacroID=\"MM_1\"/></MenuItem></DoubleClickAction></DoubleClickRoot>"
+      "</MenuRoot></MenuGroup>")));
+  const std::map<QString, int> beforeImport = ui.made;
+  {
+    CFxUIGroupImpl imported(QStringLiteral("F"), dir.filePath(QStringLiteral("f.cui")));
+    ASSERT_TRUE(imported.ImportForeignGroup(foreign.documentElement()));
+    EXPECT_EQ(imported.GetMenus().GetCount(), 1);
+    EXPECT_EQ(imported.GetToolbars().GetCount(), 1);
+    EXPECT_EQ(imported.GetAccelerators().GetCount(), 1);
+    EXPECT_EQ(imported.GetDoubleClickActions().GetCount(), 1);
+  }
+  const struct {
+    const char* kind;
+    int made;
+  } importedRows[] = { { "definition", 1 }, { "menu item", 2 }, { "tool-bar item", 2 }, { "accelerator", 1 },
+                       { "double-click action", 1 } };
+  for (const auto& row : importedRows) {
+    const QString kind = QString::fromLatin1(row.kind);
+    EXPECT_EQ(ui.made[kind] - (beforeImport.count(kind) ? beforeImport.at(kind) : 0), row.made) << row.kind;
+  }
+  // Everything made is deleted through the manager once its group goes.
+}
+
+TEST(ManagerItems, CollectionsThatGoDeleteTheirItemsThroughTheManagerButKeepTransientAndUsedDefinitions)
+{
+  CountingUI ui;
+  CountingListener listener;
+  ui.AddEventHandler(&listener);
+  ServicesWith services(ui);
+
+  // Definitions: two plain ones go; a transient one stays with its maker; one an item still
+  // uses stays with the item and belongs to no group any more.
+  CFxUIItemDefinitionImpl* transient = ui.CreateTransientDefinition(QStringLiteral("ID_RUN"));
+  CFxUIItemDefinitionImpl* used = ui.CreateDefinition(QStringLiteral("ID_USED"));
+  CFxUIAcceleratorImpl* user = ui.CreateAccelerator(nullptr, QStringLiteral("MA_1"));
+  {
+    CFxUIGroupImpl owner;
+    auto definitions = std::make_unique<CFxUIItemDefinitionCollectionImpl>(&owner);
+    for (const char* id : { "ID_A", "ID_B" })
+      ASSERT_TRUE(definitions->Add(ui.CreateDefinition(QString::fromLatin1(id))));
+    ASSERT_TRUE(definitions->Add(transient));
+    ASSERT_TRUE(definitions->Add(used));
+    used->IncreaseUseCount();
+    const int before = ui.deleted[QStringLiteral("definition")];
+    definitions.reset();
+    EXPECT_EQ(ui.deleted[QStringLiteral("definition")] - before, 2);
+    EXPECT_EQ(used->GetGroup(), nullptr);
+    used->DecreaseUseCount();
+  }
+  EXPECT_TRUE(ui.DeleteTransientDefinition(transient));
+  EXPECT_TRUE(ui.DeleteDefinition(used));
+  ui.DeleteAccelerator(user);
+
+  // Accelerators and double-click actions: every one goes through the manager.
+  const struct {
+    const char* kind;
+    std::function<void(CountingUI&)> fillAndDrop;
+  } rows[] = {
+    { "accelerator",
+      [](CountingUI& m) {
+        CFxUIAcceleratorsCollectionImpl c;
+        for (int i = 0; i < 3; ++i)
+          ASSERT_TRUE(c.Add(m.CreateAccelerator(nullptr, QString())));
+      } },
+    { "double-click action",
+      [](CountingUI& m) {
+        CFxUIDoubleClickActionsCollectionImpl c;
+        for (int i = 0; i < 3; ++i)
+          ASSERT_TRUE(c.Add(m.CreateDoubleClickAction(QStringLiteral("LINE"), 0)));
+      } },
+  };
+  for (const auto& row : rows) {
+    const QString kind = QString::fromLatin1(row.kind);
+    const int before = ui.deleted[kind];
+    row.fillAndDrop(ui);
+    EXPECT_EQ(ui.deleted[kind] - before, 3) << row.kind;
+  }
+  EXPECT_EQ(listener.deleting[QStringLiteral("definition")], 4);
+  ui.RemoveEventHandler(&listener);
 }

@@ -538,9 +538,14 @@ TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromE
   other->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
   m_ui->GetStartupWorkspace()->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
   listener.told.clear();
+  // The tool bar is told of first, then each of its buttons as they go with it.
+  QStringList told{ "hidden Zoom", "deleting Zoom" };
+  for (int i = 0; i < item->GetItems().GetCount(); ++i)
+    told << "deleting " + item->GetItems().GetAt(i)->GetName();
+  ASSERT_GT(told.size(), 2);
 
   m_ui->RemoveToolbar(item);
-  EXPECT_EQ(listener.told, (QStringList{ "hidden Zoom", "deleting Zoom" }));
+  EXPECT_EQ(listener.told, told);
   EXPECT_FALSE(m_ui->GetShownToolbars().count(item));
   for (CFxUIWorkspaceImpl* ws : { m_ui->GetCurrentWorkspace(), other, m_ui->GetStartupWorkspace() })
     for (const auto& reference : ws->GetRootToolbarReferences())

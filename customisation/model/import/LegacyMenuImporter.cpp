@@ -265,7 +265,7 @@ bool LegacyMenuImporter::ReadSections()
 
 void LegacyMenuImporter::ReadToolbarSection()
 {
-  std::unique_ptr<CFxUIToolbarItemImpl> open;
+  CFxUIItemFactory::Ptr<CFxUIToolbarItemImpl> open;
   const auto close = [&] {
     if (open && m_group->GetToolbars().Add(open.get()))
       open.release();
@@ -286,7 +286,7 @@ void LegacyMenuImporter::ReadToolbarSection()
     }
     if (line == QLatin1String("[--]")) {
       if (open && Made()) {
-        auto separator = std::make_unique<CFxUIToolbarItemImpl>();
+        auto separator = CFxUIItemFactory::Make<CFxUIToolbarItemImpl>();
         if (open->GetItems().Add(separator.get()))
           separator.release();
       }
@@ -311,7 +311,7 @@ void LegacyMenuImporter::ReadToolbarSection()
     if (kind == QLatin1String("_Toolbar")) {
       if (open)
         Skip(Tr("the tool bar \"%1\" has no closing \"**\" line; it is skipped").arg(open->GetName()));
-      open = std::make_unique<CFxUIToolbarItemImpl>(CFxUIToolbarItemImpl::Button, name);
+      open.reset(CFxUIItemFactory::NewToolbarItem(CFxUIToolbarItemImpl::Button, name));
       open->SetName(arguments[0].trimmed());
       open->SetObjectName(m_group->GetId() + QLatin1Char('_') + name);
       open->SetGroup(m_group);
@@ -332,7 +332,7 @@ void LegacyMenuImporter::ReadToolbarSection()
           definition->SetLargeImage(icon(2), QString());
         }
       }
-      auto button = std::make_unique<CFxUIToolbarItemImpl>();
+      auto button = CFxUIItemFactory::Make<CFxUIToolbarItemImpl>();
       button->SetName(arguments[0].trimmed());
       if (open->GetItems().Add(button.get())) {
         button.release()->SetDefinition(definition);
@@ -416,7 +416,7 @@ void LegacyMenuImporter::ReadPopSection(int number)
     popup->AddAlias(alias);
     if (!target.Add(popup)) {
       Skip(Tr("the menu \"%1\" is defined twice; the second is skipped").arg(popup->GetUID()));
-      delete popup;
+      CFxUIItemFactory::Delete(popup);
       return;
     }
     ReadPopItems(popup->GetItems(), 1);
@@ -493,7 +493,7 @@ void LegacyMenuImporter::ReadPopItems(CFxUIMenuItemCollectionImpl& items, int de
       item->SetUID(name);
     }
     if (!items.Add(item)) {
-      delete item;
+      CFxUIItemFactory::Delete(item);
       Skip(Tr("an entry could not be added; it is skipped"));
     }
     if (last)
@@ -516,7 +516,7 @@ CFxUIItemDefinitionImpl* LegacyMenuImporter::AddDefinition(QString id, const QSt
   definition->SetName(name);
   definition->SetMacro(command);
   if (!definitions.Add(definition)) {
-    delete definition;
+    CFxUIItemFactory::Delete(definition);
     return nullptr;
   }
   if (m_byMacroMade)
@@ -560,7 +560,7 @@ void LegacyMenuImporter::AddAccelerator(CFxUIItemDefinitionImpl* definition, con
     shown.remove(0, 2);
   accelerator->SetName(shown);
   if (!m_group->GetAccelerators().Add(accelerator))
-    delete accelerator;
+    CFxUIItemFactory::Delete(accelerator);
 }
 
 bool LegacyMenuImporter::ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, const QString& popupLabel, int depth)
@@ -589,7 +589,7 @@ bool LegacyMenuImporter::ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, cons
     if (popup && item->GetUID().isEmpty())
       item->SetUID(CFxUIGroupImpl::NewGlobalUID());
     if (!target.Add(item)) {
-      delete item;
+      CFxUIItemFactory::Delete(item);
       continue;
     }
     if (popup) {

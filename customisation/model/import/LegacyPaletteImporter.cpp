@@ -2,6 +2,7 @@
 
 #include "../CFxUIGroupImpl.h"
 #include "../CFxUIItemDefinitionImpl.h"
+#include "../CFxUIItemFactory.h"
 #include "../CFxUIToolbarItemImpl.h"
 #include "LegacyTextFile.h"
 
@@ -65,7 +66,7 @@ void LegacyPaletteImporter::ReadPalettes()
     if (Starts(line, "SETTINGS")) {
       if (!Made())
         break;
-      auto toolbar = std::make_unique<CFxUIToolbarItemImpl>();
+      CFxUIItemFactory::Ptr<CFxUIToolbarItemImpl> toolbar(CFxUIItemFactory::NewToolbarItem());
       current = toolbar.get();
       // Added at once, so it has its identifier before its caption names it (one without a
       // caption gets one too: it is a tool bar, not a separator).
@@ -116,7 +117,7 @@ void LegacyPaletteImporter::ReadButtonsBlock(CFxUIToolbarItemCollectionImpl* ite
     if (!items || m_full || !Made())
       continue;
     const QString rest = line.mid(bitmap ? 12 : 10).trimmed();
-    auto button = std::make_unique<CFxUIToolbarItemImpl>();
+    auto button = CFxUIItemFactory::Make<CFxUIToolbarItemImpl>();
     // Added first, so that the definition it takes is bound inside the group.
     items->Add(button.get());
     CFxUIToolbarItemImpl* b = button.release();
@@ -163,7 +164,7 @@ CFxUIItemDefinitionImpl* LegacyPaletteImporter::FindOrMakeDefinition(const QStri
   // An id taken by a definition of another command is made unique.
   for (int n = 2; m_group->GetDefinitions().FindById(id); ++n)
     id = MakePaletteDefinitionId(caption, macro) + QLatin1Char('_') + QString::number(n);
-  auto d = std::make_unique<CFxUIItemDefinitionImpl>(id);
+  CFxUIItemFactory::Ptr<CFxUIItemDefinitionImpl> d(CFxUIItemFactory::NewDefinition(id));
   d->SetGroup(m_group);
   d->SetMacro(macro + QLatin1Char(' '));
   if (!m_group->GetDefinitions().Add(d.get()))
