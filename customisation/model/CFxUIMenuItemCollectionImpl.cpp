@@ -124,7 +124,7 @@ void CFxUIMenuItemCollectionImpl::AppendCopiesOf(const CFxUIMenuItemCollectionIm
   Append(CopiesOf(source));
 }
 
-CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::ItemAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
 }
@@ -234,4 +234,32 @@ void CFxUIMenuItemCollectionImpl::WriteXml(QDomElement& section) const
 {
   for (auto& p : m_items)
     p->WriteXml(section);
+}
+
+bool CFxUIMenuItemCollectionImpl::Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item)
+{
+  auto* held = dynamic_cast<CFxUIMenuItemImpl*>(anchor);
+  if (anchor && !held)
+    return false;
+  return InsertAfter(held, dynamic_cast<CFxUIMenuItemImpl*>(item));
+}
+
+void CFxUIMenuItemCollectionImpl::Clear(bool deleteItems)
+{
+  if (deleteItems) {
+    Clear();
+    return;
+  }
+  // The items go back to the caller, as Remove hands them.
+  for (auto& p : m_items)
+    p.release()->SetParent(nullptr);
+  m_items.clear();
+  m_held.clear();
+}
+
+CFxUIMenuItem* CFxUIMenuItemCollectionImpl::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    ThrowInvalidIndex();
+  return m_items[size_t(index)].get();
 }

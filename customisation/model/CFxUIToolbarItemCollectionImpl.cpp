@@ -74,7 +74,7 @@ void CFxUIToolbarItemCollectionImpl::Clear(bool deleteItems)
   }
 }
 
-CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
+CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::ItemAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)] : nullptr;
 }
@@ -169,4 +169,19 @@ void CFxUIToolbarItemCollectionImpl::ImportForeign(const QDomElement& root, CFxU
     if (!Add(item))
       delete item;
   }
+}
+
+bool CFxUIToolbarItemCollectionImpl::Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item)
+{
+  auto* held = dynamic_cast<CFxUIToolbarItemImpl*>(anchor);
+  if (anchor && !held)
+    return false;
+  return Insert(held, dynamic_cast<CFxUIToolbarItemImpl*>(item));
+}
+
+CFxUIToolbarItem* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    ThrowInvalidIndex();
+  return m_items[size_t(index)];
 }
