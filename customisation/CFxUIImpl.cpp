@@ -1227,6 +1227,26 @@ void CFxUIImpl::ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, b
       std::erase(menu ? w->GetRootMenuReferences() : w->GetRootToolbarReferences(), reference);
 }
 
+void CFxUIImpl::ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIMenuItemImpl* menu)
+{
+  if (!group || !menu)
+    return;
+  ForgetRootReference(group, menu->GetUID(), true);
+  if (m_popupArea == menu)
+    m_popupArea = nullptr;
+  RebuildMenuBar();
+}
+
+void CFxUIImpl::ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* toolbar)
+{
+  if (!group || !toolbar)
+    return;
+  ForgetRootReference(group, toolbar->GetUID(), false);
+  m_shownToolbars.erase(toolbar);
+  if (CFxToolBarImpl* bar = FindRealisedToolbar(toolbar->GetObjectName()); bar && bar->GetItem() == toolbar)
+    DeleteRealisedToolbar(toolbar);
+}
+
 // ---- listeners and the items' factory
 
 void CFxUIImpl::AddEventHandler(CFxUIEventHandler* handler)

@@ -459,6 +459,11 @@ public:
   static bool UsesLargeButtons();
   // Writes the place of every realised tool bar back into its item.
   void StoreToolbarPlaces();
+  // A menu or tool bar that a client took out of its group's own list (the kernel's Remove)
+  // goes back to the client: it leaves the lists of every workspace and the frame (the menu
+  // bar is rebuilt; the tool bar's Qt tool bar goes, so that nothing keeps the item).
+  void ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIMenuItemImpl* menu);
+  void ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* toolbar);
 
 private:
   // AddGroup's work: the group is taken (owned) when registered.

@@ -1,6 +1,8 @@
 #include "CFxUIMenuItemCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUIMenuItemImpl.h"
 
 #include <algorithm>
@@ -145,7 +147,15 @@ bool CFxUIMenuItemCollectionImpl::Add(CFxUIMenuItem* item)
 
 bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItem* item)
 {
-  return Remove(dynamic_cast<CFxUIMenuItemImpl*>(item));
+  auto* held = dynamic_cast<CFxUIMenuItemImpl*>(item);
+  if (!Remove(held))
+    return false;
+  // A menu out of its group's list is on no menu bar either.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
+      manager && m_group && this == &m_group->GetMenus())
+    manager->ForgetRemovedRootItem(m_group, held);
+  return true;
 }
 
 bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItem* item) const

@@ -1,6 +1,8 @@
 #include "CFxUIToolbarItemCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUIToolbarItemImpl.h"
 
 #include <algorithm>
@@ -86,7 +88,16 @@ bool CFxUIToolbarItemCollectionImpl::Add(CFxUIToolbarItem* item)
 
 bool CFxUIToolbarItemCollectionImpl::Remove(CFxUIToolbarItem* item)
 {
-  return Remove(dynamic_cast<CFxUIToolbarItemImpl*>(item));
+  auto* held = dynamic_cast<CFxUIToolbarItemImpl*>(item);
+  CFxUIGroupImpl* group = m_group;
+  if (!Remove(held))
+    return false;
+  // A tool bar out of its group's list is shown by no workspace and has no Qt tool bar.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
+      manager && group && this == &group->GetToolbars())
+    manager->ForgetRemovedRootItem(group, held);
+  return true;
 }
 
 bool CFxUIToolbarItemCollectionImpl::Contains(const CFxUIToolbarItem* item) const

@@ -227,6 +227,17 @@ TEST_F(RealisationTest, TheRootMenusAreTheMenuBarAndTheWorkspacesList)
   EXPECT_EQ(ui->GetRootMenus(), startup);
   EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
   EXPECT_TRUE(roots->Contains(window));
+
+  // Taken out of its group, the menu is on no workspace's menu bar.
+  m_documents->Open();
+  ASSERT_TRUE(ui->GetMainGroup()->GetMenus().Remove(window));
+  EXPECT_FALSE(m_frame->MenuTitles().contains(QStringLiteral("&Window")));
+  EXPECT_FALSE(roots->Contains(window));
+  const auto& references = ws->GetRootMenuReferences();
+  EXPECT_EQ(std::count_if(references.begin(), references.end(),
+                          [window](const CFxUIWorkspaceImpl::Reference& r) { return r.second == window->GetUID(); }),
+            0);
+  EXPECT_TRUE(ui->GetMainGroup()->GetMenus().Add(window)); // the group owns it again
 }
 
 // The cascade of new drawing windows starts again at the top left once the last drawing is

@@ -573,6 +573,17 @@ TEST_F(RealisationTest, TheRootToolbarsAreTheToolbarsShownAndTheWorkspacesList)
   EXPECT_EQ(roots->GetCount(), 0);
   EXPECT_TRUE(zoom->isHidden());
   EXPECT_TRUE(ui->GetMainGroup()->GetToolbars().Contains(zoom->GetItem())) << "nothing is deleted";
+
+  // Taken out of its group, a tool bar is in no workspace and its Qt tool bar goes.
+  CFxUIToolbarItemImpl* drawItem = draw->GetItem();
+  ASSERT_TRUE(startup->Contains(drawItem));
+  ASSERT_TRUE(ui->GetMainGroup()->GetToolbars().Remove(drawItem));
+  EXPECT_FALSE(startup->Contains(drawItem));
+  EXPECT_EQ(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw")), nullptr);
+  for (CFxUIWorkspaceImpl* w : { ws, m_ui->GetStartupWorkspace() })
+    for (const auto& reference : w->GetRootToolbarReferences())
+      EXPECT_NE(reference.second, drawItem->GetUID());
+  EXPECT_TRUE(ui->GetMainGroup()->GetToolbars().Add(drawItem)); // the group owns it again
 }
 
 // RemoveToolbar hides the tool bar, forgets it and takes it out of every workspace before the
