@@ -432,7 +432,7 @@ void CFxUIImpl::ClearCustomization()
   groups.push_back(m_startup.get());
   for (CFxUIGroupImpl* group : groups)
     for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
-      DeleteRealisedToolbar(group->GetToolbars().GetAt(i));
+      DeleteRealisedToolbar(group->GetToolbars().ItemAt(i));
   m_shownToolbars.clear();
   m_startupWorkspace.reset();
   m_current = nullptr;
@@ -457,7 +457,7 @@ bool HoldsMenu(const CFxUIMenuItemCollectionImpl& items, const CFxUIMenuItemImpl
   if (depth > CFxUIXmlFile::MaxDepth)
     return false;
   for (int i = 0; i < items.GetCount(); ++i) {
-    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    const CFxUIMenuItemImpl* item = items.ItemAt(i);
     if (item == menu || (item && HoldsMenu(item->GetItems(), menu, depth + 1)))
       return true;
   }
@@ -591,11 +591,11 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
     m_startupWorkspace = std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("StartUP"));
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
     for (int i = 0; i < menus.GetCount(); ++i)
-      m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.GetAt(i)->GetUID());
+      m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.ItemAt(i)->GetUID());
     // Its tool bars are what the frame shows while no drawing is open.
     CFxUIToolbarItemCollectionImpl& toolbars = m_startup->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      m_startupWorkspace->GetRootToolbarReferences().emplace_back(m_startup->GetId(), toolbars.GetAt(i)->GetUID());
+      m_startupWorkspace->GetRootToolbarReferences().emplace_back(m_startup->GetId(), toolbars.ItemAt(i)->GetUID());
   }
   if (!mainFile.isEmpty()) {
     LoadMainGroup(mainFile);
@@ -652,17 +652,33 @@ void CFxUIImpl::InstallShortcuts(QWidget* host)
   RealiseShortcuts();
 }
 
-std::vector<CFxUIMenuItemImpl*> CFxUIImpl::GetRootMenus() const
+CFxUIWorkspaceImpl* CFxUIImpl::GetMenuBarWorkspace() const
 {
   CFxUIWorkspaceImpl* ws = m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
-  if (!ws)
-    ws = m_current; // without a start-up menu the workspace stays shown
+  return ws ? ws : m_current; // without a start-up menu the workspace stays shown
+}
+
+std::vector<CFxUIMenuItemImpl*> CFxUIImpl::ShownRootMenus() const
+{
+  CFxUIWorkspaceImpl* ws = GetMenuBarWorkspace();
   return ws ? ws->GetRootMenus(*this) : std::vector<CFxUIMenuItemImpl*>();
+}
+
+CFxUIMenuItemCollection* CFxUIImpl::GetRootMenus()
+{
+  CFxUIWorkspaceImpl* ws = GetMenuBarWorkspace();
+  return ws ? &ws->GetRootMenuList(this) : nullptr;
+}
+
+void CFxUIImpl::RebuildMenuBarOf(const CFxUIWorkspaceImpl& workspace)
+{
+  if (GetMenuBarWorkspace() == &workspace)
+    RebuildMenuBar();
 }
 
 bool CFxUIImpl::FillMenuBar(QMenuBar* bar)
 {
-  return CFxUIMenuBar::Fill(this, bar, GetRootMenus());
+  return CFxUIMenuBar::Fill(this, bar, ShownRootMenus());
 }
 
 void CFxUIImpl::RebuildMenuBar()
@@ -1147,7 +1163,7 @@ bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
   if (MainWindow()) {
     CFxUIToolbarItemCollectionImpl& toolbars = loaded->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i) {
-      CFxUIToolbarItemImpl* item = toolbars.GetAt(i);
+      CFxUIToolbarItemImpl* item = toolbars.ItemAt(i);
       if (CreateToolbar(loaded, item) && item->IsOnByDefault() && m_state == DrawingState)
         ShowToolbar(item, true);
     }
@@ -1181,7 +1197,7 @@ bool CFxUIImpl::RemoveGroup(const CFxString& name)
         return r.first == group->GetId() && toolbars.FindByUID(r.second);
       });
   for (int i = 0; i < toolbars.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* toolbar = toolbars.GetAt(i);
+    CFxUIToolbarItemImpl* toolbar = toolbars.ItemAt(i);
     m_shownToolbars.erase(toolbar);
     DeleteRealisedToolbar(toolbar);
   }
@@ -1201,7 +1217,7 @@ void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspa
   for (int i = 0; i < menus.GetCount(); ++i) {
     // A workspace that kept the menu from an earlier load (its file was not found at a start)
     // keeps one reference to it.
-    const CFxUIWorkspaceImpl::Reference reference{group->GetId(), menus.GetAt(i)->GetUID()};
+    const CFxUIWorkspaceImpl::Reference reference{group->GetId(), menus.ItemAt(i)->GetUID()};
     if (std::find(roots.begin(), roots.end(), reference) == roots.end())
       roots.push_back(reference);
   }
@@ -1220,6 +1236,26 @@ void CFxUIImpl::ForgetRootReference(CFxUIGroupImpl* group, const QString& uid, b
   for (CFxUIWorkspaceImpl* w : workspaces)
     if (w)
       std::erase(menu ? w->GetRootMenuReferences() : w->GetRootToolbarReferences(), reference);
+}
+
+void CFxUIImpl::ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIMenuItemImpl* menu)
+{
+  if (!group || !menu)
+    return;
+  ForgetRootReference(group, menu->GetUID(), true);
+  if (m_popupArea == menu)
+    m_popupArea = nullptr;
+  RebuildMenuBar();
+}
+
+void CFxUIImpl::ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* toolbar)
+{
+  if (!group || !toolbar)
+    return;
+  ForgetRootReference(group, toolbar->GetUID(), false);
+  m_shownToolbars.erase(toolbar);
+  if (CFxToolBarImpl* bar = FindRealisedToolbar(toolbar->GetObjectName()); bar && bar->GetItem() == toolbar)
+    DeleteRealisedToolbar(toolbar);
 }
 
 // ---- listeners and the items' factory

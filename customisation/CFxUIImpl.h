@@ -77,8 +77,15 @@ public:
   // freed and read again: from the current profile's places, or, when no profile gives them,
   // from the places of the last load.
   void ApplyCustomization(bool reload) override;
+  // The workspace whose root menus the menu bar shows: the current one in the drawing state,
+  // else the start-up menu's (the current one when there is no start-up menu); null for none.
+  CFxUIWorkspaceImpl* GetMenuBarWorkspace() const;
   // The root menus the menu bar shows now.
-  std::vector<CFxUIMenuItemImpl*> GetRootMenus() const;
+  std::vector<CFxUIMenuItemImpl*> ShownRootMenus() const;
+  // The same as a collection of the kernel, over the workspace's list (null without one).
+  CFxUIMenuItemCollection* GetRootMenus() override;
+  // After a workspace's root menus changed: the menu bar is rebuilt when it shows them.
+  void RebuildMenuBarOf(const CFxUIWorkspaceImpl& workspace);
   CFxUIWorkspaceImpl* GetStartupWorkspace() const override { return m_startupWorkspace.get(); }
   // Makes the workspace current and shows it (in the drawing state); the profile remembers
   // it. False when no workspace has that name.
@@ -409,10 +416,18 @@ public:
   void RebuildToolbars() override { RefreshToolbars(); }
   // Shows the current workspace's root tool bars and hides the other realised ones.
   void ShowWorkspaceToolbars();
-  // The root tool bars the frame shows now: none with the clean screen on; the current
-  // workspace's in the drawing state, else the start-up workspace's.
-  std::vector<CFxUIToolbarItemImpl*> GetRootToolbars() const;
-  // Hides every shown tool bar, then shows the root tool bars (GetRootToolbars), with the main
+  // The workspace whose root tool bars the frame shows: none with the clean screen on; the
+  // current workspace in the drawing state, else the start-up workspace.
+  CFxUIWorkspaceImpl* GetToolbarWorkspace() const;
+  // The root tool bars the frame shows now (those of GetToolbarWorkspace).
+  std::vector<CFxUIToolbarItemImpl*> ShownRootToolbars() const;
+  // The same as a collection of the kernel, over the workspace's list (null without one).
+  CFxUIToolbarItemCollection* GetRootToolbars() override;
+  // A tool bar joined or left a workspace's root tool bars: when the frame shows that
+  // workspace's tool bars it is shown (realised first when it has no Qt tool bar yet) or
+  // hidden; no workspace's list changes here.
+  void ShowRootToolbarOf(const CFxUIWorkspaceImpl& workspace, CFxUIToolbarItemImpl* item, bool show);
+  // Hides every shown tool bar, then shows the root tool bars (ShownRootToolbars), with the main
   // window's signals blocked meanwhile (the dockable windows are left as they are).
   void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
@@ -420,7 +435,7 @@ public:
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
   // A tool bar was shown or hidden (its item's SetVisible): it joins or leaves the shown tool
-  // bars and the root tool bars of GetRootToolbars, so that the workspace remembers what the
+  // bars and the root tool bars of GetToolbarWorkspace, so that the workspace remembers what the
   // user chose. Nothing while the stored layout is restored; the root tool bars are left alone
   // while tool bars are made or the frame shows the root tool bars itself.
   void SetToolbarShown(CFxUIToolbarItemImpl* item, bool shown);
@@ -447,6 +462,11 @@ public:
   static bool UsesLargeButtons();
   // Writes the place of every realised tool bar back into its item.
   void StoreToolbarPlaces();
+  // A menu or tool bar that a client took out of its group's own list (the kernel's Remove)
+  // goes back to the client: it leaves the lists of every workspace and the frame (the menu
+  // bar is rebuilt; the tool bar's Qt tool bar goes, so that nothing keeps the item).
+  void ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIMenuItemImpl* menu);
+  void ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* toolbar);
 
 private:
   // AddGroup's work: the group is taken (owned) when registered.

@@ -80,8 +80,8 @@ std::vector<CFxUIToolbarItemImpl*> CFxUIImpl::FindToolbarsByName(const QString& 
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     const CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      if (Named(toolbars.GetAt(i), name))
-        found.push_back(toolbars.GetAt(i));
+      if (Named(toolbars.ItemAt(i), name))
+        found.push_back(toolbars.ItemAt(i));
   }
   return found;
 }
@@ -92,7 +92,7 @@ std::vector<CFxUIToolbarEntry> CFxUIImpl::ListToolbars(bool matrixOnly) const
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     const CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i) {
-      const CFxUIToolbarItemImpl* item = toolbars.GetAt(i);
+      const CFxUIToolbarItemImpl* item = toolbars.ItemAt(i);
       if (!matrixOnly || item->IsInMatrixToolbar())
         list.push_back({ item->GetUID(), item->GetName(), group->GetName() });
     }
@@ -115,14 +115,14 @@ bool CFxUIImpl::LoadToolbarGroup(const QString& path, QStringList& report)
   if (m_current) {
     std::vector<CFxUIWorkspaceImpl::Reference>& roots = m_current->GetRootToolbarReferences();
     for (int i = 0; i < toolbars.GetCount(); ++i) {
-      const CFxUIWorkspaceImpl::Reference reference{ loaded->GetId(), toolbars.GetAt(i)->GetUID() };
+      const CFxUIWorkspaceImpl::Reference reference{ loaded->GetId(), toolbars.ItemAt(i)->GetUID() };
       if (std::find(roots.begin(), roots.end(), reference) == roots.end())
         roots.push_back(reference);
     }
   }
   ApplyCustomization(false);
   for (int i = 0; i < toolbars.GetCount(); ++i)
-    SetToolbarVisible(toolbars.GetAt(i), true);
+    SetToolbarVisible(toolbars.ItemAt(i), true);
   if (!SaveCustomization())
     report << m_report.mid(before + report.size());
   return true;
@@ -159,8 +159,8 @@ bool CFxUIImpl::UnloadToolbarGroup(const QString& name)
     CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
     bool tookOne = false;
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      if (Named(toolbars.GetAt(i), name)) {
-        RemoveToolbar(toolbars.GetAt(i));
+      if (Named(toolbars.ItemAt(i), name)) {
+        RemoveToolbar(toolbars.ItemAt(i));
         removed = tookOne = true;
         break;
       }
@@ -197,7 +197,7 @@ void CFxUIImpl::ShowAllToolbars(bool show)
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      SetToolbarVisible(toolbars.GetAt(i), show);
+      SetToolbarVisible(toolbars.ItemAt(i), show);
   }
   ApplyCustomization(false);
 }
@@ -209,7 +209,7 @@ bool CFxUIImpl::ToolbarExists(const QString& name) const
   for (CFxUIGroupImpl* group : GetGroupsByName()) {
     const CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      if (Named(toolbars.GetAt(i), name))
+      if (Named(toolbars.ItemAt(i), name))
         return true;
   }
   return false;

@@ -22,7 +22,7 @@ CFxUIMenuItemImpl* findIn(const CFxUIMenuItemCollectionImpl& items, const CFxUIM
   if (depth > kMaxDepth)
     return nullptr;
   for (int i = 0; i < items.GetCount(); ++i) {
-    CFxUIMenuItemImpl* item = items.GetAt(i);
+    CFxUIMenuItemImpl* item = items.ItemAt(i);
     if (!item)
       continue;
     if (item == wanted)
@@ -38,7 +38,7 @@ CFxUIToolbarItemImpl* findIn(const CFxUIToolbarItemCollectionImpl& items, const 
   if (depth > kMaxDepth)
     return nullptr;
   for (int i = 0; i < items.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* item = items.GetAt(i);
+    CFxUIToolbarItemImpl* item = items.ItemAt(i);
     if (!item)
       continue;
     if (item == wanted)
@@ -53,7 +53,7 @@ template <class Collection, class Item>
 int positionIn(const Collection& items, const Item* item)
 {
   for (int i = 0; i < items.GetCount(); ++i)
-    if (items.GetAt(i) == item)
+    if (items.ItemAt(i) == item)
       return i;
   return -1;
 }
@@ -168,7 +168,7 @@ std::vector<CFxUIMenuItem*> CFxUIImpl::GetGroupMenus(const CFxUIGroup* group) co
       continue;
     const CFxUIMenuItemCollectionImpl& menus = g->GetMenus();
     for (int i = 0; i < menus.GetCount(); ++i)
-      out.push_back(menus.GetAt(i));
+      out.push_back(menus.ItemAt(i));
   }
   return out;
 }
@@ -181,7 +181,7 @@ std::vector<CFxUIToolbarItem*> CFxUIImpl::GetGroupToolbars(const CFxUIGroup* gro
       continue;
     const CFxUIToolbarItemCollectionImpl& toolbars = g->GetToolbars();
     for (int i = 0; i < toolbars.GetCount(); ++i)
-      out.push_back(toolbars.GetAt(i));
+      out.push_back(toolbars.ItemAt(i));
   }
   return out;
 }
@@ -192,7 +192,7 @@ std::vector<CFxUIMenuItem*> CFxUIImpl::GetMenuEntries(const CFxUIMenuItem* menu)
   if (CFxUIMenuItemImpl* held = FindHeldMenuItem(menu)) {
     const CFxUIMenuItemCollectionImpl& items = held->GetItems();
     for (int i = 0; i < items.GetCount(); ++i)
-      out.push_back(items.GetAt(i));
+      out.push_back(items.ItemAt(i));
   }
   return out;
 }
@@ -203,7 +203,7 @@ std::vector<CFxUIToolbarItem*> CFxUIImpl::GetToolbarButtons(const CFxUIToolbarIt
   if (CFxUIToolbarItemImpl* held = FindHeldToolbarItem(toolbar)) {
     const CFxUIToolbarItemCollectionImpl& items = held->GetItems();
     for (int i = 0; i < items.GetCount(); ++i)
-      out.push_back(items.GetAt(i));
+      out.push_back(items.ItemAt(i));
   }
   return out;
 }
@@ -306,7 +306,7 @@ CFxUIMenuItem* CFxUIImpl::AddMenuEntry(const CFxUIMenuItem* menu, int index, CFx
   if (kind != CFxUIEntryKind::Separator)
     entry->SetName(label);
   CFxUIMenuItemCollectionImpl& entries = held->GetItems();
-  const CFxUIMenuItemImpl* anchor = entries.GetAt(index);
+  const CFxUIMenuItemImpl* anchor = entries.ItemAt(index);
   const bool placed = anchor ? entries.InsertAfter(anchor, entry) : entries.Add(entry);
   if (!placed) {
     DeleteMenuItem(entry);
@@ -400,7 +400,7 @@ CFxUIToolbarItem* CFxUIImpl::AddToolbarButton(const CFxUIToolbarItem* toolbar, i
     return nullptr;
   CFxUIToolbarItemImpl* button = CreateTransientToolbarItem(CFxUIToolbarItemImpl::Button);
   CFxUIToolbarItemCollectionImpl& buttons = held->GetItems();
-  CFxUIToolbarItemImpl* anchor = buttons.GetAt(index);
+  CFxUIToolbarItemImpl* anchor = buttons.ItemAt(index);
   if (!separator)
     button->SetName(name);
   const bool placed = anchor ? buttons.Insert(anchor, button) : buttons.Add(button);

@@ -138,7 +138,7 @@ bool CFxUIImpl::ShowCommandContextMenu()
       separator->MakeSeparator();
       menu->GetItems().Add(separator);
       while (objects->GetItems().GetCount() > 0) {
-        CFxUIMenuItemImpl* item = objects->GetItems().GetAt(0);
+        CFxUIMenuItemImpl* item = objects->GetItems().ItemAt(0);
         objects->GetItems().Remove(item);
         menu->GetItems().Add(item);
       }
@@ -176,7 +176,7 @@ CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectN
     CFxUIMenuItemCollectionImpl& menus = group->GetContextMenus();
     const CFxUIMenuItemImpl* found = nullptr;
     for (int i = 0; i < menus.GetCount() && !found; ++i) {
-      const CFxUIMenuItemImpl* candidate = menus.GetAt(i);
+      const CFxUIMenuItemImpl* candidate = menus.ItemAt(i);
       if (candidate->GetType() != kind || candidate->IsObsolete())
         continue;
       if (kind == CFxUIMenuItemImpl::ObjectContext

@@ -132,10 +132,10 @@ bool CFxUIImpl::CreateAllToolbars()
   m_shownToolbars.clear();
   for (const auto& group : m_groups)
     for (int i = 0; i < group->GetToolbars().GetCount(); ++i)
-      CreateToolbar(group.get(), group->GetToolbars().GetAt(i));
+      CreateToolbar(group.get(), group->GetToolbars().ItemAt(i));
   if (m_startup)
     for (int i = 0; i < m_startup->GetToolbars().GetCount(); ++i)
-      CreateToolbar(m_startup.get(), m_startup->GetToolbars().GetAt(i));
+      CreateToolbar(m_startup.get(), m_startup->GetToolbars().ItemAt(i));
   return true;
 }
 
@@ -228,7 +228,7 @@ bool CFxUIImpl::FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& butto
     return false;
   const bool large = UsesLargeButtons();
   for (int i = 0; i < buttons.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* button = buttons.GetAt(i);
+    CFxUIToolbarItemImpl* button = buttons.ItemAt(i);
     if (!button)
       continue;
     switch (button->GetType()) {
@@ -286,7 +286,7 @@ void CFxUIImpl::RefreshToolbars()
     groups.push_back(m_startup.get());
   for (CFxUIGroupImpl* group : groups)
     for (int i = 0; i < group->GetToolbars().GetCount(); ++i) {
-      CFxUIToolbarItemImpl* item = group->GetToolbars().GetAt(i);
+      CFxUIToolbarItemImpl* item = group->GetToolbars().ItemAt(i);
       if (item->IsObsolete())
         continue;
       if (item->GetObjectName().isEmpty())
@@ -321,12 +321,32 @@ void CFxUIImpl::ShowWorkspaceToolbars()
   m_current->GetDockableWindows().ApplyPlacement();
 }
 
-std::vector<CFxUIToolbarItemImpl*> CFxUIImpl::GetRootToolbars() const
+CFxUIWorkspaceImpl* CFxUIImpl::GetToolbarWorkspace() const
 {
   if (m_cleanScreen)
-    return {};
-  const CFxUIWorkspaceImpl* ws = m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
+    return nullptr;
+  return m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
+}
+
+std::vector<CFxUIToolbarItemImpl*> CFxUIImpl::ShownRootToolbars() const
+{
+  const CFxUIWorkspaceImpl* ws = GetToolbarWorkspace();
   return ws ? ws->GetRootToolbars(*this) : std::vector<CFxUIToolbarItemImpl*>();
+}
+
+CFxUIToolbarItemCollection* CFxUIImpl::GetRootToolbars()
+{
+  CFxUIWorkspaceImpl* ws = GetToolbarWorkspace();
+  return ws ? &ws->GetRootToolbarList(this) : nullptr;
+}
+
+void CFxUIImpl::ShowRootToolbarOf(const CFxUIWorkspaceImpl& workspace, CFxUIToolbarItemImpl* item, bool show)
+{
+  if (!item || GetToolbarWorkspace() != &workspace)
+    return;
+  // The list has changed already: showing or hiding leaves the workspaces' lists alone.
+  const CountScope keepRoots(m_keepRootToolbars);
+  SetToolbarVisible(item, show);
 }
 
 void CFxUIImpl::ShowRootToolbars()
@@ -348,7 +368,7 @@ void CFxUIImpl::ShowRootToolbars()
     for (CFxUIToolbarItemImpl* item : shown)
       ShowToolbar(item, false);
   }
-  for (CFxUIToolbarItemImpl* item : GetRootToolbars())
+  for (CFxUIToolbarItemImpl* item : ShownRootToolbars())
     ShowToolbar(item, true);
 }
 
@@ -462,7 +482,7 @@ void CFxUIImpl::ApplyToolbarLocks()
   const int lockui = CFxUIContextImpl::ApplicationInt(u"LOCKUI");
   for (const auto& group : m_groups)
     for (int i = 0; i < group->GetToolbars().GetCount(); ++i) {
-      CFxUIToolbarItemImpl* item = group->GetToolbars().GetAt(i);
+      CFxUIToolbarItemImpl* item = group->GetToolbars().ItemAt(i);
       CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
       if (!bar)
         continue;

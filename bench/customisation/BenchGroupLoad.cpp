@@ -45,12 +45,12 @@ QString Generate(const QTemporaryDir& dir, int times)
       big.GetDefinitions().Add(n);
     }
     for (int m = 0; m < source.GetMenus().GetCount(); ++m) {
-      CFxUIMenuItemImpl* menu = source.GetMenus().GetAt(m);
+      CFxUIMenuItemImpl* menu = source.GetMenus().ItemAt(m);
       auto* root = new CFxUIMenuItemImpl(menu->GetType(), QString(), QString(), menu->GetUID() + suffix);
       root->SetName(menu->GetName());
       big.GetMenus().Add(root);
       for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
-        CFxUIMenuItemImpl* e = menu->GetItems().GetAt(i);
+        CFxUIMenuItemImpl* e = menu->GetItems().ItemAt(i);
         auto* n = new CFxUIMenuItemImpl();
         n->SetName(e->GetName());
         root->GetItems().Add(n);

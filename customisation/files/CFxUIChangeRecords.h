@@ -142,9 +142,9 @@ template <class Coll, class Ops> bool WritePositionalRecords(QDomElement& sectio
     wrote = true;
   };
   for (int i = 0; i < current.GetCount(); ++i) {
-    const auto* now = current.GetAt(i);
+    const auto* now = current.ItemAt(i);
     if (now->IsSeparator()) {
-      const auto* b = base.GetAt(i);
+      const auto* b = base.ItemAt(i);
       if (b && b->IsSeparator() && !matched[size_t(i)]) {
         matched[size_t(i)] = true;
       } else {
@@ -157,13 +157,13 @@ template <class Coll, class Ops> bool WritePositionalRecords(QDomElement& sectio
     int j = -1;
     if (!now->GetUID().isEmpty())
       for (int k = 0; k < base.GetCount() && j < 0; ++k)
-        if (!matched[size_t(k)] && !base.GetAt(k)->IsSeparator() && base.GetAt(k)->GetUID() == now->GetUID())
+        if (!matched[size_t(k)] && !base.ItemAt(k)->IsSeparator() && base.ItemAt(k)->GetUID() == now->GetUID())
           j = k;
     if (j >= 0) {
       matched[size_t(j)] = true;
       QDomElement record = doc.createElement(QStringLiteral("changed"));
       record.setAttribute(QStringLiteral("UID"), now->GetUID());
-      if (ops.writeChanges(record, *now, *base.GetAt(j)))
+      if (ops.writeChanges(record, *now, *base.ItemAt(j)))
         append(record);
       if (j != i) {
         QDomElement moved = doc.createElement(QStringLiteral("moved"));
@@ -182,7 +182,7 @@ template <class Coll, class Ops> bool WritePositionalRecords(QDomElement& sectio
   for (int j = 0; j < base.GetCount(); ++j) {
     if (matched[size_t(j)])
       continue;
-    const auto* gone = base.GetAt(j);
+    const auto* gone = base.ItemAt(j);
     QDomElement record = doc.createElement(QStringLiteral("removed"));
     if (gone->IsSeparator() || gone->GetUID().isEmpty())
       record.setAttribute(QStringLiteral("index"), j);
@@ -200,7 +200,7 @@ template <class Coll, class Ops> bool WritePositionalRecords(QDomElement& sectio
 // end (or none) appends: no record's item is dropped.
 template <class Coll, class Ops> void ApplyPositionalRecords(const QDomElement& section, Coll& coll, Ops& ops)
 {
-  using Item = std::remove_pointer_t<decltype(coll.GetAt(0))>;
+  using Item = std::remove_pointer_t<decltype(coll.ItemAt(0))>;
   std::vector<Item*> gone;
   ForEachChild(section, "removed", [&](const QDomElement& r) {
     Item* item = nullptr;
@@ -208,12 +208,12 @@ template <class Coll, class Ops> void ApplyPositionalRecords(const QDomElement& 
     if (!uid.isEmpty()) {
       item = coll.FindByUID(uid);
     } else if (r.hasAttribute(QStringLiteral("index"))) {
-      Item* at = coll.GetAt(Position(r, "index"));
+      Item* at = coll.ItemAt(Position(r, "index"));
       item = at && at->IsSeparator() ? at : nullptr;
     } else {
       for (int i = 0; i < coll.GetCount() && !item; ++i)
-        if (coll.GetAt(i)->GetUID().isEmpty())
-          item = coll.GetAt(i);
+        if (coll.ItemAt(i)->GetUID().isEmpty())
+          item = coll.ItemAt(i);
     }
     if (item && std::find(gone.begin(), gone.end(), item) == gone.end())
       gone.push_back(item);

@@ -79,7 +79,7 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
 void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped)
 {
   for (int i = 0; i < GetItems().GetCount(); ++i) {
-    CFxUIMenuItemImpl* sub = GetItems().GetAt(i);
+    CFxUIMenuItemImpl* sub = GetItems().ItemAt(i);
     if (sub->GetPopupReference().isEmpty())
       continue;
     if (depth >= kMaxPopupDepth) {
@@ -134,7 +134,7 @@ bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element)
   }
   for (CFxUIMenuItemCollectionImpl* menus : {&m_contextMenus, &m_menus})
     for (int i = 0; i < menus->GetCount(); ++i)
-      menus->GetAt(i)->ResolvePopupReferences(popups, 0, skipped);
+      menus->ItemAt(i)->ResolvePopupReferences(popups, 0, skipped);
   skipped.removeDuplicates();
   m_report << skipped;
   return true;

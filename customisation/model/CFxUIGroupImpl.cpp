@@ -577,7 +577,7 @@ void streamMenus(QXmlStreamWriter& writer, const QString& section, const CFxUIMe
 {
   writer.writeStartElement(section);
   for (int i = 0; i < menus.GetCount(); ++i)
-    menus.GetAt(i)->StreamXml(writer);
+    menus.ItemAt(i)->StreamXml(writer);
   writer.writeEndElement();
 }
 } // namespace
@@ -609,7 +609,7 @@ void CFxUIGroupImpl::StreamXml(QXmlStreamWriter& writer) const
     } else if (section == QLatin1String("toolbars")) {
       CFxSettings* settings = CFxUIToolbarItemImpl::CurrentProfileSettings();
       streamItems(writer, section, m_toolbars.GetCount(),
-                  [this, settings](int i, QDomElement& e) { m_toolbars.GetAt(i)->WriteXml(e, true, settings); });
+                  [this, settings](int i, QDomElement& e) { m_toolbars.ItemAt(i)->WriteXml(e, true, settings); });
     } else if (section == QLatin1String("shortcut_keys")) {
       streamItems(writer, section, m_accelerators.GetCount(),
                   [this](int i, QDomElement& e) { m_accelerators.GetAt(i)->WriteXml(e); });

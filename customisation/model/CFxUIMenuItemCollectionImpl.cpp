@@ -1,6 +1,8 @@
 #include "CFxUIMenuItemCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUIMenuItemImpl.h"
 
 #include <algorithm>
@@ -127,7 +129,7 @@ void CFxUIMenuItemCollectionImpl::AppendCopiesOf(const CFxUIMenuItemCollectionIm
   Append(CopiesOf(source));
 }
 
-CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::ItemAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
 }
@@ -148,7 +150,15 @@ bool CFxUIMenuItemCollectionImpl::Add(CFxUIMenuItem* item)
 
 bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItem* item)
 {
-  return Remove(dynamic_cast<CFxUIMenuItemImpl*>(item));
+  auto* held = dynamic_cast<CFxUIMenuItemImpl*>(item);
+  if (!Remove(held))
+    return false;
+  // A menu out of its group's list is on no menu bar either.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
+      manager && m_group && this == &m_group->GetMenus())
+    manager->ForgetRemovedRootItem(m_group, held);
+  return true;
 }
 
 bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItem* item) const
@@ -237,4 +247,32 @@ void CFxUIMenuItemCollectionImpl::WriteXml(QDomElement& section) const
 {
   for (auto& p : m_items)
     p->WriteXml(section);
+}
+
+bool CFxUIMenuItemCollectionImpl::Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item)
+{
+  auto* held = dynamic_cast<CFxUIMenuItemImpl*>(anchor);
+  if (anchor && !held)
+    return false;
+  return InsertAfter(held, dynamic_cast<CFxUIMenuItemImpl*>(item));
+}
+
+void CFxUIMenuItemCollectionImpl::Clear(bool deleteItems)
+{
+  if (deleteItems) {
+    Clear();
+    return;
+  }
+  // The items go back to the caller, as Remove hands them.
+  for (auto& p : m_items)
+    p.release()->SetParent(nullptr);
+  m_items.clear();
+  m_held.clear();
+}
+
+CFxUIMenuItem* CFxUIMenuItemCollectionImpl::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    ThrowInvalidIndex();
+  return m_items[size_t(index)].get();
 }

@@ -35,7 +35,9 @@ public:
   void Clear();
   int GetCount() const override { return int(m_items.size()); }
   // Null outside the list.
-  CFxUIMenuItemImpl* GetAt(int index) const;
+  CFxUIMenuItemImpl* ItemAt(int index) const;
+  // The same through the kernel: throws OdError_InvalidIndex outside the list.
+  CFxUIMenuItem* GetAt(int index) const override;
   bool Contains(const CFxUIMenuItemImpl* item) const;
   void SetGroup(CFxUIGroupImpl* group);
   CFxUIGroupImpl* GetGroup() const { return m_group; }
@@ -45,6 +47,8 @@ public:
   bool Add(CFxUIMenuItem* item) override;
   bool Remove(CFxUIMenuItem* item) override;
   bool Contains(const CFxUIMenuItem* item) const override;
+  bool Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item) override;
+  void Clear(bool deleteItems) override;
   void SetGroup(CFxUIGroup* group) override { SetGroup(GroupImplOf(group)); }
 
   CFxUIMenuItemImpl* FindByUID(const QString& uid) const;

@@ -201,6 +201,6 @@ void CFxUIMenuItemImpl::StreamXml(QXmlStreamWriter& writer) const
   CFxUIXmlFile::StreamElement(writer, WriteOwnXml(parent), false);
   const CFxUIMenuItemCollectionImpl& items = GetItems();
   for (int i = 0; i < items.GetCount(); ++i)
-    items.GetAt(i)->StreamXml(writer);
+    items.ItemAt(i)->StreamXml(writer);
   writer.writeEndElement();
 }

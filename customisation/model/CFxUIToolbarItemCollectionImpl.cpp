@@ -2,6 +2,8 @@
 
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemFactory.h"
+#include "CFxUIImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxUIToolbarItemImpl.h"
 
 #include <algorithm>
@@ -75,7 +77,7 @@ void CFxUIToolbarItemCollectionImpl::Clear(bool deleteItems)
   }
 }
 
-CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
+CFxUIToolbarItemImpl* CFxUIToolbarItemCollectionImpl::ItemAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)] : nullptr;
 }
@@ -87,7 +89,16 @@ bool CFxUIToolbarItemCollectionImpl::Add(CFxUIToolbarItem* item)
 
 bool CFxUIToolbarItemCollectionImpl::Remove(CFxUIToolbarItem* item)
 {
-  return Remove(dynamic_cast<CFxUIToolbarItemImpl*>(item));
+  auto* held = dynamic_cast<CFxUIToolbarItemImpl*>(item);
+  CFxUIGroupImpl* group = m_group;
+  if (!Remove(held))
+    return false;
+  // A tool bar out of its group's list is shown by no workspace and has no Qt tool bar.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
+      manager && group && this == &group->GetToolbars())
+    manager->ForgetRemovedRootItem(group, held);
+  return true;
 }
 
 bool CFxUIToolbarItemCollectionImpl::Contains(const CFxUIToolbarItem* item) const
@@ -170,4 +181,19 @@ void CFxUIToolbarItemCollectionImpl::ImportForeign(const QDomElement& root, CFxU
     if (!Add(item))
       CFxUIItemFactory::Delete(item);
   }
+}
+
+bool CFxUIToolbarItemCollectionImpl::Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item)
+{
+  auto* held = dynamic_cast<CFxUIToolbarItemImpl*>(anchor);
+  if (anchor && !held)
+    return false;
+  return Insert(held, dynamic_cast<CFxUIToolbarItemImpl*>(item));
+}
+
+CFxUIToolbarItem* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    ThrowInvalidIndex();
+  return m_items[size_t(index)];
 }

@@ -35,10 +35,12 @@ public:
   // it is not held.
   bool Remove(CFxUIToolbarItemImpl* item);
   // Unlinks every item; with deleteItems an owning collection deletes the non-transient ones.
-  void Clear(bool deleteItems);
+  void Clear(bool deleteItems) override;
   int GetCount() const override { return int(m_items.size()); }
   // Null outside the list.
-  CFxUIToolbarItemImpl* GetAt(int index) const;
+  CFxUIToolbarItemImpl* ItemAt(int index) const;
+  // The same through the kernel: throws OdError_InvalidIndex outside the list.
+  CFxUIToolbarItem* GetAt(int index) const override;
   bool Contains(const CFxUIToolbarItemImpl* item) const { return m_held.contains(item); }
   void SetGroup(CFxUIGroupImpl* group);
   CFxUIGroupImpl* GetGroup() const { return m_group; }
@@ -50,6 +52,7 @@ public:
   bool Add(CFxUIToolbarItem* item) override;
   bool Remove(CFxUIToolbarItem* item) override;
   bool Contains(const CFxUIToolbarItem* item) const override;
+  bool Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item) override;
   void SetGroup(CFxUIGroup* group) override { SetGroup(GroupImplOf(group)); }
 
   CFxUIToolbarItemImpl* FindByUID(const QString& uid) const;

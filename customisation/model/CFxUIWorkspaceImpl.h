@@ -5,6 +5,7 @@
 // so a menu of a group that is missing this session is not lost from the file.
 #include "CFxUIDockableWindowCollectionImpl.h"
 #include "CFxUIItems.h"
+#include "CFxUIRootListsImpl.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -22,6 +23,8 @@ public:
 
   CFxUIWorkspaceImpl(QString name = QString(), QString path = QString())
       : m_name(std::move(name)), m_path(std::move(path)) {}
+  CFxUIWorkspaceImpl(const CFxUIWorkspaceImpl&) = delete;
+  CFxUIWorkspaceImpl& operator=(const CFxUIWorkspaceImpl&) = delete;
 
   // Reads the workspace file; false when it cannot be parsed (GetReport says why).
   bool Load(const QString& path);
@@ -72,6 +75,18 @@ public:
   std::vector<CFxUIMenuItemImpl*> GetRootMenus(const CFxUIImpl& manager) const;
   // The root tool bars that the loaded groups still hold, in order.
   std::vector<CFxUIToolbarItemImpl*> GetRootToolbars(const CFxUIImpl& manager) const;
+  // The two reference lists as the kernel's collections of the items they resolve to, bound
+  // to the manager whose groups resolve them.
+  CFxUIRootMenusImpl& GetRootMenuList(CFxUIImpl* manager)
+  {
+    m_rootMenuList.Bind(manager);
+    return m_rootMenuList;
+  }
+  CFxUIRootToolbarsImpl& GetRootToolbarList(CFxUIImpl* manager)
+  {
+    m_rootToolbarList.Bind(manager);
+    return m_rootToolbarList;
+  }
   // The dockable windows, first bound to the main window's docks (new docks are added).
   CFxUIDockableWindowCollectionImpl& GetDockableWindows();
   // The entries as they are, without binding.
@@ -85,6 +100,8 @@ private:
   std::vector<Reference> m_rootMenus;
   std::vector<Reference> m_rootToolbars;
   CFxUIDockableWindowCollectionImpl m_dockableWindows;
+  CFxUIRootMenusImpl m_rootMenuList{ *this };
+  CFxUIRootToolbarsImpl m_rootToolbarList{ *this };
   QStringList m_report;
   bool m_loadedCleanly = false;
 };

@@ -53,7 +53,7 @@ CFxFlyoutToolButton::CFxFlyoutToolButton(CFxUIImpl* manager, CFxUIToolbarItemImp
   QAction* first = nullptr;
   CFxUIToolbarItemCollectionImpl& buttons = target->GetItems();
   for (int i = 0; i < buttons.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* button = buttons.GetAt(i);
+    CFxUIToolbarItemImpl* button = buttons.ItemAt(i);
     if (button->GetType() == CFxUIToolbarItemImpl::Flyout) {
       if (!IsInFlyoutChain(button->GetDefinitionRef()))
         m_flyout->addWidget(new CFxFlyoutToolButton(manager, button, large, m_flyout));

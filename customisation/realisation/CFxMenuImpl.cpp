@@ -122,7 +122,7 @@ void CFxMenuImpl::Fill()
                       && (CFxUtils::GetAppVariableInt("INPUTHISTORYMODE", 15) & (1 | 2 | 4));
   CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
   for (int i = 0; i < items.GetCount(); ++i) {
-    CFxUIMenuItemImpl* item = items.GetAt(i);
+    CFxUIMenuItemImpl* item = items.ItemAt(i);
     if (recentWanted && item && !item->IsObsolete() && item->IsSeparator()) {
       AddRecentInputMenu(Tr("Recent Input"));
       recentWanted = false;
@@ -217,7 +217,7 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
   if (!item->HasNoItems()) {
     const CFxUIMenuItemCollectionImpl& items = item->GetItems();
     for (int i = 0; i < items.GetCount(); ++i)
-      if (IsOffered(items.GetAt(i)))
+      if (IsOffered(items.ItemAt(i)))
         return true;
     return false;
   }
@@ -292,7 +292,7 @@ void CFxMenuImpl::AddPopup(CFxUIMenuItemImpl* item)
   // entries needs no drawing.
   const CFxUIMenuItemCollectionImpl& items = item->GetItems();
   for (int i = 0; i < items.GetCount() && !CFxUIContextImpl::HasActiveDocument(); ++i) {
-    const CFxUIItemDefinitionImpl* definition = items.GetAt(i) ? items.GetAt(i)->GetDefinition() : nullptr;
+    const CFxUIItemDefinitionImpl* definition = items.ItemAt(i) ? items.ItemAt(i)->GetDefinition() : nullptr;
     if (definition && !definition->NeedsDocument())
       return;
   }
@@ -418,7 +418,7 @@ void CFxMenuImpl::AddStartupToolbars(CFxUIMenuItemImpl* item)
   auto* action = Made(new CFxToolbarAction(m_manager, item->GetName(), item->GetDefinition()->GetDescription(), this));
   CFxUIGroupImpl* startup = m_manager ? m_manager->GetStartupGroup() : nullptr;
   if (startup && startup->GetToolbars().GetCount() > 0) {
-    action->setChecked(startup->GetToolbars().GetAt(0)->IsVisible());
+    action->setChecked(startup->GetToolbars().ItemAt(0)->IsVisible());
     CFxDocumentManager* documents = Documents();
     if (documents && documents->GetDocumentCount() > 0)
       action->setChecked(false);

@@ -19,7 +19,7 @@ void CFxToolbarAction::OnTriggered(bool checked)
     return;  // without a main window no tool bar is realised: nothing is found below
   CFxUIToolbarItemCollectionImpl& toolbars = startup->GetToolbars();
   for (int i = 0; i < toolbars.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* item = toolbars.GetAt(i);
+    CFxUIToolbarItemImpl* item = toolbars.ItemAt(i);
     if (CFxToolBarImpl* bar = item ? m_manager->FindRealisedToolbar(item->GetObjectName()) : nullptr) {
       item->SetVisible(checked);
       bar->setVisible(checked);

@@ -38,7 +38,7 @@ Parts Split(const QString& command)
 CFxUIMenuItemImpl* FindInItems(CFxUIMenuItemCollectionImpl& items, const QString& id)
 {
   for (int i = 0; i < items.GetCount(); ++i) {
-    CFxUIMenuItemImpl* item = items.GetAt(i);
+    CFxUIMenuItemImpl* item = items.ItemAt(i);
     if (item->GetDefinition() && item->GetDefinition()->GetId().compare(id, Qt::CaseInsensitive) == 0)
       return item;
     if (CFxUIMenuItemImpl* found = FindInItems(item->GetItems(), id))
@@ -63,7 +63,7 @@ CFxUIMenuItemImpl* FindByPosition(CFxUIImpl& manager, const Parts& p)
   const std::vector<CFxUIMenuItemImpl*> roots = workspace->GetRootMenus(manager);
   if (m < 0 || m >= int(roots.size()))
     return nullptr;
-  return roots[size_t(m)]->GetItems().GetAt(n);
+  return roots[size_t(m)]->GetItems().ItemAt(n);
 }
 
 QString MarkOf(const QString& name)

@@ -126,7 +126,7 @@ QStringList Names(const CFxUIMenuItemImpl* menu)
 {
   QStringList out;
   for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
-    const CFxUIMenuItemImpl* item = menu->GetItems().GetAt(i);
+    const CFxUIMenuItemImpl* item = menu->GetItems().ItemAt(i);
     out << (item->IsSeparator() ? QStringLiteral("-") : item->GetName());
   }
   return out;
@@ -175,7 +175,7 @@ TEST(ContextMenuGather, EveryGroupGivesItsFirstMenuOfTheKindAndExtensionsStandBe
   EXPECT_EQ(giving.used, 1);
   EXPECT_EQ(silent.used, 1);
   // The copies run the definitions of their groups.
-  EXPECT_EQ(menu->GetItems().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_Alpha"));
+  EXPECT_EQ(menu->GetItems().ItemAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_Alpha"));
 
   // No group has an edit menu and no extension is registered for objects: nothing.
   EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::EditContext, QString(), QString(), {}), nullptr);
@@ -515,9 +515,9 @@ TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandT
     QList<int> kinds;
     const CFxUIMenuItemCollectionImpl& menus = group.GetContextMenus();
     for (int i = 0; i < menus.GetCount(); ++i) {
-      kinds << menus.GetAt(i)->GetType();
-      for (int j = 0; j < menus.GetAt(i)->GetItems().GetCount(); ++j)
-        if (const CFxUIMenuItemImpl* item = menus.GetAt(i)->GetItems().GetAt(j); !item->IsSeparator())
+      kinds << menus.ItemAt(i)->GetType();
+      for (int j = 0; j < menus.ItemAt(i)->GetItems().GetCount(); ++j)
+        if (const CFxUIMenuItemImpl* item = menus.ItemAt(i)->GetItems().ItemAt(j); !item->IsSeparator())
           used << item->GetDefinition();
     }
     for (int kind : { CFxUIMenuItemImpl::DefaultContext, CFxUIMenuItemImpl::EditContext, CFxUIMenuItemImpl::CommandContext,

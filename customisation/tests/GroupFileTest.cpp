@@ -1,6 +1,7 @@
 // The group file: reading, writing, round-trips and hostile input.
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "OdError.h"
 
@@ -36,13 +37,13 @@ TEST(GroupFile, ReadsTheModel)
   EXPECT_EQ(line->GetUseCount(), 4);
 
   ASSERT_EQ(g.GetMenus().GetCount(), 1);
-  CFxUIMenuItemImpl* file = g.GetMenus().GetAt(0);
+  CFxUIMenuItemImpl* file = g.GetMenus().ItemAt(0);
   EXPECT_EQ(file->GetType(), int(CFxUIMenuItemImpl::MainMenu));
   EXPECT_EQ(file->GetObjectClass(), QStringLiteral("LINE"));
   ASSERT_EQ(file->GetItems().GetCount(), 3);
-  EXPECT_TRUE(file->GetItems().GetAt(1)->IsSeparator());
+  EXPECT_TRUE(file->GetItems().ItemAt(1)->IsSeparator());
   EXPECT_TRUE(file->GetItems().GetAt(1)->GetUID().isEmpty());
-  CFxUIMenuItemImpl* nested = file->GetItems().GetAt(2)->GetItems().GetAt(0);
+  CFxUIMenuItemImpl* nested = file->GetItems().ItemAt(2)->GetItems().ItemAt(0);
   ASSERT_NE(nested, nullptr);
   EXPECT_EQ(nested->GetDefinition(), line);
   EXPECT_EQ(nested->GetParent(), file->GetItems().GetAt(2));
@@ -83,24 +84,14 @@ TEST(GroupFile, TheKernelGroupHandsOutEachSectionsCollection)
     return std::pair{ std::function<int()>([&collection] { return collection.GetCount(); }),
                       std::function<QString()>([&collection] { return collection.GetAt(0)->GetUID(); }) };
   };
-  // Menus and tool bars are looked into through the model's own lists.
-  const auto tree = [](auto& collection, auto& model) {
-    return std::pair{ std::function<int()>([&collection] { return collection.GetCount(); }),
-                      std::function<QString()>([&model] { return model.GetAt(0)->GetUID(); }) };
-  };
   std::vector<Section> sections;
   const auto add = [&](const char* name, auto& collection, const char16_t* uid, const char16_t* prefix) {
     auto [count, first] = list(collection);
     sections.push_back({ name, count, first, uid, prefix });
   };
-  const auto addTree = [&](const char* name, auto& collection, auto& model, const char16_t* uid, const char16_t* prefix) {
-    auto [count, first] = tree(collection, model);
-    sections.push_back({ name, count, first, uid, prefix });
-  };
-  addTree("menus", group.GetMenus(), static_cast<CFxUIMenuItemCollectionImpl&>(group.GetMenus()), u"MN_PULL", u"PMI");
-  addTree("toolbars", group.GetToolbars(), static_cast<CFxUIToolbarItemCollectionImpl&>(group.GetToolbars()), u"TB_BAR", u"TTB");
-  addTree("context_menus", group.GetContextMenus(), static_cast<CFxUIMenuItemCollectionImpl&>(group.GetContextMenus()),
-          u"MN_CONTEXT", u"PMI");
+  add("menus", group.GetMenus(), u"MN_PULL", u"PMI");
+  add("toolbars", group.GetToolbars(), u"TB_BAR", u"TTB");
+  add("context_menus", group.GetContextMenus(), u"MN_CONTEXT", u"PMI");
   add("double_click_actions", group.GetDoubleClickActions(), u"DCA_LINE", u"DCA");
   add("shortcut_keys", group.GetAccelerators(), u"MA_KEY", u"MA");
   add("mouse_clicks", group.GetMouseClicks(), u"MOUSE", u"MB");
@@ -136,6 +127,9 @@ TEST(GroupFile, TheKernelGroupHandsOutEachSectionsCollection)
 
   // An index outside the list throws.
   for (const auto& [name, at] : std::vector<std::pair<const char*, std::function<void(int)>>>{
+           { "menus", [&](int i) { group.GetMenus().GetAt(i); } },
+           { "context menus", [&](int i) { group.GetContextMenus().GetAt(i); } },
+           { "tool bars", [&](int i) { group.GetToolbars().GetAt(i); } },
            { "accelerators", [&](int i) { group.GetAccelerators().GetAt(i); } },
            { "double-click actions", [&](int i) { group.GetDoubleClickActions().GetAt(i); } },
            { "buttons", [&](int i) { group.GetTabletShiftClicks().GetAt(i); } },
@@ -144,6 +138,41 @@ TEST(GroupFile, TheKernelGroupHandsOutEachSectionsCollection)
     EXPECT_NO_THROW(at(0)) << name;
     EXPECT_THROW(at(1), OdError_InvalidIndex) << name;
     EXPECT_THROW(at(-1), OdError_InvalidIndex) << name;
+  }
+
+  // Menus and tool bars insert right after an anchor, or first without one; an anchor they do
+  // not hold is refused. Clearing without deleting hands the items back.
+  {
+    CFxUIMenuItemCollection& menus = group.GetMenus();
+    CFxUIMenuItem* pull = menus.GetAt(0);
+    auto* first = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::Plain, QString(), QString(), QStringLiteral("MN_FIRST"));
+    auto* after = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::Plain, QString(), QString(), QStringLiteral("MN_AFTER"));
+    CFxUIMenuItemImpl stranger;
+    EXPECT_FALSE(menus.Insert(&stranger, after)) << "an anchor not held";
+    EXPECT_TRUE(menus.Insert(nullptr, first));
+    EXPECT_TRUE(menus.Insert(pull, after));
+    EXPECT_FALSE(menus.Insert(nullptr, after)) << "held already";
+    ASSERT_EQ(menus.GetCount(), 3);
+    EXPECT_EQ(menus.GetAt(0), first);
+    EXPECT_EQ(menus.GetAt(2), after);
+    EXPECT_TRUE(menus.Contains(after));
+    menus.Clear(false);
+    EXPECT_EQ(menus.GetCount(), 0);
+    EXPECT_FALSE(menus.Contains(pull));
+    delete pull;
+    delete first;
+    delete after;
+
+    CFxUIToolbarItemCollection& toolbars = group.GetToolbars();
+    CFxUIToolbarItem* bar = toolbars.GetAt(0);
+    auto* next = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QStringLiteral("TB_NEXT"));
+    CFxUIToolbarItemImpl outsider;
+    EXPECT_FALSE(toolbars.Insert(&outsider, next));
+    EXPECT_TRUE(toolbars.Insert(bar, next));
+    ASSERT_EQ(toolbars.GetCount(), 2);
+    EXPECT_EQ(toolbars.GetAt(1), next);
+    toolbars.Clear(true);
+    EXPECT_EQ(toolbars.GetCount(), 0);
   }
 
   // The middle button runs a definition of the group's own; setting one moves the uses.

@@ -63,7 +63,7 @@ QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
 {
   QStringList out;
   for (int i = 0; i < items.GetCount(); ++i) {
-    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    const CFxUIMenuItemImpl* item = items.ItemAt(i);
     out << (item->IsSeparator() ? QStringLiteral("--") : item->GetName() + QLatin1Char('=') +
                                                               (item->GetDefinition() ? item->GetDefinition()->GetMacro() : QString()));
     for (const QString& below : Tree(item->GetItems()))
@@ -76,10 +76,10 @@ QStringList Bars(const CFxUIToolbarItemCollectionImpl& bars)
 {
   QStringList out;
   for (int i = 0; i < bars.GetCount(); ++i) {
-    const CFxUIToolbarItemImpl* bar = bars.GetAt(i);
+    const CFxUIToolbarItemImpl* bar = bars.ItemAt(i);
     QStringList buttons;
     for (int j = 0; j < bar->GetItems().GetCount(); ++j) {
-      const CFxUIToolbarItemImpl* b = bar->GetItems().GetAt(j);
+      const CFxUIToolbarItemImpl* b = bar->GetItems().ItemAt(j);
       buttons << (b->IsSeparator() ? QStringLiteral("--")
                                    : b->GetName() + QLatin1Char('=') + (b->GetDefinition() ? b->GetDefinition()->GetMacro() : QString()));
     }
@@ -256,7 +256,7 @@ END
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetLargeIconName(), QStringLiteral("line.bmp"));
   EXPECT_EQ(line->GetDescription(), QStringLiteral("Line"));
-  const CFxUIToolbarItemImpl* draw = g->GetToolbars().GetAt(0);
+  const CFxUIToolbarItemImpl* draw = g->GetToolbars().ItemAt(0);
   EXPECT_EQ(draw->GetObjectName(), g->GetId() + QStringLiteral("_") + draw->GetUID());
 }
 
@@ -283,9 +283,9 @@ TEST(PaletteImport, HostilePalettesLoadWhatTheyCanAndSayWhatTheySkipped)
   CFxUIGroupImpl big;
   LegacyPaletteImporter bounded;
   ASSERT_TRUE(bounded.ImportLines(many, QStringLiteral("big.mnp"), &big));
-  EXPECT_EQ(big.GetToolbars().GetAt(0)->GetItems().GetCount(), LegacyPaletteImporter::kMaxItems - 1);
+  EXPECT_EQ(big.GetToolbars().ItemAt(0)->GetItems().GetCount(), LegacyPaletteImporter::kMaxItems - 1);
   // A palette without a caption: a tool bar without a name, ids with an empty caption.
-  EXPECT_TRUE(big.GetToolbars().GetAt(0)->GetName().isEmpty());
+  EXPECT_TRUE(big.GetToolbars().ItemAt(0)->GetName().isEmpty());
   EXPECT_NE(big.GetDefinitions().FindById(QStringLiteral("ID_MNP___LINE")), nullptr);
   EXPECT_TRUE(bounded.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("more than")));
 }

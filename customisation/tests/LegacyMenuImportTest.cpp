@@ -59,27 +59,27 @@ TEST(LegacyMenuImport, TheSectionFormGivesMenusContextMenusButtonsAndShortcuts)
       EXPECT_EQ(group.GetMouseButtons(i)->GetCount(), 0);
 
   ASSERT_EQ(group.GetMenus().GetCount(), 1);
-  CFxUIMenuItemImpl* file = group.GetMenus().GetAt(0);
+  CFxUIMenuItemImpl* file = group.GetMenus().ItemAt(0);
   EXPECT_EQ(file->GetName(), QStringLiteral("/FFile")) << "a popup's title is taken as written";
   EXPECT_EQ(file->GetAliases(), (QStringList{ "POP1", "FILE" }));
   const CFxUIMenuItemCollectionImpl& items = file->GetItems();
   ASSERT_EQ(items.GetCount(), 4) << "New, separator, More, After";
-  EXPECT_EQ(items.GetAt(0)->GetName(), QStringLiteral("&New"));
-  EXPECT_EQ(items.GetAt(0)->GetDefinition()->GetName(), QStringLiteral("New"));
-  EXPECT_TRUE(items.GetAt(1)->IsSeparator());
-  const CFxUIMenuItemImpl* more = items.GetAt(2);
+  EXPECT_EQ(items.ItemAt(0)->GetName(), QStringLiteral("&New"));
+  EXPECT_EQ(items.ItemAt(0)->GetDefinition()->GetName(), QStringLiteral("New"));
+  EXPECT_TRUE(items.ItemAt(1)->IsSeparator());
+  const CFxUIMenuItemImpl* more = items.ItemAt(2);
   ASSERT_EQ(more->GetItems().GetCount(), 2) << "the submenu ends after its <- item";
-  EXPECT_EQ(more->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"))
+  EXPECT_EQ(more->GetItems().ItemAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"))
       << "a + at the end joins the next line";
-  EXPECT_EQ(items.GetAt(3)->GetName(), QStringLiteral("After"));
+  EXPECT_EQ(items.ItemAt(3)->GetName(), QStringLiteral("After"));
 
   ASSERT_EQ(group.GetAccelerators().GetCount(), 1);
   EXPECT_EQ(group.GetAccelerators().GetAt(0)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+N")));
 
   // POP0 and POP500 are context menus.
   ASSERT_EQ(group.GetContextMenus().GetCount(), 2);
-  EXPECT_EQ(group.GetContextMenus().GetAt(0)->GetAliases(), (QStringList{ "POP0", "SNAP" }));
-  EXPECT_EQ(group.GetContextMenus().GetAt(1)->GetItems().GetAt(0)->GetName(), QStringLiteral("Zoom"));
+  EXPECT_EQ(group.GetContextMenus().ItemAt(0)->GetAliases(), (QStringList{ "POP0", "SNAP" }));
+  EXPECT_EQ(group.GetContextMenus().ItemAt(1)->GetItems().ItemAt(0)->GetName(), QStringLiteral("Zoom"));
 }
 
 TEST(LegacyMenuImport, CountersJoinsAndToolBarsLeftOpen)
@@ -100,22 +100,22 @@ TEST(LegacyMenuImport, CountersJoinsAndToolBarsLeftOpen)
   EXPECT_EQ(group.GetTabletButtons(2)->GetAt(0)->GetButtonNumber(), 1);
 
   ASSERT_EQ(group.GetMenus().GetCount(), 1);
-  const CFxUIMenuItemImpl* three = group.GetMenus().GetAt(0);
+  const CFxUIMenuItemImpl* three = group.GetMenus().ItemAt(0);
   EXPECT_EQ(three->GetAliases(), (QStringList{ "POP3", "MINE" }));
   ASSERT_EQ(three->GetItems().GetCount(), 2) << "the line after \"+ \" is an entry of its own";
-  EXPECT_EQ(three->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("_A+"));
+  EXPECT_EQ(three->GetItems().ItemAt(0)->GetDefinition()->GetMacro(), QStringLiteral("_A+"));
 
   ASSERT_EQ(group.GetToolbars().GetCount(), 1);
-  EXPECT_EQ(group.GetToolbars().GetAt(0)->GetName(), QStringLiteral("Second"));
-  EXPECT_EQ(group.GetToolbars().GetAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(group.GetToolbars().ItemAt(0)->GetName(), QStringLiteral("Second"));
+  EXPECT_EQ(group.GetToolbars().ItemAt(0)->GetItems().GetCount(), 1);
 
   // A MENU-form entry without a macro keeps its key text in the label and makes no shortcut.
   CFxUIGroupImpl menu;
   LegacyMenuImporter menuForm(&menu, nullptr);
   ASSERT_TRUE(menuForm.ImportText(QStringLiteral("MENU\nBEGIN\nPOPUP \"P\"\nBEGIN\nMENUITEM \"Go\\tCtrl+G\"\nEND\nEND\n"),
                                   QStringLiteral("m.mnu")));
-  ASSERT_EQ(menu.GetMenus().GetAt(0)->GetItems().GetCount(), 1);
-  EXPECT_EQ(menu.GetMenus().GetAt(0)->GetItems().GetAt(0)->GetName(), QStringLiteral("Go\\tCtrl+G"));
+  ASSERT_EQ(menu.GetMenus().ItemAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(menu.GetMenus().ItemAt(0)->GetItems().ItemAt(0)->GetName(), QStringLiteral("Go\\tCtrl+G"));
   EXPECT_EQ(menu.GetAccelerators().GetCount(), 0);
 }
 
@@ -140,21 +140,21 @@ END
   LegacyMenuImporter importer(&group, nullptr);
   ASSERT_TRUE(importer.ImportText(QString::fromUtf8(text), QStringLiteral("/x/acad.mns")));
   ASSERT_EQ(group.GetMenus().GetCount(), 1);
-  const CFxUIMenuItemImpl* draw = group.GetMenus().GetAt(0);
+  const CFxUIMenuItemImpl* draw = group.GetMenus().ItemAt(0);
   EXPECT_EQ(draw->GetName(), QStringLiteral("&Draw"));
   const CFxUIMenuItemCollectionImpl& items = draw->GetItems();
   ASSERT_EQ(items.GetCount(), 5);
-  const CFxUIMenuItemImpl* line = items.GetAt(0);
+  const CFxUIMenuItemImpl* line = items.ItemAt(0);
   EXPECT_EQ(line->GetName(), QStringLiteral("&Line")) << "the key text is cut off";
   EXPECT_EQ(line->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"));
   EXPECT_EQ(line->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__LINE"));
   EXPECT_EQ(line->GetDefinition()->GetDescription(), QStringLiteral("Draws lines"));
-  EXPECT_TRUE(items.GetAt(1)->IsSeparator());
-  EXPECT_EQ(items.GetAt(2)->GetName(), QStringLiteral("$(if, $(eq,$(getvar,GRIDMODE),0),~,)Grid"));
-  EXPECT_EQ(items.GetAt(3)->GetName(), QStringLiteral("!.Checked"));
-  EXPECT_EQ(items.GetAt(3)->GetDefinition(), line->GetDefinition()) << "one macro, one definition";
-  ASSERT_EQ(items.GetAt(4)->GetItems().GetCount(), 1);
-  EXPECT_EQ(items.GetAt(4)->GetItems().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__ZOOM"))
+  EXPECT_TRUE(items.ItemAt(1)->IsSeparator());
+  EXPECT_EQ(items.ItemAt(2)->GetName(), QStringLiteral("$(if, $(eq,$(getvar,GRIDMODE),0),~,)Grid"));
+  EXPECT_EQ(items.ItemAt(3)->GetName(), QStringLiteral("!.Checked"));
+  EXPECT_EQ(items.ItemAt(3)->GetDefinition(), line->GetDefinition()) << "one macro, one definition";
+  ASSERT_EQ(items.ItemAt(4)->GetItems().GetCount(), 1);
+  EXPECT_EQ(items.ItemAt(4)->GetItems().ItemAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__ZOOM"))
       << "ids below the first level carry the top popup's label";
   EXPECT_EQ(group.GetAccelerators().GetCount(), 1);
 }
@@ -187,10 +187,10 @@ TEST(LegacyMenuImport, HostileFilesLoadWhatTheyCanAndSayWhatTheySkipped)
   EXPECT_TRUE(report.contains(QStringLiteral("cut"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("flattened"))) << report.toStdString();
   ASSERT_EQ(group.GetMenus().GetCount(), 1);
-  const CFxUIMenuItemImpl* item = group.GetMenus().GetAt(0);
+  const CFxUIMenuItemImpl* item = group.GetMenus().ItemAt(0);
   int depth = 0;
-  while (item->GetItems().GetCount() > 1 || (item->GetItems().GetCount() == 1 && !item->GetItems().GetAt(0)->HasNoItems())) {
-    item = item->GetItems().GetAt(item->GetItems().GetCount() - 1);
+  while (item->GetItems().GetCount() > 1 || (item->GetItems().GetCount() == 1 && !item->GetItems().ItemAt(0)->HasNoItems())) {
+    item = item->GetItems().ItemAt(item->GetItems().GetCount() - 1);
     ++depth;
   }
   EXPECT_LE(depth, LegacyMenuImporter::kMaxDepth + 1);
@@ -200,14 +200,14 @@ TEST(LegacyMenuImport, HostileFilesLoadWhatTheyCanAndSayWhatTheySkipped)
   CFxUIGroupImpl control;
   LegacyMenuImporter controlled(&control, nullptr);
   ASSERT_TRUE(controlled.ImportText(QStringLiteral("***POP1\nID_A [A\x03" "B]_LINE\n"), QStringLiteral("k.mnu")));
-  EXPECT_EQ(control.GetMenus().GetAt(0)->GetName(), QStringLiteral("AB"));
+  EXPECT_EQ(control.GetMenus().ItemAt(0)->GetName(), QStringLiteral("AB"));
   EXPECT_FALSE(controlled.GetReport().isEmpty());
 
   CFxUIGroupImpl open;
   LegacyMenuImporter unclosed(&open, nullptr);
   EXPECT_TRUE(unclosed.ImportText(QStringLiteral("MENU\nBEGIN\nPOPUP \"A\"\nBEGIN\nMENUITEM \"B\", [b]_LINE\n"), QStringLiteral("u.mnu")));
   ASSERT_EQ(open.GetMenus().GetCount(), 1);
-  EXPECT_EQ(open.GetMenus().GetAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(open.GetMenus().ItemAt(0)->GetItems().GetCount(), 1);
 
   CFxUIGroupImpl none;
   LegacyMenuImporter comments(&none, nullptr);
@@ -244,7 +244,7 @@ QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
 {
   QStringList out;
   for (int i = 0; i < items.GetCount(); ++i) {
-    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    const CFxUIMenuItemImpl* item = items.ItemAt(i);
     out << item->GetName() + QLatin1Char('=') + (item->GetDefinition() ? item->GetDefinition()->GetMacro() : QString());
     for (const QString& below : Tree(item->GetItems()))
       out << QLatin1Char(' ') + below;
@@ -365,11 +365,11 @@ TEST(LegacyMenuImport, FilesAreDecodedAsTheirBytesSay)
     ASSERT_TRUE(importer.Import(path));
     EXPECT_EQ(group.GetName(), QString::fromLatin1(c.group));
     ASSERT_EQ(group.GetMenus().GetCount(), 1);
-    const CFxUIMenuItemImpl* popup = group.GetMenus().GetAt(0);
+    const CFxUIMenuItemImpl* popup = group.GetMenus().ItemAt(0);
     EXPECT_EQ(popup->GetName(), QStringLiteral("Café"));
     ASSERT_EQ(popup->GetItems().GetCount(), 1);
-    EXPECT_EQ(popup->GetItems().GetAt(0)->GetName(), QStringLiteral("Café"));
-    EXPECT_EQ(popup->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"));
+    EXPECT_EQ(popup->GetItems().ItemAt(0)->GetName(), QStringLiteral("Café"));
+    EXPECT_EQ(popup->GetItems().ItemAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"));
     EXPECT_EQ(importer.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("UTF-8")), c.noted)
         << importer.GetReport().join(QLatin1Char(' ')).toStdString();
   }

@@ -350,10 +350,10 @@ TEST(ManagerItems, ACopiedMenuSharingDefinitionsSurvivesRemovingEitherOne)
     EXPECT_EQ(copy->GetUID(), QStringLiteral("MN_COPY"));
     EXPECT_EQ(copy->GetName(), QStringLiteral("&Tools"));
     ASSERT_EQ(copy->GetItems().GetCount(), 1);
-    CFxUIMenuItemImpl* copiedPopup = copy->GetItems().GetAt(0);
+    CFxUIMenuItemImpl* copiedPopup = copy->GetItems().ItemAt(0);
     EXPECT_NE(copiedPopup, popup);
     ASSERT_EQ(copiedPopup->GetItems().GetCount(), 1);
-    CFxUIMenuItemImpl* copiedEntry = copiedPopup->GetItems().GetAt(0);
+    CFxUIMenuItemImpl* copiedEntry = copiedPopup->GetItems().ItemAt(0);
     EXPECT_NE(copiedEntry, entry);
     EXPECT_EQ(copiedEntry->GetName(), QStringLiteral("&A"));
     EXPECT_EQ(copiedEntry->GetDefinition(), definition);
@@ -370,7 +370,7 @@ TEST(ManagerItems, ACopiedMenuSharingDefinitionsSurvivesRemovingEitherOne)
     EXPECT_FALSE(ui.RemoveDefinition(definition)) << "the other menu still runs it";
     EXPECT_FALSE(ui.DeleteDefinition(definition));
     EXPECT_EQ(group->GetMenus().GetCount(), 1);
-    EXPECT_EQ(second->GetItems().GetAt(0)->GetItems().GetAt(0)->GetDefinition(), definition);
+    EXPECT_EQ(second->GetItems().ItemAt(0)->GetItems().ItemAt(0)->GetDefinition(), definition);
 
     ui.DeleteMenuItem(second);
     EXPECT_EQ(definition->GetUseCount(), 0);
@@ -414,10 +414,10 @@ TEST(ManagerItems, AssigningMenusReplacesTheItemsAndReleasesTheirDefinitions)
   EXPECT_EQ(menu->GetObjectClass(), QStringLiteral("LINE"));
   EXPECT_EQ(menu->GetUID(), QStringLiteral("MN"));
   ASSERT_EQ(menu->GetItems().GetCount(), 2);
-  EXPECT_EQ(menu->GetItems().GetAt(0)->GetName(), QStringLiteral("Two"));
-  EXPECT_TRUE(menu->GetItems().GetAt(1)->IsSeparator());
+  EXPECT_EQ(menu->GetItems().ItemAt(0)->GetName(), QStringLiteral("Two"));
+  EXPECT_TRUE(menu->GetItems().ItemAt(1)->IsSeparator());
   EXPECT_TRUE(menu->GetItems().GetAt(1)->GetUID().isEmpty()) << "separators keep no UID";
-  EXPECT_EQ(menu->GetItems().GetAt(0)->GetParent(), menu);
+  EXPECT_EQ(menu->GetItems().ItemAt(0)->GetParent(), menu);
 
   // Over itself: nothing changes.
   menu->CopyFrom(*menu);

@@ -305,7 +305,7 @@ TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)
     // entries) whose own entries do so at any depth.
     std::function<void(CFxUIMenuItemImpl*)> check = [&](CFxUIMenuItemImpl* menu) {
       for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
-        CFxUIMenuItemImpl* entry = menu->GetItems().GetAt(i);
+        CFxUIMenuItemImpl* entry = menu->GetItems().ItemAt(i);
         if (!entry->GetDefinition() && !entry->GetName().isEmpty() && !entry->HasNoItems()) {
           check(entry);
           continue;

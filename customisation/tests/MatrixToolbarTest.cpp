@@ -429,7 +429,7 @@ TEST_F(RealisationTest, OneLongShrinkPoursTheBlocksAsAFreshMatrixDoesAndMovesEac
     EXPECT_GT(first->heightForWidth(width), before);
     for (int g = 0; g < 8; ++g) {
       CFxUIToolbarItemCollectionImpl& buttons = items.front()->GetItems();
-      std::unique_ptr<CFxUIToolbarItemImpl> last(buttons.GetAt(buttons.GetCount() - 1));
+      std::unique_ptr<CFxUIToolbarItemImpl> last(buttons.ItemAt(buttons.GetCount() - 1));
       ASSERT_TRUE(buttons.Remove(last.get()));
     }
     first->syncToolbar();

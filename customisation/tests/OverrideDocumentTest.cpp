@@ -86,7 +86,7 @@ QStringList Names(const CFxUIMenuItemCollectionImpl& menus)
 {
   QStringList out;
   for (int i = 0; i < menus.GetCount(); ++i)
-    out << (menus.GetAt(i)->IsSeparator() ? QStringLiteral("--") : menus.GetAt(i)->GetName());
+    out << (menus.ItemAt(i)->IsSeparator() ? QStringLiteral("--") : menus.ItemAt(i)->GetName());
   return out;
 }
 
@@ -94,7 +94,7 @@ QStringList Names(const CFxUIToolbarItemCollectionImpl& bars)
 {
   QStringList out;
   for (int i = 0; i < bars.GetCount(); ++i)
-    out << (bars.GetAt(i)->IsSeparator() ? QStringLiteral("--") : bars.GetAt(i)->GetName());
+    out << (bars.ItemAt(i)->IsSeparator() ? QStringLiteral("--") : bars.ItemAt(i)->GetName());
   return out;
 }
 
@@ -156,19 +156,19 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   delete old;
 
   CFxUIMenuItemImpl* file = File(user);
-  file->GetItems().GetAt(0)->SetName(QStringLiteral("New drawing"));          // changed
-  CFxUIMenuItemImpl* gone = file->GetItems().GetAt(2);                         // removed: Line
+  file->GetItems().ItemAt(0)->SetName(QStringLiteral("New drawing"));          // changed
+  CFxUIMenuItemImpl* gone = file->GetItems().ItemAt(2);                         // removed: Line
   ASSERT_TRUE(file->GetItems().Remove(gone));
   delete gone;
   auto* added = new CFxUIMenuItemImpl();                                       // added where the separator was
   added->SetName(QStringLiteral("Circle"));
   added->SetDefinition(own);
-  CFxUIMenuItemImpl* separator = file->GetItems().GetAt(1);
+  CFxUIMenuItemImpl* separator = file->GetItems().ItemAt(1);
   ASSERT_TRUE(file->GetItems().Remove(separator));
   delete separator;
   ASSERT_TRUE(file->GetItems().InsertAt(added, 1));
   CFxUIMenuItemImpl* recent = file->GetItems().FindByUID(QStringLiteral("PMI_3"));
-  CFxUIMenuItemImpl* one = recent->GetItems().GetAt(0);                        // a popup emptied
+  CFxUIMenuItemImpl* one = recent->GetItems().ItemAt(0);                        // a popup emptied
   ASSERT_TRUE(recent->GetItems().Remove(one));
   delete one;
   CFxUIMenuItemImpl* edit = user.GetMenus().FindByUID(QStringLiteral("M_EDIT")); // moved to the front
@@ -189,7 +189,7 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   ASSERT_TRUE(user.GetAccelerators().Remove(lineKey));
   delete lineKey;
   user.GetDoubleClickActions().GetAt(0)->SetClass(QStringLiteral("POLYLINE"));
-  user.GetContextMenus().GetAt(0)->GetItems().GetAt(0)->SetName(QStringLiteral("Again"));
+  user.GetContextMenus().ItemAt(0)->GetItems().ItemAt(0)->SetName(QStringLiteral("Again"));
   user.GetMouseClicks().GetAt(0)->SetName(QStringLiteral("Return"));
   CFxUIButtonImpl* snap = user.GetMouseCtrlShiftClicks().GetAt(0);
   ASSERT_TRUE(user.GetMouseCtrlShiftClicks().Remove(snap));
@@ -216,8 +216,8 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
 
   EXPECT_EQ(Names(result.GetMenus()), (QStringList{"Edit", "File", "Help"}));
   EXPECT_EQ(Names(File(result)->GetItems()), (QStringList{"New drawing", "Circle", "Recent"}));
-  EXPECT_EQ(File(result)->GetItems().GetAt(1)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_CIRCLE"));
-  EXPECT_EQ(File(result)->GetItems().GetAt(2)->GetItems().GetCount(), 0) << "the emptied popup stays empty";
+  EXPECT_EQ(File(result)->GetItems().ItemAt(1)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_CIRCLE"));
+  EXPECT_EQ(File(result)->GetItems().ItemAt(2)->GetItems().GetCount(), 0) << "the emptied popup stays empty";
 
   EXPECT_EQ(Names(result.GetToolbars()), (QStringList{"Draw", "Render"}));
   CFxUIToolbarItemImpl* resultDraw = result.GetToolbars().FindByUID(QStringLiteral("TTB_1"));
@@ -228,7 +228,7 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   EXPECT_EQ(result.GetAccelerators().FindByUID(QStringLiteral("MA_1"))->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
   EXPECT_NE(result.GetAccelerators().FindByUID(QStringLiteral("MA_9")), nullptr);
   EXPECT_EQ(result.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("POLYLINE"));
-  EXPECT_EQ(result.GetContextMenus().GetAt(0)->GetItems().GetAt(0)->GetName(), QStringLiteral("Again"));
+  EXPECT_EQ(result.GetContextMenus().ItemAt(0)->GetItems().ItemAt(0)->GetName(), QStringLiteral("Again"));
   EXPECT_EQ(result.GetMouseClicks().GetAt(0)->GetName(), QStringLiteral("Return"));
   EXPECT_EQ(result.GetMouseCtrlShiftClicks().GetCount(), 0);
   ASSERT_EQ(result.GetTempOverrideKeys().GetCount(), 2);
@@ -310,7 +310,7 @@ TEST(GroupOverrides, ToolBarsMovedAndASeparatorBetweenButtonsReachTheNewDefault)
     for (const char* uid : { "x", "y" }) {
       auto* button = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button, QString::fromLatin1(uid));
       button->SetName(QString::fromLatin1(uid));
-      ASSERT_TRUE(g.GetToolbars().GetAt(0)->GetItems().Add(button));
+      ASSERT_TRUE(g.GetToolbars().ItemAt(0)->GetItems().Add(button));
     }
   };
   CFxUIGroupImpl user, base, target;
@@ -451,7 +451,7 @@ TEST(Migration, ThePreviousVersionsChangedGroupAndWorkspaceCarryOntoTheNewDefaul
       << error.toStdString();
   CFxUIGroupImpl result;
   ASSERT_TRUE(result.Load(running));
-  EXPECT_EQ(File(result)->GetItems().GetAt(0)->GetName(), QStringLiteral("Fresh"));
+  EXPECT_EQ(File(result)->GetItems().ItemAt(0)->GetName(), QStringLiteral("Fresh"));
   EXPECT_NE(result.GetMenus().FindByUID(QStringLiteral("M_HELP")), nullptr);
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("old.patch")))) << "the document is deleted after use";
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("new.bak")))) << "the new default keeps its pristine copy";

@@ -9,6 +9,7 @@
 #include "CFxPreferences.h"
 #include "CFxRecentFiles.h"
 #include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
+#include "OdError.h"
 #include "OdGePlane.h"
 #include "OdSysVarInfo.h"
 
@@ -161,6 +162,82 @@ TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
   EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
   EXPECT_TRUE(m_frame->properties->isHidden());
   EXPECT_FALSE(command->isHidden());
+}
+
+// The menu bar as the kernel's collection: the start-up menu's without a drawing, the
+// workspace's with one. A menu taken off or put back shows on the bar at once and in the
+// workspace's file; it stays in its group; an entry of a menu is no root menu.
+TEST_F(RealisationTest, TheRootMenusAreTheMenuBarAndTheWorkspacesList)
+{
+  LoadShipped();
+  CFxUI* ui = m_ui.get();
+  const auto names = [ui](CFxUIMenuItemCollection& roots) {
+    QStringList out;
+    CFxUIItemInfo info;
+    for (int i = 0; i < roots.GetCount(); ++i)
+      out << (ui->GetMenuItemInfo(roots.GetAt(i), info) ? info.name : QStringLiteral("?"));
+    return out;
+  };
+  CFxUIMenuItemCollection* startup = ui->GetRootMenus();
+  ASSERT_TRUE(startup);
+  EXPECT_EQ(names(*startup), kStartupMenus);
+  for (int outside : { startup->GetCount(), -1 })
+    EXPECT_THROW(startup->GetAt(outside), OdError_InvalidIndex) << outside;
+
+  m_documents->Open();
+  CFxUIMenuItemCollection* roots = ui->GetRootMenus();
+  ASSERT_TRUE(roots);
+  EXPECT_NE(roots, startup);
+  const QStringList shown = names(*roots);
+  for (const QString& title : kDrawingMenus)
+    EXPECT_TRUE(shown.contains(title)) << title.toStdString();
+  ASSERT_EQ(shown.value(0), QStringLiteral("&File"));
+  ASSERT_NE(shown.indexOf(QStringLiteral("&Window")), 1);
+  CFxUIMenuItem* file = roots->GetAt(0);
+  CFxUIMenuItem* window = roots->GetAt(int(shown.indexOf(QStringLiteral("&Window"))));
+  EXPECT_THROW(roots->GetAt(roots->GetCount()), OdError_InvalidIndex);
+
+  EXPECT_TRUE(roots->Remove(window));
+  EXPECT_FALSE(roots->Remove(window)) << "off the bar already";
+  EXPECT_FALSE(roots->Contains(window));
+  EXPECT_EQ(roots->GetCount(), int(shown.size()) - 1);
+  EXPECT_FALSE(m_frame->MenuTitles().contains(QStringLiteral("&Window")));
+  EXPECT_TRUE(ui->GetMainGroup()->GetMenus().Contains(window)) << "the menu stays in its group";
+
+  EXPECT_TRUE(roots->Insert(file, window));
+  EXPECT_FALSE(roots->Add(window)) << "on the bar already";
+  EXPECT_EQ(m_frame->MenuTitles().mid(0, 2), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Window") }));
+  EXPECT_EQ(roots->GetAt(1), window);
+  auto* fileMenu = dynamic_cast<CFxUIMenuItemImpl*>(file);
+  ASSERT_TRUE(fileMenu && fileMenu->GetItems().GetCount() > 0);
+  EXPECT_FALSE(roots->Add(fileMenu->GetItems().GetAt(0))) << "an entry of a menu";
+  EXPECT_FALSE(roots->Add(nullptr));
+
+  // The workspace's file keeps the menu bar as it now stands.
+  CFxUIWorkspaceImpl* ws = m_ui->GetCurrentWorkspace();
+  QString error;
+  ASSERT_TRUE(ws->Store(error)) << error.toStdString();
+  CFxUIWorkspaceImpl reread;
+  ASSERT_TRUE(reread.Load(ws->GetPath()));
+  ASSERT_GE(reread.GetRootMenuReferences().size(), 2u);
+  EXPECT_EQ(reread.GetRootMenuReferences()[1].second, window->GetUID());
+
+  // A drawing closed brings the start-up list back; the workspace's list kept the change.
+  m_documents->CloseActive();
+  EXPECT_EQ(ui->GetRootMenus(), startup);
+  EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
+  EXPECT_TRUE(roots->Contains(window));
+
+  // Taken out of its group, the menu is on no workspace's menu bar.
+  m_documents->Open();
+  ASSERT_TRUE(ui->GetMainGroup()->GetMenus().Remove(window));
+  EXPECT_FALSE(m_frame->MenuTitles().contains(QStringLiteral("&Window")));
+  EXPECT_FALSE(roots->Contains(window));
+  const auto& references = ws->GetRootMenuReferences();
+  EXPECT_EQ(std::count_if(references.begin(), references.end(),
+                          [window](const CFxUIWorkspaceImpl::Reference& r) { return r.second == window->GetUID(); }),
+            0);
+  EXPECT_TRUE(ui->GetMainGroup()->GetMenus().Add(window)); // the group owns it again
 }
 
 // The cascade of new drawing windows starts again at the top left once the last drawing is
@@ -568,7 +645,7 @@ TEST_F(RealisationTest, TheShippedMenusOfferPrintAndTheActionRecorder)
     std::function<void(CFxUIMenuItemImpl*)> walk = [&](CFxUIMenuItemImpl* item) {
       const CFxUIMenuItemCollectionImpl& items = item->GetItems();
       for (int i = 0; i < items.GetCount(); ++i) {
-        CFxUIMenuItemImpl* child = items.GetAt(i);
+        CFxUIMenuItemImpl* child = items.ItemAt(i);
         if (CFxUIItemDefinitionImpl* definition = child->GetDefinition())
           macros << definition->GetMacro();
         walk(child);
@@ -1138,7 +1215,7 @@ TEST_F(RealisationTest, ListenersHearOfMenusAboutToShowAndOfAReloadOnceEach)
   auto* nested = new CFxUIMenuItemImpl();
   nested->SetName(QStringLiteral("&More"));
   ASSERT_TRUE(draw->GetItems().Add(nested));
-  CFxUIMenuItemImpl* line = draw->GetItems().GetAt(0);
+  CFxUIMenuItemImpl* line = draw->GetItems().ItemAt(0);
   auto* inner = new CFxUIMenuItemImpl();
   inner->SetName(QStringLiteral("&Line again"));
   inner->SetDefinition(line->GetDefinition());
@@ -1641,9 +1718,9 @@ TEST_F(RealisationTest, OlderMenuFilesAsMainOrPartialFileAreConvertedOnceAndRead
         EXPECT_EQ(main->GetName(), QStringLiteral("CUSTOM"));
         ASSERT_EQ(main->GetMenus().GetCount(), 1);
         if (start == 0)
-          main->GetMenus().GetAt(0)->SetName(QStringLiteral("Changed"));
+          main->GetMenus().ItemAt(0)->SetName(QStringLiteral("Changed"));
         else
-          EXPECT_EQ(main->GetMenus().GetAt(0)->GetName(), QStringLiteral("Changed")) << "the change is kept";
+          EXPECT_EQ(main->GetMenus().ItemAt(0)->GetName(), QStringLiteral("Changed")) << "the change is kept";
         m_ui->SaveCustomization();
       }
     }

@@ -121,20 +121,20 @@ TEST(ToolbarModel, ButtonsAreActionsSeparatorsOrFlyouts)
                                          "</toolbar></toolbars>")),
                &g.group, true, nullptr);
   ASSERT_EQ(bars.GetCount(), 1);
-  CFxUIToolbarItemCollectionImpl& buttons = bars.GetAt(0)->GetItems();
+  CFxUIToolbarItemCollectionImpl& buttons = bars.ItemAt(0)->GetItems();
   ASSERT_EQ(buttons.GetCount(), 4) << "the obsolete button is dropped";
-  EXPECT_EQ(buttons.GetAt(0)->GetDefinition(), g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE")));
-  EXPECT_EQ(buttons.GetAt(0)->GetParent(), bars.GetAt(0));
-  EXPECT_TRUE(buttons.GetAt(1)->IsSeparator());
-  EXPECT_TRUE(buttons.GetAt(1)->GetUID().isEmpty()) << "a separator gets no UID";
+  EXPECT_EQ(buttons.ItemAt(0)->GetDefinition(), g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE")));
+  EXPECT_EQ(buttons.ItemAt(0)->GetParent(), bars.ItemAt(0));
+  EXPECT_TRUE(buttons.ItemAt(1)->IsSeparator());
+  EXPECT_TRUE(buttons.ItemAt(1)->GetUID().isEmpty()) << "a separator gets no UID";
   // A reference to a definition of another group is not one of this group's: a flyout.
-  EXPECT_EQ(buttons.GetAt(2)->GetType(), CFxUIToolbarItemImpl::Flyout);
-  EXPECT_EQ(buttons.GetAt(2)->GetDefinitionRef(), QStringLiteral("ID_OTHER"));
+  EXPECT_EQ(buttons.ItemAt(2)->GetType(), CFxUIToolbarItemImpl::Flyout);
+  EXPECT_EQ(buttons.ItemAt(2)->GetDefinitionRef(), QStringLiteral("ID_OTHER"));
   // A stated type wins over the flyout the reference made.
-  EXPECT_EQ(buttons.GetAt(3)->GetType(), CFxUIToolbarItemImpl::Button);
+  EXPECT_EQ(buttons.ItemAt(3)->GetType(), CFxUIToolbarItemImpl::Button);
   // A flyout made a separator keeps its reference, so it is no separator.
-  buttons.GetAt(2)->MakeSeparator();
-  EXPECT_FALSE(buttons.GetAt(2)->IsSeparator());
+  buttons.ItemAt(2)->MakeSeparator();
+  EXPECT_FALSE(buttons.ItemAt(2)->IsSeparator());
   // The definitions count their uses by the buttons.
   EXPECT_EQ(g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE"))->GetUseCount(), 1);
 }
@@ -258,9 +258,9 @@ TEST(ToolbarModel, AGroupFileKeepsItsToolbars)
   CFxUIGroupImpl group;
   EXPECT_TRUE(group.ReadXml(doc.documentElement()));
   ASSERT_EQ(group.GetToolbars().GetCount(), 1);
-  CFxUIToolbarItemImpl* bar = group.GetToolbars().GetAt(0);
+  CFxUIToolbarItemImpl* bar = group.GetToolbars().ItemAt(0);
   EXPECT_EQ(bar->GetObjectName(), QStringLiteral("G_T"));
-  EXPECT_EQ(bar->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("_LINE"));
+  EXPECT_EQ(bar->GetItems().ItemAt(0)->GetDefinition()->GetMacro(), QStringLiteral("_LINE"));
   QDomDocument out;
   QDomElement root = out.createElement(QStringLiteral("ui"));
   out.appendChild(root);
@@ -290,7 +290,7 @@ TEST(ToolbarModel, ForeignToolbarsKeepTheirButtonsWhoseMacrosTheGroupDefines)
       true)));
   g.group.GetToolbars().ImportForeign(doc.documentElement(), &g.group);
   ASSERT_EQ(g.group.GetToolbars().GetCount(), 2);
-  CFxUIToolbarItemImpl* draw = g.group.GetToolbars().GetAt(0);
+  CFxUIToolbarItemImpl* draw = g.group.GetToolbars().ItemAt(0);
   EXPECT_EQ(draw->GetUID(), QStringLiteral("TB1"));
   EXPECT_EQ(draw->GetName(), QStringLiteral("Draw"));
   EXPECT_EQ(draw->GetAliases(), QStringList{ QStringLiteral("DRAW") });
@@ -298,9 +298,9 @@ TEST(ToolbarModel, ForeignToolbarsKeepTheirButtonsWhoseMacrosTheGroupDefines)
   EXPECT_EQ(draw->GetObjectName(), QStringLiteral("G_TB1"));
   // The Arc button names no definition of the group: it is dropped; the separator stays.
   ASSERT_EQ(draw->GetItems().GetCount(), 3);
-  EXPECT_EQ(draw->GetItems().GetAt(0)->GetDefinition(), g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE")));
-  EXPECT_TRUE(draw->GetItems().GetAt(1)->IsSeparator());
-  EXPECT_EQ(draw->GetItems().GetAt(2)->GetName(), QStringLiteral("Circle"));
-  EXPECT_EQ(draw->GetItems().GetAt(2)->GetParent(), draw);
-  EXPECT_FALSE(g.group.GetToolbars().GetAt(1)->IsVisible()) << "\"Show\" is not \"show\"";
+  EXPECT_EQ(draw->GetItems().ItemAt(0)->GetDefinition(), g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE")));
+  EXPECT_TRUE(draw->GetItems().ItemAt(1)->IsSeparator());
+  EXPECT_EQ(draw->GetItems().ItemAt(2)->GetName(), QStringLiteral("Circle"));
+  EXPECT_EQ(draw->GetItems().ItemAt(2)->GetParent(), draw);
+  EXPECT_FALSE(g.group.GetToolbars().ItemAt(1)->IsVisible()) << "\"Show\" is not \"show\"";
 }

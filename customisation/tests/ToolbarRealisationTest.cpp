@@ -1,6 +1,7 @@
 // The shipped tool bars on a main window: shown with a drawing as the workspace says, their
 // buttons running their macros, the flyout, and the realised tool bar going with its item.
 #include "RealisationFixture.h"
+#include "OdError.h"
 
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIToolbarItemImpl.h"
@@ -505,6 +506,86 @@ TEST_F(RealisationTest, AToolbarTheUserHidesOrShowsIsRememberedByTheWorkspace)
   m_ui->RemoveEventHandler(&listener);
 }
 
+// The tool bars the frame shows as the kernel's collection: what it reports shows, a tool bar
+// put in shows and joins the workspace's list, one taken out is hidden and leaves it; the
+// start-up list shows nothing while a drawing is open; with the clean screen there is none.
+TEST_F(RealisationTest, TheRootToolbarsAreTheToolbarsShownAndTheWorkspacesList)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxUI* ui = m_ui.get();
+  CFxUIToolbarItemCollection* startup = ui->GetRootToolbars();
+  ASSERT_TRUE(startup);
+  m_documents->Open();
+  CFxUIToolbarItemCollection* roots = ui->GetRootToolbars();
+  ASSERT_TRUE(roots);
+  EXPECT_NE(roots, startup);
+  CFxUIWorkspaceImpl* ws = m_ui->GetCurrentWorkspace();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(ws && draw && zoom);
+  ASSERT_GT(roots->GetCount(), 0);
+  for (int i = 0; i < roots->GetCount(); ++i) {
+    auto* item = dynamic_cast<CFxUIToolbarItemImpl*>(roots->GetAt(i));
+    CFxToolBarImpl* bar = item ? m_ui->FindRealisedToolbar(item->GetObjectName()) : nullptr;
+    EXPECT_TRUE(bar && !bar->isHidden()) << i;
+  }
+  EXPECT_TRUE(roots->Contains(draw->GetItem()));
+  EXPECT_FALSE(roots->Contains(zoom->GetItem()));
+  EXPECT_THROW(roots->GetAt(roots->GetCount()), OdError_InvalidIndex);
+  ASSERT_TRUE(zoom->isHidden());
+
+  const int count = roots->GetCount();
+  EXPECT_TRUE(roots->Insert(draw->GetItem(), zoom->GetItem()));
+  EXPECT_FALSE(roots->Add(zoom->GetItem())) << "shown already";
+  EXPECT_FALSE(zoom->isHidden());
+  EXPECT_TRUE(HasRoot(*m_ui, ws, zoom->GetItem()));
+  int drawAt = -1;
+  for (int i = 0; i < roots->GetCount(); ++i)
+    if (roots->GetAt(i) == draw->GetItem())
+      drawAt = i;
+  ASSERT_GE(drawAt, 0);
+  EXPECT_EQ(roots->GetAt(drawAt + 1), zoom->GetItem()) << "right after its anchor";
+  ASSERT_GT(zoom->GetItem()->GetItems().GetCount(), 0);
+  EXPECT_FALSE(roots->Add(zoom->GetItem()->GetItems().GetAt(0))) << "a button is no tool bar of the frame";
+
+  EXPECT_TRUE(roots->Remove(draw->GetItem()));
+  EXPECT_FALSE(roots->Remove(draw->GetItem()));
+  EXPECT_TRUE(draw->isHidden());
+  EXPECT_FALSE(HasRoot(*m_ui, ws, draw->GetItem()));
+  EXPECT_EQ(roots->GetCount(), count);
+  EXPECT_TRUE(ui->GetMainGroup()->GetToolbars().Contains(draw->GetItem())) << "it stays in its group";
+
+  // The start-up list is not what the frame shows now.
+  EXPECT_TRUE(startup->Add(draw->GetItem()));
+  EXPECT_TRUE(draw->isHidden());
+  EXPECT_FALSE(HasRoot(*m_ui, ws, draw->GetItem()));
+  EXPECT_TRUE(startup->Contains(draw->GetItem()));
+
+  ui->SetCleanScreen(true);
+  EXPECT_EQ(ui->GetRootToolbars(), nullptr);
+  EXPECT_NE(ui->GetRootMenus(), nullptr);
+  ui->SetCleanScreen(false);
+  EXPECT_EQ(ui->GetRootToolbars(), roots);
+
+  // Emptied, the list shows nothing and the workspace keeps no tool bar.
+  roots->Clear(true);
+  EXPECT_EQ(roots->GetCount(), 0);
+  EXPECT_TRUE(zoom->isHidden());
+  EXPECT_TRUE(ui->GetMainGroup()->GetToolbars().Contains(zoom->GetItem())) << "nothing is deleted";
+
+  // Taken out of its group, a tool bar is in no workspace and its Qt tool bar goes.
+  CFxUIToolbarItemImpl* drawItem = draw->GetItem();
+  ASSERT_TRUE(startup->Contains(drawItem));
+  ASSERT_TRUE(ui->GetMainGroup()->GetToolbars().Remove(drawItem));
+  EXPECT_FALSE(startup->Contains(drawItem));
+  EXPECT_EQ(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw")), nullptr);
+  for (CFxUIWorkspaceImpl* w : { ws, m_ui->GetStartupWorkspace() })
+    for (const auto& reference : w->GetRootToolbarReferences())
+      EXPECT_NE(reference.second, drawItem->GetUID());
+  EXPECT_TRUE(ui->GetMainGroup()->GetToolbars().Add(drawItem)); // the group owns it again
+}
+
 // RemoveToolbar hides the tool bar, forgets it and takes it out of every workspace before the
 // item goes; a transient tool bar realised by name goes into the main group.
 TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromEveryWorkspace)
@@ -654,7 +735,7 @@ TEST_F(RealisationTest, AReloadForgetsTheToolbarsShownBeforeAndShowsTheNewOnes)
   groups.push_back(m_ui->GetStartupGroup());
   for (CFxUIGroupImpl* group : groups)
     for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
-      held.insert(group->GetToolbars().GetAt(i));
+      held.insert(group->GetToolbars().ItemAt(i));
   for (const CFxUIToolbarItemImpl* shown : m_ui->GetShownToolbars())
     EXPECT_TRUE(held.count(shown)) << "a tool bar of a group that is gone";
   // Only the tool bars of the items read again are left, each with its item (the others go

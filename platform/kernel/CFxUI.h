@@ -98,6 +98,15 @@ public:
   // "StartUP" shown while none is; null when there is none.
   virtual CFxUIWorkspace* GetCurrentWorkspace() const { return nullptr; }
   virtual CFxUIWorkspace* GetStartupWorkspace() const { return nullptr; }
+  // The menus of the menu bar and the tool bars the frame shows: the current workspace's while
+  // a drawing is open, else the start-up menu's; null when there is none, and no tool bars
+  // while the clean screen is on. The lists refer to menus and tool bars of the loaded groups
+  // and own none. Adding or inserting one that a loaded group holds (a menu or tool bar of the
+  // group, not an entry or a button) puts it on the menu bar or shows it when its workspace is
+  // the one shown; removing one takes it off (it stays in its group), clearing takes off all.
+  // What they hold is what the workspace's file keeps.
+  virtual CFxUIMenuItemCollection* GetRootMenus() { return nullptr; }
+  virtual CFxUIToolbarItemCollection* GetRootToolbars() { return nullptr; }
   // A new unique identifier: the text of a newly made UUID, in braces.
   virtual CFxString NewUID() const { return CFxString(); }
   // Reads the start-up menu, the current profile's main customisation file with the partial

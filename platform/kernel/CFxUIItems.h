@@ -83,37 +83,13 @@ public:
   virtual CFxString GetPrefix() const = 0;
 };
 
-class CFxUIMenuItemCollection
-{
-public:
-  virtual ~CFxUIMenuItemCollection() = default;
-  virtual bool Add(CFxUIMenuItem* item) = 0;
-  virtual bool Remove(CFxUIMenuItem* item) = 0;
-  virtual int GetCount() const = 0;
-  virtual bool Contains(const CFxUIMenuItem* item) const = 0;
-  virtual void SetGroup(CFxUIGroup* group) = 0;
-  virtual CFxString GetPrefix() const = 0;
-};
-
-class CFxUIToolbarItemCollection
-{
-public:
-  virtual ~CFxUIToolbarItemCollection() = default;
-  virtual bool Add(CFxUIToolbarItem* item) = 0;
-  virtual bool Remove(CFxUIToolbarItem* item) = 0;
-  virtual int GetCount() const = 0;
-  virtual bool Contains(const CFxUIToolbarItem* item) const = 0;
-  virtual void SetGroup(CFxUIGroup* group) = 0;
-  virtual CFxString GetPrefix() const = 0;
-};
-
-// The collections that append: accelerators, double-click actions, buttons, tablet menus and
-// temporary override keys.
+// What the ordered collections share: the items in order, reached by a zero-based index.
 template <class Item>
-class CFxUIItemList
+class CFxUIItemSet
 {
 public:
-  virtual ~CFxUIItemList() = default;
+  virtual ~CFxUIItemSet() = default;
+  // Appends the item.
   virtual bool Add(Item* item) = 0;
   virtual bool Remove(Item* item) = 0;
   virtual int GetCount() const = 0;
@@ -121,6 +97,36 @@ public:
   virtual Item* GetAt(int index) const = 0;
   virtual void SetGroup(CFxUIGroup* group) = 0;
   virtual CFxString GetPrefix() const = 0;
+};
+
+// Menus and tool bars (a group's, the entries of a menu, the buttons of a tool bar, and the
+// menu bar and tool bars a workspace shows) also insert at a place, are emptied at once and
+// answer whether they hold an item. Insert puts the item right after the anchor, or first
+// without one; false for an anchor not held (and as Add says). Clear takes every item out:
+// with deleteItems a collection that owns its items deletes them (never those made at run
+// time, which belong to whoever made them), else they go back to the caller as Remove hands
+// them. The lists of a workspace own nothing: taking an item out of one never deletes it.
+class CFxUIMenuItemCollection : public CFxUIItemSet<CFxUIMenuItem>
+{
+public:
+  virtual bool Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item) = 0;
+  virtual void Clear(bool deleteItems) = 0;
+  virtual bool Contains(const CFxUIMenuItem* item) const = 0;
+};
+
+class CFxUIToolbarItemCollection : public CFxUIItemSet<CFxUIToolbarItem>
+{
+public:
+  virtual bool Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item) = 0;
+  virtual void Clear(bool deleteItems) = 0;
+  virtual bool Contains(const CFxUIToolbarItem* item) const = 0;
+};
+
+// The collections that only append: accelerators, double-click actions, buttons, tablet menus
+// and temporary override keys.
+template <class Item>
+class CFxUIItemList : public CFxUIItemSet<Item>
+{
 };
 
 class CFxUIAcceleratorsCollection : public CFxUIItemList<CFxUIAccelerator>

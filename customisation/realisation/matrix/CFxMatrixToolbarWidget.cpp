@@ -239,7 +239,7 @@ void CFxMatrixToolbarWidget::syncToolbar()
   QToolButton* group = nullptr;
   CFxUIToolbarItemCollectionImpl& buttons = m_item->GetItems();
   for (int i = 0; i < buttons.GetCount(); ++i) {
-    CFxUIToolbarItemImpl* entry = buttons.GetAt(i);
+    CFxUIToolbarItemImpl* entry = buttons.ItemAt(i);
     if (!entry)
       continue;
     QToolButton* small = nullptr;
