@@ -340,12 +340,12 @@ TEST_F(ServiceStartup, EntityDataFilersAreMadeThroughTheirClassWhileRunning)
   {
     OdDbLinePtr line = OdDbLine::createObject();
     line->setStartPoint(OdGePoint3d(1, 2, 3));
-    // Filed out with default values: the colour by layer is written too.
+    // Its fields filed out with default values: the colour by layer is written too.
     OdSmartPtr<CFxBagFiler> out = services.CreateBagFiler(nullptr, OdDb::vAC24, nullptr, true);
     ASSERT_FALSE(out.isNull());
     EXPECT_EQ(out->isA(), CFxBagFilerImpl::desc());
     EXPECT_TRUE(out->includesDefaultValues());
-    line->dxfOut(out.get());
+    line->dxfOutFields(out.get());
     std::map<int, const kvt_resbufW*> nodes;
     kvt_resbufW* chain = out->GetChain();
     for (const kvt_resbufW* node = chain; node; node = node->next)
