@@ -82,8 +82,8 @@ public:
   kvt_resbufW* ObjectDataW(const OdDbObject* object);
   // The same with the fields at their default values too (properties by layer included). The
   // chain the cache keeps is handed out itself, its nodes pinned: the caller may link it behind
-  // nodes of its own and free the whole with kvt_FreeListW, but must not change it, and it
-  // goes when the object changes. Without a cache item the chain is the caller's.
+  // nodes of its own, must not change it, and it goes when the object changes. The caller
+  // frees what it gets with kvt_FreeListW either way, which leaves pinned nodes alone.
   kvt_resbufW* ObjectDataWithDefaultsW(const OdDbObject* object);
   // A table record as the table calls hand it out (group 0 the table name, group 2 the record
   // name, then the table's groups); any object that is no record of the known tables gives its
