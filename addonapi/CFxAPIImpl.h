@@ -80,6 +80,11 @@ public:
   // copy of what the object's entity data cache keeps, filed out and kept there when it keeps
   // nothing yet. Null when the object files out nothing that converts.
   kvt_resbufW* ObjectDataW(const OdDbObject* object);
+  // The same with the fields at their default values too (properties by layer included). The
+  // chain the cache keeps is handed out itself, its nodes pinned: the caller may link it behind
+  // nodes of its own, must not change it, and it goes when the object changes. The caller
+  // frees what it gets with kvt_FreeListW either way, which leaves pinned nodes alone.
+  kvt_resbufW* ObjectDataWithDefaultsW(const OdDbObject* object);
   // A table record as the table calls hand it out (group 0 the table name, group 2 the record
   // name, then the table's groups); any object that is no record of the known tables gives its
   // entity data. Null for a layout's block, or when a record it names cannot be named.

@@ -7,6 +7,7 @@
 // values as its file gave them), with the default a new record has when it files none.
 #include "CFxAPIImpl.h"
 
+#include "CFxBagFilerImpl.h"
 #include "CFxDatabase.h"
 #include "CFxKVTCache.h"
 #include "CFxUtils.h"
@@ -328,29 +329,58 @@ void AuditRecord(const OdDbObject* object, OdDbAuditInfo& audit)
   }
 }
 
+// The object's data filed out through the entity-data filer, without its binary chunks
+// (310-319), which no chain handed to an add-on carries; null when it files nothing. Engine
+// errors of the filing go to the caller.
+kvt_resbufW* FileOut(const OdDbObject* object, bool withDefaultValues)
+{
+  CFxBagFilerImplPtr filer = CFxBagFilerImpl::createObject();
+  filer->Attach(object->database(), OdDb::vAC24, static_cast<kvt_resbufW*>(nullptr));
+  filer->SetIncludesDefaultValues(withDefaultValues);
+  object->dxfOut(filer.get());
+  kvt_resbufW* chain = filer->GetChain();
+  for (kvt_resbufW** link = &chain; *link;) {
+    kvt_resbufW* node = *link;
+    if (node->restype >= 310 && node->restype <= 319) {
+      *link = node->next;
+      node->next = nullptr;
+      KVTChain::Free(node);
+    } else {
+      link = &node->next;
+    }
+  }
+  return chain;
+}
+
+} // namespace
+
+namespace {
+
+// The item of the entity data cache that keeps the object's chains; null when nothing is kept:
+// an object open for write (or in no drawing) may change before anyone hears of it, and once
+// the items are all taken, an object without one is filed out as it is (nothing is attached to
+// it that would keep nothing).
+CFxKVTCache* CacheItemOf(const OdDbObject* object)
+{
+  if (!object->isDBRO() || object->isWriteEnabled())
+    return nullptr;
+  const CFxObjectCache* cache = CFxObjectCache::Get(object, false);
+  CFxKVTCache* item = cache ? dynamic_cast<CFxKVTCache*>(cache->GetCacheItem(CFxKVTCache::GetCacheType())) : nullptr;
+  if (!item && CFxKVTCache::LiveCount() < CFxKVTCache::kMaxItems)
+    item = CFxKVTCache::ForObject(object);
+  return item;
+}
+
 } // namespace
 
 kvt_resbufW* CFxAPIImpl::ObjectDataW(const OdDbObject* object)
 {
-  // An object open for write (or in no drawing) may change before anyone hears of it: its data
-  // is filed out afresh and not kept.
-  const bool keep = object->isDBRO() && !object->isWriteEnabled();
-  CFxKVTCache* item = nullptr;
-  if (keep) {
-    // Once the items are all taken, an object without one is filed out as it is: nothing is
-    // attached to it that would keep nothing.
-    const CFxObjectCache* cache = CFxObjectCache::Get(object, false);
-    item = cache ? dynamic_cast<CFxKVTCache*>(cache->GetCacheItem(CFxKVTCache::GetCacheType())) : nullptr;
-    if (!item && CFxKVTCache::LiveCount() < CFxKVTCache::kMaxItems)
-      item = CFxKVTCache::ForObject(object);
-  }
+  CFxKVTCache* item = CacheItemOf(object);
   if (item && item->PlainChain())
     if (kvt_resbufW* copy = item->CopyChain())
       return copy;
-  OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
-  object->dxfOut(filer.get());
-  kvt_resbufW* data = nullptr;
-  if (KVTChain::FromEngine(filer->result().get(), &data, true, true) != kOk || !data)
+  kvt_resbufW* data = FileOut(object, false);
+  if (!data)
     return nullptr;
   if (!item)
     return data;
@@ -361,6 +391,17 @@ kvt_resbufW* CFxAPIImpl::ObjectDataW(const OdDbObject* object)
     return data;
   }
   return item->CopyChain();
+}
+
+kvt_resbufW* CFxAPIImpl::ObjectDataWithDefaultsW(const OdDbObject* object)
+{
+  CFxKVTCache* item = CacheItemOf(object);
+  if (item && item->ChainWithDefaults())
+    return const_cast<kvt_resbufW*>(item->ChainWithDefaults());
+  kvt_resbufW* data = FileOut(object, true);
+  if (data && item && !item->StoreChainWithDefaults(object, data, this))
+    item->Invalidate();
+  return data;
 }
 
 kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData)

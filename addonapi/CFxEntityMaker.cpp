@@ -1,6 +1,7 @@
 #include "CFxEntityMaker.h"
 
 #include "CFxAPIImpl.h"
+#include "CFxBagFilerImpl.h"
 #include "CFxDatabase.h"
 #include "CFxUtils.h"
 #include "KVTChains.h"
@@ -17,7 +18,6 @@
 #include "OdDbLayout.h"
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbPolygonMesh.h"
-#include "OdDbResBufFiler.h"
 #include "OdError.h"
 
 #include <algorithm>
@@ -913,6 +913,16 @@ OdResBufPtr WithStoredSections(const OdResBufPtr& given, const OdDbObject* objec
   return given;
 }
 
+// The DWG version a chain is read as: the current one when it carries subclass markers (100),
+// else that of R12, whose tags had none. (The filer reads a point whole in either case.)
+int ReadingVersion(const OdResBuf* chain)
+{
+  for (const OdResBuf* rb = chain; rb; rb = rb->next())
+    if (rb->restype() == 100)
+      return OdDb::vAC24;
+  return OdDb::vAC12;
+}
+
 // Whether every number of a chain is finite: an infinite or undefined coordinate, length or
 // angle is no value of a drawing (its file could not be read back).
 bool AllFinite(const kvt_resbufW* list)
@@ -955,7 +965,8 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       // Filing in changes the object as its setters would: its old state goes to undo, and
       // whoever keeps something of it hears of the change when it is closed.
       object->assertWriteEnabled();
-      OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
+      CFxBagFilerImplPtr filer = CFxBagFilerImpl::createObject();
+      filer->Attach(database, ReadingVersion(chain.get()), chain.get());
       if (object->dxfInFields(filer.get()) != eOk) {
         object->setOwnerId(owner);
         return kFailed;

@@ -28,8 +28,6 @@ constexpr ClassRow kClasses[] = {
   { u"CFxGeometryClipperImpl", u"CFxGeometryClipper" },
   { u"CFxAppInfo", u"OdRxObject" },
   { u"CFxGsViewGate", u"OdRxObject" },
-  { u"CFxBagFiler", u"OdRxObject" },
-  { u"CFxBagFilerImpl", u"CFxBagFiler" },
   { u"CFxSubentPath", u"OdRxObject" },
   { u"CFxSubentRxPath", u"CFxSubentPath" },
   { u"CFxDraggingPreview", u"OdRxObject" },

@@ -41,6 +41,7 @@
 #include "CFxAddOnCommands.h"
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
+#include "CFxBagFilerImpl.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
@@ -200,6 +201,8 @@ const OwnClass kOwnClasses[] = {
     { u"CFxAbstractViewTableRecordPE", &CFxAbstractViewTableRecordPE::rxInit,
       &CFxAbstractViewTableRecordPE::rxUninit },
     { u"CFxDocumentImpl", &RegisterDocumentImplClass, &UnregisterDocumentImplClass },
+    { u"CFxBagFiler", &CFxBagFiler::rxInit, &CFxBagFiler::rxUninit },
+    { u"CFxBagFilerImpl", &CFxBagFilerImpl::rxInit, &CFxBagFilerImpl::rxUninit },
 };
 
 const OwnClass* ownClass(const OdString& name)
@@ -1101,12 +1104,14 @@ void CFxSystemServicesImpl::SetDialogFolder(int kind, const CFxString& chosenPat
 }
 CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return m_members->objectManager.get(); }
 
-OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBuf*, bool)
+OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase* database, int version, OdResBuf* chain,
+                                                              bool includesDefaultValues)
 {
-    // The filer's class comes with the add-on programming interface.
-    if (!odrxGetClass(OdString(u"CFxBagFilerImpl")))
-        throw OdError(eNotInitializedYet);
-    throw OdError(eNotImplementedYet);
+    // Made through the registered class: OdError eNotInitializedYet (254) outside start-up.
+    CFxBagFilerImplPtr filer = CFxBagFilerImpl::createObject();
+    filer->Attach(database, version, chain);
+    filer->SetIncludesDefaultValues(includesDefaultValues);
+    return OdSmartPtr<CFxBagFiler>(filer.get());
 }
 
 bool CFxSystemServicesImpl::UserBreak()

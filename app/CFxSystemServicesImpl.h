@@ -110,7 +110,8 @@ public:
     void GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData = nullptr) override;
     void SetDialogFolder(int kind, const CFxString& chosenPath) override;
     CFxObjectManager* GetObjectManager() override;
-    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int mode, OdResBuf* data, bool flag) override;
+    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, OdResBuf* chain,
+                                           bool includesDefaultValues) override;
     bool UserBreak() override;
     void SetUserBreak(bool set) override;
     CFxInferencePointManager* GetInferencePointManager() override;

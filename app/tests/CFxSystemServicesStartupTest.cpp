@@ -19,6 +19,7 @@
 
 #include "CFxAbstractViewPE.h"
 #include "CFxApplicationsImpl.h"
+#include "CFxBagFilerImpl.h"
 #include "CFxEditor.h"
 #include "CFxEditorReactorImpl.h"
 #include "CFxFileBuf.h"
@@ -31,7 +32,9 @@
 #include "CFxSystemServicesImpl.h"
 #include "OdAbstractViewPE.h"
 #include "OdDbAbstractViewportData.h"
+#include "KVTChains.h"
 #include "OdDbLayout.h"
+#include "OdDbLine.h"
 #include "OdDbLayoutPaperPE.h"
 #include "OdDbRasterImage.h"
 #include "OdDbViewTableRecord.h"
@@ -315,6 +318,58 @@ TEST_F(ServiceStartup, ServicesMadeAtStartUpExistOnlyWhileRunning)
   for (const void* p : startUpMade())
     EXPECT_EQ(p, nullptr);
   EXPECT_EQ(services.GetProfileManager()->GetCurrentProfile(), nullptr);
+}
+
+TEST_F(ServiceStartup, EntityDataFilersAreMadeThroughTheirClassWhileRunning)
+{
+  CFxSystemServicesImpl services;
+  auto madeOutsideStartUp = [&] {
+    try {
+      services.CreateBagFiler(nullptr, OdDb::vAC24, nullptr, false);
+    } catch (const OdError& error) {
+      return error.code();
+    }
+    return eOk;
+  };
+  EXPECT_EQ(madeOutsideStartUp(), eNotInitializedYet);
+
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  ASSERT_NE(CFxBagFilerImpl::desc(), nullptr);
+  EXPECT_EQ(CFxBagFilerImpl::desc()->myParent(), CFxBagFiler::desc());
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(1, 2, 3));
+    // Its fields filed out with default values: the colour by layer is written too.
+    OdSmartPtr<CFxBagFiler> out = services.CreateBagFiler(nullptr, OdDb::vAC24, nullptr, true);
+    ASSERT_FALSE(out.isNull());
+    EXPECT_EQ(out->isA(), CFxBagFilerImpl::desc());
+    EXPECT_TRUE(out->includesDefaultValues());
+    line->dxfOutFields(out.get());
+    std::map<int, const kvt_resbufW*> nodes;
+    kvt_resbufW* chain = out->GetChain();
+    for (const kvt_resbufW* node = chain; node; node = node->next)
+      nodes.emplace(node->restype, node);
+    ASSERT_EQ(nodes.count(10), 1u);
+    EXPECT_EQ(nodes[10]->value.point[2], 3.0);
+    ASSERT_EQ(nodes.count(62), 1u);
+    EXPECT_EQ(nodes[62]->value.int16, 256);
+    KVTChain::Free(chain);
+
+    // An engine chain to read, filed into another line.
+    OdResBufPtr tags = OdResBuf::newRb(100, OdString(u"AcDbLine"));
+    tags->setNext(OdResBuf::newRb(10, OdGePoint3d(4, 5, 6)));
+    OdSmartPtr<CFxBagFiler> in = services.CreateBagFiler(nullptr, OdDb::vAC12, tags.get(), false);
+    EXPECT_EQ(in->dwgVersion(), OdDb::vAC12);
+    EXPECT_FALSE(in->includesDefaultValues());
+    OdDbLinePtr other = OdDbLine::createObject();
+    ASSERT_EQ(other->dxfInFields(in.get()), eOk);
+    EXPECT_EQ(other->startPoint(), OdGePoint3d(4, 5, 6));
+  }
+  services.Uninitialize();
+  EXPECT_EQ(CFxBagFilerImpl::desc(), nullptr);
+  EXPECT_EQ(CFxBagFiler::desc(), nullptr);
+  EXPECT_EQ(madeOutsideStartUp(), eNotInitializedYet);
 }
 
 TEST_F(ServiceStartup, ShutdownStoresTheSystemLanguageInTheProfile)

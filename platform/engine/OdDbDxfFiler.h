@@ -94,8 +94,8 @@ public:
   // section (before the next marker, or at flushExtraTags).
   virtual void setExtraTags(const OdDbDxfExtraTags* tags) { Q_UNUSED(tags); }
   virtual void flushExtraTags() {}
-  // Whether optional fields at their default values may be left out.
-  virtual bool includesDefaultValues() const { return true; }
+  // Whether fields at their default values are written too (a file leaves them out).
+  virtual bool includesDefaultValues() const { return false; }
   // Reading: an upper bound of the items left in the record. A count that the record states
   // (vertices, knots) is checked against it before anything is reserved for it.
   virtual std::size_t itemsLeft() const { return 0; }

@@ -199,18 +199,22 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* f) const
     f->wrInt16(67, 1);
   OdString layerName = OdDbSymbolTableRecord::nameOf(m_layer);
   f->wrString(8, layerName.isEmpty() ? OdString(u"0") : layerName);
+  // A filer that asks for default values gets the properties by layer and the defaults too.
+  const bool defaults = f->includesDefaultValues();
   if (!m_linetype.isNull() && (!db || m_linetype != db->getLinetypeByLayerId()))
     f->wrSymbolRef(6, m_linetype);
-  if (m_color != 256)
+  else if (defaults)
+    f->wrString(6, OdString(u"BYLAYER"));
+  if (m_color != 256 || defaults)
     f->wrInt16(62, m_color);
   if (m_trueColor >= 0)
     f->wrInt32(420, m_trueColor);
-  if (m_lineWeight != OdDb::kLnWtByLayer)
+  if (m_lineWeight != OdDb::kLnWtByLayer || defaults)
     f->wrInt16(370, static_cast<OdInt16>(m_lineWeight));
-  if (m_ltScale != 1.0)
+  if (m_ltScale != 1.0 || defaults)
     f->wrDouble(48, m_ltScale);
-  if (m_invisible)
-    f->wrInt16(60, 1);
+  if (m_invisible || defaults)
+    f->wrInt16(60, m_invisible ? 1 : 0);
   f->wrObjectIdOpt(390, m_plotStyle);
   f->wrObjectIdOpt(347, m_material);
 }

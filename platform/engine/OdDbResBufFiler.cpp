@@ -57,7 +57,22 @@ int OdDbResBufFiler::nextItem()
 
 bool OdDbResBufFiler::atEndOfObject() { return !m_pushed && !m_next; }
 
-OdString OdDbResBufFiler::rdString() { return m_cur ? m_cur->getString() : OdString(); }
+OdString OdDbResBufFiler::rdString()
+{
+  if (!m_cur)
+    return OdString();
+  // A binary chunk as a file gives it: hexadecimal digits.
+  if (OdDxfCode::_getType(m_cur->restype()) == OdDxfCode::BinaryChunk && m_cur->hasValue())
+    try
+    {
+      return OdString(QString::fromLatin1(m_cur->getBytes().toHex().toUpper()));
+    }
+    catch (const OdError&)
+    {
+      // a chain's own text under a chunk's code
+    }
+  return m_cur->getString();
+}
 
 OdString OdDbResBufFiler::rdRawText()
 {
@@ -90,7 +105,7 @@ OdString OdDbResBufFiler::rdRawText()
   case OdDxfCode::Point:
     return OdString(QString::number(rdDouble(), 'g', 17));
   default:
-    return m_cur->getString();
+    return rdString();
   }
 }
 
@@ -132,7 +147,18 @@ OdDbObjectId OdDbResBufFiler::rdObjectId()
 
 OdGePoint3d OdDbResBufFiler::rdPoint3d() { return m_cur ? m_cur->getPoint3d() : OdGePoint3d(); }
 
-void OdDbResBufFiler::wrString(int code, const OdString& value) { append(OdResBuf::newRb(code, value)); }
+void OdDbResBufFiler::wrString(int code, const OdString& value)
+{
+  // A binary chunk comes as its hexadecimal digits and goes into the chain as its bytes.
+  if (OdDxfCode::_getType(code) == OdDxfCode::BinaryChunk)
+  {
+    OdResBufPtr rb = OdResBuf::newRb(code);
+    rb->setBytes(QByteArray::fromHex(value.qstr().toLatin1()));
+    append(rb);
+    return;
+  }
+  append(OdResBuf::newRb(code, value));
+}
 
 void OdDbResBufFiler::wrDouble(int code, double value, int) { append(OdResBuf::newRb(code, value)); }
 

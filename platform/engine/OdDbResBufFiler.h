@@ -14,6 +14,14 @@ public:
 
   // The chain written so far (null when nothing was written).
   OdResBufPtr result() const { return m_head; }
+  // The chain written so far, given away: what is written next starts a new chain.
+  OdResBufPtr takeResult()
+  {
+    OdResBufPtr head = m_head;
+    m_head = OdResBufPtr();
+    m_tail = nullptr;
+    return head;
+  }
 
   OdDbDatabase* database() const override { return m_db; }
   FilerType filerType() const override { return kBagFiler; }

@@ -141,7 +141,12 @@ public:
   virtual void GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData = nullptr) = 0;
   virtual void SetDialogFolder(int kind, const CFxString& chosenPath) = 0;
   virtual CFxObjectManager* GetObjectManager() = 0;
-  virtual OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int mode, OdResBuf* data, bool flag) = 0;
+  // A new entity-data filer made through its registered class (OdError eNotInitializedYet
+  // when the class is not registered), attached to the drawing, the DWG version
+  // (OdDb::DwgVersion) and the chain to read (null for none), including default values when
+  // asked.
+  virtual OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int version, OdResBuf* chain,
+                                                 bool includesDefaultValues) = 0;
   virtual bool UserBreak() = 0;
   virtual void SetUserBreak(bool set) = 0;
   virtual CFxInferencePointManager* GetInferencePointManager() = 0;
