@@ -1,8 +1,6 @@
 #pragma once
-// The engine with the program's database class, its undo controller and the add-on
-// interface's entity-data filer (as the program's start-up registers them), started for as long
+// The engine with the program's database class and its undo controller, started for as long
 // as the scope lives (a test, or a test program through EngineDatabaseTestEnvironment).
-#include "CFxBagFilerImpl.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "EngineTestServices.h"
@@ -17,13 +15,9 @@ public:
     odInitialize(&m_services);
     CFxDatabaseImpl::rxInit();
     CFxUndoControllerImpl::rxInit();
-    CFxBagFiler::rxInit();
-    CFxBagFilerImpl::rxInit();
   }
   ~EngineDatabaseScope()
   {
-    CFxBagFilerImpl::rxUninit();
-    CFxBagFiler::rxUninit();
     CFxUndoControllerImpl::rxUninit();
     CFxDatabaseImpl::rxUninit();
     odUninitialize();

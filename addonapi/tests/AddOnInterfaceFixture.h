@@ -3,6 +3,7 @@
 // service object that keeps what is printed, a document with a drawing (and no window), and
 // its add-on interface object, bound and active, so that the C entries of kvt.h reach it.
 #include "CFxAppInfo.h"
+#include "CFxBagFilerImpl.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxDocument.h"
 #include "CFxSystemServicesFake.h"
@@ -14,6 +15,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The engine as the program's start-up leaves it for add-ons: the database class, the undo
+// controller and the entity-data filer classes.
+class AddOnEngineScope : public EngineDatabaseScope
+{
+public:
+  AddOnEngineScope()
+  {
+    CFxBagFiler::rxInit();
+    CFxBagFilerImpl::rxInit();
+  }
+  ~AddOnEngineScope()
+  {
+    CFxBagFilerImpl::rxUninit();
+    CFxBagFiler::rxUninit();
+  }
+};
 
 // Chains the interface hands out, freed when they go out of scope.
 struct FreeChain
@@ -63,7 +81,7 @@ struct AddOnDrawingOf
   AddOnDrawingOf(const AddOnDrawingOf&) = delete;
   AddOnDrawingOf& operator=(const AddOnDrawingOf&) = delete;
 
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   RecordingServices services;
   Document document;
   Wrapper api;

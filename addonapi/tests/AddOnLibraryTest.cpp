@@ -81,7 +81,7 @@ protected:
     return handle != nullptr;
   }
 
-  EngineDatabaseScope engineScope;
+  AddOnEngineScope engineScope;
   RecordingServices services;
   QTemporaryDir logDir;
   QString log;

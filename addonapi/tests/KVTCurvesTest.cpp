@@ -596,7 +596,7 @@ TEST_F(CurvesTest, CurvesOfDegenerateDataRefuse)
 
 TEST(CurvesWithoutDrawing, EveryQueryRefuses)
 {
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   CKVTWrapper api;
   CFxAPI::SetActive(&api);
   const kvt_name name = {1, 1};

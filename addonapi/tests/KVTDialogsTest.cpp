@@ -572,7 +572,7 @@ public:
 
 TEST(KVTDialogServices, LiveWhileTheDocumentIsBoundAndRefuseWhatThisBuildLacks)
 {
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   RecordingServices services;
   CountingEngine lisp;
   RecordingKernel kernel;

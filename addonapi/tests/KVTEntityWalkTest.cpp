@@ -327,7 +327,7 @@ TEST_F(EntityWalkTest, RedrawsHandTheirModesToTheViews)
 
 TEST(EntityWalkWithoutDrawing, EveryOperationRefuses)
 {
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   CKVTWrapper api;
   CFxAPI::SetActive(&api);
   kvt_name name = {0, 0};

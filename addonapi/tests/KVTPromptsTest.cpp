@@ -50,7 +50,7 @@ protected:
     return status == KVT_RESULT_OK ? std::u16string(text) : u"(" + std::u16string(text) + u")";
   }
 
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   RecordingServices services;
   DrawingOnlyDocument document;
   FakeUserIOSite site;

@@ -91,7 +91,7 @@ protected:
   }
   int Errno() { return document.database->getERRNO(); }
 
-  EngineDatabaseScope engine;
+  AddOnEngineScope engine;
   RecordingServices services;
   SelectingDocument document;
   FakeUserIOSite site;

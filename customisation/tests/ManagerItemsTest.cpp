@@ -1073,7 +1073,7 @@ TEST(ManagerItems, ItemsReadFromAGroupFileAreMadeAndDeletedThroughTheManager)
   EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_NEW"))->GetMacro(), QStringLiteral("^C^C_NEW"));
   EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_OLD")), nullptr);
   EXPECT_EQ(group->GetMenus().GetCount(), 1);
-  EXPECT_EQ(group->GetMenus().GetAt(0)->GetItems().GetCount(), 1);
+  EXPECT_EQ(group->GetMenus().ItemAt(0)->GetItems().GetCount(), 1);
   EXPECT_EQ(group->GetToolbars().GetCount(), 1);
   EXPECT_EQ(group->GetAccelerators().GetCount(), 1);
   EXPECT_EQ(group->GetDoubleClickActions().GetCount(), 1);

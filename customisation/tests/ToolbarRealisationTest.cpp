@@ -622,7 +622,7 @@ TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromE
   // The tool bar is told of first, then each of its buttons as they go with it.
   QStringList told{ "hidden Zoom", "deleting Zoom" };
   for (int i = 0; i < item->GetItems().GetCount(); ++i)
-    told << "deleting " + item->GetItems().GetAt(i)->GetName();
+    told << "deleting " + item->GetItems().ItemAt(i)->GetName();
   ASSERT_GT(told.size(), 2);
 
   m_ui->RemoveToolbar(item);
