@@ -73,16 +73,23 @@ CFxUIImpl::~CFxUIImpl()
     SetProfileCustomisation(nullptr);
   // What is still registered goes while the manager is whole: the groups delete their items
   // through the process's manager, which may be this one.
+  FreeModel();
+  m_inputHooks.reset();
+}
+
+void CFxUIImpl::FreeModel()
+{
   m_startupWorkspace.reset();
   m_current = nullptr;
   m_removedCurrent.reset();
   m_workspaces.clear();
+  // What automation took out of the groups' lists refers to their definitions: it goes first.
   m_removedMenuEntries.clear();
   m_removedToolbarItems.clear();
   m_groups.clear();
   m_startup.reset();
+  m_doNotWrite.clear();
   m_popupArea = nullptr;
-  m_inputHooks.reset();
 }
 
 bool CFxUIImpl::LoadStartupGroup(const QString& path)
@@ -434,17 +441,7 @@ void CFxUIImpl::ClearCustomization()
     for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
       DeleteRealisedToolbar(group->GetToolbars().ItemAt(i));
   m_shownToolbars.clear();
-  m_startupWorkspace.reset();
-  m_current = nullptr;
-  m_removedCurrent.reset();
-  m_workspaces.clear();
-  // What automation took out of the groups' lists refers to their definitions: it goes first.
-  m_removedMenuEntries.clear();
-  m_removedToolbarItems.clear();
-  m_groups.clear();
-  m_startup.reset();
-  m_doNotWrite.clear();
-  m_popupArea = nullptr;
+  FreeModel();
   UnregisterResourceFiles();
 }
 

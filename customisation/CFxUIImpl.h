@@ -469,6 +469,8 @@ public:
   void ForgetRemovedRootItem(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* toolbar);
 
 private:
+  // Frees the workspaces, the groups and what refers to them (the model, not what is realised).
+  void FreeModel();
   // AddGroup's work: the group is taken (owned) when registered.
   bool RegisterGroup(CFxUIGroupImpl* group, bool listed);
   // A root menu (or tool bar) taken out of its group for good leaves the root menus (tool bars)

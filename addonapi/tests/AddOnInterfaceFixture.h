@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The engine as the program's start-up leaves it for add-ons: the database class, the undo
 // controller and the entity-data filer classes.
@@ -32,6 +33,23 @@ public:
     CFxBagFiler::rxUninit();
   }
 };
+
+// The codes of a chain, in order, and its first node of a code (null when none has it).
+inline std::vector<int> ChainCodes(const kvt_resbufW* chain)
+{
+  std::vector<int> codes;
+  for (; chain; chain = chain->next)
+    codes.push_back(chain->restype);
+  return codes;
+}
+
+inline const kvt_resbufW* FindCode(const kvt_resbufW* chain, int code)
+{
+  for (; chain; chain = chain->next)
+    if (chain->restype == code)
+      return chain;
+  return nullptr;
+}
 
 // Chains the interface hands out, freed when they go out of scope.
 struct FreeChain

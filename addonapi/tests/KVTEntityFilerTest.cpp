@@ -18,22 +18,6 @@
 
 namespace {
 
-std::vector<int> Codes(const kvt_resbufW* chain)
-{
-  std::vector<int> codes;
-  for (; chain; chain = chain->next)
-    codes.push_back(chain->restype);
-  return codes;
-}
-
-const kvt_resbufW* Find(const kvt_resbufW* chain, int code)
-{
-  for (; chain; chain = chain->next)
-    if (chain->restype == code)
-      return chain;
-  return nullptr;
-}
-
 OdResult ErrorOf(void (*call)())
 {
   try {
@@ -110,23 +94,23 @@ TEST_F(EntityFilerTest, AnObjectFilesOutIntoTheChainAndAChainFilesIntoAnObject)
   Chain filed(out->GetChain());
   ASSERT_TRUE(filed);
   EXPECT_EQ(out->GetChain(), filed.get()) << "asked again, the same chain, nothing added twice";
-  EXPECT_EQ(KVTChain::Length(filed.get()), static_cast<int>(Codes(filed.get()).size()));
+  EXPECT_EQ(KVTChain::Length(filed.get()), static_cast<int>(ChainCodes(filed.get()).size()));
   EXPECT_EQ(KVTChain::Text(filed.get()), QStringLiteral("LINE"));
-  const kvt_resbufW* start = Find(filed.get(), 10);
+  const kvt_resbufW* start = FindCode(filed.get(), 10);
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->value.point[0], 1.0);
   EXPECT_EQ(start->value.point[2], 3.0) << "a point is one node";
-  EXPECT_EQ(Find(filed.get(), 20), nullptr);
-  ASSERT_NE(Find(filed.get(), 11), nullptr);
-  EXPECT_EQ(Find(filed.get(), 11)->value.point[1], 5.0);
+  EXPECT_EQ(FindCode(filed.get(), 20), nullptr);
+  ASSERT_NE(FindCode(filed.get(), 11), nullptr);
+  EXPECT_EQ(FindCode(filed.get(), 11)->value.point[1], 5.0);
 
   // The fields behind the line's subclass marker, with a new start, filed into another line.
   kvt_resbufW* fields = filed.get();
   while (fields && !(fields->restype == 100 && KVTChain::Text(fields) == QStringLiteral("AcDbLine")))
     fields = fields->next;
   ASSERT_NE(fields, nullptr);
-  const_cast<kvt_resbufW*>(Find(fields, 10))->value.point[0] = 7.0;
-  const std::vector<int> given = Codes(fields);
+  const_cast<kvt_resbufW*>(FindCode(fields, 10))->value.point[0] = 7.0;
+  const std::vector<int> given = ChainCodes(fields);
   CFxBagFilerImplPtr in = CFxBagFilerImpl::createObject();
   ASSERT_TRUE(in->Attach(document.database.get(), OdDb::vAC24, fields));
   EXPECT_EQ(in->GetChain(), fields) << "the chain read stays the caller's";
@@ -134,7 +118,7 @@ TEST_F(EntityFilerTest, AnObjectFilesOutIntoTheChainAndAChainFilesIntoAnObject)
   ASSERT_EQ(other->dxfInFields(in.get()), eOk);
   EXPECT_EQ(other->startPoint(), OdGePoint3d(7, 2, 3));
   EXPECT_EQ(other->endPoint(), OdGePoint3d(4, 5, 6));
-  EXPECT_EQ(Codes(fields), given) << "reading changes no node";
+  EXPECT_EQ(ChainCodes(fields), given) << "reading changes no node";
 
   // A chain that loops is not read.
   kvt_resbufW* loop = KVTChain::NewW(10);
@@ -156,16 +140,16 @@ TEST_F(EntityFilerTest, DefaultValuesAreFiledOutOnlyWhenAsked)
     id.openObject()->dxfOut(filer.get());
     Chain filed(filer->GetChain());
     for (const auto& [code, value] : defaults) {
-      const kvt_resbufW* node = Find(filed.get(), code);
+      const kvt_resbufW* node = FindCode(filed.get(), code);
       EXPECT_EQ(node != nullptr, asked) << code;
       if (node)
         EXPECT_EQ(node->value.int16, value) << code;
     }
-    const kvt_resbufW* scale = Find(filed.get(), 48);
+    const kvt_resbufW* scale = FindCode(filed.get(), 48);
     EXPECT_EQ(scale != nullptr, asked);
     if (scale)
       EXPECT_EQ(scale->value.real, 1.0);
-    const kvt_resbufW* linetype = Find(filed.get(), 6);
+    const kvt_resbufW* linetype = FindCode(filed.get(), 6);
     EXPECT_EQ(linetype != nullptr, asked);
     if (linetype)
       EXPECT_EQ(KVTChain::Text(linetype), QStringLiteral("BYLAYER"));
@@ -187,18 +171,18 @@ TEST_F(EntityFilerTest, EntityDataNeverCarriesBinaryChunks)
   CFxBagFilerImplPtr filer = writer(false);
   line->dxfOut(filer.get());
   Chain filed(filer->GetChain());
-  const kvt_resbufW* chunk = Find(filed.get(), 310);
+  const kvt_resbufW* chunk = FindCode(filed.get(), 310);
   ASSERT_NE(chunk, nullptr);
   ASSERT_EQ(chunk->value.binary.count, 3) << "a chunk is its bytes";
   EXPECT_EQ(chunk->value.binary.bytes[2], 3);
 
   Chain data(api.ObjectDataW(line.get()));
   ASSERT_TRUE(data);
-  for (const int code : Codes(data.get()))
+  for (const int code : ChainCodes(data.get()))
     EXPECT_FALSE(code >= 310 && code <= 319) << code;
-  ASSERT_NE(Find(data.get(), 10), nullptr);
-  EXPECT_EQ(Find(data.get(), 10)->value.point[1], 2.0);
-  EXPECT_EQ(KVTChain::Length(data.get()), static_cast<int>(Codes(filed.get()).size()) - 3);
+  ASSERT_NE(FindCode(data.get(), 10), nullptr);
+  EXPECT_EQ(FindCode(data.get(), 10)->value.point[1], 2.0);
+  EXPECT_EQ(KVTChain::Length(data.get()), static_cast<int>(ChainCodes(filed.get()).size()) - 3);
 }
 
 TEST_F(EntityFilerTest, DataWithDefaultValuesIsHandedOutAsTheCacheKeepsIt)
@@ -207,17 +191,17 @@ TEST_F(EntityFilerTest, DataWithDefaultValuesIsHandedOutAsTheCacheKeepsIt)
   OdDbObjectPtr line = id.openObject();
   kvt_resbufW* first = api.ObjectDataWithDefaultsW(line.get());
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(Find(first, 62), nullptr);
+  ASSERT_NE(FindCode(first, 62), nullptr);
   EXPECT_EQ(KVTMemory::PinCount(first), 1u);
   // An add-on links it behind a node of its own and frees the whole: only its node goes.
   kvt_resbufW* own = KVTChain::NewW(-1);
   own->next = first;
-  const std::vector<int> codes = Codes(first);
+  const std::vector<int> codes = ChainCodes(first);
   EXPECT_EQ(kvt_FreeListW(own), KVT_RESULT_OK);
   EXPECT_EQ(api.ObjectDataWithDefaultsW(line.get()), first) << "kept, not filed out again";
-  EXPECT_EQ(Codes(first), codes);
+  EXPECT_EQ(ChainCodes(first), codes);
   // The plain data is kept apart, without the defaults.
   Chain plain(api.ObjectDataW(line.get()));
   ASSERT_TRUE(plain);
-  EXPECT_EQ(Find(plain.get(), 62), nullptr);
+  EXPECT_EQ(FindCode(plain.get(), 62), nullptr);
 }

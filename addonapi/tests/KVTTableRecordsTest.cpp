@@ -31,26 +31,9 @@ constexpr int kOk = 5100;
 constexpr int kNo = 5000;
 constexpr int kFailed = -5001;
 
-
-std::vector<int> Codes(const kvt_resbufW* chain)
-{
-  std::vector<int> codes;
-  for (; chain; chain = chain->next)
-    codes.push_back(chain->restype);
-  return codes;
-}
-
-const kvt_resbufW* Find(const kvt_resbufW* chain, int code)
-{
-  for (; chain; chain = chain->next)
-    if (chain->restype == code)
-      return chain;
-  return nullptr;
-}
-
 QString TextOf(const kvt_resbufW* chain, int code)
 {
-  const kvt_resbufW* node = Find(chain, code);
+  const kvt_resbufW* node = FindCode(chain, code);
   return node ? KVTChain::Text(node) : QStringLiteral("<none>");
 }
 
@@ -137,7 +120,7 @@ TEST_F(TableRecordsTest, EachTableKindGivesItsGroupsInOrder)
   for (const Case& c : cases) {
     Chain found(kvt_FindTableRecordW(c.table, c.record, 0));
     ASSERT_TRUE(found) << c.tableName;
-    EXPECT_EQ(Codes(found.get()), c.codes) << c.tableName;
+    EXPECT_EQ(ChainCodes(found.get()), c.codes) << c.tableName;
     EXPECT_EQ(TextOf(found.get(), 0), QString::fromLatin1(c.tableName));
     EXPECT_EQ(TextOf(found.get(), 2), QString::fromUtf16(c.record));
   }
@@ -154,8 +137,8 @@ TEST_F(TableRecordsTest, RecordValuesFollowTheRecord)
   }
   Chain found(kvt_FindTableRecordW(u"layer", u"walls", 0));
   ASSERT_TRUE(found);
-  EXPECT_EQ(Find(found.get(), 70)->value.int16, 4) << "locked";
-  EXPECT_EQ(Find(found.get(), 62)->value.int16, -5) << "an off layer's colour is negative";
+  EXPECT_EQ(FindCode(found.get(), 70)->value.int16, 4) << "locked";
+  EXPECT_EQ(FindCode(found.get(), 62)->value.int16, -5) << "an off layer's colour is negative";
   EXPECT_EQ(TextOf(found.get(), 6), QStringLiteral("Continuous"));
 
   // The block's first entity.
@@ -164,10 +147,10 @@ TEST_F(TableRecordsTest, RecordValuesFollowTheRecord)
   Chain block(kvt_FindTableRecordW(u"BLOCK", u"DOOR", 0));
   ASSERT_TRUE(block);
   OdDbObjectId first;
-  ASSERT_EQ(CFxAPI::GetObjectId(Find(block.get(), -2)->value.name, first), kOk);
+  ASSERT_EQ(CFxAPI::GetObjectId(FindCode(block.get(), -2)->value.name, first), kOk);
   EXPECT_EQ(first, OdDbBlockTableRecord::cast(door.openObject())->entityIds().front());
-  EXPECT_EQ(Find(block.get(), 70)->value.int16, 0);
-  EXPECT_EQ(Find(block.get(), 1), nullptr) << "no path: it is no external reference";
+  EXPECT_EQ(FindCode(block.get(), 70)->value.int16, 0);
+  EXPECT_EQ(FindCode(block.get(), 1), nullptr) << "no path: it is no external reference";
 
   // The 8-bit entries give the same chain, converted.
   ChainA narrow(kvt_FindTableRecordA("LAYER", "WALLS", 0));
@@ -208,7 +191,7 @@ TEST_F(TableRecordsTest, AnyOtherTableGivesTheObjectsEntityData)
   ASSERT_EQ(CFxAPI::GetObjectId(layout->value.name, id), kOk);
   EXPECT_EQ(id, record(u"LAYOUT", u"Model"));
   EXPECT_EQ(TextOf(layout.get(), 0), QStringLiteral("LAYOUT"));
-  EXPECT_EQ(Find(layout.get(), -3), nullptr) << "no extended data";
+  EXPECT_EQ(FindCode(layout.get(), -3), nullptr) << "no extended data";
 }
 
 TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
@@ -377,7 +360,7 @@ TEST_F(TableRecordsTest, SelectionDataNamesTheMember)
   EXPECT_EQ(owned.get()->value.int32, 0);
   ASSERT_NE(owned.get()->next, nullptr);
   EXPECT_EQ(owned.get()->next->next, nullptr);
-  const kvt_resbufW* name = Find(owned.get(), KVT_RT_ENAME);
+  const kvt_resbufW* name = FindCode(owned.get(), KVT_RT_ENAME);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->value.name[0], line[0]);
   EXPECT_EQ(name->value.name[1], line[1]);
@@ -440,7 +423,7 @@ int ReadAndRecolour(const uint32_t* name)
   Chain data(kvt_GetHookEntityDataW(name, 0));
   if (!data)
     return kFailed;
-  const kvt_resbufW* colour = Find(data.get(), 62);
+  const kvt_resbufW* colour = FindCode(data.get(), 62);
   g_hookColours.push_back(colour ? colour->value.int16 : 256);
   if (kvt_GetHookEventCode() == 4 && g_hookModify) {
     // The entity's own data with a new colour.
@@ -498,7 +481,7 @@ int g_followerModify = 0;
 int RecolourTheFollower(const uint32_t* name)
 {
   Chain data(kvt_GetHookEntityDataW(name, 0));
-  const kvt_resbufW* colour = data ? Find(data.get(), 62) : nullptr;
+  const kvt_resbufW* colour = data ? FindCode(data.get(), 62) : nullptr;
   kvt_resbufW* head = KVTChain::NewW(-1);
   head->value.name[0] = g_follower[0];
   head->value.name[1] = g_follower[1];
@@ -579,21 +562,21 @@ TEST_F(TableRecordsTest, RecordsReadFromAFileGiveTheirFiledValues)
 
   Chain group(kvt_FindTableRecordW(u"GROUP", u"DOORS", 0));
   ASSERT_TRUE(group);
-  EXPECT_EQ(Codes(group.get()), (std::vector<int>{0, 2, 70, 3, 71, 300, 340, 340}));
+  EXPECT_EQ(ChainCodes(group.get()), (std::vector<int>{0, 2, 70, 3, 71, 300, 340, 340}));
   EXPECT_EQ(TextOf(group.get(), 0), QStringLiteral("GROUP"));
   EXPECT_EQ(TextOf(group.get(), 2), QStringLiteral("DOORS"));
   EXPECT_EQ(TextOf(group.get(), 3), QStringLiteral("The doors"));
-  EXPECT_EQ(Find(group.get(), 71)->value.int16, 1);
+  EXPECT_EQ(FindCode(group.get(), 71)->value.int16, 1);
   OdDbObjectId member;
-  ASSERT_EQ(CFxAPI::GetObjectId(Find(group.get(), 340)->value.name, member), kOk);
+  ASSERT_EQ(CFxAPI::GetObjectId(FindCode(group.get(), 340)->value.name, member), kOk);
   EXPECT_EQ(member, read->getOdDbObjectId(OdDbHandle(0xA0)));
 
   Chain style(kvt_FindTableRecordW(u"DIMSTYLE", u"ARCH", 0));
   ASSERT_TRUE(style);
-  EXPECT_DOUBLE_EQ(Find(style.get(), 40)->value.real, 48.0) << "DIMSCALE";
-  EXPECT_DOUBLE_EQ(Find(style.get(), 41)->value.real, 0.125) << "DIMASZ";
-  EXPECT_DOUBLE_EQ(Find(style.get(), 144)->value.real, 1.0) << "DIMLFAC of a new style";
-  EXPECT_EQ(Find(style.get(), 287)->value.int16, 3) << "the fit of a new style";
+  EXPECT_DOUBLE_EQ(FindCode(style.get(), 40)->value.real, 48.0) << "DIMSCALE";
+  EXPECT_DOUBLE_EQ(FindCode(style.get(), 41)->value.real, 0.125) << "DIMASZ";
+  EXPECT_DOUBLE_EQ(FindCode(style.get(), 144)->value.real, 1.0) << "DIMLFAC of a new style";
+  EXPECT_EQ(FindCode(style.get(), 287)->value.int16, 3) << "the fit of a new style";
 }
 
 // The arrows of a dimension style by name: as an older file gives them, else the name of the
@@ -742,7 +725,7 @@ TEST_F(EntityDataTest, EntityDataByNameIsTheEntitysOwnWithoutExtendedData)
     EXPECT_EQ(data->value.name[0], c.name[0]);
     EXPECT_EQ(data->value.name[1], c.name[1]);
     EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
-    EXPECT_EQ(Find(data.get(), -3), nullptr);
+    EXPECT_EQ(FindCode(data.get(), -3), nullptr);
     EXPECT_TRUE(Applications(data.get()).empty());
     EXPECT_EQ(narrow->restype, -1);
     EXPECT_EQ(KVTChain::Length(narrow.get()), KVTChain::Length(data.get()));
@@ -776,7 +759,7 @@ TEST_F(EntityDataTest, EntityDataForApplicationsKeepsTheGroupsAsked)
     EXPECT_EQ(data->restype, -1);
     EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
     EXPECT_EQ(Applications(data.get()), c.kept);
-    EXPECT_EQ(Find(data.get(), -3) != nullptr, !c.kept.empty());
+    EXPECT_EQ(FindCode(data.get(), -3) != nullptr, !c.kept.empty());
     for (const kvt_resbufW* node = data.get(); node; node = node->next)
       if (node->restype == 1000)
         EXPECT_EQ(KVTChain::Text(node), QStringLiteral("tagged"));
@@ -832,7 +815,7 @@ TEST_F(EntityDataTest, EntityDataForApplicationsRefusesHostileArguments)
   Chain numbers(kvt_BuildList(70, 1, 0));
   Chain data(kvt_GetEntityDataForAppsW(line, numbers.get(), 0));
   ASSERT_TRUE(data);
-  EXPECT_EQ(Find(data.get(), -3), nullptr);
+  EXPECT_EQ(FindCode(data.get(), -3), nullptr);
   // Erased ones when asked.
   Chain erasedData(kvt_GetEntityDataForAppsW(erased, nullptr, 1));
   ASSERT_TRUE(erasedData);
@@ -946,7 +929,7 @@ TEST_F(EntityDataTest, EntityDataReadAndHandedBackWholeChangesTheEntity)
 {
   Chain data(kvt_GetEntityDataW(line, 0));
   ASSERT_TRUE(data);
-  auto* start = const_cast<kvt_resbufW*>(Find(data.get(), 10));
+  auto* start = const_cast<kvt_resbufW*>(FindCode(data.get(), 10));
   ASSERT_NE(start, nullptr);
   start->value.point[0] = 41.0;
   EXPECT_EQ(kvt_ModifyEntityW(data.get()), kOk);
@@ -963,18 +946,18 @@ TEST_F(EntityDataTest, EntityDataReadAndHandedBackWholeChangesTheEntity)
             kOk);
   Chain circleData(kvt_GetEntityDataW(circle, 0));
   ASSERT_TRUE(circleData);
-  ASSERT_NE(Find(circleData.get(), 40), nullptr);
-  const_cast<kvt_resbufW*>(Find(circleData.get(), 40))->value.real = 6.5;
+  ASSERT_NE(FindCode(circleData.get(), 40), nullptr);
+  const_cast<kvt_resbufW*>(FindCode(circleData.get(), 40))->value.real = 6.5;
   kvt_resbufW* last = circleData.get();
   while (last->next)
     last = last->next;
   last->next = kvt_BuildList(62, 3, 0);
   EXPECT_EQ(kvt_ModifyEntityW(circleData.get()), kOk);
   Chain changed(kvt_GetEntityDataW(circle, 0));
-  ASSERT_NE(Find(changed.get(), 40), nullptr);
-  EXPECT_EQ(Find(changed.get(), 40)->value.real, 6.5);
-  ASSERT_NE(Find(changed.get(), 62), nullptr);
-  EXPECT_EQ(Find(changed.get(), 62)->value.int16, 3);
+  ASSERT_NE(FindCode(changed.get(), 40), nullptr);
+  EXPECT_EQ(FindCode(changed.get(), 40)->value.real, 6.5);
+  ASSERT_NE(FindCode(changed.get(), 62), nullptr);
+  EXPECT_EQ(FindCode(changed.get(), 62)->value.int16, 3);
 }
 
 namespace {
@@ -1037,8 +1020,8 @@ TEST_F(EntityDataTest, EntityDataComesFromTheCacheUntilTheEntityChanges)
   db()->startUndoRecord();
   EXPECT_EQ(kvt_ModifyEntityW(NamedChain(line, kvt_BuildList(62, 3, 0)).get()), kOk);
   Chain coloured(kvt_GetEntityDataW(line, 0));
-  ASSERT_NE(Find(coloured.get(), 62), nullptr);
-  EXPECT_EQ(Find(coloured.get(), 62)->value.int16, 3);
+  ASSERT_NE(FindCode(coloured.get(), 62), nullptr);
+  EXPECT_EQ(FindCode(coloured.get(), 62)->value.int16, 3);
   db()->undo();
   EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), 256);
   EXPECT_EQ(Groups(Chain(kvt_GetEntityDataW(line, 0)).get()), first);
@@ -1046,20 +1029,20 @@ TEST_F(EntityDataTest, EntityDataComesFromTheCacheUntilTheEntityChanges)
   // Changed by the program.
   OdDbLine::cast(lineId.openObject(OdDb::kForWrite))->setStartPoint(OdGePoint3d(7, 8, 9));
   Chain moved(kvt_GetEntityDataW(line, 0));
-  ASSERT_NE(Find(moved.get(), 10), nullptr);
-  EXPECT_EQ(Find(moved.get(), 10)->value.point[0], 7.0);
-  EXPECT_EQ(Find(moved.get(), 10)->value.point[2], 9.0);
+  ASSERT_NE(FindCode(moved.get(), 10), nullptr);
+  EXPECT_EQ(FindCode(moved.get(), 10)->value.point[0], 7.0);
+  EXPECT_EQ(FindCode(moved.get(), 10)->value.point[2], 9.0);
 
   // Read while it is open for write: what it holds then, and nothing kept that its close
   // would not drop.
   {
     OdDbLinePtr open = OdDbLine::cast(lineId.openObject(OdDb::kForWrite));
     open->setStartPoint(OdGePoint3d(1, 1, 1));
-    EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 1.0);
+    EXPECT_EQ(FindCode(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 1.0);
     open->setStartPoint(OdGePoint3d(2, 2, 2));
-    EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
+    EXPECT_EQ(FindCode(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
   }
-  EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
+  EXPECT_EQ(FindCode(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
 
   // The layer it names is renamed: the line's chain names the new layer.
   OdDbObjectId layerId;

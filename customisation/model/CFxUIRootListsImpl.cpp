@@ -13,208 +13,159 @@ namespace {
 
 using Reference = CFxUIWorkspaceImpl::Reference;
 
-Reference referenceOf(const CFxUIMenuItemImpl* item)
+// Where each kind lives: the workspace's reference list and what it resolves to, the group's
+// own list, and how the frame shows a change when the workspace is the one on screen.
+template <class Kind> struct RootKind;
+
+template <> struct RootKind<CFxUIRootMenuKind>
+{
+  static constexpr const char16_t* prefix = u"PMI";
+  static std::vector<Reference>& References(CFxUIWorkspaceImpl& w) { return w.GetRootMenuReferences(); }
+  static std::vector<CFxUIMenuItemImpl*> Resolved(const CFxUIWorkspaceImpl& w, const CFxUIImpl& manager)
+  {
+    return w.GetRootMenus(manager);
+  }
+  static CFxUIMenuItemImpl* Held(const CFxUIImpl& manager, const CFxUIMenuItem* item)
+  {
+    return manager.FindHeldMenuItem(item);
+  }
+  static bool InGroupList(CFxUIGroupImpl& group, const CFxUIMenuItemImpl* item) { return group.GetMenus().Contains(item); }
+  // The menu bar is built again once, whatever changed.
+  static void Show(CFxUIImpl& manager, const CFxUIWorkspaceImpl& w, const std::vector<CFxUIMenuItemImpl*>&, bool)
+  {
+    manager.RebuildMenuBarOf(w);
+  }
+};
+
+template <> struct RootKind<CFxUIRootToolbarKind>
+{
+  static constexpr const char16_t* prefix = u"TTB";
+  static std::vector<Reference>& References(CFxUIWorkspaceImpl& w) { return w.GetRootToolbarReferences(); }
+  static std::vector<CFxUIToolbarItemImpl*> Resolved(const CFxUIWorkspaceImpl& w, const CFxUIImpl& manager)
+  {
+    return w.GetRootToolbars(manager);
+  }
+  static CFxUIToolbarItemImpl* Held(const CFxUIImpl& manager, const CFxUIToolbarItem* item)
+  {
+    return manager.FindHeldToolbarItem(item);
+  }
+  static bool InGroupList(CFxUIGroupImpl& group, const CFxUIToolbarItemImpl* item)
+  {
+    return group.GetToolbars().Contains(item);
+  }
+  // Each tool bar that joined or left is shown or hidden.
+  static void Show(CFxUIImpl& manager, const CFxUIWorkspaceImpl& w, const std::vector<CFxUIToolbarItemImpl*>& items,
+                   bool show)
+  {
+    for (CFxUIToolbarItemImpl* item : items)
+      manager.ShowRootToolbarOf(w, item, show);
+  }
+};
+
+template <class Impl> Reference RootReferenceOf(const Impl* item)
 {
   return { item->GetGroup() ? item->GetGroup()->GetId() : QString(), item->GetUID() };
-}
-
-Reference referenceOf(const CFxUIToolbarItemImpl* item)
-{
-  return { item->GetGroup() ? item->GetGroup()->GetId() : QString(), item->GetUID() };
-}
-
-// A menu or a tool bar that a loaded group holds in its own list (not an entry of a menu or a
-// button of a tool bar), which a workspace can refer to; null for anything else.
-CFxUIMenuItemImpl* rootItemOf(const CFxUIImpl& manager, const CFxUIMenuItem* item)
-{
-  CFxUIMenuItemImpl* held = manager.FindHeldMenuItem(item);
-  CFxUIGroupImpl* group = held ? held->GetGroup() : nullptr;
-  if (!group || held->GetParent() || held->GetUID().isEmpty() || manager.FindGroupById(group->GetId()) != group
-      || !group->GetMenus().Contains(held))
-    return nullptr;
-  return held;
-}
-
-CFxUIToolbarItemImpl* rootItemOf(const CFxUIImpl& manager, const CFxUIToolbarItem* item)
-{
-  CFxUIToolbarItemImpl* held = manager.FindHeldToolbarItem(item);
-  CFxUIGroupImpl* group = held ? held->GetGroup() : nullptr;
-  if (!group || held->GetParent() || held->GetUID().isEmpty() || manager.FindGroupById(group->GetId()) != group
-      || !group->GetToolbars().Contains(held))
-    return nullptr;
-  return held;
 }
 
 // Compared as handles: an item's handle need not have the item's own address.
-template <class Impl, class Handle>
-bool holds(const std::vector<Impl*>& shown, const Handle* item)
+template <class Impl, class Handle> auto FindShown(const std::vector<Impl*>& shown, const Handle* item)
 {
-  return item && std::any_of(shown.begin(), shown.end(), [item](const Impl* i) { return i == item; });
+  return std::find_if(shown.begin(), shown.end(), [item](const Impl* i) { return item && i == item; });
+}
+
+} // namespace
+
+template <class Kind> std::vector<typename Kind::Impl*> CFxUIRootList<Kind>::Shown() const
+{
+  return m_manager ? RootKind<Kind>::Resolved(m_workspace, *m_manager) : std::vector<Impl*>();
 }
 
 // Puts the item's reference into the list: at the end, first (no anchor), or right after the
-// anchor's reference. False for an item no loaded group holds at the top of its list, one the
-// list holds already and an anchor it does not hold.
-template <class Impl, class Handle>
-bool insertReference(std::vector<Reference>& references, const std::vector<Impl*>& shown,
-                     Impl* held, const Handle* anchor, bool atEnd)
+// anchor's reference. False for an item no loaded group holds at the top of its own list, one
+// the list holds already, and an anchor it does not hold.
+template <class Kind> bool CFxUIRootList<Kind>::Put(Impl* held, const Handle* anchor, bool atEnd)
 {
-  if (!held || holds(shown, held))
+  CFxUIGroupImpl* group = held ? held->GetGroup() : nullptr;
+  if (!group || held->GetParent() || held->GetUID().isEmpty() || m_manager->FindGroupById(group->GetId()) != group
+      || !RootKind<Kind>::InGroupList(*group, held))
     return false;
-  const Reference reference = referenceOf(held);
+  const std::vector<Impl*> shown = Shown();
+  if (FindShown(shown, held) != shown.end())
+    return false;
+  std::vector<Reference>& references = RootKind<Kind>::References(m_workspace);
+  const Reference reference = RootReferenceOf(held);
   if (std::find(references.begin(), references.end(), reference) != references.end())
     return false;
   auto at = references.end();
   if (!atEnd && !anchor) {
     at = references.begin();
   } else if (!atEnd) {
-    const auto a = std::find_if(shown.begin(), shown.end(), [anchor](const Impl* i) { return i == anchor; });
+    const auto a = FindShown(shown, anchor);
     if (a == shown.end())
       return false;
-    at = std::find(references.begin(), references.end(), referenceOf(*a));
+    at = std::find(references.begin(), references.end(), RootReferenceOf(*a));
     at = at == references.end() ? at : at + 1;
   }
   references.insert(at, reference);
+  RootKind<Kind>::Show(*m_manager, m_workspace, { held }, true);
   return true;
 }
 
-void eraseReference(std::vector<Reference>& references, const Reference& reference)
+template <class Kind> bool CFxUIRootList<Kind>::Add(Handle* item)
 {
-  std::erase(references, reference);
+  return m_manager && Put(RootKind<Kind>::Held(*m_manager, item), nullptr, true);
 }
 
-} // namespace
-
-// ---- the menu bar
-
-bool CFxUIRootMenusImpl::Add(CFxUIMenuItem* item)
+template <class Kind> bool CFxUIRootList<Kind>::Insert(Handle* anchor, Handle* item)
 {
-  if (!m_manager)
+  return m_manager && Put(RootKind<Kind>::Held(*m_manager, item), anchor, false);
+}
+
+template <class Kind> bool CFxUIRootList<Kind>::Remove(Handle* item)
+{
+  const std::vector<Impl*> shown = Shown();
+  const auto it = FindShown(shown, item);
+  if (it == shown.end())
     return false;
-  if (!insertReference(m_workspace.GetRootMenuReferences(), m_workspace.GetRootMenus(*m_manager),
-                       rootItemOf(*m_manager, item), static_cast<const CFxUIMenuItem*>(nullptr), true))
-    return false;
-  m_manager->RebuildMenuBarOf(m_workspace);
+  std::erase(RootKind<Kind>::References(m_workspace), RootReferenceOf(*it));
+  RootKind<Kind>::Show(*m_manager, m_workspace, { *it }, false);
   return true;
 }
 
-bool CFxUIRootMenusImpl::Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item)
-{
-  if (!m_manager)
-    return false;
-  if (!insertReference(m_workspace.GetRootMenuReferences(), m_workspace.GetRootMenus(*m_manager),
-                       rootItemOf(*m_manager, item), anchor, false))
-    return false;
-  m_manager->RebuildMenuBarOf(m_workspace);
-  return true;
-}
-
-bool CFxUIRootMenusImpl::Remove(CFxUIMenuItem* item)
-{
-  if (!m_manager)
-    return false;
-  const std::vector<CFxUIMenuItemImpl*> shown = m_workspace.GetRootMenus(*m_manager);
-  const auto it = std::find_if(shown.begin(), shown.end(), [item](const CFxUIMenuItemImpl* i) { return i == item; });
-  if (!item || it == shown.end())
-    return false;
-  eraseReference(m_workspace.GetRootMenuReferences(), referenceOf(*it));
-  m_manager->RebuildMenuBarOf(m_workspace);
-  return true;
-}
-
-void CFxUIRootMenusImpl::Clear(bool)
+template <class Kind> void CFxUIRootList<Kind>::Clear(bool)
 {
   if (!m_manager)
     return;
-  // The menus leave the bar; references that no loaded group resolves stay in the file.
-  for (const CFxUIMenuItemImpl* menu : m_workspace.GetRootMenus(*m_manager))
-    eraseReference(m_workspace.GetRootMenuReferences(), referenceOf(menu));
-  m_manager->RebuildMenuBarOf(m_workspace);
+  // What the loaded groups hold leaves; references that none resolves stay in the file.
+  const std::vector<Impl*> shown = Shown();
+  for (const Impl* item : shown)
+    std::erase(RootKind<Kind>::References(m_workspace), RootReferenceOf(item));
+  RootKind<Kind>::Show(*m_manager, m_workspace, shown, false);
 }
 
-int CFxUIRootMenusImpl::GetCount() const
+template <class Kind> int CFxUIRootList<Kind>::GetCount() const
 {
-  return m_manager ? int(m_workspace.GetRootMenus(*m_manager).size()) : 0;
+  return int(Shown().size());
 }
 
-CFxUIMenuItem* CFxUIRootMenusImpl::GetAt(int index) const
+template <class Kind> typename Kind::Handle* CFxUIRootList<Kind>::GetAt(int index) const
 {
-  const std::vector<CFxUIMenuItemImpl*> shown =
-      m_manager ? m_workspace.GetRootMenus(*m_manager) : std::vector<CFxUIMenuItemImpl*>();
+  const std::vector<Impl*> shown = Shown();
   if (index < 0 || size_t(index) >= shown.size())
     ThrowInvalidIndex();
   return shown[size_t(index)];
 }
 
-bool CFxUIRootMenusImpl::Contains(const CFxUIMenuItem* item) const
+template <class Kind> bool CFxUIRootList<Kind>::Contains(const Handle* item) const
 {
-  return m_manager && holds(m_workspace.GetRootMenus(*m_manager), item);
+  const std::vector<Impl*> shown = Shown();
+  return FindShown(shown, item) != shown.end();
 }
 
-// ---- the tool bars
-
-bool CFxUIRootToolbarsImpl::Add(CFxUIToolbarItem* item)
+template <class Kind> CFxString CFxUIRootList<Kind>::GetPrefix() const
 {
-  if (!m_manager)
-    return false;
-  CFxUIToolbarItemImpl* held = rootItemOf(*m_manager, item);
-  if (!insertReference(m_workspace.GetRootToolbarReferences(), m_workspace.GetRootToolbars(*m_manager),
-                       held, static_cast<const CFxUIToolbarItem*>(nullptr), true))
-    return false;
-  m_manager->ShowRootToolbarOf(m_workspace, held, true);
-  return true;
+  return CFxString(RootKind<Kind>::prefix);
 }
 
-bool CFxUIRootToolbarsImpl::Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item)
-{
-  if (!m_manager)
-    return false;
-  CFxUIToolbarItemImpl* held = rootItemOf(*m_manager, item);
-  if (!insertReference(m_workspace.GetRootToolbarReferences(), m_workspace.GetRootToolbars(*m_manager),
-                       held, anchor, false))
-    return false;
-  m_manager->ShowRootToolbarOf(m_workspace, held, true);
-  return true;
-}
-
-bool CFxUIRootToolbarsImpl::Remove(CFxUIToolbarItem* item)
-{
-  if (!m_manager)
-    return false;
-  const std::vector<CFxUIToolbarItemImpl*> shown = m_workspace.GetRootToolbars(*m_manager);
-  const auto it = std::find_if(shown.begin(), shown.end(), [item](const CFxUIToolbarItemImpl* i) { return i == item; });
-  if (!item || it == shown.end())
-    return false;
-  eraseReference(m_workspace.GetRootToolbarReferences(), referenceOf(*it));
-  m_manager->ShowRootToolbarOf(m_workspace, *it, false);
-  return true;
-}
-
-void CFxUIRootToolbarsImpl::Clear(bool)
-{
-  if (!m_manager)
-    return;
-  for (CFxUIToolbarItemImpl* toolbar : m_workspace.GetRootToolbars(*m_manager)) {
-    eraseReference(m_workspace.GetRootToolbarReferences(), referenceOf(toolbar));
-    m_manager->ShowRootToolbarOf(m_workspace, toolbar, false);
-  }
-}
-
-int CFxUIRootToolbarsImpl::GetCount() const
-{
-  return m_manager ? int(m_workspace.GetRootToolbars(*m_manager).size()) : 0;
-}
-
-CFxUIToolbarItem* CFxUIRootToolbarsImpl::GetAt(int index) const
-{
-  const std::vector<CFxUIToolbarItemImpl*> shown =
-      m_manager ? m_workspace.GetRootToolbars(*m_manager) : std::vector<CFxUIToolbarItemImpl*>();
-  if (index < 0 || size_t(index) >= shown.size())
-    ThrowInvalidIndex();
-  return shown[size_t(index)];
-}
-
-bool CFxUIRootToolbarsImpl::Contains(const CFxUIToolbarItem* item) const
-{
-  return m_manager && holds(m_workspace.GetRootToolbars(*m_manager), item);
-}
+template class CFxUIRootList<CFxUIRootMenuKind>;
+template class CFxUIRootList<CFxUIRootToolbarKind>;

@@ -6,53 +6,68 @@
 // GetRootToolbars). References that no loaded group resolves are neither reported nor lost.
 #include "CFxUIItems.h"
 
+#include <utility>
+#include <vector>
+
 class CFxUIImpl;
+class CFxUIMenuItemImpl;
+class CFxUIToolbarItemImpl;
 class CFxUIWorkspaceImpl;
 
-class CFxUIRootMenusImpl : public CFxUIMenuItemCollection
+// What a root list needs of its kind: the kernel's item and collection, the model's item, and
+// how the workspace and the frame keep that kind (defined beside the lists).
+struct CFxUIRootMenuKind
+{
+  using Handle = CFxUIMenuItem;
+  using Impl = CFxUIMenuItemImpl;
+  using Collection = CFxUIMenuItemCollection;
+};
+
+struct CFxUIRootToolbarKind
+{
+  using Handle = CFxUIToolbarItem;
+  using Impl = CFxUIToolbarItemImpl;
+  using Collection = CFxUIToolbarItemCollection;
+};
+
+template <class Kind>
+class CFxUIRootList : public Kind::Collection
 {
 public:
-  explicit CFxUIRootMenusImpl(CFxUIWorkspaceImpl& workspace) : m_workspace(workspace) {}
-  CFxUIRootMenusImpl(const CFxUIRootMenusImpl&) = delete;
-  CFxUIRootMenusImpl& operator=(const CFxUIRootMenusImpl&) = delete;
+  using Handle = typename Kind::Handle;
+  using Impl = typename Kind::Impl;
+
+  explicit CFxUIRootList(CFxUIWorkspaceImpl& workspace) : m_workspace(workspace) {}
+  CFxUIRootList(const CFxUIRootList&) = delete;
+  CFxUIRootList& operator=(const CFxUIRootList&) = delete;
   // The manager whose groups resolve the references; set before the view is handed out.
   void Bind(CFxUIImpl* manager) { m_manager = manager; }
 
-  bool Add(CFxUIMenuItem* item) override;
-  bool Insert(CFxUIMenuItem* anchor, CFxUIMenuItem* item) override;
-  bool Remove(CFxUIMenuItem* item) override;
+  // Only a menu or tool bar that a loaded group holds at the top of its own list joins, once;
+  // entries of menus and buttons of tool bars are refused.
+  bool Add(Handle* item) override;
+  // Right after the anchor, or first without one; false for an anchor the list does not hold.
+  bool Insert(Handle* anchor, Handle* item) override;
+  bool Remove(Handle* item) override;
+  // Empties the list of what the loaded groups hold; the items are the groups' and stay.
   void Clear(bool deleteItems) override;
   int GetCount() const override;
-  CFxUIMenuItem* GetAt(int index) const override;
-  bool Contains(const CFxUIMenuItem* item) const override;
+  Handle* GetAt(int index) const override;
+  bool Contains(const Handle* item) const override;
   // A workspace's list belongs to no group.
   void SetGroup(CFxUIGroup*) override {}
-  CFxString GetPrefix() const override { return CFxString(u"PMI"); }
+  CFxString GetPrefix() const override;
 
 private:
+  std::vector<Impl*> Shown() const;
+  bool Put(Impl* held, const Handle* anchor, bool atEnd);
+
   CFxUIWorkspaceImpl& m_workspace;
   CFxUIImpl* m_manager = nullptr;
 };
 
-class CFxUIRootToolbarsImpl : public CFxUIToolbarItemCollection
-{
-public:
-  explicit CFxUIRootToolbarsImpl(CFxUIWorkspaceImpl& workspace) : m_workspace(workspace) {}
-  CFxUIRootToolbarsImpl(const CFxUIRootToolbarsImpl&) = delete;
-  CFxUIRootToolbarsImpl& operator=(const CFxUIRootToolbarsImpl&) = delete;
-  void Bind(CFxUIImpl* manager) { m_manager = manager; }
+using CFxUIRootMenusImpl = CFxUIRootList<CFxUIRootMenuKind>;
+using CFxUIRootToolbarsImpl = CFxUIRootList<CFxUIRootToolbarKind>;
 
-  bool Add(CFxUIToolbarItem* item) override;
-  bool Insert(CFxUIToolbarItem* anchor, CFxUIToolbarItem* item) override;
-  bool Remove(CFxUIToolbarItem* item) override;
-  void Clear(bool deleteItems) override;
-  int GetCount() const override;
-  CFxUIToolbarItem* GetAt(int index) const override;
-  bool Contains(const CFxUIToolbarItem* item) const override;
-  void SetGroup(CFxUIGroup*) override {}
-  CFxString GetPrefix() const override { return CFxString(u"TTB"); }
-
-private:
-  CFxUIWorkspaceImpl& m_workspace;
-  CFxUIImpl* m_manager = nullptr;
-};
+extern template class CFxUIRootList<CFxUIRootMenuKind>;
+extern template class CFxUIRootList<CFxUIRootToolbarKind>;
