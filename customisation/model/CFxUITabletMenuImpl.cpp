@@ -30,7 +30,9 @@ CFxUITabletMenuImpl::~CFxUITabletMenuImpl()
 
 bool CFxUITabletMenuImpl::Shape(qint64 rows, qint64 columns)
 {
-  return rows >= 0 && columns >= 0 && rows * columns <= kMaxCells;
+  // Each count is bounded on its own too: a grid without columns has no cells, but its rows
+  // would still be made.
+  return rows >= 0 && columns >= 0 && rows <= kMaxCells && columns <= kMaxCells && rows * columns <= kMaxCells;
 }
 
 bool CFxUITabletMenuImpl::SetRowCount(int rows)

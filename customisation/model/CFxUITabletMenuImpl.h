@@ -19,7 +19,8 @@ public:
 
   int GetRowCount() const { return int(m_cells.size()); }
   int GetColumnCount() const { return m_columns; }
-  // False, nothing changed, for a negative count or a grid of more than kMaxCells cells.
+  // False, nothing changed, for a negative count, more than kMaxCells rows or columns, or a grid
+  // of more than kMaxCells cells.
   bool SetRowCount(int rows);
   bool SetColumnCount(int columns);
   // None outside the grid; SetCell is false outside it and moves the use counts.

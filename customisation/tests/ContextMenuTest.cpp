@@ -733,10 +733,15 @@ TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
   ASSERT_EQ(reread.GetTabletMenus().GetCount(), 1);
   EXPECT_EQ(reread.GetTabletMenus().GetAt(0)->GetColumnCount(), 2);
 
-  QDomDocument foreign;
-  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral("<TabletMenuRoot><TabletMenu Rows=\"40000\" Columns=\"40000\"/></TabletMenuRoot>")));
-  EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
-  EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << "a foreign grid too large is refused";
+  // A foreign grid too large is refused, and so is one without columns but with more rows than
+  // a grid may hold cells (an unreadable count is none): no empty rows by the billion.
+  for (const char* shape : { "Rows=\"40000\" Columns=\"40000\"", "Rows=\"2147483647\" Columns=\"0\"",
+                             "Rows=\"99999999999\" Columns=\"9999]\"", "Rows=\"0\" Columns=\"40000\"" }) {
+    QDomDocument foreign;
+    ASSERT_TRUE(foreign.setContent("<TabletMenuRoot><TabletMenu " + QByteArray(shape) + "/></TabletMenuRoot>"));
+    EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group)) << shape;
+    EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << shape;
+  }
 }
 
 // The name a selected object is known by to object menus and double-click actions: the DXF name
