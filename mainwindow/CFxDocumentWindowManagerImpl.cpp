@@ -230,6 +230,22 @@ void CFxDocumentWindowManagerImpl::RestoreGeometry()
     read("last_document_y", m_lastY);
 }
 
+bool CFxDocumentWindowManagerImpl::ActivateNextDocument(bool forward)
+{
+    CFxDocumentManager* documents = documentManager();
+    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+    if (!active || active->IsCommandActive())
+        return false;
+    CFxCommandChain()
+        .Cancel()
+        .Cancel()
+        .String(QStringLiteral("_SETACTIVEDOCUMENT"))
+        .String(QStringLiteral("_NU"))
+        .String(QString::number(GetNextDocumentNumber(forward)))
+        .SendInternal();
+    return true;
+}
+
 bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
 {
     CFxDocumentManager* documents = documentManager();
@@ -237,7 +253,7 @@ bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
     if (!active || !(event->modifiers() & Qt::ControlModifier))
         return false;
     const int key = event->key();
-    if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_F4)
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_F6 && key != Qt::Key_F4)
         return false;
     event->accept();
     if (event->type() != QEvent::KeyPress || active->IsCommandActive())
@@ -246,14 +262,8 @@ bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
         CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).SendInternal();
         return true;
     }
-    const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-    CFxCommandChain()
-        .Cancel()
-        .Cancel()
-        .String(QStringLiteral("_SETACTIVEDOCUMENT"))
-        .String(QStringLiteral("_NU"))
-        .String(QString::number(GetNextDocumentNumber(forward)))
-        .SendInternal();
+    // Ctrl+F6 cycles the drawings as Ctrl+Tab does, with Shift backwards.
+    ActivateNextDocument(key != Qt::Key_Backtab && !(event->modifiers() & Qt::ShiftModifier));
     return true;
 }
 

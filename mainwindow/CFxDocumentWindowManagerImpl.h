@@ -28,6 +28,7 @@ public:
     void ActivateDocumentWindow(CFxDocumentWindow* window) override;
     QWidget* GetActiveFrame() override;
     void ResetCascade() override { m_cascadeX = m_cascadeY = 0; }
+    bool ActivateNextDocument(bool forward) override;
     QObject* GetObject() override { return this; }
 
     CFxWorkspaceImpl* GetWorkspace() const { return m_area; }
@@ -39,8 +40,8 @@ public:
     void RestoreGeometry() override;
     QPoint CascadePosition() const { return QPoint(m_cascadeX, m_cascadeY); }
 
-    // Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+F4 on a key press or release: true when the key was
-    // one of them (it is then consumed whatever happened).
+    // Ctrl+Tab, Ctrl+F6, Ctrl+Shift+Tab, Ctrl+Shift+F6 and Ctrl+F4 on a key press or release:
+    // true when the key was one of them (it is then consumed whatever happened).
     bool HandleDocumentKey(QKeyEvent* event);
 
 Q_SIGNALS:

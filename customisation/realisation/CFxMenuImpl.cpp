@@ -14,6 +14,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentRequest.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxFileData.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QPointer>
 #include <QMouseEvent>
@@ -45,7 +47,8 @@ bool IsDynamic(const QString& id)
 {
   return id == QLatin1String("menu_MOD") || id == QLatin1String("menu_MRU") || id == QLatin1String("menu_MTW")
          || id == QLatin1String("ID_REPEAT") || id == QLatin1String("ID_TOOLBAR")
-         || id == QLatin1String("ID_WINDOWCASCADE") || id == QLatin1String("ID_WINDOWTILE");
+         || id == QLatin1String("ID_WINDOWCASCADE") || id == QLatin1String("ID_WINDOWTILE")
+         || id == QLatin1String("ID_WINDOWNEXT") || id == QLatin1String("ID_WINDOWPREVIOUS");
 }
 } // namespace
 
@@ -205,6 +208,8 @@ bool CFxUIMenuItemImpl::AddToMenu(CFxMenuImpl& menu)
     menu.AddStartupToolbars(this);
   else if (id == QLatin1String("ID_WINDOWCASCADE") || id == QLatin1String("ID_WINDOWTILE"))
     menu.AddArrangeWindows(this, id == QLatin1String("ID_WINDOWTILE"));
+  else if (id == QLatin1String("ID_WINDOWNEXT") || id == QLatin1String("ID_WINDOWPREVIOUS"))
+    menu.AddSwitchDocument(this, id == QLatin1String("ID_WINDOWNEXT"));
   else
     menu.AddEntry(this);
   return int(menu.actions().size()) > before;
@@ -383,6 +388,28 @@ void CFxMenuImpl::AddArrangeWindows(CFxUIMenuItemImpl* item, bool tile)
       target->tileSubWindows();
     else
       target->cascadeSubWindows();
+  });
+  addAction(action);
+}
+
+void CFxMenuImpl::AddSwitchDocument(CFxUIMenuItemImpl* item, bool forward)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  CFxDocumentWindowManager* windows = frame ? frame->GetDocumentWindowManager() : nullptr;
+  if (!windows)
+    return;
+  const QKeySequence keys(forward ? QStringLiteral("Ctrl+F6") : QStringLiteral("Ctrl+Shift+F6"));
+  auto* action = Made(new QAction(Label(item, nullptr, nullptr) + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText), this));
+  action->setStatusTip(item->GetDefinition()->GetDescription());
+  CFxDocumentManager* documents = Documents();
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  action->setEnabled(active && documents->GetDocumentCount() > 1 && !active->IsCommandActive());
+  connect(action, &QAction::triggered, action, [forward] {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    if (CFxDocumentWindowManager* windows = frame ? frame->GetDocumentWindowManager() : nullptr)
+      windows->ActivateNextDocument(forward);
   });
   addAction(action);
 }

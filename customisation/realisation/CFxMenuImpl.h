@@ -55,6 +55,9 @@ private:
   // Cascades or tiles the drawing windows of the main window's area (none in top-level mode,
   // where each drawing has a frame of its own).
   void AddArrangeWindows(CFxUIMenuItemImpl* item, bool tile);
+  // Activates the next or previous drawing, as Ctrl+F6 and Ctrl+Shift+F6 do (the keys are
+  // shown beside the entry; the document window manager takes them).
+  void AddSwitchDocument(CFxUIMenuItemImpl* item, bool forward);
   void AddRepeat(CFxUIMenuItemImpl* item);
   // The entry that shows or hides the start-up menu's tool bars (CFxToolbarAction).
   void AddStartupToolbars(CFxUIMenuItemImpl* item);

@@ -1510,7 +1510,9 @@ TEST_F(RealisationTest, TheShippedMenusCopyPasteAndArrangeTheDrawingWindows)
                                "definition_ref=\"ID_PASTECLIP\" name=\"Paste\" accelerator=\"Ctrl+V\"",
                                "command=\"^C^C_COPYCLIP\"", "command=\"^C^C_PASTECLIP\"",
                                "definition_ref=\"ID_WINDOWCASCADE\"", "definition_ref=\"ID_WINDOWTILE\"",
-                               "definition_ref=\"menu_MOD\"" })
+                               "definition_ref=\"menu_MOD\"", "definition_ref=\"ID_WINDOWNEXT\"",
+                               "definition_ref=\"ID_WINDOWPREVIOUS\"",
+                               "definition_ref=\"ID_PROPERTIES\" name=\"Properties\" accelerator=\"Ctrl+1\"" })
       EXPECT_TRUE(text.contains(entry)) << language << ": " << entry;
   }
   LoadShipped();
@@ -1547,6 +1549,45 @@ TEST_F(RealisationTest, TheShippedMenusCopyPasteAndArrangeTheDrawingWindows)
   EXPECT_NE(a->pos(), b->pos()) << "cascaded windows are stepped";
   EXPECT_TRUE(a->geometry().intersects(b->geometry())) << "cascaded windows overlap";
   m_frame->area = nullptr;
+
+  // Next and Previous cycle the drawings through the document window manager, with the keys
+  // that do the same beside them; with one drawing there is nothing to cycle.
+  struct Windows : CFxDocumentWindowManager
+  {
+    bool IsTopLevelMode() const override { return false; }
+    QWidget* AddDocumentWindow(CFxDocumentWindow*) override { return nullptr; }
+    void RemoveDocumentWindow(CFxDocumentWindow*) override {}
+    void ActivateDocumentWindow(CFxDocumentWindow*) override {}
+    QWidget* GetActiveFrame() override { return nullptr; }
+    void ResetCascade() override {}
+    QObject* GetObject() override { return nullptr; }
+    void RestoreGeometry() override {}
+    void SaveGeometry() override {}
+    bool ActivateNextDocument(bool forward) override
+    {
+      asked.push_back(forward);
+      return true;
+    }
+    std::vector<bool> asked;
+  } windows;
+  m_frame->windows = &windows;
+  const QString next = QStringLiteral("&Next\t") + QKeySequence(QStringLiteral("Ctrl+F6")).toString(QKeySequence::NativeText);
+  const QString previous =
+    QStringLiteral("&Previous\t") + QKeySequence(QStringLiteral("Ctrl+Shift+F6")).toString(QKeySequence::NativeText);
+  ASSERT_TRUE(m_frame->Entries(QStringLiteral("&Window")).contains(next))
+      << m_frame->Entries(QStringLiteral("&Window")).join('|').toStdString();
+  ASSERT_TRUE(m_frame->Entries(QStringLiteral("&Window")).contains(previous));
+  EXPECT_FALSE(m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Next"))->isEnabled()) << "one drawing";
+  m_documents->Open();
+  ASSERT_TRUE(m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Next"))->isEnabled());
+  m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Next"))->trigger();
+  m_frame->Entry(QStringLiteral("&Window"), QStringLiteral("&Previous"))->trigger();
+  EXPECT_EQ(windows.asked, (std::vector<bool>{ true, false }));
+  EXPECT_TRUE(m_frame->Entries(QStringLiteral("&Modify")).contains(QStringLiteral("P&roperties\t")
+                                                                   + QKeySequence(QStringLiteral("Ctrl+1")).toString(QKeySequence::NativeText)))
+      << m_frame->Entries(QStringLiteral("&Modify")).join('|').toStdString();
+  m_frame->windows = nullptr;
+  m_documents->CloseActive();
   m_documents->CloseActive();
 }
 

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <algorithm>
+#include <QResizeEvent>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QEvent>
@@ -217,8 +219,30 @@ void CFxPropertiesWindow::showEvent(QShowEvent* event)
   for (QWidget* w = parentWidget(); w && !dock; w = w->parentWidget())
     dock = qobject_cast<QDockWidget*>(w);
   auto* main = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+  if (main)
+    main->installEventFilter(this);
   if (main && !dock->isFloating() && dock->width() < sizeHint().width())
-    main->resizeDocks({ dock }, { sizeHint().width() }, Qt::Horizontal);
+    main->resizeDocks({ dock }, { std::min(sizeHint().width(), std::max(minimumSizeHint().width(), main->width() / 3)) },
+                      Qt::Horizontal);
+}
+
+bool CFxPropertiesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() != QEvent::Resize || !isVisible())
+    return QWidget::eventFilter(watched, event);
+  auto* main = qobject_cast<QMainWindow*>(watched);
+  const auto* resize = static_cast<QResizeEvent*>(event);
+  QDockWidget* dock = nullptr;
+  for (QWidget* w = parentWidget(); w && !dock; w = w->parentWidget())
+    dock = qobject_cast<QDockWidget*>(w);
+  if (!main || !dock || dock->isFloating() || dock->parentWidget() != main
+      || resize->size().width() >= resize->oldSize().width() || main->dockWidgetArea(dock) == Qt::TopDockWidgetArea
+      || main->dockWidgetArea(dock) == Qt::BottomDockWidgetArea)
+    return QWidget::eventFilter(watched, event);
+  const int share = std::max(dock->minimumSizeHint().width(), resize->size().width() / 3);
+  if (dock->width() > share)
+    main->resizeDocks({ dock }, { share }, Qt::Horizontal);
+  return QWidget::eventFilter(watched, event);
 }
 
 void CFxPropertiesWindow::UpdatePickAddButton()

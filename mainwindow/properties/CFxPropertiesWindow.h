@@ -108,6 +108,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A main window made narrower takes the docked palette down to a third of its width (never
+  // below what the palette needs), so that the drawing keeps most of the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   int DisplayMode() const;

@@ -36,6 +36,9 @@ void PropertiesWindowForm::setupUi(QWidget* w)
   comboPolicy.setVerticalStretch(0);
   comboPolicy.setHeightForWidth(comboBox->sizePolicy().hasHeightForWidth());
   comboBox->setSizePolicy(comboPolicy);
+  // The list of selected kinds may hold long names: the palette still narrows in a small window.
+  comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  comboBox->setMinimumContentsLength(8);
   comboBox->setFocusPolicy(Qt::ClickFocus);
   gridLayout->addWidget(comboBox, 0, 0);
 

@@ -77,6 +77,8 @@ TEST_F(DocumentWindowManager, CtrlTabActivatesTheNextDocumentInTheManagersOrderA
         { &a, Qt::Key_Tab, Qt::ControlModifier, "^C|^C|_SETACTIVEDOCUMENT|_NU|2" },
         { &a, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "^C|^C|_SETACTIVEDOCUMENT|_NU|5" },
         { &b, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "^C|^C|_SETACTIVEDOCUMENT|_NU|0" },
+        { &c, Qt::Key_F6, Qt::ControlModifier, "^C|^C|_SETACTIVEDOCUMENT|_NU|0" },
+        { &a, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, "^C|^C|_SETACTIVEDOCUMENT|_NU|5" },
         { &b, Qt::Key_F4, Qt::ControlModifier, "^C|^C|_CLOSE" },
     };
     QMainWindow main;
@@ -132,6 +134,10 @@ TEST_F(DocumentWindowManager, CtrlTabWhileACommandRunsIsSwallowedAndSwitchesNoSu
     // Idle again: the same key asks for the next document.
     a.idle = true;
     EXPECT_TRUE(SendKey(&first, Qt::Key_Tab, Qt::ControlModifier));
+    EXPECT_EQ(services.sent, QStringList{ "^C|^C|_SETACTIVEDOCUMENT|_NU|2" });
+    // Ctrl+F6 reaches the manager the same way and cycles as Ctrl+Tab does.
+    services.sent.clear();
+    EXPECT_TRUE(SendKey(&first, Qt::Key_F6, Qt::ControlModifier));
     EXPECT_EQ(services.sent, QStringList{ "^C|^C|_SETACTIVEDOCUMENT|_NU|2" });
     manager.RemoveDocumentWindow(&second);
     manager.RemoveDocumentWindow(&first);

@@ -23,6 +23,10 @@ public:
   virtual QWidget* GetActiveFrame() = 0;
   // Starts the cascade of new containers at the top left again.
   virtual void ResetCascade() = 0;
+  // Activates the next (or previous) document after the active one in the document manager's
+  // order, wrapping around, through the activation command, as Ctrl+Tab does; nothing while the
+  // active document runs a command. False when nothing was sent.
+  virtual bool ActivateNextDocument(bool /*forward*/) { return false; }
   // The manager as a Qt object, whose signals a caller may block while it activates windows.
   virtual QObject* GetObject() = 0;
   // The size and place of the last document window, kept between runs in the current profile's

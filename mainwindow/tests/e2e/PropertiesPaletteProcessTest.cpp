@@ -313,3 +313,45 @@ TEST(PropertiesPaletteProcess, ThePaletteAndTheCommandWindowKeepTheirSizesAcross
   EXPECT_NEAR(after.bottom(), before.bottom(), 3) << "the command window came back at another height";
   again.quit();
 }
+
+// Ctrl+1 shows the palette, as in every drafting program; a main window made as small as
+// 900 x 600 takes the palette down to a third of its width, so that the drawing keeps most of
+// the window.
+TEST(PropertiesPaletteProcess, CtrlOneShowsThePaletteWhichGivesWayInASmallWindow)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("plan.dxf");
+  makeDrawing(drawing, "");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("plan"));
+  // The view's right edge: where the black run across the top of the view (above the drawing)
+  // ends.
+  const auto viewRight = [&](const QString& name) {
+    const QImage screen = display.screenshot(dir.filePath(name));
+    const int y = 62;
+    int right = 5;
+    while (right + 1 < screen.width() && near(screen.pixelColor(right + 1, y), QColor(Qt::black), 10))
+      ++right;
+    return right;
+  };
+  const int without = viewRight("1-without.png");
+  vexil.key("ctrl+1");
+  int with = without;
+  for (int i = 0; i < 40 && with >= without - 50; ++i) {
+    QThread::msleep(250);
+    with = viewRight("2-palette.png");
+  }
+  ASSERT_LT(with, without - 50) << "Ctrl+1 showed no palette beside the view\n" << vexil.output().toStdString();
+
+  display.run("xdotool", { "windowsize", vexil.mainWindow(), "900", "600" });
+  int small = with;
+  for (int i = 0; i < 40 && (small <= 0 || small >= 900 || small < 600); ++i) {
+    QThread::msleep(250);
+    small = viewRight("3-small.png");
+  }
+  EXPECT_GE(small, 590) << "the palette takes more than a third of a 900 pixel window (see 3-small.png)";
+  EXPECT_LT(small, 880) << "the palette went away";
+  vexil.quit();
+}

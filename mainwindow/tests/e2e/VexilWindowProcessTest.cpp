@@ -864,3 +864,89 @@ TEST(VexilWindowProcess, MissingFontsAreSubstitutedOrAskedForOnce)
     EXPECT_EQ(vexil.output().count("Substituting [simplex.shx] for [romans.shx]"), 1) << vexil.output().toStdString();
     vexil.quit();
 }
+
+// Ctrl+F6 and Ctrl+Shift+F6 cycle the open drawings as Ctrl+Tab does.
+TEST(VexilWindowProcess, CtrlF6CyclesTheOpenDrawings)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.dxf");
+    const QString second = dir.filePath("second.dxf");
+    makeDrawing(first, "");
+    makeDrawing(second, "");
+    Vexil vexil(display.name(), dir.filePath("home"), first);
+    ASSERT_TRUE(vexil.started("first"));
+    vexil.type("FILEDIA 0");
+    vexil.type("OPEN");
+    vexil.type(second);
+    const auto titleBecomes = [&](const char* name) {
+        for (int i = 0; i < 100; ++i) {
+            if (vexil.mainTitle().contains(QLatin1String(name)))
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    };
+    ASSERT_TRUE(titleBecomes("second")) << vexil.mainTitle().toStdString() << "\n" << vexil.output().toStdString();
+    vexil.key("ctrl+F6");
+    EXPECT_TRUE(titleBecomes("first")) << vexil.mainTitle().toStdString();
+    vexil.key("ctrl+shift+F6");
+    EXPECT_TRUE(titleBecomes("second")) << vexil.mainTitle().toStdString();
+    vexil.quit();
+}
+
+// A name chosen in the save dialog that cannot be saved to (here a pipe of another folder) is
+// told in a box, and the dialog asks again in that folder: a bare name typed then is saved there.
+TEST(VexilWindowProcess, SaveAsThatCannotSaveAsksAgainInTheSameFolder)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "");
+    const QString other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString pipe = QDir(other).filePath("pipe.dxf");
+    ASSERT_EQ(QProcess::execute("mkfifo", { pipe }), 0);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.started("plan"));
+    vexil.type("FILEDIA 1");
+    vexil.type("SAVEAS");
+    const QString dialog = vexil.waitForTitle("Save Drawing As");
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog\n" << vexil.output().toStdString();
+    display.run("xdotool", { "windowfocus", "--sync", dialog });
+    vexil.key("ctrl+a");
+    vexil.type(pipe);
+    // The pipe exists: the program asks whether to replace it.
+    ASSERT_TRUE(vexil.waitForOutput("Replace it?")) << vexil.output().toStdString();
+    vexil.focusMainWindow();
+    vexil.type("Yes");
+    ASSERT_TRUE(vexil.waitForOutput("not a file")) << vexil.output().toStdString();
+    // The box that says so, then the dialog again: each a new window of that title.
+    QString box;
+    for (int i = 0; i < 100 && (box.isEmpty() || box == dialog); ++i) {
+        box = vexil.waitForTitle("Save Drawing As");
+        if (box == dialog)
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(box.isEmpty());
+    display.run("xdotool", { "windowfocus", "--sync", box });
+    vexil.key("Return");
+    QString again;
+    for (int i = 0; i < 100 && (again.isEmpty() || again == box); ++i) {
+        again = vexil.waitForTitle("Save Drawing As");
+        if (again == box)
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(again.isEmpty()) << "the dialog did not come back\n" << vexil.output().toStdString();
+    display.run("xdotool", { "windowfocus", "--sync", again });
+    vexil.key("ctrl+a");
+    vexil.type("again.dxf");
+    const QString saved = QDir(other).filePath("again.dxf");
+    for (int i = 0; i < 100 && !QFileInfo::exists(saved); ++i)
+        QThread::msleep(200);
+    EXPECT_TRUE(QFileInfo::exists(saved)) << "not saved in the folder of the refused name\n" << vexil.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("again.dxf")));
+    vexil.quit();
+}
