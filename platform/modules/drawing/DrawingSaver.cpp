@@ -237,37 +237,43 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
                        .arg(answer.trimmed(), writtenFormats().join(QStringLiteral(", "))));
     }
   }
-  const QString path = !typedName.isEmpty() ? typedName : io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
-                                       OdString(u"dxf"), OdString(suggested),
-                                       OdString(tr("DXF drawing (*.dxf)|*.dxf")))
-                         .qstr();
-  if (life.gone())
-    throw OdEdCancel();
-  // A folder's name is refused before anything is asked or written.
-  const QFileInfo target(savedPath(path, folder));
-  if (refusedFolder(context, target.absoluteFilePath()))
-    return false;
-  if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
-    const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
-                                      OdString(u"Yes No"), 1);
+  // Chosen in the save dialog, a name that cannot be saved to is told in a message box (the
+  // command line has it too), and the dialog asks again in the folder of that name, so that
+  // the user picks another place without starting over.
+  CFxSystemServices* services = GetFxSystemServices();
+  const bool inDialog = typedName.isEmpty() && !DialogFolder::namesOnCommandLine(db) && services && services->GetMainFrame();
+  for (;;) {
+    const QString path = !typedName.isEmpty() ? typedName : io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
+                                         OdString(u"dxf"), OdString(suggested),
+                                         OdString(tr("DXF drawing (*.dxf)|*.dxf")))
+                           .qstr();
     if (life.gone())
       throw OdEdCancel();
-    if (answer != 0)
+    // A folder's name is refused before anything is asked or written.
+    const QFileInfo target(savedPath(path, folder));
+    if (refusedFolder(context, target.absoluteFilePath()))
       return false;
-  }
-  QString why;
-  if (saveTo(context, db, path, folder, version, &why)) {
-    // The next save and open dialogs start where the drawing went; SAVENAME names it.
-    DialogFolder::remember(DialogFolder::kSave, savedPath(path, folder));
-    return true;
-  }
-  // Chosen in the save dialog: the reason is told where the user looks, in a message box (the
-  // command line has it too).
-  CFxSystemServices* services = GetFxSystemServices();
-  if (typedName.isEmpty() && !DialogFolder::namesOnCommandLine(db) && services && services->GetMainFrame()
-      && !why.isEmpty())
+    if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
+      const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
+                                        OdString(u"Yes No"), 1);
+      if (life.gone())
+        throw OdEdCancel();
+      if (answer != 0)
+        return false;
+    }
+    QString why;
+    if (saveTo(context, db, path, folder, version, &why)) {
+      // The next save and open dialogs start where the drawing went; SAVENAME names it.
+      DialogFolder::remember(DialogFolder::kSave, savedPath(path, folder));
+      return true;
+    }
+    if (!inDialog || why.isEmpty())
+      return false;
     services->MessageBox(CFxString(why), CFxString(tr("Save Drawing As")), MB_OK | MB_ICONWARNING);
-  return false;
+    if (life.gone())
+      throw OdEdCancel();
+    suggested = target.absoluteFilePath();
+  }
 }
 
 bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
