@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -14,6 +17,21 @@ int finish(int* retVal, int code)
   return code;
 }
 
+// The detail columns (size, type, date) are fitted to their text each time a folder has been
+// read, so that nothing is cut to "..."; the user may still widen or narrow them. The name
+// column keeps the rest of the list's width.
+void FitColumns(QFileDialog& dialog)
+{
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!view || !model)
+    return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    for (int column = 1; column < view->header()->count(); ++column)
+      view->resizeColumnToContents(column);
+  });
+}
+
 // Runs the dialog; the chosen files, or empty when cancelled.
 QStringList runDialog(void* parent, int type, const CFxString& caption,
                       const CFxString& defaultExtension, const CFxString& filter,
@@ -21,6 +39,7 @@ QStringList runDialog(void* parent, int type, const CFxString& caption,
 {
   QFileDialog dialog(static_cast<QWidget*>(parent), caption.toQString());
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  FitColumns(dialog);
   const QStringList filters = CFxFileDialog::NameFilters(filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -141,4 +143,45 @@ TEST(CFxFileDialog, AFolderAsTheInitialFileIsWhereTheDialogStartsWithNoName)
     EXPECT_EQ(shownName, QString()) << qPrintable(initial);
   }
   QDir::setCurrent(previous);
+}
+
+// The size, type and date columns show their whole text once the folder is read: none is cut
+// short to "...".
+TEST(CFxFileDialog, TheDetailColumnsFitTheirText)
+{
+  Created c;
+  QTemporaryDir dir;
+  QFile file(QDir(dir.path()).filePath(QStringLiteral("plan.dxf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(15994, 'x'));
+  file.close();
+  std::vector<std::pair<int, int>> widths;   // (column width, width its text needs)
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QModelIndex row;
+    for (int i = 0; i < 400 && !row.isValid(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+      const QModelIndex folder = view->rootIndex();
+      if (view->model()->rowCount(folder) > 0)
+        row = view->model()->index(0, 0, folder);
+    }
+    ASSERT_TRUE(row.isValid()) << "the folder was never read";
+    for (int i = 0; i < 40; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+    for (int column = 1; column < view->header()->count(); ++column) {
+      const QString text = view->model()->index(row.row(), column, row.parent()).data().toString();
+      widths.emplace_back(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text));
+    }
+    dlg->reject();
+  });
+  int ret = 0;
+  CFxString chosen;
+  CFxFileDialog::GetFileName(&ret, &chosen, nullptr, CFxFileDialog::kOpen, {}, {}, {},
+                             CFxString(dir.path() + QStringLiteral("/")), nullptr, nullptr, 0, nullptr);
+  ASSERT_EQ(widths.size(), 3u);
+  for (const auto& [width, needed] : widths)
+    EXPECT_GE(width, needed);
 }
