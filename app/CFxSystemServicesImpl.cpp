@@ -1186,7 +1186,10 @@ void CFxSystemServicesImpl::SaveDocumentsOnCrash()
 
 CFxString CFxSystemServicesImpl::GetVersionString()
 {
-    return CFxProductVersion::DisplayText(CFxProductVersion::BuildVersion());
+    // Every reading is logged, so that a report or a log names the version that wrote it.
+    const CFxString text = CFxProductVersion::DisplayText(CFxProductVersion::BuildVersion());
+    CFxErrorStream::WriteLine(QStringLiteral("version = %1").arg(text.toQString()));
+    return text;
 }
 
 bool CFxSystemServicesImpl::GetVersion(int* major, int* minor, int* build)

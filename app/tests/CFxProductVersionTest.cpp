@@ -15,7 +15,11 @@ TEST(CFxProductVersion, TheBuildVersionIsTheProjectVersion)
     EXPECT_EQ(minor, 0);
     EXPECT_EQ(build, 0);
     EXPECT_TRUE(services.GetVersion(nullptr, nullptr, nullptr));
+    // The version read is also logged on the standard error stream, on a line of its own.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(services.GetVersionString().toQString(), "1.0.000");
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("version = 1.0.000\n"), std::string::npos) << logged;
 }
 
 TEST(CFxProductVersion, YearAsFirstPartKeepsItsLastTwoDigits)
