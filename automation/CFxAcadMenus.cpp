@@ -269,7 +269,7 @@ CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* p
         return QVariant(true);
     return QVariant(false);
   });
-  // A new entry goes right after the entry at Index, or last when Index is at or past the end;
+  // A new entry goes at Index, or last when Index is at or past the end;
   // an Index that does not convert adds nothing.
   auto add = [this](CFxAutomationCall& call, CFxUIEntryKind kind) {
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
@@ -296,8 +296,8 @@ CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* p
       return std::make_unique<CFxAcadPopupMenu>(Server(), this, entry);
     }));
   });
-  // Right after the menu at Index on the current workspace's menu bar, first when Index is at or
-  // past its end; a menu already there stays where it is.
+  // At Index on the current workspace's menu bar, last when Index is at or past its end; a menu
+  // already there stays where it is.
   On("InsertInMenuBar", [this](CFxAutomationCall& call) {
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
     Info(m_menu);
@@ -350,8 +350,8 @@ CFxAcadPopupMenus::CFxAcadPopupMenus(CFxDBusServer* server, CFxAcadMenuGroup* pa
       return std::make_unique<CFxAcadPopupMenu>(Server(), this, menu);
     }));
   });
-  // The group's first menu of that exact name goes right after the menu at Index on the menu
-  // bar (first when Index is at or past its end); no such menu changes nothing.
+  // The group's first menu of that exact name goes at Index on the menu bar (last when Index is
+  // at or past its end); no such menu changes nothing.
   On("InsertMenuInMenuBar", [this](CFxAutomationCall& call) {
     const QString name = call.in.value(0).toString();
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(1), "Index");
