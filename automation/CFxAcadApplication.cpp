@@ -203,7 +203,7 @@ void CFxAcadApplication::Define()
   // The Windows locale number of the user's locale (ICU knows the numbers); the user's default
   // (0x400) for a locale that has none, such as "C".
   Property("LocaleId", [] {
-    const uint32_t id = uloc_getLCID(QLocale().name().toLatin1().constData());
+    const uint32_t id = uloc_getLCID(QLocale::system().name().toLatin1().constData());
     return QVariant(id ? int(id) : 0x400);
   });
   Property("Version", [] {
