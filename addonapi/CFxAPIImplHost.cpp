@@ -24,9 +24,17 @@
 #include "OdRxDynamicLinker.h"
 #include "WinGdi.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -41,20 +49,92 @@
 namespace CFxAddOnDialogWindows {
 namespace {
 
-// Sees the application's events while add-on dialog windows are set. The toolkit's own dialog
-// handling serves their keys (and a popup menu's, while one is open); nothing is taken away
-// from the receiver.
-class KeyboardWatch : public QObject
-{
-public:
-  bool eventFilter(QObject*, QEvent*) override { return false; }
-};
-
 std::vector<std::uint64_t>& Set()
 {
   static std::vector<std::uint64_t> windows;
   return windows;
 }
+
+// The registered window the widget lies in: the widget or the nearest of its parents whose
+// window id is in the set; null for none.
+QWidget* RegisteredWindowOf(QWidget* widget)
+{
+  const std::vector<std::uint64_t>& windows = Set();
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (const WId id = w->internalWinId(); id && std::find(windows.begin(), windows.end(), std::uint64_t(id)) != windows.end())
+      return w;
+  return nullptr;
+}
+
+// Whether the widget takes the key as text of its own (a text box of many lines takes Return,
+// and Tab unless Tab moves the focus).
+bool TakesKeyItself(const QWidget* widget, int key)
+{
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+    return !text->isReadOnly() && (key != Qt::Key_Tab || !text->tabChangesFocus());
+  if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+    return !text->isReadOnly() && (key != Qt::Key_Tab || !text->tabChangesFocus());
+  return false;
+}
+
+// The button of the window Return presses: the focused push button, else the window's default
+// button, else the accepting button of a button box; Escape presses the rejecting button of a
+// button box.
+QAbstractButton* DialogButton(QWidget* window, QWidget* focus, bool accept)
+{
+  auto usable = [](QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); };
+  if (accept) {
+    if (auto* focused = qobject_cast<QPushButton*>(focus); usable(focused))
+      return focused;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+      if (button->isDefault() && usable(button))
+        return button;
+  }
+  for (QDialogButtonBox* box : window->findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* button : box->buttons()) {
+      const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+      if (usable(button) && (accept ? role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole
+                                    : role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::NoRole))
+        return button;
+    }
+  return nullptr;
+}
+
+// Gives the windows add-ons set their dialog keys, as a dialog box has them: Return presses the
+// window's default button, Escape its cancelling one, and no shortcut of the program takes Tab,
+// Return or Escape from them. While a popup menu is open the keys are the menu's. A dialog of
+// the toolkit's own already handles its keys; other windows and keys are left as they are.
+class KeyboardWatch : public QObject
+{
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    const bool accept = code == Qt::Key_Return || code == Qt::Key_Enter;
+    const bool dialogKey = accept || code == Qt::Key_Escape || code == Qt::Key_Tab || code == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (!widget || !dialogKey || modifiers != Qt::NoModifier || QApplication::activePopupWidget())
+      return false;
+    QWidget* window = RegisteredWindowOf(widget);
+    if (!window)
+      return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    if (qobject_cast<QDialog*>(window) || code == Qt::Key_Tab || code == Qt::Key_Backtab || TakesKeyItself(widget, code))
+      return false;
+    QAbstractButton* button = DialogButton(window, widget, accept);
+    if (!button)
+      return false;
+    button->click();
+    return true;
+  }
+};
 
 QPointer<KeyboardWatch>& Watch()
 {

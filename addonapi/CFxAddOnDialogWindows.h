@@ -1,10 +1,11 @@
 #pragma once
 // The windows that add-ons hand over for dialog keyboard handling: one set for the process, and
 // one keyboard watch on the application while the set is not empty. The windows are add-on
-// handles (window ids), kept as values and never dereferenced. A window of the program's own
-// toolkit gets its dialog keys (Tab, Return, Escape) from the toolkit itself; the watch sees
-// the application's events and hands every one on unchanged. A window of another toolkit gets
-// no dialog keys from the program.
+// handles (window ids), kept as values and only compared with the ids of the program's own
+// widgets. In a widget of the toolkit whose window (or a parent window) is in the set, Return
+// presses the default button, Escape the cancelling button of a button box, and no shortcut of
+// the program takes Tab, Return or Escape; while a popup menu is open the keys are the menu's.
+// A window of another toolkit gets no dialog keys from the program.
 #include <cstdint>
 #include <vector>
 

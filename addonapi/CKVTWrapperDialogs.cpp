@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -383,11 +384,18 @@ int CKVTWrapper::DialogService39(intptr_t value1, intptr_t value2, intptr_t valu
 
 namespace {
 
-// The document's LISP engine hears of dialog-definition dialogs; what it does with that is its own.
-void TellEngine(CFxDocument* document, int operation)
+// The document's LISP engine hears of dialog-definition dialogs, a dialog made with its handle;
+// what it does with that is its own.
+void TellEngine(CFxDocument* document, int operation, const intptr_t* dialog = nullptr)
 {
-  if (CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr)
-    engine->Operation(operation);
+  CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr;
+  if (!engine)
+    return;
+  CFxLISPEngine::OperationArguments arguments;
+  // Handles are the library's small numbers, never addresses: one out of range is not told.
+  if (dialog && *dialog >= std::numeric_limits<int>::min() && *dialog <= std::numeric_limits<int>::max())
+    arguments.value = int(*dialog);
+  engine->Operation(operation, arguments);
 }
 
 } // namespace
@@ -397,7 +405,7 @@ int CKVTWrapper::NewDialogA(const char* name, intptr_t file, kvt_dialog_action a
   OnApiCall();
   const int result = dlg_new_dialogA(Wide(name).get(), file, Action(action), dialog);
   if (result == KVT_RESULT_OK)
-    TellEngine(m_document, kDialogMade);
+    TellEngine(m_document, kDialogMade, dialog);
   return result;
 }
 
@@ -406,7 +414,7 @@ int CKVTWrapper::NewDialogW(const char16_t* name, intptr_t file, kvt_dialog_acti
   OnApiCall();
   const int result = dlg_new_dialogW(name, file, Action(action), dialog);
   if (result == KVT_RESULT_OK)
-    TellEngine(m_document, kDialogMade);
+    TellEngine(m_document, kDialogMade, dialog);
   return result;
 }
 
@@ -452,7 +460,7 @@ int CKVTWrapper::NewPositionedDialogA(const char* name, intptr_t file, kvt_dialo
   OnApiCall();
   const int result = dlg_new_positioned_dialogA(Wide(name).get(), file, Action(action), x, y, dialog);
   if (result == KVT_RESULT_OK)
-    TellEngine(m_document, kDialogMade);
+    TellEngine(m_document, kDialogMade, dialog);
   return result;
 }
 
@@ -462,7 +470,7 @@ int CKVTWrapper::NewPositionedDialogW(const char16_t* name, intptr_t file, kvt_d
   OnApiCall();
   const int result = dlg_new_positioned_dialogW(name, file, Action(action), x, y, dialog);
   if (result == KVT_RESULT_OK)
-    TellEngine(m_document, kDialogMade);
+    TellEngine(m_document, kDialogMade, dialog);
   return result;
 }
 

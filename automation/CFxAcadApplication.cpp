@@ -24,6 +24,7 @@
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRect>
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
@@ -31,9 +32,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <unicode/uloc.h>
 
 namespace {
 
@@ -197,7 +200,12 @@ void CFxAcadApplication::Define()
   geometry("Width", 2, &QRect::width);
   geometry("Height", 3, &QRect::height);
   // The user's default locale: the program has no other locale number.
-  Property("LocaleId", [] { return QVariant(0x400); });
+  // The Windows locale number of the user's locale (ICU knows the numbers); the user's default
+  // (0x400) for a locale that has none, such as "C".
+  Property("LocaleId", [] {
+    const uint32_t id = uloc_getLCID(QLocale::system().name().toLatin1().constData());
+    return QVariant(id ? int(id) : 0x400);
+  });
   Property("Version", [] {
     OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACADVER"));
     if (info.isNull())
@@ -275,24 +283,30 @@ void CFxAcadApplication::Define()
     });
   });
   On("ListArx", [](CFxAutomationCall& call) {
-    // The loader's list of loaded modules: the file of each, as LoadArx and UnloadArx take it.
+    // One text per application the loader lists, at its own place: the file of a loaded module,
+    // as LoadArx and UnloadArx take it, and an empty text for every other record.
     QStringList names;
     if (CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr) {
       std::vector<CFxAppInfo*> modules;
       apps->GetModuleApplications(modules);
-      for (const CFxAppInfo* app : modules)
-        names << app->GetFile().toQString();
+      for (int i = 0, count = apps->GetCount(); i < count; ++i) {
+        CFxAppInfo* app = apps->GetAt(i);
+        const bool module = std::find(modules.begin(), modules.end(), app) != modules.end();
+        names << (module ? app->GetFile().toQString() : QString());
+      }
     }
     call.out << names;
   });
   On("ListDrx", [](CFxAutomationCall& call) {
-    // The engine's loaded modules whose file has the extension ".tx", in the linker's order.
+    // The file of every module the engine's linker has loaded, in its order: the program's own
+    // command modules and the extension modules loaded since.
     QStringList names;
     if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
-      const OdStringArray loaded = linker->loadedModuleNames();
-      for (unsigned i = 0; i < loaded.size(); ++i) {
-        if (loaded[i].qstr().endsWith(QLatin1String(".tx"), Qt::CaseInsensitive))
-          names << loaded[i].qstr();
+      const OdStringArray requested = linker->loadedModuleNames();
+      for (OdUInt32 i = 0, count = linker->getModuleCount(); i < count; ++i) {
+        const OdRxModulePtr module = linker->getModule(i);
+        const QString file = module.isNull() ? QString() : module->modulePath().qstr();
+        names << (file.isEmpty() && i < requested.size() ? requested[i].qstr() : file);
       }
     }
     call.out << names;

@@ -254,8 +254,8 @@ QVariant CFxAcadDocument::FileNameProperty(const char* property) const
   const QFileInfo info(stored);
   if (which == "Name")
     return info.fileName();
-  // The drawing's absolute path, its file's name included.
-  return QDir::toNativeSeparators(info.absoluteFilePath());
+  // The folder the drawing is in, absolute, without the file's name.
+  return QDir::toNativeSeparators(info.absolutePath());
 }
 
 qint32 CFxAcadDocument::GetDocumentWindowHandle() const

@@ -19,6 +19,7 @@
 #include "OdError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -229,31 +230,40 @@ void CFxAcadDocument::DefineDrawing()
     const QString name = call.in.value(0).toString();
     if (name.trimmed().isEmpty())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("The name of the shape file is empty."));
-    // A name, looked up in the support folders only: no path of the client's is followed.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.trimmed() == QLatin1String("..")
-        || name.trimmed() == QLatin1String("."))
+    // A full file name is taken as it is; a name alone is looked up in the support folders. A
+    // path relative to nothing the client knows (the program's working folder) is refused.
+    QString path;
+    if (QFileInfo(name).isAbsolute())
+      path = name;
+    else if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                tr("%1 is not the name of a shape file: a name without folders is looked up in the "
-                                   "support folders.").arg(name));
-    OdDbHostAppServices* services = db->appServices();
-    const OdString found = services ? services->findFile(OdString(name), db) : OdString();
-    if (found.isEmpty())
+                                tr("%1 is neither a full file name nor a name alone to look up in the support "
+                                   "folders.").arg(name));
+    else if (OdDbHostAppServices* services = db->appServices())
+      path = services->findFile(OdString(name), db).qstr();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists())
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                tr("The shape file %1 was not found in the support folders.").arg(name));
+                                QFileInfo(name).isAbsolute() ? tr("The shape file %1 does not exist.").arg(name)
+                                                             : tr("The shape file %1 was not found in the support folders.").arg(name));
+    if (!file.isFile() || !file.isReadable() || file.suffix().compare(QLatin1String("shx"), Qt::CaseInsensitive) != 0)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is not a readable shape file (a file ending in .shx).").arg(path));
+    const QString cleaned = QDir::cleanPath(file.absoluteFilePath());
+    const OdString found(cleaned);
     OdSmartPtr<OdDbSymbolTable> styles = as<OdDbSymbolTable>(db->getTextStyleTableId().openObject(OdDb::kForWrite));
     if (!styles)
       CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The drawing has no text style table."));
     // One record per shape file, named after it and holding the path found; loading it again
     // changes nothing.
-    const QString path = found.qstr();
     for (const OdDbObjectId& id : styles->recordIds()) {
       OdSmartPtr<OdDbTextStyleTableRecord> style = id.isErased() ? nullptr : as<OdDbTextStyleTableRecord>(id.openObject());
-      if (style && style->isShapeFile() && QFileInfo(style->fileName().qstr()) == QFileInfo(path))
+      if (style && style->isShapeFile() && QFileInfo(style->fileName().qstr()) == QFileInfo(cleaned))
         return;
     }
-    QString recordName = QFileInfo(path).completeBaseName();
+    QString recordName = QFileInfo(cleaned).completeBaseName();
     for (int n = 2; styles->has(OdString(recordName)); ++n)
-      recordName = QStringLiteral("%1_%2").arg(QFileInfo(path).completeBaseName()).arg(n);
+      recordName = QStringLiteral("%1_%2").arg(QFileInfo(cleaned).completeBaseName()).arg(n);
     OdSmartPtr<OdDbTextStyleTableRecord> style = OdDbTextStyleTableRecord::createObject();
     style->setName(OdString(recordName));
     style->setIsShapeFile(true);

@@ -54,6 +54,67 @@ void setText(const CFxUIMenuItem* item, CFxUIItemText which, const QVariant& val
     CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu or entry of this object has been deleted."));
 }
 
+struct ShownMarks
+{
+  bool greyed = false;
+  bool checked = false;
+};
+
+const QLatin1String kGreyMark("~"), kCheckMark("!.");
+
+ShownMarks marksOf(const QString& text)
+{
+  ShownMarks marks;
+  marks.greyed = text.startsWith(kGreyMark);
+  marks.checked = !marks.greyed && text.startsWith(kCheckMark);
+  return marks;
+}
+
+// The marks of the label as evaluated in the active drawing; a label with DIESEL in it and no
+// drawing to evaluate it in shows its own text.
+ShownMarks shownMarks(const CFxUIItemInfo& info)
+{
+  QString text = info.name;
+  if (text.contains(QLatin1Char('$')))
+    if (CFxDocument* document = activeDocument())
+      if (const std::optional<CFxString> value = EvaluateFxDIESEL(document, CFxString(text), false))
+        text = value->toQString();
+  return marksOf(text);
+}
+
+enum class MenuMark { Greyed, Checked };
+
+void setMark(const CFxUIMenuItem* entry, MenuMark which, bool on)
+{
+  using CFxAcadMenuModel::Info;
+  const CFxUIItemInfo info = Info(entry);
+  if (info.separator)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("A separator is neither greyed nor checked."));
+  const ShownMarks before = shownMarks(info);
+  const bool greyed = which == MenuMark::Greyed;
+  if ((greyed ? before.greyed : before.checked) == on)
+    return;
+  if (on && (greyed ? before.checked : before.greyed))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                              greyed ? tr("A checked entry cannot be greyed: take its check mark off first.")
+                                     : tr("A greyed entry cannot be checked: enable it first."));
+  const QLatin1String mark = greyed ? kGreyMark : kCheckMark;
+  QString label = info.name;
+  if (on)
+    label.prepend(mark);
+  else if (label.startsWith(mark))
+    label.remove(0, mark.size());
+  setText(entry, CFxUIItemText::Name, label);
+  const ShownMarks after = shownMarks(Info(entry));
+  const ShownMarks wanted{ greyed ? on : before.greyed, greyed ? before.checked : on };
+  if (after.greyed != wanted.greyed || after.checked != wanted.checked) {
+    setText(entry, CFxUIItemText::Name, info.name);
+    CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                              tr("The entry's label decides through DIESEL whether it is greyed or checked: "
+                                 "change its Label instead."));
+  }
+}
+
 } // namespace
 
 CFxUI* CFxAcadMenuModel::Manager()
@@ -95,11 +156,15 @@ CFxAcadPopupMenuItem::CFxAcadPopupMenuItem(CFxDBusServer* server, CFxAcadPopupMe
   Property(
       "HelpString", [this] { return QVariant(Info(m_entry).helpString); },
       [this](const QVariant& v) { setText(m_entry, CFxUIItemText::HelpString, v); });
-  // The model keeps no enabled state and no check mark for an entry: both read false, and
-  // what is written changes nothing.
-  for (const char* name : { "Enable", "Check" })
-    Property(
-        name, [this] { Info(m_entry); return QVariant(false); }, [this](const QVariant&) { Info(m_entry); });
+  // An entry is greyed or checked by its label's leading mark, as the menu shows it: "~" greys
+  // it, else "!." checks it; an entry is never both. What is written adds or takes off the mark.
+  // A state the label's DIESEL decides, or one that would need both marks, is refused unchanged.
+  Property(
+      "Enable", [this] { return QVariant(!shownMarks(Info(m_entry)).greyed); },
+      [this](const QVariant& v) { setMark(m_entry, MenuMark::Greyed, !v.toBool()); });
+  Property(
+      "Check", [this] { return QVariant(shownMarks(Info(m_entry)).checked); },
+      [this](const QVariant& v) { setMark(m_entry, MenuMark::Checked, v.toBool()); });
   // A separator says so, whatever it holds; an entry with entries of its own is a sub-menu.
   Property("Type", [this] {
     const CFxUIItemInfo info = Info(m_entry);
@@ -132,11 +197,8 @@ CFxAcadPopupMenuItem::CFxAcadPopupMenuItem(CFxDBusServer* server, CFxAcadPopupMe
         CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("DIESEL cannot be evaluated now."));
       text = value->toQString();
     }
-    if (text.startsWith(QLatin1Char('~')))
-      text.remove(0, 1);
-    else if (text.size() > 1 && text.startsWith(QLatin1String("!.")))
-      text.remove(0, 2);
-    return QVariant(text);
+    const ShownMarks marks = marksOf(text);
+    return QVariant(text.mid(marks.greyed ? kGreyMark.size() : marks.checked ? kCheckMark.size() : 0));
   });
   // Out of its menu the entry is kept: this object still reads and changes it.
   On("Delete", [this](CFxAutomationCall&) {
@@ -207,7 +269,7 @@ CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* p
         return QVariant(true);
     return QVariant(false);
   });
-  // A new entry goes right after the entry at Index, or last when Index is at or past the end;
+  // A new entry goes at Index, or last when Index is at or past the end;
   // an Index that does not convert adds nothing.
   auto add = [this](CFxAutomationCall& call, CFxUIEntryKind kind) {
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
@@ -234,8 +296,8 @@ CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* p
       return std::make_unique<CFxAcadPopupMenu>(Server(), this, entry);
     }));
   });
-  // Right after the menu at Index on the current workspace's menu bar, first when Index is at or
-  // past its end; a menu already there stays where it is.
+  // At Index on the current workspace's menu bar, last when Index is at or past its end; a menu
+  // already there stays where it is.
   On("InsertInMenuBar", [this](CFxAutomationCall& call) {
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
     Info(m_menu);
@@ -288,8 +350,8 @@ CFxAcadPopupMenus::CFxAcadPopupMenus(CFxDBusServer* server, CFxAcadMenuGroup* pa
       return std::make_unique<CFxAcadPopupMenu>(Server(), this, menu);
     }));
   });
-  // The group's first menu of that exact name goes right after the menu at Index on the menu
-  // bar (first when Index is at or past its end); no such menu changes nothing.
+  // The group's first menu of that exact name goes at Index on the menu bar (last when Index is
+  // at or past its end); no such menu changes nothing.
   On("InsertMenuInMenuBar", [this](CFxAutomationCall& call) {
     const QString name = call.in.value(0).toString();
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(1), "Index");

@@ -151,7 +151,7 @@ CFxAcadToolbar::CFxAcadToolbar(CFxDBusServer* server, CFxAcadToolbars* parent, C
                             "Get.Width", "Get.Height", "Get.FloatingRows", "Set.FloatingRows", "Get.HelpString",
                             "Set.HelpString", "Dock", "Float" })
     Unsupported(name, never);
-  // A new button goes right after the button at Index, or last when Index is at or past the end;
+  // A new button goes at Index, or last when Index is at or past the end;
   // an Index that does not convert adds nothing. Every button made here is a plain button.
   auto add = [this](CFxAutomationCall& call, bool separator) {
     const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");

@@ -158,10 +158,15 @@ int CFxLISPCommand::Run(OdEdCommandContext* context)
   return Run();
 }
 
-void CFxLISPCommand::Help()
+bool CFxLISPCommand::OpenHelp()
 {
-  if (!m_helpFile.isEmpty() && QFileInfo::exists(m_helpFile.toQString()))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFile.toQString()));
+  const QFileInfo file(m_helpFile.toQString());
+  if (m_helpFile.isEmpty() || !file.isFile())
+    return false;
+  QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+  if (!m_helpTopic.isEmpty())
+    url.setFragment(m_helpTopic.toQString());
+  return QDesktopServices::openUrl(url);
 }
 
 void CFxLISPCommand::SetHelp(const CFxString& file, const CFxString& topic)

@@ -31,8 +31,9 @@ public:
   // with the LISP-result option off: 5100 when the expression ran, -5001 when it failed,
   // -5002 when it was cancelled.
   int Run();
-  // Opens the command's help file, when it has one, with the desktop's viewer.
-  void Help();
+  // Opens the command's help file, when it has one and it exists, with the desktop's viewer, at
+  // its topic (the fragment of the file's address); false otherwise.
+  bool OpenHelp() override;
   void SetHelp(const CFxString& file, const CFxString& topic);
   const CFxString& GetHelpFile() const { return m_helpFile; }
   const CFxString& GetHelpTopic() const { return m_helpTopic; }

@@ -305,10 +305,8 @@ CFxUIMenuItem* CFxUIImpl::AddMenuEntry(const CFxUIMenuItem* menu, int index, CFx
   CFxUIMenuItemImpl* entry = CreateTransientMenuItem(CFxUIMenuItemImpl::Plain, QString(), QString(), QString());
   if (kind != CFxUIEntryKind::Separator)
     entry->SetName(label);
-  CFxUIMenuItemCollectionImpl& entries = held->GetItems();
-  const CFxUIMenuItemImpl* anchor = entries.ItemAt(index);
-  const bool placed = anchor ? entries.InsertAfter(anchor, entry) : entries.Add(entry);
-  if (!placed) {
+  // At the index; last when the index is at or past the end.
+  if (!held->GetItems().InsertAt(entry, index)) {
     DeleteMenuItem(entry);
     return nullptr;
   }
@@ -332,14 +330,15 @@ bool CFxUIImpl::InsertInMenuBar(const CFxUIMenuItem* menu, int index)
     const std::vector<CFxUIMenuItemImpl*> shown = workspace->GetRootMenus(*this);
     if (std::find(shown.begin(), shown.end(), held) == shown.end()) {
       std::vector<CFxUIWorkspaceImpl::Reference>& references = workspace->GetRootMenuReferences();
-      auto at = references.begin();
+      // At the index among the menus shown, that is right before the reference of the menu
+      // there (the list may hold references no group has now); last when the index is at or
+      // past the end.
+      auto at = references.end();
       if (index >= 0 && size_t(index) < shown.size()) {
-        // Right after the anchor's reference (the list may hold references no group has now).
-        const CFxUIMenuItemImpl* anchor = shown[size_t(index)];
+        const CFxUIMenuItemImpl* there = shown[size_t(index)];
         at = std::find_if(references.begin(), references.end(), [&](const CFxUIWorkspaceImpl::Reference& r) {
-          return anchor->GetGroup() && r.first == anchor->GetGroup()->GetId() && r.second == anchor->GetUID();
+          return there->GetGroup() && r.first == there->GetGroup()->GetId() && r.second == there->GetUID();
         });
-        at = at == references.end() ? references.begin() : at + 1;
       }
       references.insert(at, { group->GetId(), held->GetUID() });
     }
@@ -399,12 +398,10 @@ CFxUIToolbarItem* CFxUIImpl::AddToolbarButton(const CFxUIToolbarItem* toolbar, i
   if (!held)
     return nullptr;
   CFxUIToolbarItemImpl* button = CreateTransientToolbarItem(CFxUIToolbarItemImpl::Button);
-  CFxUIToolbarItemCollectionImpl& buttons = held->GetItems();
-  CFxUIToolbarItemImpl* anchor = buttons.ItemAt(index);
   if (!separator)
     button->SetName(name);
-  const bool placed = anchor ? buttons.Insert(anchor, button) : buttons.Add(button);
-  if (!placed) {
+  // At the index; last when the index is at or past the end.
+  if (!held->GetItems().InsertAt(button, index)) {
     DeleteToolbarItem(button);
     return nullptr;
   }

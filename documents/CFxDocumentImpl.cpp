@@ -223,8 +223,9 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
     window->RefreshFromDatabase();
   MakeDisplayDevice();
   m_database->setDBMOD(0);
-  // The first drawing makes the document's LISP engine (later drawings keep it).
-  m_lisp->Attach(nullptr);
+  // The first drawing makes the document's LISP engine (later drawings keep it); the kernel
+  // hands the engine the document's add-on object.
+  m_lisp->Attach(m_api.get());
   if (m_manager)
     m_manager->Notify(&CFxDocumentManagerReactor::DatabaseAttached, static_cast<CFxDocument*>(this));
 }

@@ -294,18 +294,33 @@ CFxCommandLineState* CFxCommandWindowImpl::CurrentState()
     return &owner->StateOf(owner->m_currentDocument);
 }
 
+namespace {
+// The lines a history keeps: the display options' count, at least one line (0 would keep every
+// line without end); 100 without a current profile.
+int historyLines()
+{
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
+    return display ? std::clamp(display->GetHistoryLines(), 1, 65535) : 100;
+}
+
+QTextDocument* keeping(QTextDocument* history, int lines)
+{
+    if (history->maximumBlockCount() != lines)
+        history->setMaximumBlockCount(lines);
+    return history;
+}
+} // namespace
+
 QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
 {
     if (!document)
         return m_emptyHistory;
     if (QTextDocument* transcript = document->GetTranscript())
-        return transcript;
+        return keeping(transcript, historyLines());
     std::unique_ptr<QTextDocument>& own = m_ownHistories[document];
-    if (!own) {
+    if (!own)
         own = std::make_unique<QTextDocument>();
-        own->setMaximumBlockCount(100);
-    }
-    return own.get();
+    return keeping(own.get(), historyLines());
 }
 
 QTextDocument* CFxCommandWindowImpl::ShownHistory(QTextDocument* history)
@@ -791,12 +806,17 @@ void CFxCommandWindowImpl::ApplyDisplayOptions()
         palette.setColor(QPalette::Base, colourOf(background));
         palette.setColor(QPalette::Text, colourOf(text));
     }
+    // The style: 1 italic, 2 bold, 3 both; anything else is regular.
+    const int style = display->GetTextFontStyle();
+    const bool known = style >= 0 && style <= 3;
     QFont font(display->GetTextFont().toQString(), qMax(1, int(display->GetTextFontSize())));
-    font.setBold(false);
-    font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setWeight(QFont::Normal);
+    font.setWeight(known && (style & 2) ? QFont::Bold : QFont::Normal);
+    font.setItalic(known && (style & 1));
+    // The history shown keeps the count of lines the options give.
+    if (m_currentDocument)
+        HistoryOf(m_currentDocument);
     setFont(font);
     m_emptyHistory->setDefaultFont(font);
     setPalette(palette);

@@ -17,6 +17,8 @@ CFxPreferencesDisplayImpl::CFxPreferencesDisplayImpl()
     m_TextWinTextColor = 0;
     m_TextFont = QStringLiteral("Courier");
     m_TextFontSize = 10;
+    m_TextFontStyle = 0;
+    m_HistoryLines = 400;
     m_UseLargeToolbarsButtons = 0;
 }
 
@@ -75,6 +77,22 @@ void CFxPreferencesDisplayImpl::SetTextFontSize(const int& value)
     if (value == m_TextFontSize)
         return;
     m_TextFontSize = value;
+    ApplyCommandWindow();
+}
+
+void CFxPreferencesDisplayImpl::SetTextFontStyle(const int& value)
+{
+    if (value == m_TextFontStyle)
+        return;
+    m_TextFontStyle = value;
+    ApplyCommandWindow();
+}
+
+void CFxPreferencesDisplayImpl::SetHistoryLines(const int& value)
+{
+    if (value == m_HistoryLines)
+        return;
+    m_HistoryLines = value;
     ApplyCommandWindow();
 }
 

@@ -558,14 +558,16 @@ class CountingEngine : public CFxLISPEngine
 {
 public:
   std::vector<int> operations;
+  std::vector<int> values;
   void SetKernel(CFxLISPKernel*) override {}
   void Evaluate(const CFxString&, OdResBufPtr&, bool) override {}
   void OnStartupFilesLoading() override {}
   void OnDocumentDestroyed() override {}
   bool LoadFile(const CFxString&) override { return false; }
-  int Operation(int number, const OperationArguments&) override
+  int Operation(int number, const OperationArguments& arguments) override
   {
     operations.push_back(number);
+    values.push_back(arguments.value);
     return number == 17 ? 99 : kFailed;
   }
 };
@@ -619,6 +621,9 @@ TEST(KVTDialogServices, LiveWhileTheDocumentIsBoundAndRefuseWhatThisBuildLacks)
   ASSERT_EQ(kvt_StartDialog(made, &status), kOk);
   EXPECT_EQ(kvt_TermDialog(), kOk);
   EXPECT_EQ(lisp.operations, (std::vector<int>{18, 19, 20}));
+  // The dialog made is told with its handle.
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(lisp.values.at(lisp.values.size() - 3), int(made));
   kvt_UnloadDialog(loaded);
 
   // Unbound, the object is gone and the operations refuse.

@@ -9,7 +9,15 @@
 
 #include <kvt.h>
 
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstring>
 #include <vector>
@@ -82,6 +90,56 @@ TEST_F(HostTest, TheKeyboardWatchLivesWhileDialogWindowsAreSet)
   EXPECT_TRUE(CFxAddOnDialogWindows::IsWatching());
   EXPECT_EQ(kvt_RemoveDialogWindow(104), kOk);
   EXPECT_FALSE(CFxAddOnDialogWindows::IsWatching());
+}
+
+// A window set for dialog keys gets them as a dialog box has them: Return presses its default
+// button, Escape its cancelling one, and a shortcut of the program's takes neither; an unset
+// window, a key with Ctrl, and any key while a popup menu is open, are left as they are.
+TEST_F(HostTest, ASetWindowGetsItsDialogKeys)
+{
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* field = new QLineEdit(&window);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+  ok->setDefault(true);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Cancel, &window);
+  layout->addWidget(field);
+  layout->addWidget(ok);
+  layout->addWidget(box);
+  int pressed = 0, cancelled = 0, shortcuts = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+  QObject::connect(box, &QDialogButtonBox::rejected, [&] { ++cancelled; });
+  // The program's own shortcut on Escape, valid in every window.
+  QShortcut escape(QKeySequence(Qt::Key_Escape), &window, [&] { ++shortcuts; }, Qt::ApplicationShortcut);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  field->setFocus();
+  const auto keys = [&] {
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+  };
+  keys();
+  EXPECT_EQ(pressed, 0) << "a window not set pressed its default button";
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(shortcuts, 1);
+  ASSERT_EQ(kvt_AddDialogWindow(std::uint64_t(window.winId()), nullptr), kOk);
+  keys();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(shortcuts, 1) << "the program's shortcut took Escape from the set window";
+  // A popup menu open: its keys.
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  menu.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(pressed, 1) << "Return reached the set window while a popup menu was open";
+  menu.close();
+  EXPECT_EQ(kvt_RemoveDialogWindow(std::uint64_t(window.winId())), kOk);
+  keys();
+  EXPECT_EQ(pressed, 1) << "a window taken out of the set still got its dialog keys";
+  EXPECT_EQ(shortcuts, 2);
 }
 
 TEST_F(HostTest, ASupportFolderIsAddedOnceHoweverItIsWritten)

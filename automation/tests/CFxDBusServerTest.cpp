@@ -532,8 +532,9 @@ private:
 };
 } // namespace
 
-// ListArx answers the file of each loaded module, as LoadArx and UnloadArx take it, and nothing
-// for records of other kinds or that are not loaded.
+// ListArx answers one text per listed application, at the application's own place: the file of
+// a loaded module, as LoadArx and UnloadArx take it, and an empty text for records of other
+// kinds or that are not loaded.
 TEST_F(ServerOnBus, ListArxNamesTheLoadedModules)
 {
   LoaderServices services;
@@ -546,7 +547,7 @@ TEST_F(ServerOnBus, ListArxNamesTheLoadedModules)
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   // The list travels in a variant, as the interface gives it.
   const QVariant names = reply.arguments().value(0).value<QDBusVariant>().variant();
-  EXPECT_EQ(qdbus_cast<QStringList>(names), QStringList({ "/opt/mods/Shapes.tx" }));
+  EXPECT_EQ(qdbus_cast<QStringList>(names), QStringList({ "", "/opt/mods/Shapes.tx", "" }));
 }
 
 #include "CFxDBusServerTest.moc"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "CFxCommand.h"
+#include "CFxCommandToken.h"
 #include "CommandTestSupport.h"
+#include "OdStaticRxObject.h"
 
 namespace {
 
@@ -71,3 +74,54 @@ TEST(CFxCommandContextImplTest, PendingInputIsTakenOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A command of the program's with help of its own, which counts its openings.
+class CommandWithHelp : public CFxCommand
+{
+public:
+  OdString global;
+  bool hasHelp = true;
+  int opened = 0;
+  const OdString groupName() const override { return OdString(u"TESTHELP"); }
+  const OdString globalName() const override { return global; }
+  int Run(OdEdCommandContext*) override { return 5100; }
+  bool OpenHelp() override
+  {
+    opened += hasHelp ? 1 : 0;
+    return hasHelp;
+  }
+};
+
+} // namespace
+
+// HELP run during commands opens the help of the innermost one that has help of its own: a
+// command without help, or no CFxCommand at all, is passed over; none at all answers false.
+TEST(CFxCommandContextImplTest, TheInnermostCommandWithHelpOfItsOwnOpensIt)
+{
+  CommandEngine engine;
+  engine.Add(u"_LINE", u"LINE");
+  OdStaticRxObject<CommandWithHelp> outer, inner;
+  outer.global = OdString(u"OUTERHELP");
+  inner.global = OdString(u"INNERHELP");
+  odedRegCmds()->addCommand(&outer);
+  odedRegCmds()->addCommand(&inner);
+  PipelineDocument document;
+  EXPECT_FALSE(CFxCommand::OpenActiveCommandHelp(&document)) << "no command runs";
+  EXPECT_FALSE(CFxCommand::OpenActiveCommandHelp(nullptr));
+  for (const char* name : { "OUTERHELP", "INNERHELP", "LINE" }) {
+    CFxCommandToken token{ CFxString(name) };
+    ASSERT_NE(token.Resolve(), nullptr) << name;
+    document.PushCommand(token);
+  }
+  EXPECT_TRUE(CFxCommand::OpenActiveCommandHelp(&document));
+  EXPECT_EQ(inner.opened, 1);
+  EXPECT_EQ(outer.opened, 0);
+  inner.hasHelp = false;
+  EXPECT_TRUE(CFxCommand::OpenActiveCommandHelp(&document));
+  EXPECT_EQ(outer.opened, 1);
+  outer.hasHelp = false;
+  EXPECT_FALSE(CFxCommand::OpenActiveCommandHelp(&document));
+  odedRegCmds()->removeGroup(OdString(u"TESTHELP"));
+}

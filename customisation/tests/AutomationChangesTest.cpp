@@ -81,11 +81,12 @@ protected:
   CFxUIToolbarItemImpl* m_bar = nullptr;
 };
 
-TEST_F(AutomationChanges, NewEntriesAndButtonsGoRightAfterTheIndexOrLast)
+TEST_F(AutomationChanges, NewEntriesAndButtonsGoAtTheIndexOrLast)
 {
   const struct { int index; const char* menu; const char* bar; } cases[] = {
-    { 0, "A|new|B|C", "A|new|B|C" },
-    { 2, "A|B|C|new", "A|B|C|new" },
+    { 0, "new|A|B|C", "new|A|B|C" },
+    { 1, "A|new|B|C", "A|new|B|C" },
+    { 2, "A|B|new|C", "A|B|new|C" },
     { 3, "A|B|C|new", "A|B|C|new" },
     { 500, "A|B|C|new", "A|B|C|new" },
   };
@@ -115,7 +116,7 @@ TEST_F(AutomationChanges, NewEntriesAndButtonsGoRightAfterTheIndexOrLast)
   CFxUIMenuItem* separator = m_ui.AddMenuEntry(m_menu, 0, CFxUIEntryKind::Separator, "ignored", "_LINE");
   ASSERT_TRUE(m_ui.GetMenuItemInfo(separator, info));
   EXPECT_TRUE(info.separator && info.name.isEmpty() && info.uid.isEmpty() && info.macro.isEmpty());
-  CFxUIMenuItem* sub = m_ui.AddMenuEntry(m_menu, 0, CFxUIEntryKind::SubMenu, "Sub", "_LINE");
+  CFxUIMenuItem* sub = m_ui.AddMenuEntry(m_menu, 1, CFxUIEntryKind::SubMenu, "Sub", "_LINE");
   ASSERT_TRUE(m_ui.GetMenuItemInfo(sub, info));
   EXPECT_TRUE(info.macro.isEmpty() && !info.hasItems && info.index == 1);
   ASSERT_NE(m_ui.AddMenuEntry(sub, 0, CFxUIEntryKind::Item, "Inner", ""), nullptr);
@@ -125,21 +126,25 @@ TEST_F(AutomationChanges, NewEntriesAndButtonsGoRightAfterTheIndexOrLast)
   EXPECT_TRUE(info.separator && info.name.isEmpty() && info.macro.isEmpty());
 }
 
-TEST_F(AutomationChanges, MenusGoOnTheMenuBarAfterTheIndexAndComeOffEverywhere)
+TEST_F(AutomationChanges, MenusGoOnTheMenuBarAtTheIndexAndComeOffEverywhere)
 {
   CFxUIMenuItem* added = m_ui.AddGroupMenu(m_group, "&Zed");
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Other") << "a new menu is on no menu bar";
   EXPECT_EQ(m_ui.GetGroupMenus(m_group).size(), 3u);
+  const struct { int index; const char* bar; } places[] = {
+    { 0, "&Zed|&Extra|&Other" }, { 1, "&Extra|&Zed|&Other" }, { 2, "&Extra|&Other|&Zed" }, { 9, "&Extra|&Other|&Zed" },
+  };
+  for (const auto& place : places) {
+    ASSERT_TRUE(m_ui.InsertInMenuBar(added, place.index));
+    EXPECT_EQ(MenuBar().join('|').toStdString(), place.bar) << place.index;
+    // Already there: it stays where it is.
+    ASSERT_TRUE(m_ui.InsertInMenuBar(added, 0));
+    EXPECT_EQ(MenuBar().join('|').toStdString(), place.bar) << place.index;
+    ASSERT_TRUE(m_ui.RemoveFromMenuBar(added));
+    EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Other");
+  }
   ASSERT_TRUE(m_ui.InsertInMenuBar(added, 0));
-  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed|&Other");
-  // Already there: it stays where it is.
-  ASSERT_TRUE(m_ui.InsertInMenuBar(added, 1));
-  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed|&Other");
-  ASSERT_TRUE(m_ui.RemoveFromMenuBar(added));
-  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Other");
-  // An index at or past the end puts it first.
-  ASSERT_TRUE(m_ui.InsertInMenuBar(added, 2));
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Extra|&Other");
   // Another workspace's menu bar loses it too; a menu on none changes nothing.
   CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("V"), QString()));
@@ -229,7 +234,7 @@ TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun
   m_ui.FillWorkspace(m_group, saved);
   m_ui.SetCurrentWorkspace(m_ui.FindWorkspace(QStringLiteral("Saved")));
   CFxUIMenuItem* zed = m_ui.AddGroupMenu(m_group, "&Zed");
-  ASSERT_TRUE(zed && m_ui.InsertInMenuBar(zed, 0));
+  ASSERT_TRUE(zed && m_ui.InsertInMenuBar(zed, 1));
   ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_other));
   auto* tools = static_cast<CFxUIToolbarItemImpl*>(m_ui.AddGroupToolbar(m_group, "Client tools"));
   ASSERT_NE(tools, nullptr);

@@ -2,6 +2,7 @@
 // (1), a drawing about to open (2) and opened (3), told through the add-on interface of the
 // document active until then; entities appended (hook 4), modified (hook 1, notification 9)
 // and erased (hook 2), with the entity the interface's iteration goes on from.
+#include "CFxLISPKernel.h"
 #include "CFxAPI.h"
 #include "CFxDatabase.h"
 #include "CFxDocumentImpl.h"
@@ -69,6 +70,9 @@ TEST_F(AddOnNotificationsTest, DrawingsMadeAndOpenedAreToldThroughTheActiveDocum
   ASSERT_NE(first->GetKVTWrapper(), nullptr);
   EXPECT_EQ(first->GetKVTWrapper()->GetDocument(), first);
   EXPECT_EQ(FXAPI(), first->GetKVTWrapper());
+  // The LISP kernel holds the document's add-on object for its engine.
+  ASSERT_NE(first->GetLISPKernel(), nullptr);
+  EXPECT_EQ(first->GetLISPKernel()->GetAddOnApi(), static_cast<void*>(first->GetKVTWrapper()));
 
   CFxDocument* second = NewDrawing();
   ASSERT_NE(second, nullptr);

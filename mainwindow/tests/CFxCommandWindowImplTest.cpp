@@ -11,6 +11,7 @@
 #include "CFxUI.h"
 #include "CFxUIItems.h"
 #include "VxFakeUIItem.h"
+#include "VxFakeCurrentProfile.h"
 #include "MainWindowTestServices.h"
 #include "EngineDatabaseScope.h"
 #include "OdEdCommand.h"
@@ -301,6 +302,37 @@ TEST_F(CommandWindow, EachDocumentKeepsItsHistoryAndLine)
     window.SetCurrentDocument(nullptr);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.GetOutputWindow()->toPlainText().contains("for the"));
+}
+
+// The profile's display options act on the window: the font's style (1 italic, 2 bold, 3 both,
+// anything else regular) and the lines the history keeps, also of a history already shown.
+TEST_F(CommandWindow, TheFontStyleAndTheHistoryLinesFollowTheDisplayOptions)
+{
+    VxFakeCurrentProfile current(services);
+    CFxPreferencesDisplay* display = current.preferences.GetDisplay();
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    for (int i = 0; i < 30; ++i)
+        window.OutputText(CFxString(QStringLiteral("\nline %1").arg(i)), &first);
+    window.OutputText(CFxString(QStringLiteral("\n")), &first);
+    QCoreApplication::processEvents();
+    const struct { int style; bool bold; bool italic; int lines; } cases[] = {
+        { 3, true, true, 25 }, { 1, false, true, 12 }, { 2, true, false, 12 }, { 0, false, false, 5 }, { 7, false, false, 5 },
+    };
+    for (const auto& c : cases) {
+        display->SetTextFontStyle(c.style);
+        display->SetHistoryLines(c.lines);
+        window.ApplyDisplayOptions();
+        EXPECT_EQ(window.font().bold(), c.bold) << c.style;
+        EXPECT_EQ(window.font().italic(), c.italic) << c.style;
+        const QStringList history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+        EXPECT_EQ(history.size(), c.lines) << c.lines;
+        EXPECT_EQ(history.value(history.size() - 2), QStringLiteral("line 29")) << c.lines;
+    }
+    // A count of no lines would keep every line: one is kept.
+    display->SetHistoryLines(0);
+    window.ApplyDisplayOptions();
+    EXPECT_EQ(window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')).size(), 1);
 }
 
 // With no document the window stays usable: typed text goes to the command-string entry (which

@@ -1,5 +1,7 @@
 #include "CFxCommand.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxString.h"
 
 void CFxCommand::execute(OdEdCommandContext* context)
@@ -7,6 +9,17 @@ void CFxCommand::execute(OdEdCommandContext* context)
   // A cancelled or failed run has said so itself (on the command line, in a question); the
   // command ends as it would after any other run.
   Run(context);
+}
+
+bool CFxCommand::OpenActiveCommandHelp(const CFxCommandContext* context)
+{
+  if (!context)
+    return false;
+  for (unsigned i = context->GetCommandCount(); i-- > 0;)
+    if (const CFxCommandToken* token = context->GetCommandAt(i))
+      if (auto* command = dynamic_cast<CFxCommand*>(token->GetCommand()); command && command->OpenHelp())
+        return true;
+  return false;
 }
 
 CFxString CFxCommand::GetBuiltInGroupName() { return CFxString(QStringLiteral("FXBUILTIN")); }

@@ -8,6 +8,7 @@
 // one command stack, so that each drawing finds only its own "C:" commands.
 #include "OdEdCommand.h"
 
+class CFxCommandContext;
 class CFxDocument;
 class CFxString;
 
@@ -16,6 +17,12 @@ class CFxCommand : public OdEdCommand
 public:
   void execute(OdEdCommandContext* context) override;
   virtual int Run(OdEdCommandContext* context) = 0;
+  // Opens the command's own help (a command defined in LISP may be given a help file and
+  // topic); false when it has none, and the program's help serves.
+  virtual bool OpenHelp() { return false; }
+  // Opens the help of the innermost active command of the context that has help of its own
+  // (HELP run transparently, as F1 runs it); false when none has.
+  static bool OpenActiveCommandHelp(const CFxCommandContext* context);
 
   // The group name a document's command context starts with: the program's built-in commands.
   static CFxString GetBuiltInGroupName();

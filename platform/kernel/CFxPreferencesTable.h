@@ -63,9 +63,9 @@
     X(AutoTrackingVecColor, INT, 16777215, 1, PLAIN) \
     X(LayoutAutoTrackingVecColor, INT, 0, 1, PLAIN) \
     X(TextFont, STRING, "Courier", 1, ACTS) \
-    X(TextFontStyle, INT, 0, 1, PLAIN) \
+    X(TextFontStyle, INT, 0, 1, ACTS) \
     X(TextFontSize, INT, 10, 1, ACTS) \
-    X(HistoryLines, INT, 400, 1, PLAIN) \
+    X(HistoryLines, INT, 400, 1, ACTS) \
     X(CrosshairTintMode, BOOL, true, 1, PLAIN) \
     X(CrosshairXAxisColor, INT, 255, 1, PLAIN) \
     X(CrosshairYAxisColor, INT, 65280, 1, PLAIN) \

@@ -416,15 +416,15 @@ public:
   // keeps the user's own. Null or false when the model does not hold a handle given.
   // A new menu at the end of the group's menus, on no menu bar.
   virtual CFxUIMenuItem* AddGroupMenu(const CFxUIGroup* /*group*/, const QString& /*name*/) { return nullptr; }
-  // A new entry right after the entry at the index, or last when there is none there; a
-  // command entry with a macro runs it through a command definition of its own.
+  // A new entry at the index, or last when the index is at or past the end; a command entry
+  // with a macro runs it through a command definition of its own.
   virtual CFxUIMenuItem* AddMenuEntry(const CFxUIMenuItem* /*menu*/, int /*index*/, CFxUIEntryKind /*kind*/,
                                       const QString& /*label*/, const QString& /*macro*/)
   {
     return nullptr;
   }
-  // Puts the menu on the current workspace's menu bar right after the menu at the index there
-  // (first when there is none there); a menu already on it stays where it is. Taking it off
+  // Puts the menu on the current workspace's menu bar at the index (last when the index is at
+  // or past the end); a menu already on it stays where it is. Taking it off
   // takes it off every workspace's menu bar. The menu bar is rebuilt either way.
   virtual bool InsertInMenuBar(const CFxUIMenuItem* /*menu*/, int /*index*/) { return false; }
   virtual bool RemoveFromMenuBar(const CFxUIMenuItem* /*menu*/) { return false; }
@@ -433,9 +433,8 @@ public:
   virtual bool RemoveMenuEntry(const CFxUIMenuItem* /*entry*/) { return false; }
   // A new tool bar at the end of the group's tool bars; realised and shown once made visible.
   virtual CFxUIToolbarItem* AddGroupToolbar(const CFxUIGroup* /*group*/, const QString& /*name*/) { return nullptr; }
-  // A new button (with a command definition of its own running the macro) or separator right
-  // after the button at the index, or last when there is none there; the realised tool bar
-  // shows it at once.
+  // A new button (with a command definition of its own running the macro) or separator at the
+  // index, or last when the index is at or past the end; the realised tool bar shows it at once.
   virtual CFxUIToolbarItem* AddToolbarButton(const CFxUIToolbarItem* /*toolbar*/, int /*index*/,
                                              const QString& /*name*/, const QString& /*helpString*/,
                                              const QString& /*macro*/, bool /*separator*/)

@@ -657,12 +657,12 @@ void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, co
   m_lastGridPoints = 0;
   if (!paper.isNull())
   {
-    // The sheet of paper with its shadow.
+    // The sheet of paper, in the sheets' background colour, with its shadow.
     const QRectF sheet = toDevice.mapRect(paper);
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(sheet.translated(4, 4), QColor(0x40, 0x40, 0x40));
-    painter.fillRect(sheet, Qt::white);
+    painter.fillRect(sheet, Background());
     painter.restore();
   }
   if (!gridShown)

@@ -100,10 +100,15 @@ TEST(Preferences, DisplaySettersActOnlyOnChange)
     d->SetUseLargeToolbarsButtons(true);
     d->SetDisplayScrollBars(true);
     d->SetDisplayLayoutTabs(false);
+    d->SetHistoryLines(400); // the default: nothing changes
+    d->SetTextFontStyle(0);
     d->SetHistoryLines(10);
+    d->SetTextFontStyle(2);
+    d->SetModelCrosshairColor(255); // read by the views as they paint
     EXPECT_EQ(target.calls, (QStringList{QStringLiteral("command window"), QStringLiteral("command window"),
                                          QStringLiteral("command window"), QStringLiteral("toolbars"),
-                                         QStringLiteral("scroll 1"), QStringLiteral("tabs 0")}));
+                                         QStringLiteral("scroll 1"), QStringLiteral("tabs 0"),
+                                         QStringLiteral("command window"), QStringLiteral("command window")}));
     // Loading a profile changes no window by itself.
     Store store;
     auto s = store.open();

@@ -136,7 +136,7 @@ doc.PurgeAll()
 # Shape files (after purging, which would take an unused one out again): found, or refused;
 # one record per file whatever the count of loads.
 refused(lambda: doc.LoadShapeFile(''), INVALID_ARGS, 'a shape file without a name')
-# Shape files are named, and looked up in the support folders; a client's path is not followed.
+# Shape files by their full name, or by a name alone looked up in the support folders.
 shape_folder = os.path.join(folder, 'shapes')
 os.makedirs(shape_folder)
 prefs_files = bus.get_object(NAME, bus.get_object(NAME, dbus.Interface(app_object, PROPS).Get(APP, 'Preferences')).Get(
@@ -147,9 +147,17 @@ refused(lambda: doc.LoadShapeFile('none.shx'), INVALID_ARGS, 'a shape file that 
 shapes = os.path.join(shape_folder, 'marks.shx')
 with open(shapes, 'wb') as f:
     f.write(b'\0' * 16)
-refused(lambda: doc.LoadShapeFile(shapes), INVALID_ARGS, 'a shape file named with its folders')
+other = os.path.join(folder, 'other.txt')
+with open(other, 'wb') as f:
+    f.write(b'\0' * 16)
+os.makedirs(os.path.join(folder, 'folder.shx'))
+for name, what in ((os.path.join('shapes', 'marks.shx'), 'a name relative to the program\'s folder'),
+                   (os.path.join(folder, 'none.shx'), 'a full name of no file'), (other, 'a file that is no shape file'),
+                   (os.path.join(folder, 'folder.shx'), 'a folder')):
+    refused(lambda: doc.LoadShapeFile(name), INVALID_ARGS, what)
+doc.LoadShapeFile(shapes)
 doc.LoadShapeFile('marks.shx')
-doc.LoadShapeFile('marks.shx')
+doc.LoadShapeFile(os.path.join(shape_folder, '..', 'shapes', 'marks.shx'))
 
 result = saved(doc, folder, 'purged.dxf')
 layers = sorted(l.dxf.name for l in result.layers)

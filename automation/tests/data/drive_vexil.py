@@ -150,7 +150,9 @@ pump(0.5)
 saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
 check(saves == [], 'Save and QSAVE were heard as: %s' % saves)
 check(doc_props.Get(DOC, 'Name') == 'driven.dxf', 'Name is %s' % doc_props.Get(DOC, 'Name'))
-check(doc_props.Get(DOC, 'Path') == os.path.join(folder, 'driven.dxf'), 'Path is %s' % doc_props.Get(DOC, 'Path'))
+check(doc_props.Get(DOC, 'Path') == os.path.abspath(folder), 'Path is %s' % doc_props.Get(DOC, 'Path'))
+check(doc_props.Get(DOC, 'FullName') == os.path.join(folder, 'driven.dxf'), 'FullName is %s' % doc_props.Get(DOC, 'FullName'))
+check(app_props.Get(APP, 'Path') == os.path.abspath(folder), 'the application\'s Path is %s' % app_props.Get(APP, 'Path'))
 doc.Close({}, timeout=120)
 try:
     doc_props.Get(DOC, 'FullName')

@@ -69,10 +69,10 @@ twin = call(menus, 'PopupMenus', 'Add', '&Zed')
 check(twin != zed and call(menus, 'PopupMenus', 'Item', '&Zed') == zed, 'the second "&Zed" answers for the name')
 check(get(call(menus, 'PopupMenus', 'Add', ''), 'PopupMenu', 'TagString') == '', 'a nameless menu has an identifier')
 
-# Entries by index: right after the entry at the index, or last.
-first = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Precision', '^C^C_SETVAR LUPREC 6;')
+# Entries by index: at the index, position 0 included, or last when the index is past the end.
 last = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Last', '')
-gap = call(zed, 'PopupMenu', 'AddSeparator', dbus.Int32(0))
+first = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Precision', '^C^C_SETVAR LUPREC 6;')
+gap = call(zed, 'PopupMenu', 'AddSeparator', dbus.Int32(1))
 sub = call(zed, 'PopupMenu', 'AddSubMenu', dbus.Int32(99), 'More')
 check([get(e, 'PopupMenuItem', 'Index') for e in (first, gap, last)] == [0, 1, 2], 'the entries\' places')
 check(get(first, 'PopupMenuItem', 'Macro') == '^C^C_SETVAR LUPREC 6;', 'the new entry\'s macro')
@@ -93,8 +93,9 @@ check(get(zed, 'PopupMenu', 'Count') == 3 and get(last, 'PopupMenuItem', 'Label'
 refused(lambda: get(last, 'PopupMenuItem', 'Index'), FAILED, 'Index of a deleted entry')
 refused(lambda: call(last, 'PopupMenuItem', 'Delete'), FAILED, 'Delete of a deleted entry')
 
-# On the menu bar after File; already there it stays; chosen with the keyboard in the window.
-call(zed, 'PopupMenu', 'InsertInMenuBar', dbus.Int32(0))
+# On the menu bar after File, at place 1; already there it stays; chosen with the keyboard in
+# the window.
+call(zed, 'PopupMenu', 'InsertInMenuBar', dbus.Int32(1))
 call(zed, 'PopupMenu', 'InsertInMenuBar', dbus.Int32(3))
 check(get(bar, 'MenuBar', 'Count') == bar_count + 1, 'InsertInMenuBar: %s menus' % get(bar, 'MenuBar', 'Count'))
 check(get(call(bar, 'MenuBar', 'Item', dbus.Int32(1)), 'PopupMenu', 'Name') == '&Zed', 'Zed is not second')
@@ -107,10 +108,14 @@ subprocess.run(['xdotool', 'key', 'Return'])
 check(wait_until(lambda: doc.GetVariable('LUPREC') == 6), 'the entry chosen in the window did not run its macro: '
       'LUPREC is %s' % doc.GetVariable('LUPREC'))
 
-# Off the menu bar, back on by name at the first place, off by name; nothing found changes nothing.
+# Off the menu bar, back on at the end and, by name, at the first place, off by name; nothing
+# found changes nothing.
 call(zed, 'PopupMenu', 'RemoveFromMenuBar')
 check(get(bar, 'MenuBar', 'Count') == bar_count and not get(zed, 'PopupMenu', 'OnMenuBar'), 'RemoveFromMenuBar')
-call(menus, 'PopupMenus', 'InsertMenuInMenuBar', '&Zed', dbus.Int32(bar_count))
+call(zed, 'PopupMenu', 'InsertInMenuBar', dbus.Int32(bar_count + 5))
+check(get(call(bar, 'MenuBar', 'Item', dbus.Int32(bar_count)), 'PopupMenu', 'Name') == '&Zed', 'Zed is not last')
+call(zed, 'PopupMenu', 'RemoveFromMenuBar')
+call(menus, 'PopupMenus', 'InsertMenuInMenuBar', '&Zed', dbus.Int32(0))
 check(get(call(bar, 'MenuBar', 'Item', dbus.Int32(0)), 'PopupMenu', 'Name') == '&Zed', 'Zed is not first')
 call(menus, 'PopupMenus', 'InsertMenuInMenuBar', 'No such menu', dbus.Int32(0))
 call(menus, 'PopupMenus', 'RemoveMenuFromMenuBar', dbus.Int32(99))
@@ -126,9 +131,9 @@ check(get(toolbars, 'Toolbars', 'Count') == toolbar_count + 1 and not get(tools,
       'the added tool bar')
 check(call(toolbars, 'Toolbars', 'Item', 'Client tools') == tools, 'Item by the added name gave another object')
 refused(lambda: call(toolbars, 'Toolbars', 'Item', 'CLIENT TOOLS'), FAILED, 'Item by the name in other letter case')
-a = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'Line', 'Draws lines', '^C^C_LINE', {})
 c = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(5), 'Circle', 'Draws circles', '^C^C_CIRCLE', {})
-b = call(tools, 'Toolbar', 'AddSeparator', dbus.Int32(0))
+a = call(tools, 'Toolbar', 'AddToolbarButton', dbus.Int32(0), 'Line', 'Draws lines', '^C^C_LINE', {})
+b = call(tools, 'Toolbar', 'AddSeparator', dbus.Int32(1))
 check([get(x, 'ToolbarItem', 'Index') for x in (a, b, c)] == [0, 1, 2], 'the buttons\' places')
 check([get(x, 'ToolbarItem', 'Type') for x in (a, b, c)] == [0, 1, 0], 'the kinds of a button and a separator')
 check(get(a, 'ToolbarItem', 'Macro') == '^C^C_LINE' and get(a, 'ToolbarItem', 'HelpString') == 'Draws lines',

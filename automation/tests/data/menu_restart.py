@@ -52,7 +52,7 @@ names = [get(call(menus, 'PopupMenus', 'Item', dbus.Int32(i)), 'PopupMenu', 'Nam
 check('&Zed' not in names and '&Help' in names, 'the main group\'s menus after a restart: %s' % names)
 check('Client tools' not in toolbar_names(app_props), 'the client\'s tool bar came back: %s' % toolbar_names(app_props))
 # Put back by a client, Help is where it was for the next run too.
-call(menus, 'PopupMenus', 'InsertMenuInMenuBar', '&Help', dbus.Int32(len(after) - 1))
+call(menus, 'PopupMenus', 'InsertMenuInMenuBar', '&Help', dbus.Int32(len(after)))
 check(menu_bar(app_props) == shipped, 'Help put back: %s' % menu_bar(app_props))
 quit_and_report(app, program, report=False)
 

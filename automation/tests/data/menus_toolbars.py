@@ -52,9 +52,6 @@ check(get(separator, 'PopupMenuItem', 'Type') == 1 and get(separator, 'PopupMenu
 check(call(file_menu, 'PopupMenu', 'Item', dbus.Int32(entries)) == '/', 'an entry past the end is an object')
 check(call(file_menu, 'PopupMenu', 'List') == [new, separator], 'the entries handed out, in order')
 refused(lambda: get(new, 'PopupMenuItem', 'SubMenu'), FAILED, 'SubMenu of a plain entry')
-put(new, 'PopupMenuItem', 'Enable', True)
-check(not get(new, 'PopupMenuItem', 'Enable') and not get(new, 'PopupMenuItem', 'Check'),
-      'Enable or Check read true')
 refused(lambda: get(new, 'PopupMenuItem', 'EndSubMenuLevel'), 'org.freedesktop.DBus.Error.NotSupported',
         'EndSubMenuLevel')
 
@@ -126,6 +123,34 @@ check(get(bar, 'MenuBar', 'Count') == count, 'the menu bar\'s Count changed with
 doc = bus.get_object(NAME, docs.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120))
 put(new, 'PopupMenuItem', 'Label', '~&New')
 check(get(new, 'PopupMenuItem', 'Caption') == '&New', 'Caption of "~&New": %s' % get(new, 'PopupMenuItem', 'Caption'))
+
+# Greyed and checked are the label's leading marks, as the menu shows them: "~" greys, else "!."
+# checks; an entry is never both, and a separator neither.
+def state(entry):
+    return (get(entry, 'PopupMenuItem', 'Label'), bool(get(entry, 'PopupMenuItem', 'Enable')),
+            bool(get(entry, 'PopupMenuItem', 'Check')))
+
+
+check(state(new) == ('~&New', False, False), 'a "~" label reads %s %s %s' % state(new))
+refused(lambda: put(new, 'PopupMenuItem', 'Check', True), FAILED, 'Check of a greyed entry')
+for prop, value, after in (('Enable', True, ('&New', True, False)), ('Enable', True, ('&New', True, False)),
+                           ('Check', True, ('!.&New', True, True)), ('Check', True, ('!.&New', True, True)),
+                           ('Check', False, ('&New', True, False)), ('Enable', False, ('~&New', False, False)),
+                           ('Enable', True, ('&New', True, False))):
+    put(new, 'PopupMenuItem', prop, value)
+    check(state(new) == after, '%s set to %s: %s, not %s' % (prop, value, state(new), after))
+put(new, 'PopupMenuItem', 'Check', True)
+refused(lambda: put(new, 'PopupMenuItem', 'Enable', False), FAILED, 'a checked entry greyed')
+check(state(new) == ('!.&New', True, True), 'a refused Enable changed the label: %s' % (state(new),))
+check(state(separator) == ('', True, False), 'a separator reads %s %s %s' % state(separator))
+refused(lambda: put(separator, 'PopupMenuItem', 'Enable', False), FAILED, 'a separator greyed')
+check(get(separator, 'PopupMenuItem', 'Type') == 1, 'a greyed separator is no separator')
+# A mark the label's DIESEL decides is read as the menu shows it and is not overwritten.
+put(new, 'PopupMenuItem', 'Label', '$(if,$(getvar,tilemode),!.)&Model')
+check(state(new)[1:] == (True, True), 'the DIESEL label reads %s %s %s' % state(new))
+refused(lambda: put(new, 'PopupMenuItem', 'Check', False), FAILED, 'Check off a DIESEL check mark')
+check(get(new, 'PopupMenuItem', 'Label') == '$(if,$(getvar,tilemode),!.)&Model', 'a refused Check changed the label')
+put(new, 'PopupMenuItem', 'Label', '&New')
 
 # A partial group's menus, then the group unloaded by the user: its objects say so.
 extra = os.path.join(folder, 'extra.xml')

@@ -97,7 +97,7 @@ angle = utility.AngleFromXAxis(dbus.Array([0.0, 0.0, 0.0], signature='d', varian
 check(abs(float(angle) - 1.5707963267948966) < 1e-9, 'the angle after the refusals is %s' % angle)
 
 # What did not happen is not answered as done: a library that is not there is neither loaded
-# nor unloaded, and a shape file is looked for by its name in the support folders alone.
+# nor unloaded, and a file that is no shape file is not loaded as one.
 missing = os.path.join(folder, 'missing.so')
 refused(lambda: app.LoadArx(missing, timeout=60), FAILED, 'LoadArx of a missing file')
 refused(lambda: app.UnloadArx(missing, timeout=60), FAILED, 'UnloadArx of a missing file')

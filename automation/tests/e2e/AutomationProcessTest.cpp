@@ -163,6 +163,8 @@ const ClientCase kClients[] = {
   // ObjectSnapMode's one bit, a read-only variable, another client's application object going
   // with its client, and the application's names with no drawing open.
   { "document_edges.py", "CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges" },
+  // Started in another locale: LocaleId follows it; ListDrx names the engine's modules by file.
+  { "application_lists.py", "TheLocaleAndTheLoadedModulesAreTheProgramsOwn" },
   // Close over changed or not, SaveChanges absent, false or true, and FileName absent or given:
   // only a changed drawing told to save is written, and a save that fails keeps it open.
   { "close_matrix.py", "CloseSavesOnlyAChangedDrawingItIsToldToAndAFailedSaveKeepsItOpen" },

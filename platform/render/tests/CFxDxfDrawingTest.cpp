@@ -82,6 +82,15 @@ TEST(CFxDxfDrawingTest, TheSavedViewIsShownAndASheetShowsModelSpaceThroughItsVie
       red += (image.pixel(sheetPoint + QPoint(dx, dy)) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
   EXPECT_GT(red, 0);
   EXPECT_EQ(f.device->Background(), QColor(Qt::white));
+  // The paper is the sheets' background colour (on grey, with its shadow).
+  const QColor tinted(250, 240, 200);
+  f.device->SetBackground(tinted);
+  const QImage again = f.widget->grab().toImage();
+  int paper = 0;
+  for (int y = 0; y < again.height(); ++y)
+    for (int x = 0; x < again.width(); ++x)
+      paper += (again.pixel(x, y) & 0xFFFFFF) == (tinted.rgb() & 0xFFFFFF) ? 1 : 0;
+  EXPECT_GT(paper, again.width() * again.height() / 10);
 }
 
 TEST(CFxDxfDrawingTest, ADrawingWithoutASavedViewOpensAtItsExtents)
