@@ -85,7 +85,7 @@ void OdDbXrecord::dxfOutFields(OdDbDxfFiler* f) const
     {
       // A reference to what the drawing no longer has is left out.
       const OdDbObjectId id = db ? db->getOdDbObjectId(OdDbHandle(tags.text(i))) : OdDbObjectId();
-      if (!id.isNull() && !id.isErased())
+      if (!id.isEffectivelyErased())
         f->wrObjectId(code, id);
       break;
     }
