@@ -44,6 +44,9 @@ public:
   // Appends one node of the code to the chain at *head (a new chain when null), its value
   // taken from value by the code's class (texts and chunks copied); 0, or -1 when the node
   // cannot be made.
+  // Makes text the bound document's last input (nothing without a drawing).
+  void SetInputText(const QString& text);
+
   static int AppendToListA(kvt_resbufA** head, int code, const kvt_resbufA& value);
   static int AppendToListW(kvt_resbufW** head, int code, const kvt_resbufW& value);
   // A text handed out as a new string of the interface's allocator: 5100, -5001 for a null

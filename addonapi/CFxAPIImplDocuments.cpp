@@ -40,6 +40,8 @@ using KVTText::Wide;
 // DWG version and the current FLX version.
 constexpr int kSaveDwgVersion = 29;
 constexpr int kSaveFlxVersion = 14;
+// The folder kind of the save dialog (where a drawing never saved goes).
+constexpr int kSaveDialogFolder = 6;
 // The engine's read-access flag of accessFile.
 constexpr int kReadAccess = int(0x80000000u);
 
@@ -247,7 +249,22 @@ int CFxAPIImpl::SaveActiveDocument()
   if (!Drawing() || !data || data->IsReadOnly())
     return KVT_RESULT_ERROR;
   const int type = data->GetFileType();
-  if (data->IsNewDrawing() || type < CFxFileData::kDwg || type > CFxFileData::kDxb) {
+  if (data->IsNewDrawing()) {
+    // A drawing never saved goes where the user's save would put it: its automatic name in the
+    // drawings folder, in the program's own format. A file there of that name is the user's,
+    // never written over unasked.
+    CFxString folder;
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->GetDialogFolder(kSaveDialogFolder, folder, data);
+    if (folder.isEmpty() || !QDir().mkpath(folder.toQString()))
+      return KVT_RESULT_ERROR;
+    const QString name = QFileInfo(data->GetPath().toQString()).completeBaseName();
+    const QString path = QDir(folder.toQString()).absoluteFilePath(name + QStringLiteral(".dxf"));
+    if (name.isEmpty() || QFileInfo::exists(path))
+      return KVT_RESULT_ERROR;
+    return SaveActiveDocumentByTypeW(reinterpret_cast<const char16_t*>(path.utf16()));
+  }
+  if (type < CFxFileData::kDwg || type > CFxFileData::kDxb) {
     const QString path = data->GetPath().toQString();
     return SaveActiveDocumentByTypeW(reinterpret_cast<const char16_t*>(path.utf16()));
   }

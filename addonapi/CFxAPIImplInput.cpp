@@ -407,6 +407,12 @@ int CFxAPIImpl::GetInputTextA(char* buffer, int size)
   return status;
 }
 
+void CFxAPIImpl::SetInputText(const QString& text)
+{
+  if (CFxUserIO* io = PromptEngine())
+    io->SetLastInputText(text);
+}
+
 int CFxAPIImpl::GetInputTextW(char16_t* buffer, int size)
 {
   OnApiCall();

@@ -280,6 +280,21 @@ int ChainNames(const kvt_resbufW* chain, QString& table, QString& record)
   return haveTable && haveRecord && !table.isEmpty() ? kOk : kFailed;
 }
 
+// Whether a chain for a layer names a linetype the drawing lacks (group 6): a layer is never
+// given one it was not asked for in place of a name that does not exist.
+bool NamesMissingLinetype(OdDbDatabase* database, const QString& table, const kvt_resbufW* chain)
+{
+  if (table != QLatin1String("LAYER"))
+    return false;
+  for (const kvt_resbufW* node = chain; node; node = node->next) {
+    if (node->restype != 6)
+      continue;
+    OdDbSymbolTablePtr linetypes = OdDbSymbolTable::cast(database->getLinetypeTableId().openObject());
+    return linetypes.isNull() || !node->value.string || !linetypes->has(OdString(KVTChain::Text(node)));
+  }
+  return false;
+}
+
 bool IsLive(const OdDbObjectId& id, OdRxClass* kind)
 {
   if (id.isNull() || id.isErased())
@@ -679,6 +694,8 @@ int CFxAPIImpl::ModifyTableRecordW(const kvt_resbufW* chain)
   result = TableUtils().FindRecord(tableId, OdString(recordName), recordId, 0);
   if (result != kOk)
     return result;
+  if (NamesMissingLinetype(GetFxDatabaseOrNull(), tableName, chain))
+    return kFailed;
   BeginUndoGroup();
   try {
     OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
@@ -716,8 +733,10 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
   int result = ChainNames(chain, tableName, recordName);
   if (result != kOk)
     return result;
-  // Blocks are made by the entity maker, with their contents.
-  if (tableName == QLatin1String("BLOCK"))
+  // Blocks are made by the entity maker, with their contents. A layout is more than a
+  // dictionary entry (its paper space block, its place among the tabs): it is made by the
+  // layout commands, never from a chain.
+  if (tableName == QLatin1String("BLOCK") || tableName == QLatin1String("LAYOUT"))
     return kFailed;
   OdDbObjectId tableId;
   result = TableUtils().GetTableId(OdString(tableName), tableId, true);
@@ -730,6 +749,8 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
     SetErrno(77);
     return kFailed;
   }
+  if (NamesMissingLinetype(database, tableName, chain))
+    return kFailed;
   OdDbObjectId recordId;
   result = TableUtils().CreateRecord(tableId, OdString(tableName), OdString(recordName), recordId);
   if (result != kOk)

@@ -18,7 +18,10 @@
 #include "OdDbLayout.h"
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbPolygonMesh.h"
+#include "OdDbSymbolTable.h"
 #include "OdError.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -562,7 +565,11 @@ int CFxEntityMaker::EndInsert()
     return kFailed;
   BeginUndoGroup();
   OdDbBlockReferencePtr insert = OdDbBlockReference::cast(m_pendingInsert.openObject(OdDb::kForWrite));
-  if (!insert.isNull()) {
+  if (insert.isNull()) {
+    ForgetAttributes();
+    return kFailed;
+  }
+  {
     for (const kvt_resbufW* chain : m_attributes) {
       OdDbAttributePtr attribute = OdDbAttribute::createObject();
       try {
@@ -571,13 +578,26 @@ int CFxEntityMaker::EndInsert()
       } catch (const OdError&) {
       }
     }
-    // The SEQEND item's data (its layer, say) goes into the insert's sequence end, which an
-    // insert has once it has attributes.
-    std::vector<OdDbObjectId> parts;
-    insert->subEntityIds(parts);
-    if (!m_attributes.empty() && !parts.empty() && m_currentList)
-      if (OdDbObjectPtr end = parts.back().openObject(OdDb::kForWrite); !end.isNull())
-        ApplyList(m_currentList->restype == 0 ? m_currentList->next : m_currentList, end, false);
+    // The SEQEND item's data (its layer, say) goes into the insert's sequence end, made for it
+    // when it has no attributes and so none yet: the item is not accepted for nothing. What
+    // the data gives is the sequence end's own business, as that of the attributes is theirs.
+    bool ended = false;
+    try {
+      const OdDbObjectId endId = insert->sequenceEndId(true);
+      if (OdDbEntityPtr end = OdDbEntity::cast(endId.openObject(OdDb::kForWrite)); !end.isNull()) {
+        if (m_attributes.empty())
+          end->setPropertiesFrom(insert.get());
+        if (m_currentList)
+          ApplyList(m_currentList->restype == 0 ? m_currentList->next : m_currentList, end, false);
+        ended = true;
+      }
+    } catch (const OdError&) {
+      ended = false;
+    }
+    if (!ended) {
+      ForgetAttributes();
+      return kFailed;
+    }
   }
   m_lastId = m_pendingInsert;
   ForgetAttributes();
@@ -636,6 +656,18 @@ int CFxEntityMaker::CommitBlock()
   OdDbBlockTablePtr table = OdDbBlockTable::cast(database->getBlockTableId().openObject(OdDb::kForWrite));
   if (table.isNull())
     return kFailed;
+  // An anonymous block ("*U", "*D", ... with or without a number) is always a new one: the
+  // next number free in the drawing is its own.
+  const QString given = m_pendingBlock->getName().qstr();
+  static const QRegularExpression anonymous(QStringLiteral("^\\*([A-Za-z])\\d*$"));
+  if (const QRegularExpressionMatch match = anonymous.match(given); match.hasMatch()) {
+    const QString prefix = QLatin1Char('*') + match.captured(1).toUpper();
+    QString name;
+    for (qint64 n = 1; name.isEmpty(); ++n)
+      if (!table->has(OdString(prefix + QString::number(n))))
+        name = prefix + QString::number(n);
+    m_pendingBlock->setName(OdString(name));
+  }
   std::vector<OdDbObjectId> former;
   bool added = false;
   OdDbObjectId block = table->getAt(m_pendingBlock->getName());
@@ -655,6 +687,7 @@ int CFxEntityMaker::CommitBlock()
     return kFailed;
   }
   table.release();
+  const QString blockName = m_pendingBlock->getName().qstr();
   m_pendingBlock.release();
   // A new definition that cannot be completed leaves no empty block behind.
   const auto refuse = [&]() {
@@ -695,9 +728,11 @@ int CFxEntityMaker::CommitBlock()
     record->setComments(begin->m_description);
     // Anonymous (1) and holding attribute definitions (2); the flags of external references
     // name a file that an add-on's definition does not have.
-    record->setBlockFlags(OdInt16(begin->m_flags & 3));
+    record->setBlockFlags(OdInt16((begin->m_flags & 3) | (blockName.startsWith(u'*') ? 1 : 0)));
   }
   begin.release();
+  // The add-on reads the name the block was given (an anonymous one's number) as its input.
+  m_api->SetInputText(blockName);
 
   for (const PendingRecord& piece : m_blockQueue) {
     OdDbObjectId made;
@@ -874,6 +909,19 @@ OdResBufPtr TakeExtendedData(OdResBufPtr& chain)
 // sections in their order, then the sections the object holds of applications the chain does
 // not name (without regard to case), in the order the object holds them. Filed in in this order,
 // each section takes the place of the object's own of that application and goes behind the rest.
+// Extended data is kept only for applications the drawing registers (its APPID table): one it
+// does not know is the engine's "invalid application" error, raised before anything changes.
+void RequireRegisteredApplications(OdDbDatabase* database, const OdResBuf* xdata)
+{
+  if (!xdata)
+    return;
+  OdDbSymbolTablePtr applications =
+    database ? OdDbSymbolTable::cast(database->getRegAppTableId().openObject()) : OdDbSymbolTablePtr();
+  for (const OdResBuf* rb = xdata; rb; rb = rb->next())
+    if (rb->restype() == 1001 && (applications.isNull() || !applications->has(rb->getString())))
+      throw OdError(eRegappIdNotFound);
+}
+
 OdResBufPtr WithStoredSections(const OdResBufPtr& given, const OdDbObject* object)
 {
   if (given.isNull())
@@ -962,6 +1010,7 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       const OdResBufPtr xdata = TakeExtendedData(chain);
       if (!xdata.isNull() && xdata->restype() != 1001)
         return kFailed; // data after the marker that no application name opens
+      RequireRegisteredApplications(database, xdata.get());
       // Filing in changes the object as its setters would: its old state goes to undo, and
       // whoever keeps something of it hears of the change when it is closed.
       object->assertWriteEnabled();

@@ -163,9 +163,12 @@ namespace {
 // The outermost of the document's running commands (LISP evaluations it runs are passed over)
 // when every one of them is a command defined in LISP or the mouse hook's command, which carry
 // the engine's no-undo-marker flag: their changes are a step under the outermost one's name.
-// Else null: another command runs, and its step holds whatever the commands inside it change.
-OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
+// Else null, with inStep set when another command runs (its step holds whatever the commands
+// inside it change); null and inStep clear when only LISP evaluations run (an expression typed
+// at the prompt), whose changes are a step of their own.
+OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document, bool& inStep)
 {
+  inStep = false;
   const CFxCommandContext* context = CFxCommandContext::Of(document);
   OdEdCommand* outermost = nullptr;
   for (unsigned i = 0, n = context ? context->GetCommandCount() : 0; i < n; ++i) {
@@ -174,8 +177,10 @@ OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
     if (!command)
       continue;
     const bool ownSteps = token->IsLISPRegisteredCommand() || command == static_cast<OdEdCommand*>(GetMouseHookCommand());
-    if (!(command->flags() & 0x01000000) || !ownSteps)
+    if (!(command->flags() & 0x01000000) || !ownSteps) {
+      inStep = true;
       return nullptr;
+    }
     if (!outermost)
       outermost = command;
   }
@@ -193,9 +198,11 @@ void CKVTWrapper::BeginUndoGroup()
     // A running command's undo step holds the add-on's changes. Commands defined in LISP
     // alone open none the add-on could rely on: the changes would join the step before them,
     // so that U took back the user's previous command with them; they get a step under the
-    // outermost one's name (joined, when that command holds one already).
-    withoutStep = RunningCommandWithoutUndoStep(m_document);
-    if (!withoutStep)
+    // outermost one's name (joined, when that command holds one already). An expression typed
+    // at the prompt runs no command: its changes are a step of their own, as outside any.
+    bool inStep = false;
+    withoutStep = RunningCommandWithoutUndoStep(m_document, inStep);
+    if (inStep)
       return;
   }
   m_undoGroupOpen = true;

@@ -220,17 +220,41 @@ int CKVTWrapper::EraseSelectionSetWithoutUndo(const uint32_t* set)
     SetErrno(2);
     return kFailed;
   }
+  // Every member must be there to erase before the first is: a refusal changes nothing.
+  const std::vector<OdDbObjectId> ids = found->GetIdArray();
+  std::vector<OdDbObjectPtr> members;
+  members.reserve(ids.size());
   try {
-    for (const OdDbObjectId& id : found->GetIdArray()) {
+    for (const OdDbObjectId& id : ids) {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-      if (object.isNull() || object->erase() != eOk)
+      if (object.isNull())
         return kFailed;
+      members.push_back(object);
     }
   } catch (const OdError&) {
     return kFailed;
   }
+  // The erase is an undo step of the add-on's as any change of its is. Erasing past the
+  // drawing's undo record would leave the user's earlier steps replaying changes of objects
+  // that record never saw go, and emptying the history to avoid that takes away every step
+  // the user made before: both lose the user's work, while keeping the erase costs memory alone.
+  BeginUndoGroup();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    try {
+      if (members[i]->erase() != eOk)
+        throw OdError(eInvalidInput);
+    } catch (const OdError&) {
+      // What was erased comes back: the call changed nothing.
+      for (std::size_t j = 0; j < i; ++j)
+        try {
+          members[j]->erase(false);
+        } catch (const OdError&) {
+        }
+      return kFailed;
+    }
+  }
+  members.clear();
   found->Clear();
-  database->clearUndo();
   return kOk;
 }
 
@@ -532,16 +556,42 @@ int CKVTWrapper::TransformSelectionSet(const uint32_t* set, const double (*matri
   if (found->IsEmpty())
     return kOk;
   BeginUndoGroup();
-  // The members in order; the first that cannot be transformed stops the walk (those before
-  // it stay transformed, as the undo group lets the user take back the whole call).
+  // The members in order. Each is kept as it was (with its vertices or attributes) before it
+  // changes: when one refuses the matrix, those before it are given back their state, and the
+  // call changes nothing.
+  struct Kept
+  {
+    OdDbObjectId id;
+    OdRxObjectPtr copy;
+  };
+  std::vector<Kept> kept;
+  const auto giveBack = [&kept]() {
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      try {
+        if (OdDbObjectPtr object = it->id.openObject(OdDb::kForWrite); !object.isNull())
+          object->copyFrom(it->copy.get());
+      } catch (const OdError&) {
+      }
+    return kFailed;
+  };
   const std::vector<OdDbObjectId> ids = found->GetIdArray();
   for (const OdDbObjectId& id : ids) {
     try {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
-      if (entity.isNull() || entity->transformBy(xform) != eOk)
-        return kFailed;
+      if (entity.isNull())
+        return giveBack();
+      std::vector<OdDbObjectId> parts;
+      entity->subEntityIds(parts);
+      kept.push_back({id, entity->clone()});
+      for (const OdDbObjectId& part : parts)
+        if (OdDbObjectPtr object = part.openObject(); !object.isNull())
+          kept.push_back({part, object->clone()});
+      if (entity->transformBy(xform) != eOk) {
+        entity.release();
+        return giveBack();
+      }
     } catch (const OdError&) {
-      return kFailed;
+      return giveBack();
     }
   }
   return kOk;

@@ -83,6 +83,7 @@ public:
   void SetInitFlags(int initFlags) override;
   const QString& GetLastInputText() const override { return m_lastInput; }
   int GetInput(QString& text) const override { text = m_lastInput; return 5100; }
+  void SetLastInputText(const QString& text) override { m_lastInput = text; }
   const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }

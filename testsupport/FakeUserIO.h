@@ -26,6 +26,7 @@ public:
   void SetKeywordLists(int, const QStringList&, const QStringList&) override {}
   void SetInitFlags(int) override {}
   const QString& GetLastInputText() const override { return lastInputText; }
+  void SetLastInputText(const QString& text) override { lastInputText = text; }
   int GetInput(QString& text) const override
   {
     text = lastInputText;

@@ -13,8 +13,10 @@
 #include "HostAppServicesStub.h"
 #include "OdStaticRxObject.h"
 #include "CFxMainFrame.h"
+#include "Ezdxf.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -76,6 +78,13 @@ public:
   {
     return QFileInfo(name.toQString()).isFile() ? name : CFxString();
   }
+  // The save dialog's folder (kind 6): the drawings folder a test gives.
+  void GetDialogFolder(int kind, CFxString& folder, const CFxFileData*) override
+  {
+    if (kind == 6)
+      folder = CFxString(drawings);
+  }
+  QString drawings;
 };
 
 // A main window that keeps the program's events posted to it.
@@ -300,14 +309,51 @@ TEST_F(KVTDocumentsTest, SavedByTypeIntoAFolderTheDrawingReadsBackWhole)
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("again.dxf"))));
 }
 
-TEST_F(KVTDocumentsTest, SaveKeepsTheFormerFileAsBackupAndAnUntitledDrawingIsNotSaved)
+// A drawing never saved is saved as the user's save would save it: its automatic name in the
+// drawings folder (made when missing), as a DXF file; from then on it is that file's. A file of
+// that name already there is the user's and is not written over.
+TEST_F(KVTDocumentsTest, AnUntitledDrawingIsSavedUnderItsAutomaticNameInTheDrawingsFolder)
 {
-  // A drawing never saved has an automatic name and no folder: it is not saved anywhere.
   CFxFileData* data = document.database->GetFileData();
   data->SetPath(CFxString(QStringLiteral("Drawing1.dwg")));
+  data->SetFileType(CFxFileData::kUnknown);
   data->SetNewDrawing(true);
+  // No drawings folder to be had: nothing is saved.
   EXPECT_EQ(kvt_SaveActiveDocument(), KVT_RESULT_ERROR);
 
+  finding.drawings = dir.filePath(QStringLiteral("Drawings"));
+  AddLine();
+  document.database->setDBMOD(1);
+  ASSERT_EQ(kvt_SaveActiveDocument(), KVT_RESULT_OK) << finding.printed.join('|').toStdString();
+  const QString saved = QDir(finding.drawings).filePath(QStringLiteral("Drawing1.dxf"));
+  EXPECT_EQ(LinesInFile(saved), 1);
+  EXPECT_EQ(document.database->GetDBMOD(), 0);
+  EXPECT_FALSE(data->IsNewDrawing());
+  EXPECT_EQ(QFileInfo(data->GetPath().toQString()).canonicalFilePath(), QFileInfo(saved).canonicalFilePath());
+  if (vxtest::HaveEzdxf())
+    EXPECT_EQ(vxtest::RunPython(QStringLiteral("-c"),
+                                {QStringLiteral("import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1])\n"
+                                                "print(len(d.audit().errors), [e.dxftype() for e in d.modelspace()])"),
+                                 saved}),
+              QStringLiteral("0 ['LINE']"));
+
+  // Saved again, it goes to its file.
+  AddLine();
+  ASSERT_EQ(kvt_SaveActiveDocument(), KVT_RESULT_OK);
+  EXPECT_EQ(LinesInFile(saved), 2);
+
+  // Another new drawing of the same automatic name finds the file there and leaves it alone.
+  data->SetPath(CFxString(QStringLiteral("Drawing1.dwg")));
+  data->SetFileType(CFxFileData::kUnknown);
+  data->SetNewDrawing(true);
+  AddLine();
+  EXPECT_EQ(kvt_SaveActiveDocument(), KVT_RESULT_ERROR);
+  EXPECT_EQ(LinesInFile(saved), 2);
+}
+
+TEST_F(KVTDocumentsTest, SaveKeepsTheFormerFileAsBackup)
+{
+  CFxFileData* data = document.database->GetFileData();
   const QString own = dir.filePath(QStringLiteral("own.dxf"));
   data->SetPath(CFxString(own));
   data->SetFileType(CFxFileData::kDxf);

@@ -400,10 +400,12 @@ TEST_F(TableRecordsTest, ASetIsTransformedByAMatrixAndACircleIsNotStretched)
   EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->startPoint().isEqualTo(OdGePoint3d(6, 1, 0)));
   EXPECT_TRUE(OdDbCircle::cast(circleId.openObject())->center().isEqualTo(OdGePoint3d(15, -1, 0)));
 
-  // Stretching x alone: the line takes it, the circle refuses and stops the walk.
+  // Stretching x alone: the circle refuses it, and the line before it is given back where it
+  // was: a refused call changes nothing.
   const double stretch[4][4] = {{2, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   EXPECT_EQ(kvt_TransformSelectionSet(set, stretch), kFailed);
-  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->startPoint().isEqualTo(OdGePoint3d(12, 1, 0)));
+  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->startPoint().isEqualTo(OdGePoint3d(6, 1, 0)));
+  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->endPoint().isEqualTo(OdGePoint3d(9, 5, 0)));
   EXPECT_DOUBLE_EQ(OdDbCircle::cast(circleId.openObject())->radius(), 2.0);
   EXPECT_TRUE(OdDbCircle::cast(circleId.openObject())->center().isEqualTo(OdGePoint3d(15, -1, 0)));
 

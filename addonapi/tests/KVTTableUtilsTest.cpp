@@ -181,7 +181,6 @@ TEST_F(TableUtilsTest, MakingRecordsRefusesTakenNamesAndWrongTables)
     {"record class of another table", tableId(u"LAYER"), u"STYLE", u"X"},
     {"null table", OdDbObjectId(), u"LAYER", u"X"},
     {"a record in place of a table", made, u"LAYER", u"X"},
-    {"a class this build lacks", tableId(u"GROUP"), u"GROUP", u"X"},
   };
   for (const Case& c : refused) {
     OdDbObjectId id = made;

@@ -392,16 +392,25 @@ TEST_F(WiredSlotsTest, RecordsAreMadeCurrentAndRenamed)
   EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"OUTER-WALLS"));
 }
 
+// The erase is kept as a step of undo: the user's history before it is never thrown away.
 TEST_F(WiredSlotsTest, ASetIsErasedWithoutUndo)
 {
   kvt_name first, second, set = {0, 0};
   makeLine(first);
   makeLine(second);
+  db()->startUndoRecord(); // the lines made are a step of their own
   ASSERT_EQ(kvt_AddToSelectionSet(first, nullptr, set), kOk);
   ASSERT_EQ(kvt_AddToSelectionSet(second, set, set), kOk);
   ASSERT_EQ(kvt_EraseSelectionSetWithoutUndo(set), kOk);
   EXPECT_TRUE(idOf(first).isErased());
   EXPECT_TRUE(idOf(second).isErased());
+  ASSERT_TRUE(db()->hasUndo());
+  db()->undo();
+  EXPECT_FALSE(idOf(first).isErased()) << "the erase is one step";
+  EXPECT_FALSE(idOf(second).isErased());
+  ASSERT_TRUE(db()->hasUndo()) << "the steps before the erase are kept";
+  db()->undo();
+  EXPECT_TRUE(idOf(first).isErased()) << "the lines' own step takes them back";
   int length = -1;
   ASSERT_EQ(kvt_GetSelectionSetLength(set, &length), kOk);
   EXPECT_EQ(length, 0);

@@ -64,13 +64,22 @@ OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute)
   assertWriteEnabled();
   OdDbObjectId id = attribute->objectId().isNull() ? db->addOdDbObject(attribute, objectId()) : attribute->objectId();
   attribute->bindOwner(objectId());
-  if (m_seqEnd.isNull())
-  {
-    OdDbSequenceEndPtr end(new OdDbSequenceEnd(), kOdRxObjAttach);
-    m_seqEnd = db->addOdDbObject(end, objectId());
-  }
+  sequenceEndId(true);
   m_attributes.push_back(id);
   return id;
+}
+
+OdDbObjectId OdDbBlockReference::sequenceEndId(bool make)
+{
+  if (!m_seqEnd.isNull() || !make)
+    return m_seqEnd;
+  OdDbDatabase* db = database();
+  if (!db)
+    throw OdError(eNoDatabase);
+  assertWriteEnabled();
+  OdDbSequenceEndPtr end(new OdDbSequenceEnd(), kOdRxObjAttach);
+  m_seqEnd = db->addOdDbObject(end, objectId());
+  return m_seqEnd;
 }
 
 void OdDbBlockReference::resolvePendingBlock()
@@ -113,7 +122,7 @@ OdGePoint3d OdDbBlockReference::blockToWorld(const OdGePoint3d& p, const OdGePoi
 void OdDbBlockReference::subEntityIds(std::vector<OdDbObjectId>& ids) const
 {
   ids.insert(ids.end(), m_attributes.begin(), m_attributes.end());
-  if (!m_seqEnd.isNull() && !m_attributes.empty())
+  if (!m_seqEnd.isNull())
     ids.push_back(m_seqEnd);
 }
 
@@ -183,7 +192,9 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
   f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbBlockReference"));
-  bool hasAttributes = false;
+  // Attributes follow when there are any, or a sequence end of its own (which a reference
+  // may have without them): the file's SEQEND then has the flag that announces it.
+  bool hasAttributes = !m_seqEnd.isNull() && !m_seqEnd.isErased();
   for (const OdDbObjectId& id : m_attributes)
     if (!id.isErased())
       hasAttributes = true;

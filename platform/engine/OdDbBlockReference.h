@@ -34,6 +34,9 @@ public:
   // Appends an attribute (the reference must be in a database).
   OdDbObjectId appendAttribute(OdDbAttribute* attribute);
   const std::vector<OdDbObjectId>& attributeIds() const { return m_attributes; }
+  // The reference's sequence end (null when it has none); with make, one is made for it when it
+  // has none (the reference must be open for write and in a database).
+  OdDbObjectId sequenceEndId(bool make = false);
 
   // The name the file gave while the block is not known yet (forward references).
   OdString pendingBlockName() const { return m_pendingName; }

@@ -12,6 +12,7 @@
 #include "OdDbDimStyleTableRecord.h"
 #include "OdDbDxfFiler.h"
 #include "OdDbEntities.h"
+#include "OdDbGroup.h"
 #include "OdDbHeaderVarDesc.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
@@ -37,6 +38,7 @@
 #include "OdDbViewTableRecord.h"
 #include "OdDbViewportTable.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdDbXrecord.h"
 #include "OdRxInit.h"
 
 // Every class, parents before children.
@@ -50,7 +52,7 @@
   X(OdDbLayerTableRecord) X(OdDbLinetypeTableRecord) X(OdDbTextStyleTableRecord)                 \
   X(OdDbDimStyleTableRecord) X(OdDbUCSTableRecord) X(OdDbViewTableRecord)                        \
   X(OdDbViewportTableRecord) X(OdDbRegAppTableRecord) X(OdDbBlockTableRecordIterator)            \
-  X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbEntity) X(OdDbBlockBegin)         \
+  X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbGroup) X(OdDbXrecord) X(OdDbEntity) X(OdDbBlockBegin)         \
   X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) X(OdDbTableStyle) X(OdPwdCache)         \
   X(OdDbSpaceVertex) X(OdDbMeshBase) /* the vertices' and meshes' bases, without a constructor */ \
   ODDB_ENTITY_CLASSES(X)

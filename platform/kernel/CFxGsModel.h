@@ -1,8 +1,9 @@
 #pragma once
 // CFxGsModel: the program's graphics model. Asked to redraw an entity with display flags set or
 // cleared, it tells every view's scene, which keeps the flags of the entities of its drawing and
-// draws them accordingly (kWorkingSet: the entity belongs to the working set, and while a
-// drawing has such entities the others are drawn faded).
+// draws them accordingly (kHighlighted: drawn dashed, as a selected entity; kHidden: not drawn;
+// kWorkingSet: the entity belongs to the working set, and while a drawing has such entities the
+// others are drawn faded).
 #include <QMutex>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@ class CFxGsModel
 public:
   enum DisplayFlags : int
   {
+    kHighlighted = 1,
+    kHidden = 2,
     kWorkingSet = 4,
   };
   // entity, flags to set, flags to clear, viewport (-1: every viewport)

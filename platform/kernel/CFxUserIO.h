@@ -35,6 +35,9 @@ public:
   virtual void SetKeywordLists(int initFlags, const QStringList& globals, const QStringList& locals) = 0;
   virtual void SetInitFlags(int initFlags) = 0;
   virtual const QString& GetLastInputText() const = 0;
+  // Makes text the last input, as if the last prompt had been answered with it (the name of a
+  // block an add-on has just defined, which it then reads as its input).
+  virtual void SetLastInputText(const QString& text) = 0;
   virtual int GetInput(QString& text) const = 0;
   virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
   virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;

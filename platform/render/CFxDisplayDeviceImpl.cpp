@@ -614,6 +614,7 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
   options.pointSize = std::isfinite(m_db->getPDSIZE()) ? m_db->getPDSIZE() : 0.0;
   options.viewHeight = m_view.DeviceSize().height();
   options.fadeOutsideWorkingSet = m_scene && m_scene->HasWorkingSet();
+  options.displayFlags = m_scene ? m_scene->DisplayFlags() : nullptr;
   if (m_paper)
   {
     // Paper units are millimetres.

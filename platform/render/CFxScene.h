@@ -230,6 +230,8 @@ public:
   // an entity's flags, and whether any entity is in the working set, in which case the views
   // draw every other entity faded.
   int DisplayFlagsOf(const OdDbObjectId& id) const { return m_displayFlags.value(id.stub()); }
+  // The flags of every entity that has any; null when none has.
+  const QHash<OdDbStub*, int>* DisplayFlags() const { return m_displayFlags.isEmpty() ? nullptr : &m_displayFlags; }
   bool HasWorkingSet() const { return m_workingSet > 0; }
 
   // Bytes of memory held by the graphics, indexes and text outlines.

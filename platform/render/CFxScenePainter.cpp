@@ -1,6 +1,7 @@
 #include "CFxScenePainter.h"
 #include "CFxUnderlayPages.h"
 #include "CFxAffineInverse.h"
+#include "CFxGsModel.h"
 
 #include "CFxTextShapes.h"
 
@@ -129,16 +130,19 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
     const double px = std::min(lw / 100.0 * perMillimetre, 256.0);
     width = px < 1.5 ? 0 : int(std::lround(px));
   }
-  if (rgb != m_color || width != m_width)
+  if (rgb != m_color || width != m_width || m_highlight != m_dashed)
   {
     Flush();
     QPen pen{ QColor::fromRgb(rgb) };
     pen.setWidth(width);
     pen.setCosmetic(true);
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    if (m_highlight)
+      pen.setStyle(Qt::DashLine);
     m_painter.setPen(pen);
     m_color = rgb;
     m_width = width;
+    m_dashed = m_highlight;
   }
   return true;
 }
@@ -453,6 +457,10 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   m_area = deviceArea;
   m_toDevice = &t;
   m_fade = m_options.fadeOutsideWorkingSet && !r.InWorkingSet();
+  const int shown = m_options.displayFlags ? m_options.displayFlags->value(r.id) : 0;
+  if (shown & CFxGsModel::kHidden)
+    return;
+  m_highlight = (shown & CFxGsModel::kHighlighted) != 0;
   if (t != m_scaleOf)
   {
     m_scaleOf = t;

@@ -27,6 +27,9 @@ public:
     double lineWeightScale = 1.0;   // model space: lineweights shown this many times their size at 96 pixels per inch
     bool textAsText = false;        // text set as text (a PDF keeps it searchable), not as outlines
     bool fadeOutsideWorkingSet = false; // entities not in the working set drawn faded
+    // The display flags of the entities that have any (CFxGsModel): highlighted ones are drawn
+    // dashed, hidden ones not at all. Null: none has.
+    const QHash<OdDbStub*, int>* displayFlags = nullptr;
   };
   struct Stats
   {
@@ -95,6 +98,8 @@ private:
   std::vector<QPointF> m_dots;
   QRgb m_color = 0;
   bool m_fade = false;              // the record painted now is drawn faded
+  bool m_highlight = false;         // the record painted now is highlighted (dashed)
+  bool m_dashed = false;            // the pen set is dashed
   int m_width = -1;
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;

@@ -12,6 +12,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDictionary.h"
+#include "OdDbGroup.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
@@ -19,6 +20,7 @@
 #include "OdDbPolyline.h"
 #include "OdDbTextStyleTable.h"
 #include "OdDbUnknownEntity.h"
+#include "OdDbXrecord.h"
 #include "OdDxfTagReader.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -751,4 +754,53 @@ TEST(DxfHostileInput, ArcsAndEllipsesWithAnglesOfAnySizeHaveBoundedExtents)
         << mn.x << ' ' << mn.y << ' ' << mx.x << ' ' << mx.y;
     EXPECT_LE(mn.x, mx.x);
   }
+}
+
+// A group that names an entity twice, a layer and a handle no object has keeps the entity once;
+// the file written back names only it. An application's data record keeps its groups, in their
+// order and of their kinds, through the reading and the writing; a reference in it to an object
+// the drawing does not have is left out.
+TEST(DxfHostileInput, GroupsAndDataRecordsKeepWhatTheyHoldAndNameNothingMissing)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 LINE|5 30|8 0|10 0|20 0|11 1|21 1|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 ACAD_GROUP|350 1B|3 MYAPP|350 41|"
+      "0 DICTIONARY|5 1B|330 C|100 AcDbDictionary|3 DOORS|350 40|"
+      "0 GROUP|5 40|330 1B|100 AcDbGroup|300 the doors|70 0|71 1|340 30|340 30|340 2|340 99|"
+      "0 XRECORD|5 41|330 C|100 AcDbXrecord|280 1|1 hello|40 2.5|70 7|10 1|20 2|30 3|280 9|340 30|340 99|%1")
+                                  .arg(QLatin1String(kEnd)));
+  OdDbDatabasePtr db = read(bytes);
+  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId(false).openObject());
+  ASSERT_FALSE(groups.isNull());
+  OdDbGroupPtr doors = OdDbGroup::cast(groups->getAt(OdString(u"DOORS")).openObject());
+  ASSERT_FALSE(doors.isNull());
+  EXPECT_EQ(doors->description(), OdString(u"the doors"));
+  EXPECT_TRUE(doors->isSelectable());
+  const OdDbObjectId line = db->getOdDbObjectId(OdDbHandle(0x30));
+  EXPECT_EQ(std::count(doors->allEntityIds().begin(), doors->allEntityIds().end(), line), 1);
+
+  OdDbDictionaryPtr root = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject());
+  EXPECT_FALSE(OdDbXrecord::cast(root->getAt(OdString(u"MYAPP")).openObject()).isNull());
+
+  const QByteArray out = written(db);
+  const OdDbDatabasePtr again = read(out);
+  OdDbGroupPtr back = OdDbGroup::cast(
+      OdDbDictionary::cast(again->getGroupDictionaryId(false).openObject())->getAt(OdString(u"DOORS")).openObject());
+  ASSERT_FALSE(back.isNull());
+  ASSERT_EQ(back->numEntities(), 1u);
+  EXPECT_EQ(back->allEntityIds()[0].getHandle(), OdDbHandle(0x30));
+  // The record's groups after its merge style, as written: the point whole, the second 280 and
+  // the reference to the line kept, the one to nothing left out.
+  const int at = out.indexOf("AcDbXrecord");
+  ASSERT_GE(at, 0);
+  QList<QByteArray> lines = out.mid(at).split('\n');
+  QStringList groupsWritten;
+  for (int i = 1; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2)
+    groupsWritten << QString::fromLatin1(lines[i].trimmed() + ' ' + lines[i + 1].trimmed());
+  ASSERT_GE(groupsWritten.size(), 9) << groupsWritten.join('|').toStdString();
+  EXPECT_EQ(groupsWritten.mid(0, 4), (QStringList{"280 1", "1 hello", "40 2.5", "70 7"}));
+  EXPECT_TRUE(groupsWritten[4].startsWith("10 1")) << groupsWritten[4].toStdString();
+  EXPECT_EQ(groupsWritten[7], QStringLiteral("280 9"));
+  EXPECT_EQ(groupsWritten[8], QStringLiteral("340 30"));
+  EXPECT_EQ(groupsWritten.size(), 9) << groupsWritten.join('|').toStdString();
 }

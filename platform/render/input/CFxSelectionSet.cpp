@@ -4,6 +4,7 @@
 #include "CFxNestedPick.h"
 #include "CFxPickShapeBuilder.h"
 #include "OdDbDatabase.h"
+#include "OdDbGroup.h"
 #include "OdDbHandle.h"
 #include "OdDbLayerTableRecord.h"
 
@@ -298,21 +299,12 @@ int CFxSelectionSet::SelectIds(const std::vector<OdDbObjectId>& ids)
 
 int CFxSelectionSet::SelectGroup(const OdDbObjectId& group)
 {
-  const OdDbObjectPtr object = group.openObject();
-  if (object.isNull() || object->dxfRecordName() != OdString(u"GROUP") || !object->dxfExtraTags())
+  const OdDbGroupPtr object = OdDbGroup::cast(group.openObject());
+  if (object.isNull())
     return 0;
-  OdDbDatabase* db = group.database();
   std::vector<OdDbObjectId> members;
-  for (const OdDbDxfExtraTag& tag : *object->dxfExtraTags()) {
-    if (tag.code != 340 || !db)
-      continue;
-    bool ok = false;
-    const quint64 handle = tag.value.qstr().toULongLong(&ok, 16);
-    if (!ok || handle == 0)
-      continue;
-    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(handle));
+  for (const OdDbObjectId& id : object->allEntityIds())
     if (!CFxPickShapeBuilder::LiveEntity(id).isNull())
       members.push_back(id);
-  }
   return Apply(members);
 }

@@ -93,6 +93,60 @@ TEST(CFxWorkingSetMarkTest, OtherEntitiesAreFadedWhileTheWorkingSetHasMembers)
   EXPECT_FALSE(f.device->GetScene()->HasWorkingSet());
 }
 
+namespace
+{
+// The pixels along the horizontal line at world y from x0 to x1 that are lit (brighter than half
+// the lit one's grey), and all of them.
+std::pair<int, int> litAlong(const ViewFixture& f, const QImage& image, double x0, double x1, double y)
+{
+  const QPoint a = f.At(x0, y), b = f.At(x1, y);
+  int lit = 0, all = 0;
+  for (int px = std::min(a.x(), b.x()); px <= std::max(a.x(), b.x()); ++px, ++all) {
+    int best = 0;
+    for (int py = a.y() - 1; py <= a.y() + 1; ++py)
+      if (image.rect().contains(px, py))
+        best = std::max(best, qGray(image.pixel(px, py)));
+    lit += best > 100 ? 1 : 0;
+  }
+  return {lit, all};
+}
+
+void flag(const OdDbObjectId& id, int set, int clear)
+{
+  const OdDbObjectPtr entity = id.openObject();
+  CFxGsModel::get()->RedrawEntity(entity.get(), set, clear, -1);
+}
+} // namespace
+
+// An entity highlighted is drawn dashed, one hidden is not drawn, and each is drawn as it is
+// again once the flag is cleared; the others are drawn as they are throughout.
+TEST(CFxWorkingSetMarkTest, HighlightedEntitiesAreDashedAndHiddenOnesAreNotDrawn)
+{
+  ViewFixture f;
+  const OdDbObjectId line = rendertest::addLine(f.db, 10, 20, 90, 20);
+  rendertest::addLine(f.db, 10, 60, 90, 60);
+  f.Show();
+  const auto [solid, all] = litAlong(f, f.Grab(), 20, 80, 20);
+  ASSERT_GT(all, 20);
+  ASSERT_GT(solid, all * 9 / 10) << "the line is drawn whole";
+
+  flag(line, CFxGsModel::kHighlighted, 0);
+  QImage image = f.Grab();
+  const int dashed = litAlong(f, image, 20, 80, 20).first;
+  EXPECT_GT(dashed, all / 4) << "a highlighted entity is drawn";
+  EXPECT_LT(dashed, all * 4 / 5) << "a highlighted entity is drawn dashed";
+  EXPECT_GT(litAlong(f, image, 20, 80, 60).first, all * 9 / 10) << "the other stays solid";
+
+  flag(line, CFxGsModel::kHidden, CFxGsModel::kHighlighted);
+  image = f.Grab();
+  EXPECT_EQ(litAlong(f, image, 20, 80, 20).first, 0) << "a hidden entity is drawn";
+  EXPECT_GT(litAlong(f, image, 20, 80, 60).first, all * 9 / 10);
+
+  flag(line, 0, CFxGsModel::kHidden);
+  EXPECT_GT(litAlong(f, f.Grab(), 20, 80, 20).first, all * 9 / 10) << "shown again, whole";
+  EXPECT_EQ(f.device->GetScene()->DisplayFlagsOf(line), 0);
+}
+
 TEST(CFxWorkingSetMarkTest, TheBaseHandsEachEntityThatEntersOrLeavesToItsSet)
 {
   OdDbDatabasePtr db = rendertest::newDrawing();
