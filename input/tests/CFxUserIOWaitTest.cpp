@@ -358,6 +358,32 @@ TEST(CFxUserIOWait, AddOnReadsTellMovesClicksAndKeysApart)
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 }
 
+// The read of a moving cursor waits for a move: the notices that input begins and ends are no
+// moves, wherever the cursor rests (here away from the drawing's origin, where the tracker's
+// own last point starts) and whatever the last mouse event was.
+TEST(CFxUserIOWait, AddOnMoveReadWaitsForAMoveWhereverTheCursorRests)
+{
+  Document d;
+  CFxUserIO& io = d.io;
+  d.Move(2, 3);
+  CFxUserIO::AddOnEvent event;
+  bool moved = false;
+  Later([&] {
+    moved = true;
+    d.Move(8, 1);
+  });
+  EXPECT_EQ(io.KVTGrRead(0, true, event), 5100);
+  EXPECT_TRUE(moved) << "the read ended before the cursor moved";
+  EXPECT_EQ(event.kind, 5);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(8, 1, 0))) << event.point.x << "," << event.point.y;
+
+  // Without a move since, the next read waits too: a click answers it.
+  Later([&] { d.Click(6, 2); });
+  EXPECT_EQ(io.KVTGrRead(0, true, event), 5100);
+  EXPECT_EQ(event.kind, 3);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(6, 2, 0))) << event.point.x << "," << event.point.y;
+}
+
 TEST(CFxUserIOWait, RubberLineAndDirectDistance)
 {
   Document d;
