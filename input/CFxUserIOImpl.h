@@ -436,6 +436,8 @@ private:
                     OdCodePageId** codePage);
   CFxInputAnswer WaitForInput(const Pass& pass);
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
+  // The trackers of the wait hear one of the program's events (input begins, input ends).
+  void TellTrackers(int eventType);
   void PopPromptTrackers();
   void EchoAnswer(const CFxInputAnswer& answer) const;
   friend class CFxGetPointModifier;
