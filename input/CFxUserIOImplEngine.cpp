@@ -335,7 +335,7 @@ int CFxUserIOImpl::GetMessageBoxAnswer(bool dialog, const QString& message, cons
     case 4: buttons = { kYes, kNo }; break;
     case 5: buttons = { kCancel, kRetry }; break;
     case 9: buttons = { kSave, kDiscard, kCancel }; break;
-    default: break;  // no button set: a question without keywords
+    default: buttons = { kOk }; break;  // no set of its own: the dialog shows OK alone
   }
   CFxKeywordArray kw;
   for (const Button& b : buttons)

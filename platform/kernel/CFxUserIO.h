@@ -106,7 +106,7 @@ public:
   // A message box's question: as the system services' dialog, or without dialog on the command
   // line, the buttons of the type's low four bits being the prompt's keywords (0 OK; 1 OK,
   // Cancel; 2 Abort, Retry, Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; 9 Save,
-  // Discard, Cancel; any other none). -5005 with the button as the last input ("_OK", "_Yes",
+  // Discard, Cancel; any other OK alone, in both forms). -5005 with the button as the last input ("_OK", "_Yes",
   // "_Save", ... spelled alike in both forms; empty for an empty answer on the command line),
   // -5002 for Cancel, -5001 for a dialog answer that is no button and where the input cannot
   // ask.
