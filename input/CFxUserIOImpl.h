@@ -143,12 +143,18 @@ public:
   void ReleaseInputState();
 
   // ---- The program's prompts.
-  int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;
-  int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) override;
+  int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result,
+                CFxEdInputTracker* tracker = nullptr,
+                const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
+  int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result,
+                 CFxEdInputTracker* tracker = nullptr,
+                 const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetReal(const QString& prompt, const double* defaultValue, double& value, const double* range = nullptr,
-              const QString& invalidMessage = QString()) override;
+              const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+              const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
-                 const QString& invalidMessage = QString()) override;
+                 const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+                 const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
                const QString& invalidMessage = QString()) override;
   // The point prompt with the caller's tracker (given every cursor point while the prompt waits,

@@ -18,6 +18,7 @@
 #include "OdDbEntity.h"
 #include "OdDbUserIO.h"
 
+class CFxEdInputTracker;
 class CFxKeywordsResolver;
 class CFxSelectionSet;
 class CFxTracker;
@@ -60,12 +61,22 @@ public:
   virtual bool IsPolygonSelectionPrompt() const { return false; }
   virtual int GetPromptInitFlags() const { return 0; }
 
-  virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) = 0;
-  virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) = 0;
+  // The typed-value prompts. The caller's tracker (may be null) follows the cursor while the
+  // prompt waits, and the extra trackers (may be null) draw meanwhile; a click answers none of
+  // them.
+  virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result,
+                        CFxEdInputTracker* tracker = nullptr,
+                        const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
+  virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result,
+                         CFxEdInputTracker* tracker = nullptr,
+                         const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   virtual int GetReal(const QString& prompt, const double* defaultValue, double& value,
-                      const double* range = nullptr, const QString& invalidMessage = QString()) = 0;
+                      const double* range = nullptr, const QString& invalidMessage = QString(),
+                      CFxEdInputTracker* tracker = nullptr,
+                      const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   virtual int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
-                         const QString& invalidMessage = QString()) = 0;
+                         const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+                         const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   // A point; with a base point a rubber line runs from it and LASTPOINT is the base meanwhile.
   virtual int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
                        OdGePoint3d& point, const QString& invalidMessage = QString()) = 0;
