@@ -274,7 +274,7 @@ public:
   // belongs to a typed answer. The answer is a text (5005), a point (5009), a number or a
   // status (-5002 cancelled, -5001 failed).
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
-                   const std::vector<CFxTracker*>* trackers = nullptr);
+                   const std::vector<CFxTracker*>* trackers = nullptr) override;
 
   // ---- File names.
   // The file dialogs' results, kinds and flags, as the file-dialog library numbers them.
@@ -293,14 +293,14 @@ public:
   int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
                   CFxString* result, void* parent, int type, const CFxString& caption,
                   const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
-                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr);
+                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr) override;
   // One or more names appended to results (a name already in it is not added twice); on the
   // command line the CODEPAGE option chooses the code page the files are read with: *codePage
   // then points to it (it stays until the program ends).
   int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
                    std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
                    const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
-                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage);
+                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage) override;
   // The code page last chosen with the CODEPAGE option (CP_UNDEFINED until one is).
   static OdCodePageId& ChosenCodePage();
 

@@ -665,6 +665,8 @@ TEST(CFxUserIOWait, ReleasingTheInputStateDropsTheGripsOfTheDetachedDrawing)
 TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
 {
   Document d;
+  // Libraries that read their own input reach it through the kernel's interface.
+  CFxUserIO& io = d.io;
   d.io.SetKeywords(0, [] {
     CFxKeywordArray k;
     k.push_back(QStringLiteral("_Exit"), QStringLiteral("Exit"));
@@ -672,23 +674,23 @@ TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
   }());
   OdResBufPtr answer;
   d.site.Type(QStringLiteral("E\n"));
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   ASSERT_FALSE(answer.isNull());
   EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
   EXPECT_EQ(answer->getString().qstr(), QStringLiteral("E"));
   d.site.Type(QStringLiteral("3,4\n"));
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
   EXPECT_EQ(answer->getString().qstr(), QStringLiteral("3,4"));
   EXPECT_TRUE(d.site.TakeOutput().isEmpty());
 
   Later([&] { d.Click(5, 2); });
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   ASSERT_EQ(answer->restype(), OdResBuf::kRtPoint3d);
   EXPECT_TRUE(answer->getPoint3d().isEqualTo(OdGePoint3d(5, 2, 0)));
 
   Later([&] { d.io.PostInput(QString(QChar(27))); });
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   EXPECT_EQ(answer->restype(), -5002);
 }
 

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <vector>
 #include "CFxKeywordArray.h"
+#include "CFxString.h"
+#include "OdCodePage.h"
+#include "OdResBuf.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxZoomScale.h"
 #include "OdDbEntity.h"
@@ -91,6 +94,49 @@ public:
   // Radians counter-clockwise from the X axis, whatever ANGBASE and ANGDIR.
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
+  // ---- File names and raw input.
+  // One file name, on the command line or through the file dialog (useDialog, which "~" typed on
+  // the command line turns on). The dialog request (result code, parent, kind, caption, default
+  // extension, filter, initial file, filter index, extra text, flags) goes to the dialog as it
+  // is. 5100 a name in result; -5005 an empty answer without default, or a keyword
+  // (GetLastInputText); -5002 cancelled; -5001 without result, or where the input cannot ask;
+  // otherwise the dialog's status.
+  virtual int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                          CFxString* result, void* parent, int type, const CFxString& caption,
+                          const CFxString& defaultExtension, const CFxString& filter,
+                          const CFxString& initialFile, int* filterIndex, CFxString* extra, int flags,
+                          void* unused = nullptr)
+  {
+    (void)useDialog, (void)prompt, (void)defaultName, (void)dialogResult, (void)result, (void)parent, (void)type,
+        (void)caption, (void)defaultExtension, (void)filter, (void)initialFile, (void)filterIndex, (void)extra,
+        (void)flags, (void)unused;
+    return -5001;
+  }
+  // One or more names appended to results (a name already in it is not added twice); on the
+  // command line the CODEPAGE option chooses the code page the files are read with (*codePage
+  // then points to it). Statuses as GetFileName.
+  virtual int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                           std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
+                           const CFxString& defaultExtension, const CFxString& filter,
+                           const CFxString& initialFile, int* filterIndex, CFxString* extra, int flags,
+                           OdCodePageId** codePage)
+  {
+    (void)useDialog, (void)prompt, (void)defaultName, (void)dialogResult, (void)results, (void)parent,
+        (void)type, (void)caption, (void)defaultExtension, (void)filter, (void)initialFile, (void)filterIndex,
+        (void)extra, (void)flags, (void)codePage;
+    return -5001;
+  }
+  // One answer of any kind, handed back untouched: a queued token or what the user types or
+  // clicks, without prompt text, echo, keywords, input modifiers or checks. acceptPress: a press
+  // of the mouse button answers; allowSpaces: a blank belongs to a typed answer. The answer is
+  // a text (5005), a point (5009), a number, or a status (-5002 cancelled, -5001 failed, also
+  // where the input cannot ask).
+  virtual void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
+                           const std::vector<CFxTracker*>* trackers = nullptr)
+  {
+    (void)acceptPress, (void)allowSpaces, (void)tracker, (void)trackers;
+    answer = OdResBuf::newRb(-5001);
+  }
 
   // The engine's getPoint with kInpThrowEmpty, but an empty answer (Enter), which ends the
   // questions of many commands, returns false instead of raising OdEdEmptyInput. Keywords,
