@@ -204,7 +204,7 @@ public:
   // plane's X axis about its normal; the default and the answer are angles in the world XY
   // plane. -5001 for a plane whose axes are parallel.
   int GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                     const OdGePlanarEnt* plane = nullptr, const QString& invalidMessage = QString());
+                     const OdGePlanarEnt* plane = nullptr, const QString& invalidMessage = QString()) override;
   // ---- Entity selection.
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode

@@ -154,6 +154,28 @@ TEST(CFxDDUserTracker, TheEngineTrackersPreviewIsDrawnOverTheView)
   EXPECT_EQ(nothing.pixelColor(40, 60), QColor(Qt::black));
 }
 
+// The rubber line asked dashed leaves gaps along its length; the solid one none.
+TEST(CFxUserIOLineTracker, ADashedBandHasGapsASolidOneNone)
+{
+  for (const bool dashed : { false, true }) {
+    CFxUserIOLineTracker line(OdGePoint3d(5, 50, 0), nullptr, dashed);
+    line.Update(OdGePoint3d(95, 50, 0));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    line.Draw(painter, QTransform(1, 0, 0, -1, 0, 100));
+    painter.end();
+    int gaps = 0;
+    for (int x = 10; x <= 90; ++x)
+      if (image.pixelColor(x, 50) == QColor(Qt::black))
+        ++gaps;
+    if (dashed)
+      EXPECT_GT(gaps, 10);
+    else
+      EXPECT_EQ(gaps, 0);
+  }
+}
+
 // Entities a command places (pasted ones) are outlined where the point would put them: moved by
 // the tracker's vector, as geometry dragged over the view is.
 TEST(CFxDDUserTracker, EntitiesBeingPlacedAreOutlinedMovedToTheCursor)

@@ -25,7 +25,7 @@ class CFxEdInputTracker;
 class CFxKeywordsResolver;
 class CFxSelectionSet;
 class CFxTracker;
-class OdResBuf;
+class OdGePlanarEnt;
 
 class CFxUserIO : public OdDbUserIO
 {
@@ -94,6 +94,17 @@ public:
   // Radians counter-clockwise from the X axis, whatever ANGBASE and ANGDIR.
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
+  // An angle measured in a plane (null: the current coordinate system's XY plane), from the
+  // plane's X axis about its normal; the default and the answer are angles in the world XY
+  // plane. -5001 for a plane whose axes are parallel, and where the input cannot ask.
+  virtual int GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                             double& angle, const OdGePlanarEnt* plane = nullptr,
+                             const QString& invalidMessage = QString())
+  {
+    (void)prompt, (void)defaultValue, (void)base, (void)angle, (void)plane, (void)invalidMessage;
+    return -5001;
+  }
+
   // ---- File names and raw input.
   // One file name, on the command line or through the file dialog (useDialog, which "~" typed on
   // the command line turns on). The dialog request (result code, parent, kind, caption, default
