@@ -257,14 +257,15 @@ public:
   // references it lies in, the outermost first (none and the identity for a top-level entity);
   // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
   int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
-                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
-  // The nested pick as the kernel's interface asks for it: at the point given when pickFlags is
-  // not 0.
-  int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
-                         OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers) override
+                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
   {
-    return GetNestedEntity(prompt, set, point, pickFlags != 0, matrix, containers);
+    return GetNestedEntity(prompt, set, nullptr, point, pointGiven, matrix, containers, 0, 0, nullptr);
   }
+  // The same with a filter, the keyword flags that start the pick as GetEntity's do, the remove
+  // flags of the prompt and its trackers (see the kernel's interface).
+  int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
+                      bool pointGiven, OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers, int keywordFlags,
+                      int removeFlags, std::vector<CFxTracker*>* trackers) override;
   // The message box's question of the kernel's interface: the dialog, or the keyword prompt
   // on the command line (SetKeywords with flags 0, then GetKeyword without a default).
   int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type) override;
@@ -469,7 +470,11 @@ private:
                                  const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // A pick of an entity at the prompt: take decides whether the point picked found one (false:
   // "Nothing selected." and the pick is asked again). The prompt's status.
-  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
+  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take,
+                      const std::vector<CFxTracker*>* trackers = nullptr);
+  // The selection mode the keyword flags of an entity prompt start the pick with (0: a single
+  // pick).
+  static int PickModeOf(int keywordFlags);
   // The angle and orientation loops ask the same questions (a typed or delivered angle, or two
   // points); the angle comes back in the user's sense, the orientation as a world direction.
   // Two points are measured in the plane's axes when a plane is given (else in world XY).

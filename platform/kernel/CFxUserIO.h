@@ -15,6 +15,7 @@
 #include "CFxKeywordArray.h"
 #include "CFxString.h"
 #include "OdCodePage.h"
+#include "OdGeMatrix3d.h"
 #include "OdResBuf.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxZoomScale.h"
@@ -245,10 +246,22 @@ public:
   // as the set's only member, the point picked (world), the transform from that entity's block
   // to the world and the block references it lies in, the outermost first; -5001 nothing at the
   // point given, -5002 cancelled, -5005 a keyword. An input that cannot pick refuses with -5001.
-  virtual int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
-                                 OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
+  int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
+                         OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
   {
-    (void)prompt, (void)set, (void)point, (void)pickFlags, (void)matrix, (void)containers;
+    return GetNestedEntity(prompt, set, nullptr, point, pickFlags != 0, matrix, containers, 0, 0, nullptr);
+  }
+  // The nested pick in its full form: only entities the filter (a chain of DXF pairs, may be
+  // null) lets through; the keyword flags start the pick as GetEntity's do (none: a single
+  // pick, at the point given when pointGiven); the set's remove flags are the given ones while
+  // the prompt waits; the trackers (may be null) draw meanwhile. Statuses as above.
+  virtual int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter,
+                              OdGePoint3d& point, bool pointGiven, OdGeMatrix3d& matrix,
+                              std::vector<OdDbObjectId>& containers, int keywordFlags, int removeFlags,
+                              std::vector<CFxTracker*>* trackers)
+  {
+    (void)prompt, (void)set, (void)filter, (void)point, (void)pointGiven, (void)matrix, (void)containers,
+        (void)keywordFlags, (void)removeFlags, (void)trackers;
     return -5001;
   }
 
