@@ -519,9 +519,12 @@ int CFxUserIOImpl::GetNestedEntity(const QString& prompt, CFxSelectionSet& set, 
   int status = -5001;
   const int mode = PickModeOf(keywordFlags);
   if (mode) {
-    // The pick starts as the keyword flags say (a window, a fence, ...): the set's nested
-    // selection takes the entities, the first of them is the answer.
+    // The pick starts as the keyword flags say (a window, a fence, ...), from the point given
+    // when there is one: the set's nested selection takes the entities, the first of them is
+    // the answer.
     std::vector<OdGePoint3d> points;
+    if (pointGiven)
+      points.push_back(point);
     status = SelectByMode(mode, prompt, prompt, set, &points, keywordFlags, true, trackers, true);
     if (status != -5002) {
       if (status == -5005 && m_lastInput.isEmpty() && set.GetLength() != noted)

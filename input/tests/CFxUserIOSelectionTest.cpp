@@ -625,6 +625,7 @@ TEST(CFxUserIOSelection, NestedEntityPickTakesFilterKeywordFlagsRemoveFlagsAndTr
     { "picked past what the filter refuses", "CIRCLE", 0, false, "110,1\n\x1b", {}, -5002, 0, {}, {} },
     { "automatic: a pick", nullptr, 0x10, false, "110,1\n", {}, 5100, 0x51, { 0x53, 0x52 }, { 110, 1, 0 } },
     { "window", nullptr, 0x1, false, "-1,49\n11,51\n", {}, 5100, 0x54, {}, { -1, 49, 0 } },
+    { "window from the point given", nullptr, 0x1, true, "11,51\n", { -1, 49, 0 }, 5100, 0x54, {}, { -1, 49, 0 } },
     { "window, filtered away", "CIRCLE", 0x1, false, "-1,49\n11,51\n", {}, -5001, 0, {}, { -1, 49, 0 } },
   };
   for (const Case& c : cases) {
