@@ -10,6 +10,7 @@ CFxMessageBoxMapping::Layout CFxMessageBoxMapping::FromType(unsigned type)
   case 2: layout = { B::Abort | B::Retry | B::Ignore, B::Retry, B::NoIcon }; break;
   case 3: layout = { B::Yes | B::No | B::Cancel, B::Yes, B::NoIcon }; break;
   case 4: layout = { B::Yes | B::No, B::Yes, B::NoIcon }; break;
+  case 5: layout = { B::Retry | B::Cancel, B::Retry, B::NoIcon }; break;
   case 9: layout = { B::Save | B::Discard | B::Cancel, B::Save, B::NoIcon }; break;
   default: break;
   }

@@ -1,10 +1,22 @@
 #include "CFxKVTTrackers.h"
 
 #include <QKeyEvent>
+#include "CFxHitTestInfo.h"
 
 CFxKVTGrReadTracker::CFxKVTGrReadTracker(int flags, bool trackMoves, Sender sender)
   : m_flags(flags), m_trackMoves(trackMoves), m_sender(std::move(sender))
 {
+}
+
+void CFxKVTGrReadTracker::Update(CFxTrackerContext* context, CFxHitTestInfo* event)
+{
+  if (!event || !event->IsMouseEvent())
+    return;
+  // A button's press answers the wait by itself, as a click.
+  for (const Qt::MouseButton button : { Qt::LeftButton, Qt::MiddleButton, Qt::RightButton })
+    if (event->IsButtonPressed(button) || event->IsButtonHeld(button))
+      return;
+  CFxTracker::Update(context, event);
 }
 
 void CFxKVTGrReadTracker::Update(const OdGePoint3d& cursor)

@@ -33,6 +33,9 @@ public:
   CFxKVTGrReadTracker(int flags, bool trackMoves, Sender sender);
   QString Name() const override { return QStringLiteral("CFxKVTGrReadTracker"); }
   void Draw(QPainter&, const QTransform&) const override {}
+  // Only a mouse event can be a move: the notices that input begins or ends, or that a setting
+  // changed, report nothing.
+  void Update(CFxTrackerContext* context, CFxHitTestInfo* event) override;
   void Update(const OdGePoint3d& cursor) override;
   bool DoAction(const QKeyEvent& key) override;
 

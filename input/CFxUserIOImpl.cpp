@@ -450,15 +450,11 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
   if (m_site->ViewWidget() && m_site->PixelToWorld(GetHitTestInfo().GetScreenPoint(), underCursor))
     SetPrimaryPoint(underCursor);
   // The trackers hear that input begins, and that it ends however the wait ends.
-  CFxCustomEvent begins(m_site->Document(), EVENT_INPUT_BEGINS, 0);
-  InitializeHitTestInfo(begins);
-  UpdateTrackers(begins);
+  TellTrackers(EVENT_INPUT_BEGINS);
   m_site->BeginWait();
   const auto pop = qScopeGuard([this] {
     m_site->EndWait();
-    CFxCustomEvent ends(m_site->Document(), EVENT_INPUT_ENDS, 0);
-    InitializeHitTestInfo(ends);
-    UpdateTrackers(ends);
+    TellTrackers(EVENT_INPUT_ENDS);
     PopPromptTrackers();
   });
   const TextReading reading(*m_site, pass.readsText, pass.ignoreWhiteSpace);
@@ -482,6 +478,13 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
       }
     }
   return answer;
+}
+
+void CFxUserIOImpl::TellTrackers(int eventType)
+{
+  CFxCustomEvent event(m_site->Document(), eventType, 0);
+  InitializeHitTestInfo(event);
+  UpdateTrackers(event);
 }
 
 void CFxUserIOImpl::PushPromptTrackers(const std::vector<CFxTracker*>& trackers)

@@ -144,12 +144,18 @@ public:
   void ReleaseInputState();
 
   // ---- The program's prompts.
-  int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;
-  int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) override;
+  int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result,
+                CFxEdInputTracker* tracker = nullptr,
+                const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
+  int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result,
+                 CFxEdInputTracker* tracker = nullptr,
+                 const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetReal(const QString& prompt, const double* defaultValue, double& value, const double* range = nullptr,
-              const QString& invalidMessage = QString()) override;
+              const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+              const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
-                 const QString& invalidMessage = QString()) override;
+                 const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+                 const std::vector<CFxTracker*>* extraTrackers = nullptr) override;
   int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
                const QString& invalidMessage = QString()) override;
   // The point prompt with the caller's tracker (given every cursor point while the prompt waits,
@@ -199,7 +205,7 @@ public:
   // plane's X axis about its normal; the default and the answer are angles in the world XY
   // plane. -5001 for a plane whose axes are parallel.
   int GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
-                     const OdGePlanarEnt* plane = nullptr, const QString& invalidMessage = QString());
+                     const OdGePlanarEnt* plane = nullptr, const QString& invalidMessage = QString()) override;
   // ---- Entity selection.
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode
@@ -252,14 +258,15 @@ public:
   // references it lies in, the outermost first (none and the identity for a top-level entity);
   // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
   int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
-                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
-  // The nested pick as the kernel's interface asks for it: at the point given when pickFlags is
-  // not 0.
-  int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
-                         OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers) override
+                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
   {
-    return GetNestedEntity(prompt, set, point, pickFlags != 0, matrix, containers);
+    return GetNestedEntity(prompt, set, nullptr, point, pointGiven, matrix, containers, 0, 0, nullptr);
   }
+  // The same with a filter, the keyword flags that start the pick as GetEntity's do, the remove
+  // flags of the prompt and its trackers (see the kernel's interface).
+  int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
+                      bool pointGiven, OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers, int keywordFlags,
+                      int removeFlags, std::vector<CFxTracker*>* trackers) override;
   // The message box's question of the kernel's interface: the dialog, or the keyword prompt
   // on the command line (SetKeywords with flags 0, then GetKeyword without a default).
   int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type) override;
@@ -269,7 +276,7 @@ public:
   // belongs to a typed answer. The answer is a text (5005), a point (5009), a number or a
   // status (-5002 cancelled, -5001 failed).
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
-                   const std::vector<CFxTracker*>* trackers = nullptr);
+                   const std::vector<CFxTracker*>* trackers = nullptr) override;
 
   // ---- File names.
   // The file dialogs' results, kinds and flags, as the file-dialog library numbers them.
@@ -288,14 +295,14 @@ public:
   int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
                   CFxString* result, void* parent, int type, const CFxString& caption,
                   const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
-                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr);
+                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr) override;
   // One or more names appended to results (a name already in it is not added twice); on the
   // command line the CODEPAGE option chooses the code page the files are read with: *codePage
   // then points to it (it stays until the program ends).
   int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
                    std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
                    const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
-                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage);
+                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage) override;
   // The code page last chosen with the CODEPAGE option (CP_UNDEFINED until one is).
   static OdCodePageId& ChosenCodePage();
 
@@ -437,6 +444,8 @@ private:
                     OdCodePageId** codePage);
   CFxInputAnswer WaitForInput(const Pass& pass);
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
+  // The trackers of the wait hear one of the program's events (input begins, input ends).
+  void TellTrackers(int eventType);
   void PopPromptTrackers();
   void EchoAnswer(const CFxInputAnswer& answer) const;
   friend class CFxGetPointModifier;
@@ -462,7 +471,11 @@ private:
                                  const std::vector<CFxTracker*>* extraTrackers = nullptr);
   // A pick of an entity at the prompt: take decides whether the point picked found one (false:
   // "Nothing selected." and the pick is asked again). The prompt's status.
-  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
+  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take,
+                      const std::vector<CFxTracker*>* trackers = nullptr);
+  // The selection mode the keyword flags of an entity prompt start the pick with (0: a single
+  // pick).
+  static int PickModeOf(int keywordFlags);
   // The angle and orientation loops ask the same questions (a typed or delivered angle, or two
   // points); the angle comes back in the user's sense, the orientation as a world direction.
   // Two points are measured in the plane's axes when a plane is given (else in world XY).

@@ -61,6 +61,13 @@ QString Shown(const OdString& prompt, const QString& unnamedDefault = QString())
   return CFxPromptText::EnginePrompt(prompt.qstr(), unnamedDefault);
 }
 
+// The engine's tracker, wrapped, as the program's prompt takes it: none when the command gave
+// none.
+CFxEdInputTracker* Wrapped(CFxDDUserTracker& wrapper)
+{
+  return wrapper.GetTracker() ? &wrapper : nullptr;
+}
+
 [[noreturn]] void Fail(const char* entry)
 {
   throw OdError(eInvalidInput, OdString(QStringLiteral("error in %1()").arg(QLatin1String(entry))));
@@ -90,7 +97,7 @@ bool CFxUserIOImpl::CheckInputResult(int status, const CFxKeywordArray& keywords
 }
 
 int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, int defVal, int options,
-                              OdEdIntegerTracker*)
+                              OdEdIntegerTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
@@ -98,7 +105,8 @@ int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
   if (!def.isEmpty())
     SetDefaultKeyword(def);
   QString result;
-  const int status = GetKeyword(Shown(prompt), def, result);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetKeyword(Shown(prompt), def, result, Wrapped(wrapped));
   if (status == 5100) {
     const int index = kw.indexOfGlobal(m_lastInput);
     if (index >= 0)
@@ -118,40 +126,45 @@ int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
   return -1;
 }
 
-int CFxUserIOImpl::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords, OdEdIntegerTracker*)
+int CFxUserIOImpl::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords,
+                          OdEdIntegerTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   int value = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetInteger(Shown(prompt),
-                                useDefault ? &defVal : nullptr, value);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetInteger(Shown(prompt), useDefault ? &defVal : nullptr, value, nullptr, QString(),
+                                Wrapped(wrapped));
   if (!CheckInputResult(status, kw))
     Fail("getInt");
   return value;
 }
 
 double CFxUserIOImpl::getReal(const OdString& prompt, int options, double defVal, const OdString& keywords,
-                              OdEdRealTracker*)
+                              OdEdRealTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   double value = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetReal(Shown(prompt),
-                             useDefault ? &defVal : nullptr, value);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetReal(Shown(prompt), useDefault ? &defVal : nullptr, value, nullptr, QString(),
+                             Wrapped(wrapped));
   if (!CheckInputResult(status, kw))
     Fail("getReal");
   return value;
 }
 
 OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defVal,
-                                  const OdString& keywords, OdEdStringTracker*)
+                                  const OdString& keywords, OdEdStringTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
-  const int status = GetString((options & kInpAllowSpaces) != 0, Shown(prompt), defVal.qstr(), result);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetString((options & kInpAllowSpaces) != 0, Shown(prompt), defVal.qstr(), result,
+                               Wrapped(wrapped));
   if (status == -5005 && m_lastInput.isEmpty() && !(options & kInpThrowEmpty))
     return OdString(result);  // an empty answer to a string prompt is the empty string
   if (!CheckInputResult(status, kw))
@@ -241,31 +254,34 @@ bool CFxUserIOImpl::GetPointOrEnter(const OdString& prompt, int options, const O
 }
 
 double CFxUserIOImpl::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords,
-                               OdEdRealTracker*)
+                               OdEdRealTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   const OdGePoint3d last = m_site->LastPoint();
   double angle = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetAngle(Shown(prompt),
-                              useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr, angle);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetAngle(Shown(prompt), useDefault ? &defVal : nullptr,
+                              (options & kGdsFromLastPoint) ? &last : nullptr, angle, QString(), nullptr,
+                              Wrapped(wrapped));
   if (!CheckInputResult(status, kw))
     Fail("getAngle");
   return angle;
 }
 
 double CFxUserIOImpl::getDist(const OdString& prompt, int options, double defVal, const OdString& keywords,
-                              OdEdRealTracker*)
+                              OdEdRealTracker* tracker)
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   const OdGePoint3d last = m_site->LastPoint();
   double distance = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetDistance(Shown(prompt),
-                                 useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr,
-                                 distance);
+  CFxDDUserTracker wrapped(tracker);
+  const int status = GetDistance(Shown(prompt), useDefault ? &defVal : nullptr,
+                                 (options & kGdsFromLastPoint) ? &last : nullptr, distance, nullptr, QString(),
+                                 Wrapped(wrapped));
   if (!CheckInputResult(status, kw))
     Fail("getDist");
   return distance;
@@ -335,7 +351,7 @@ int CFxUserIOImpl::GetMessageBoxAnswer(bool dialog, const QString& message, cons
     case 4: buttons = { kYes, kNo }; break;
     case 5: buttons = { kCancel, kRetry }; break;
     case 9: buttons = { kSave, kDiscard, kCancel }; break;
-    default: break;  // no button set: a question without keywords
+    default: buttons = { kOk }; break;  // no set of its own: the dialog shows OK alone
   }
   CFxKeywordArray kw;
   for (const Button& b : buttons)

@@ -99,10 +99,15 @@ int CFxUserIOImpl::QueuedFileName(const QString& shown, const QString& defaultNa
   CFxInputAnswer a;
   if (!TakeQueuedAnswer(a))
     return m_site->IsScriptRunning() ? -5002 : 0;
+  // The command's history keeps the queued name as it keeps a typed one.
+  RecordAnswer(a);
   EchoAnswer(a);
-  // A queued cancel ends the prompt as a cancel, as the dialog's own Cancel does.
-  if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError)
+  // A queued cancel ends the prompt as a cancel, as the dialog's own Cancel does; a queued error
+  // stays an error.
+  if (a.type == CFxInputAnswer::kCancel)
     return -5002;
+  if (a.type == CFxInputAnswer::kError)
+    return -5001;
   const QString text = a.type == CFxInputAnswer::kText ? Unquoted(Trimmed(a.text)) : QString();
   if (!text.isEmpty()) {
     name = m_lastInput = text;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QWidget>
+#include "CFxCustomEventType.h"
 #include "CFxModalEventLoop.h"
 #include "CFxNoteEditorTracker.h"
 #include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
@@ -18,6 +19,8 @@ CFxInputAnswer CFxUserIOImpl::WaitForTrackerInput(bool acceptPress, bool acceptR
   if (m_site->IsExiting())
     return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
   PushPromptTrackers(extraTrackers ? *extraTrackers : std::vector<CFxTracker*>());
+  // The trackers hear that input begins, and that it ends however the wait ends.
+  TellTrackers(EVENT_INPUT_BEGINS);
   m_site->BeginWait();
   // The view's cursor is given back as it was before the wait, as the editor may change it.
   QPointer<QWidget> view = m_site->ViewWidget();
@@ -26,6 +29,7 @@ CFxInputAnswer CFxUserIOImpl::WaitForTrackerInput(bool acceptPress, bool acceptR
     if (view)
       view->setCursor(cursor);
     m_site->EndWait();
+    TellTrackers(EVENT_INPUT_ENDS);
     PopPromptTrackers();
   });
   CFxModalEventLoop loop(m_site, this, acceptPress, acceptRelease);

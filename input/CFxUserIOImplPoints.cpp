@@ -84,7 +84,7 @@ CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& 
   Pass pass;
   pass.acceptPress = true;
   if (from) {
-    line = std::make_unique<CFxUserIOLineTracker>(*from, tracker);
+    line = std::make_unique<CFxUserIOLineTracker>(*from, tracker, (GetInitFlags() & 0x20) != 0);
     basePoint.emplace(*this, &*from);
   } else if (tracker) {
     plain.emplace(tracker);
@@ -209,7 +209,7 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
   std::unique_ptr<CFxUserIOLineTracker> line;
   if (base) {
     m_site->SetLastPointNoUndo(*base);
-    line = std::make_unique<CFxUserIOLineTracker>(*base, tracker);
+    line = std::make_unique<CFxUserIOLineTracker>(*base, tracker, (frame.Frame().initFlags & 0x20) != 0);
   }
   // The caller's tracker follows the cursor through the prompt's own tracker: the rubber band
   // from a base point, else a plain wrapper.

@@ -381,7 +381,8 @@ int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, boo
   return GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(prompt), QString(), nullptr, nullptr, single,
                       0, nullptr);
 }
-int CFxUserIOImpl::PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take)
+int CFxUserIOImpl::PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take,
+                                   const std::vector<CFxTracker*>* trackers)
 {
   const bool osnap = IsOsnapCalculationEnabled();
   EnableOsnapCalculation(false);
@@ -389,7 +390,7 @@ int CFxUserIOImpl::PickEntityPoint(const QString& prompt, const std::function<bo
   CFxPickboxCursor pickbox(m_site->PickBox());
   for (;;) {
     OdGePoint3d p;
-    const int status = AcquirePoint(false, prompt, nullptr, p, &pickbox, QString(), nullptr);
+    const int status = AcquirePoint(false, prompt, nullptr, p, &pickbox, QString(), nullptr, trackers);
     if (status != 5100 || take(p))
       return status;
     Refuse(Tr("\nNothing selected."));
@@ -421,6 +422,24 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3
   return status;
 }
 
+int CFxUserIOImpl::PickModeOf(int keywordFlags)
+{
+  // The first of the flags that names a mode.
+  if (keywordFlags & 0x10)
+    return kSelectAuto;
+  if (keywordFlags & 0x1)
+    return (keywordFlags & 0x4) ? kSelectAuto : kSelectWindow;
+  if (keywordFlags & 0x4)
+    return kSelectCrossing;
+  if (keywordFlags & 0x20)
+    return kSelectFence;
+  if (keywordFlags & 0x40)
+    return kSelectWindowPolygon;
+  if (keywordFlags & 0x80)
+    return kSelectCrossingPolygon;
+  return 0;
+}
+
 int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter, OdGePoint3d& point,
                              bool& pointGiven, int keywordFlags, int removeFlags, std::vector<CFxTracker*>* trackers)
 {
@@ -432,20 +451,7 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
   const bool pickDragOff = std::exchange(m_pickDragOff, true);
   const auto restorePickDrag = qScopeGuard([this, pickDragOff] { m_pickDragOff = pickDragOff; });
   FireBeginPrompt(CFxInputContextReactor::kEntity, prompt);
-  // The keyword flags name the way the pick starts: the first of them that names a mode.
-  int mode = 0;
-  if (keywordFlags & 0x10)
-    mode = kSelectAuto;
-  else if (keywordFlags & 0x1)
-    mode = (keywordFlags & 0x4) ? kSelectAuto : kSelectWindow;
-  else if (keywordFlags & 0x4)
-    mode = kSelectCrossing;
-  else if (keywordFlags & 0x20)
-    mode = kSelectFence;
-  else if (keywordFlags & 0x40)
-    mode = kSelectWindowPolygon;
-  else if (keywordFlags & 0x80)
-    mode = kSelectCrossingPolygon;
+  const int mode = PickModeOf(keywordFlags);
   std::vector<OdGePoint3d> points;
   int status = mode ? SelectByMode(mode, prompt, prompt, set, &points, keywordFlags, true, trackers, true)
                     : RunSelectionLoop(prompt, prompt, kSelectSingle, set, points, keywordFlags, true, trackers, true,
@@ -478,49 +484,96 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, CFxSelectionSet& set, const 
   return status;
 }
 
-int CFxUserIOImpl::GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
-                                   OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
+int CFxUserIOImpl::GetNestedEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter,
+                                   OdGePoint3d& point, bool pointGiven, OdGeMatrix3d& matrix,
+                                   std::vector<OdDbObjectId>& containers, int keywordFlags, int removeFlags,
+                                   std::vector<CFxTracker*>* trackers)
 {
-  CFxPromptFrameScope frame(*this);
-  frame.Frame().selecting = true;
-  frame.Frame().singlePick = true;
-  frame.Frame().nestedSelection = true;
-  frame.Frame().selectionSet = &set;
+  const int noted = set.GetLength();
+  SelectionScope scope(*this, set, true, filter, removeFlags);
+  scope.Frame().nestedSelection = true;
   const bool nested = set.IsNestedEntSelect();
   set.SetNestedEntSelect(true);
   const auto restoreNested = qScopeGuard([&set, nested] { set.SetNestedEntSelect(nested); });
+  const bool pickDragOff = std::exchange(m_pickDragOff, true);
+  const auto restorePickDrag = qScopeGuard([this, pickDragOff] { m_pickDragOff = pickDragOff; });
   matrix.setToIdentity();
   containers.clear();
   FireBeginNentsel();
+  const CFxSelectionFilter& accepts = set.ObjectFilter();
   // The entity under the point: the top-level one the view's pick finds, then the one inside
-  // its block references nearest the point.
-  CFxNestedPick found;
-  const auto take = [&](const OdGePoint3d& p) {
+  // its block references nearest the point, when the filter lets it through.
+  const auto nestedAt = [&](const OdGePoint3d& p, CFxNestedPick& found, CFxSelectionSet* probeOut) {
     CFxSelectionSet probe(m_site->PickSource());
     if (probe.SelectByPoint(XY(p), PickAperture()) == 0)
       return false;
     for (const OdDbObjectId& top : probe.GetIdArray())
-      if (CFxNestedPick::Find(top, XY(p), PickAperture(), found)) {
-        point = p;
-        // A pick the user made reaches the listeners as a step (a macro replays it); a point
-        // the caller gave is no answer of the user's.
-        if (!pointGiven)
-          FireSelectionStep(nullptr, 0, {CFxSelectionModes::PickedPoint(probe, p, PickAperture())});
+      if (CFxNestedPick::Find(top, XY(p), PickAperture(), found) && accepts.Accepts(found.entity)) {
+        if (probeOut)
+          *probeOut = probe;
         return true;
       }
     return false;
   };
+  CFxNestedPick found;
   int status = -5001;
-  if (pointGiven)
-    status = take(point) ? 5100 : -5001;
-  else
-    status = PickEntityPoint(prompt, take);
+  const int mode = PickModeOf(keywordFlags);
+  if (mode) {
+    // The pick starts as the keyword flags say (a window, a fence, ...), from the point given
+    // when there is one: the set's nested selection takes the entities, the first of them is
+    // the answer.
+    std::vector<OdGePoint3d> points;
+    if (pointGiven)
+      points.push_back(point);
+    status = SelectByMode(mode, prompt, prompt, set, &points, keywordFlags, true, trackers, true);
+    if (status != -5002) {
+      if (status == -5005 && m_lastInput.isEmpty() && set.GetLength() != noted)
+        status = 5100;
+      if (status != -5005 && set.IsEmpty()) {
+        if (!points.empty())
+          point = points.front();
+        status = -5001;
+      } else if (status != -5001 && !points.empty()) {
+        point = points.front();
+        m_site->SetLastPointNoUndo(point);
+      }
+      if (status == 5100 && !set.IsEmpty()) {
+        found = CFxNestedPick();
+        found.entity = set.GetIdArray().front();
+        // Picked at a point: the block references it lies in, as the single pick finds them.
+        CFxNestedPick at;
+        if (!points.empty() && nestedAt(points.front(), at, nullptr) && at.entity == found.entity)
+          found = at;
+      }
+    }
+  } else {
+    const auto take = [&](const OdGePoint3d& p) {
+      CFxSelectionSet probe(m_site->PickSource());
+      if (!nestedAt(p, found, &probe))
+        return false;
+      point = p;
+      // A pick the user made reaches the listeners as a step (a macro replays it); a point
+      // the caller gave is no answer of the user's.
+      if (!pointGiven)
+        FireSelectionStep(nullptr, 0, {CFxSelectionModes::PickedPoint(probe, p, PickAperture())});
+      return true;
+    };
+    if (pointGiven)
+      status = take(point) ? 5100 : -5001;
+    else
+      status = PickEntityPoint(prompt, take, trackers);
+    if (status == 5100) {
+      set.SetIdArray({ found.entity });
+      m_site->SetLastPointNoUndo(point);
+    }
+  }
   if (status == 5100) {
-    set.SetIdArray({ found.entity });
     matrix = found.toWorld;
     containers = found.containers;
-    m_site->SetLastPointNoUndo(point);
   }
+  if (removeFlags & CFxSelectionSet::kRemoveErased)
+    set.Remove(CFxSelectionSet::kRemoveErased);
   FireEndNentsel(status, status == 5100 ? found.entity : OdDbObjectId());
+  scope.Frame().selectionSet = nullptr;
   return status;
 }

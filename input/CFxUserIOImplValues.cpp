@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <cmath>
+#include <optional>
+#include "CFxUserIOTracker.h"
 #include "CFxInputQueue.h"
 #include "CFxPromptFrameScope.h"
 #include "CFxPromptNotice.h"
@@ -45,7 +47,8 @@ bool Echoed(int type)
 }
 }  // namespace
 
-int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result)
+int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result,
+                             CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kString, prompt);
@@ -55,6 +58,11 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
   Pass pass;
   pass.ignoreWhiteSpace = allowSpaces;
   pass.readsText = true;
+  // The caller's tracker follows the cursor through the prompt's own.
+  std::optional<CFxUserIOTracker> main;
+  if (tracker)
+    main.emplace(tracker);
+  pass.AddTrackers(main ? &*main : nullptr, extraTrackers);
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
@@ -90,17 +98,24 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
   return status;
 }
 
-int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result)
+int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result,
+                              CFxEdInputTracker* tracker, const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kKeyword, prompt);
   const NoPointAids aids(*this);
   m_prompt = prompt;
+  Pass pass;
+  // The caller's tracker follows the cursor through the prompt's own.
+  std::optional<CFxUserIOTracker> main;
+  if (tracker)
+    main.emplace(tracker);
+  pass.AddTrackers(main ? &*main : nullptr, extraTrackers);
   const int flags = frame.Frame().initFlags;
   const QString invalid = Tr("\nInvalid option keyword.");
   int status = -5001;
   for (;;) {
-    CFxInputAnswer a = GatherAnswer(Pass());
+    CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
       a = ProcessInputModifier(Trimmed(a.text));
     if (Echoed(a.type) && a.type != CFxInputAnswer::kReal && a.type != CFxInputAnswer::kLong
@@ -140,19 +155,26 @@ int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeywo
 }
 
 int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, double& value, const double* range,
-                           const QString& invalidMessage)
+                           const QString& invalidMessage, CFxEdInputTracker* tracker,
+                           const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kReal, prompt);
   const NoPointAids aids(*this);
   m_prompt = prompt;
+  Pass pass;
+  // The caller's tracker follows the cursor through the prompt's own.
+  std::optional<CFxUserIOTracker> main;
+  if (tracker)
+    main.emplace(tracker);
+  pass.AddTrackers(main ? &*main : nullptr, extraTrackers);
   const int flags = frame.Frame().initFlags;
   if (&value != defaultValue)
     value = 0.0;
   const CFxUnitsFormatter formatter = GetUnitsFormatter();
   int status = -5001;
   for (;;) {
-    CFxInputAnswer a = GatherAnswer(Pass());
+    CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
       a = ProcessInputModifier(Trimmed(a.text));
     if (Echoed(a.type))
@@ -220,12 +242,19 @@ int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, do
 }
 
 int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range,
-                              const QString& invalidMessage)
+                              const QString& invalidMessage, CFxEdInputTracker* tracker,
+                              const std::vector<CFxTracker*>* extraTrackers)
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kInteger, prompt);
   const NoPointAids aids(*this);
   m_prompt = prompt;
+  Pass pass;
+  // The caller's tracker follows the cursor through the prompt's own.
+  std::optional<CFxUserIOTracker> main;
+  if (tracker)
+    main.emplace(tracker);
+  pass.AddTrackers(main ? &*main : nullptr, extraTrackers);
   const int flags = frame.Frame().initFlags;
   const CFxUnitsFormatter formatter = GetUnitsFormatter();
   const QString rangeMessage = !range ? QString()
@@ -233,7 +262,7 @@ int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, in
                       : Tr("\nRequires an integer between %1 and %2.").arg(range[0]).arg(range[1]);
   int status = -5001;
   for (;;) {
-    CFxInputAnswer a = GatherAnswer(Pass());
+    CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
       a = ProcessInputModifier(Trimmed(a.text));
     if (Echoed(a.type))

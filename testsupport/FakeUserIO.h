@@ -37,13 +37,26 @@ public:
   bool IsPending() const override { return false; }
   const CFxKeywordsResolver* GetPromptKeywords() const override { return keywords; }
 
-  int GetString(bool, const QString& prompt, const QString&, QString&) override { return Ask(prompt); }
-  int GetKeyword(const QString& prompt, const QString&, QString&) override { return Ask(prompt); }
-  int GetReal(const QString& prompt, const double*, double&, const double*, const QString&) override
+  int GetString(bool, const QString& prompt, const QString&, QString&, CFxEdInputTracker*,
+                const std::vector<CFxTracker*>*) override
   {
     return Ask(prompt);
   }
-  int GetInteger(const QString& prompt, const int*, int&, const int*, const QString&) override { return Ask(prompt); }
+  int GetKeyword(const QString& prompt, const QString&, QString&, CFxEdInputTracker*,
+                 const std::vector<CFxTracker*>*) override
+  {
+    return Ask(prompt);
+  }
+  int GetReal(const QString& prompt, const double*, double&, const double*, const QString&, CFxEdInputTracker*,
+              const std::vector<CFxTracker*>*) override
+  {
+    return Ask(prompt);
+  }
+  int GetInteger(const QString& prompt, const int*, int&, const int*, const QString&, CFxEdInputTracker*,
+                 const std::vector<CFxTracker*>*) override
+  {
+    return Ask(prompt);
+  }
   int GetPoint(const QString& prompt, const OdGePoint3d*, const OdGePoint3d*, OdGePoint3d&, const QString&) override
   {
     return Ask(prompt);

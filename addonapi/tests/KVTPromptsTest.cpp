@@ -4,11 +4,13 @@
 // its angles from 0 up to a full circle, its texts cut to its buffer.
 #include "AddOnInterfaceFixture.h"
 #include "CFxUserIOImpl.h"
+#include "CFxUserIOLineTracker.h"
 #include "FakeUserIOSite.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -570,4 +572,43 @@ TEST_F(PromptsTest, AnEntityIsPickedByItsPointAndNamedForTheAddOn)
   EXPECT_EQ(kvt_PickEntityW(u"P", again, at), KVT_RESULT_CANCEL);
   Type("5,0\n");
   EXPECT_EQ(kvt_PickEntityW(u"P", nullptr, at), KVT_RESULT_ERROR);
+}
+
+// Input control bit 0x20 asks the rubber band from the base point dashed: the band the point,
+// distance and angle prompts draw while they wait is dashed then, and solid without the bit.
+TEST_F(PromptsTest, ARubberBandAskedDashedIsDrawnDashed)
+{
+  site.exiting = false;
+  static const double base[3] = {1, 1, 0};
+  struct Case
+  {
+    const char* name;
+    int flags;
+    std::function<int()> ask;
+    bool dashed;
+  };
+  double value[3] = {};
+  const Case cases[] = {
+    {"point", 0x20, [&] { return kvt_GetPointW(base, u"Point", value); }, true},
+    {"point, no bit", 0, [&] { return kvt_GetPointW(base, u"Point", value); }, false},
+    {"distance", 0x20, [&] { return kvt_GetDistanceW(base, u"Distance", value); }, true},
+    {"angle", 0x20 | 0x01, [&] { return kvt_GetAngleW(base, u"Angle", value); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(kvt_SetKeywordsW(c.flags, u""), KVT_RESULT_OK);
+    int bands = 0;
+    bool dashed = !c.dashed;
+    QTimer::singleShot(0, [&] {
+      for (CFxTracker* t : io.Trackers())
+        if (const auto* line = dynamic_cast<const CFxUserIOLineTracker*>(t)) {
+          ++bands;
+          dashed = line->IsDashed();
+        }
+      io.PostInput(QStringLiteral("4,5\n"));
+    });
+    EXPECT_EQ(c.ask(), KVT_RESULT_OK);
+    EXPECT_EQ(bands, 1) << "one rubber band from the base point while the prompt waits";
+    EXPECT_EQ(dashed, c.dashed);
+  }
 }

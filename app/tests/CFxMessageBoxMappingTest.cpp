@@ -14,7 +14,9 @@ TEST(CFxMessageBoxMapping, TypeGivesButtonsDefaultAndIcon)
     { 0x23, B::Yes | B::No | B::Cancel, B::Yes, B::Question },
     { 0x24, B::Yes | B::No, B::Yes, B::Question },
     { 0x39, B::Save | B::Discard | B::Cancel, B::Save, B::Warning },
-    { 0x45, B::Ok, B::NoButton, B::Information },  // 5 (retry/cancel) is not offered
+    { 0x45, B::Retry | B::Cancel, B::Retry, B::Information },  // as the command line offers it
+    { 0x06, B::Ok, B::NoButton, B::NoIcon },  // sets without buttons of their own: OK alone
+    { 0x0A, B::Ok, B::NoButton, B::NoIcon },
     { 0x5F, B::Ok, B::NoButton, B::NoIcon },
     { 0xF0, B::Ok, B::Ok, B::NoIcon },
     { 0x124, B::Yes | B::No, B::Yes, B::Question }, // higher bits are ignored

@@ -51,13 +51,22 @@ TEST(ServicePrompts, MessageBoxMapsTheTypeAndTheAnswer)
   EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(icon, QMessageBox::Question);
 
+  // Type 5 offers Retry and Cancel, as the command line's question does.
   OnModal<QMessageBox>([&](QMessageBox* box) {
     title = box->windowTitle();
     buttons = box->standardButtons();
+    box->button(QMessageBox::Retry)->click();
+  });
+  EXPECT_EQ(services.MessageBox(CFxString("Not ready."), CFxString("Vexil"), 5), 4);
+  EXPECT_EQ(title, QStringLiteral("Vexil"));
+  EXPECT_EQ(buttons, QMessageBox::Retry | QMessageBox::Cancel);
+
+  // A type without a button set of its own shows OK alone.
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    buttons = box->standardButtons();
     box->button(QMessageBox::Ok)->click();
   });
-  EXPECT_EQ(services.MessageBox(CFxString("Done."), CFxString("Vexil"), 5), 1);
-  EXPECT_EQ(title, QStringLiteral("Vexil"));
+  EXPECT_EQ(services.MessageBox(CFxString("Done."), CFxString("Vexil"), 6), 1);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 

@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 #include "CFxDDUserTracker.h"
@@ -152,6 +154,28 @@ TEST(CFxDDUserTracker, TheEngineTrackersPreviewIsDrawnOverTheView)
   EXPECT_EQ(nothing.pixelColor(40, 60), QColor(Qt::black));
 }
 
+// The rubber line asked dashed leaves gaps along its length; the solid one none.
+TEST(CFxUserIOLineTracker, ADashedBandHasGapsASolidOneNone)
+{
+  for (const bool dashed : { false, true }) {
+    CFxUserIOLineTracker line(OdGePoint3d(5, 50, 0), nullptr, dashed);
+    line.Update(OdGePoint3d(95, 50, 0));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    line.Draw(painter, QTransform(1, 0, 0, -1, 0, 100));
+    painter.end();
+    int gaps = 0;
+    for (int x = 10; x <= 90; ++x)
+      if (image.pixelColor(x, 50) == QColor(Qt::black))
+        ++gaps;
+    if (dashed)
+      EXPECT_GT(gaps, 10);
+    else
+      EXPECT_EQ(gaps, 0);
+  }
+}
+
 // Entities a command places (pasted ones) are outlined where the point would put them: moved by
 // the tracker's vector, as geometry dragged over the view is.
 TEST(CFxDDUserTracker, EntitiesBeingPlacedAreOutlinedMovedToTheCursor)
@@ -194,4 +218,136 @@ TEST(CFxDDUserTracker, EntitiesBeingPlacedAreOutlinedMovedToTheCursor)
   EXPECT_GT(inkIn(QRect(50, 48, 21, 5)), 0) << "the line moved to (50,50)-(70,50), pixel row 50";
   EXPECT_EQ(inkIn(QRect(0, 87, 22, 7)), 0) << "nothing where the line lies in its own drawing";
   EXPECT_EQ(inkIn(QRect(25, 45, 20, 11)), 0) << "nothing before the moved line's start";
+}
+
+namespace {
+class NoIntegers : public OdEdIntegerTracker
+{
+public:
+  void setValue(int) override {}
+};
+class NoStrings : public OdEdStringTracker
+{
+public:
+  void setValue(const OdString&) override {}
+};
+
+// The tracker of the caller's that the waiting prompt draws (through its own tracker, or
+// beside it), or null.
+template <class Tracker>
+const Tracker* Shown(const CFxUserIOImpl& io)
+{
+  for (CFxTracker* t : io.Trackers()) {
+    if (const auto* own = dynamic_cast<const CFxUserIOTracker*>(t))
+      t = own->GetInputTracker();
+    if (const auto* found = dynamic_cast<const Tracker*>(t))
+      return found;
+  }
+  return nullptr;
+}
+const CFxDDUserTracker* ShownWrapper(const CFxUserIOImpl& io)
+{
+  return Shown<CFxDDUserTracker>(io);
+}
+}  // namespace
+
+// The engine's prompt entries hand the command's tracker to the program's prompt, wrapped: it is
+// among the trackers while the prompt waits, and gone when it ends. Without one, no wrapper.
+TEST(CFxDDUserTracker, TheEnginesValuePromptsHandTheirTrackerOn)
+{
+  FakeUserIOSite site;
+  CFxUserIOImpl io(&site);
+  OdDbUserIO& engine = io;
+  OdStaticRxObject<NoIntegers> integers;
+  OdStaticRxObject<RecordingRealTracker> reals;
+  OdStaticRxObject<NoStrings> strings;
+  struct Case
+  {
+    const char* name;
+    const OdEdInputTracker* tracker;
+    const char* answer;
+    std::function<void(OdEdInputTracker*)> ask;
+  };
+  const Case cases[] = {
+    { "getKeyword", &integers, "Two\n",
+      [&](OdEdInputTracker* t) { engine.getKeyword(OdString(u"Which"), OdString(u"One Two"), -1, 0, static_cast<OdEdIntegerTracker*>(t)); } },
+    { "getInt", &integers, "3\n",
+      [&](OdEdInputTracker* t) { engine.getInt(OdString(u"Count"), 0, 0, OdString(), static_cast<OdEdIntegerTracker*>(t)); } },
+    { "getReal", &reals, "2.5\n",
+      [&](OdEdInputTracker* t) { engine.getReal(OdString(u"Factor"), 0, 0.0, OdString(), static_cast<OdEdRealTracker*>(t)); } },
+    { "getString", &strings, "abc\n",
+      [&](OdEdInputTracker* t) { engine.getString(OdString(u"Name"), 0, OdString(), OdString(), static_cast<OdEdStringTracker*>(t)); } },
+    { "getAngle", &reals, "30\n",
+      [&](OdEdInputTracker* t) { engine.getAngle(OdString(u"Angle"), 0, 0.0, OdString(), static_cast<OdEdRealTracker*>(t)); } },
+    { "getDist", &reals, "4\n",
+      [&](OdEdInputTracker* t) { engine.getDist(OdString(u"Distance"), 0, 0.0, OdString(), static_cast<OdEdRealTracker*>(t)); } },
+  };
+  for (const Case& c : cases) {
+    for (const bool given : { true, false }) {
+      SCOPED_TRACE(std::string(c.name) + (given ? " with a tracker" : " without"));
+      const OdEdInputTracker* seen = nullptr;
+      bool wrapped = false;
+      QTimer::singleShot(0, [&] {
+        const CFxDDUserTracker* wrapper = ShownWrapper(io);
+        wrapped = wrapper != nullptr;
+        seen = wrapper ? wrapper->GetTracker() : nullptr;
+        io.PostInput(QString::fromLatin1(c.answer));
+      });
+      EXPECT_NO_THROW(c.ask(given ? const_cast<OdEdInputTracker*>(c.tracker) : nullptr));
+      EXPECT_EQ(wrapped, given);
+      EXPECT_EQ(seen, given ? c.tracker : nullptr);
+      EXPECT_EQ(ShownWrapper(io), nullptr) << "the wrapper leaves with the prompt";
+    }
+  }
+}
+
+// The typed-value prompts of the kernel's interface draw the caller's tracker and extra
+// trackers while they wait, and take them away when they end.
+TEST(CFxDDUserTracker, TypedValuePromptsDrawTheCallersTrackers)
+{
+  FakeUserIOSite site;
+  CFxUserIOImpl io(&site);
+  CFxUserIO& prompts = io;
+  struct Callers : CFxEdInputTracker
+  {
+    QString Name() const override { return QStringLiteral("Callers"); }
+  } callers;
+  struct Extra : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Extra"); }
+  } extra;
+  const std::vector<CFxTracker*> extras{ &extra };
+  QString text;
+  double real = 0;
+  int integer = 0;
+  struct Case
+  {
+    const char* name;
+    const char* answer;
+    std::function<int()> ask;
+  };
+  const Case cases[] = {
+    { "string", "abc\n", [&] { return prompts.GetString(false, QStringLiteral("Name"), QString(), text, &callers, &extras); } },
+    { "keyword", "Two\n", [&] {
+        CFxKeywordArray k;
+        k.push_back(QStringLiteral("_Two"), QStringLiteral("Two"));
+        prompts.SetKeywords(0, k);
+        return prompts.GetKeyword(QStringLiteral("Which"), QString(), text, &callers, &extras);
+      } },
+    { "real", "2.5\n", [&] { return prompts.GetReal(QStringLiteral("Factor"), nullptr, real, nullptr, QString(), &callers, &extras); } },
+    { "integer", "7\n", [&] { return prompts.GetInteger(QStringLiteral("Count"), nullptr, integer, nullptr, QString(), &callers, &extras); } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      shown = Shown<Callers>(io) == &callers && ShowsTracker(io, "Extra");
+      io.PostInput(QString::fromLatin1(c.answer));
+    });
+    EXPECT_EQ(c.ask(), 5100);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(io.Trackers().empty());
+  }
+  EXPECT_EQ(real, 2.5);
+  EXPECT_EQ(integer, 7);
 }

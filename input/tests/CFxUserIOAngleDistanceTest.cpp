@@ -214,7 +214,8 @@ TEST(CFxUserIOAngleDistance, PlanarAngleCountsFromThePlanesXAxis)
     Engine e;
     e.site.Type(QString::fromUtf8(c.answers));
     double angle = -1;
-    ASSERT_EQ(e.io.GetPlanarAngle(QStringLiteral("Angle"), c.def, nullptr, angle, c.plane), c.status) << c.answers;
+    CFxUserIO& io = e.io;  // as the kernel's interface offers it
+    ASSERT_EQ(io.GetPlanarAngle(QStringLiteral("Angle"), c.def, nullptr, angle, c.plane), c.status) << c.answers;
     EXPECT_NEAR(std::fmod(Degrees(angle) + 360.0, 360.0), c.degrees, 1e-9) << c.answers;
   }
 }

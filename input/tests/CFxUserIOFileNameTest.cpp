@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "CFxCommandHistoryProvider.h"
+#include "CFxHistoryArg.h"
+#include "CFxHistoryCommand.h"
 #include "CFxSystemServicesFake.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
@@ -175,6 +178,7 @@ TEST(CFxUserIOFileName, SeveralNamesAndTheCodePage)
   };
   for (const Case& c : cases) {
     Engine e;
+    CFxUserIO& io = e.io;
     e.site.exiting = true;
     e.site.Type(QString::fromUtf8(c.answers));
     CFxUserIOImpl::ChosenCodePage() = CP_UNDEFINED;
@@ -183,7 +187,7 @@ TEST(CFxUserIOFileName, SeveralNamesAndTheCodePage)
       files.push_back(CFxString(QString::fromUtf8(f)));
     OdCodePageId* codePage = nullptr;
     bool useDialog = false;
-    EXPECT_EQ(e.io.GetFileNames(useDialog, QStringLiteral("Files"), QString(), nullptr, &files, nullptr, 0,
+    EXPECT_EQ(io.GetFileNames(useDialog, QStringLiteral("Files"), QString(), nullptr, &files, nullptr, 0,
                                 CFxString(), CFxString(), CFxString(), CFxString(), nullptr, nullptr, 0, &codePage),
               c.status)
       << c.name;
@@ -206,11 +210,12 @@ TEST(CFxUserIOFileName, SeveralNamesAndTheCodePage)
 TEST(CFxUserIOFileName, SeveralNamesFromTheDialog)
 {
   Engine e;
+  CFxUserIO& io = e.io;
   e.services.chosen << QStringLiteral("/w/a.dxf") << QStringLiteral("/w/b.dxf");
   std::vector<CFxString> files;
   bool useDialog = false;
   e.site.Type(QStringLiteral("~\n"));
-  EXPECT_EQ(e.io.GetFileNames(useDialog, QStringLiteral("Files"), QString(), nullptr, &files, nullptr, 0, CFxString(),
+  EXPECT_EQ(io.GetFileNames(useDialog, QStringLiteral("Files"), QString(), nullptr, &files, nullptr, 0, CFxString(),
                               CFxString(), CFxString(), CFxString(), nullptr, nullptr, 0, nullptr),
             5100);
   EXPECT_TRUE(useDialog);
@@ -257,4 +262,47 @@ TEST(CFxUserIOFileName, TheEngineEntryFollowsFiledia)
   e.site.Type(QStringLiteral("typed.dxf\n"));
   EXPECT_EQ(e.io.getFilePath(OdString(u"File name:"), 0).qstr(), QStringLiteral("typed.dxf"));
   EXPECT_EQ(e.services.opened, 3);
+}
+
+// A name queued for the file dialog's prompt (a script's, a program's) joins the command's
+// history as a name typed on the command line does, whichever prompt took it.
+TEST(CFxUserIOFileName, AQueuedNameJoinsTheHistoryAsATypedOneDoes)
+{
+  struct Records : CFxCommandHistoryProvider
+  {
+    std::unique_ptr<CFxHistoryCommand> open{ CFxHistoryCommand::Create(CFxString("OPEN"), CFxString("_OPEN"), 0) };
+    CFxString GetLastCommand(CFxDocument*) override { return CFxString(); }
+    CFxHistoryCommand* GetCurrentHistoryCommand() override { return open.get(); }
+    QStringList Texts() const
+    {
+      QStringList texts;
+      for (int i = 0; i < open->GetItemCount(); ++i) {
+        const auto* arg = dynamic_cast<const CFxHistoryArg*>(open->GetItem(i));
+        texts << (arg ? CFxHistoryArg::AnswerText(arg->GetValue(), nullptr) : QStringLiteral("?"));
+      }
+      return texts;
+    }
+  };
+  for (const bool dialog : { false, true }) {
+    SCOPED_TRACE(dialog ? "dialog" : "command line");
+    Records records;
+    CFxCommandHistoryProvider* before = GetFxCommandHistoryProvider();
+    SetFxCommandHistoryProvider(&records);
+    Engine e;
+    CFxUserIO& io = e.io;
+    bool useDialog = dialog;
+    CFxString one;
+    e.site.Type(QStringLiteral("plan.dxf\n"));
+    EXPECT_EQ(io.GetFileName(useDialog, QStringLiteral("File"), QString(), nullptr, &one, nullptr, 0, CFxString(),
+                             CFxString(), CFxString(), CFxString(), nullptr, nullptr, 0),
+              5100);
+    std::vector<CFxString> several;
+    e.site.Type(QStringLiteral("more.dxf\n"));
+    EXPECT_EQ(io.GetFileNames(useDialog, QStringLiteral("Files"), QString(), nullptr, &several, nullptr, 0,
+                              CFxString(), CFxString(), CFxString(), CFxString(), nullptr, nullptr, 0, nullptr),
+              5100);
+    SetFxCommandHistoryProvider(before);
+    EXPECT_EQ(e.services.opened, 0);
+    EXPECT_EQ(records.Texts(), QStringList({ "plan.dxf", "more.dxf" }));
+  }
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include "CFxEventFilter.h"
+#include "CFxHitTestInfo.h"
 #include "CFxNoteEditorTracker.h"
 #include "CFxUserIOImpl.h"
 #include "CFxVEXILQTGateImpl.h"
@@ -97,6 +98,45 @@ TEST(CFxUserIONote, EnterWritesTheTypedTextIntoTheNote)
   EXPECT_FALSE(d.io.IsPending());
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
   EXPECT_EQ(d.io.FrameCount(), 1);
+}
+
+// The trackers of the editing hear that input begins and that it ends, as at every other wait:
+// the program's notices, neither mouse nor key events, as many as a point prompt's trackers hear.
+TEST(CFxUserIONote, TheTrackersHearThatInputBeginsAndEndsAsAtEveryWait)
+{
+  struct Listener : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Listener"); }
+    void Update(CFxTrackerContext*, CFxHitTestInfo* event) override
+    {
+      if (event && !event->IsMouseEvent() && !event->IsKeyEvent())
+        ++notices;
+    }
+    int notices = 0;
+  } listener;
+  std::vector<CFxTracker*> extra{ &listener };
+  // A point prompt's wait: what every wait tells its trackers.
+  NoteDocument d;
+  int textWaiting = -1;
+  QTimer::singleShot(0, [&] {
+    textWaiting = listener.notices;
+    d.io.PostInput(QStringLiteral("1,2\n"));
+  });
+  OdGePoint3d point;
+  ASSERT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, point, nullptr, QString(), &extra), 5100);
+  const int textTotal = listener.notices;
+  ASSERT_GT(textTotal, textWaiting) << "a wait tells its end";
+  for (const bool cancel : { false, true }) {
+    SCOPED_TRACE(cancel ? "Esc" : "Enter");
+    listener.notices = 0;
+    int whileWaiting = -1;
+    d.Edit([&] {
+      whileWaiting = listener.notices;
+      d.Key(cancel ? Qt::Key_Escape : Qt::Key_Return);
+    }, &extra);
+    EXPECT_EQ(whileWaiting, textWaiting) << "input begins before the wait";
+    EXPECT_EQ(listener.notices, textTotal) << "and ends after it";
+  }
 }
 
 TEST(CFxUserIONote, AClickOrEscEndsTheEditingWithTheNoteUnchanged)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include "TestObjectIds.h"
@@ -582,6 +583,106 @@ TEST(CFxUserIOSelection, NestedEntityPickGivesThePathAndTheTransform)
     EXPECT_TRUE(s.site.lastPoint.isEqualTo(at)) << c.name;
   }
   EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Nothing selected.")));
+}
+
+// The nested pick in its full form, as the kernel's interface offers it to the add-on interface:
+// the filter judges the entity inside the references, the keyword flags start the pick as a
+// window or an automatic pick, and the prompt's remove flags and trackers hold while it waits.
+TEST(CFxUserIOSelection, NestedEntityPickTakesFilterKeywordFlagsRemoveFlagsAndTrackers)
+{
+  OdDbDatabasePtr db = NestedDrawing();
+  Selecting s;
+  CFxUserIO& io = s.io;
+  s.site.database = db.get();
+  s.site.index.Clear();
+  std::map<quint64, OdDbObjectId> byName;
+  const std::function<void(const OdDbObjectId&)> name = [&](const OdDbObjectId& block) {
+    for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(block.openObject())->entityIds()) {
+      byName[id.stub()->handle.value()] = id;
+      if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(id.openObject()))
+        name(reference->blockTableRecord());
+    }
+  };
+  name(db->getModelSpaceId());
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds())
+    s.site.index.Insert(CFxPickShapeBuilder::FromEntity(id, CFxPickShapeBuilder::LiveEntity(id).get()));
+  struct Case
+  {
+    const char* name;
+    const char* filter;  // the entity type the filter lets through; null: no filter
+    int keywordFlags;
+    bool given;
+    const char* answers;
+    OdGePoint3d at;
+    int status;
+    quint64 entity;
+    std::vector<quint64> containers;
+    OdGePoint3d point;
+  };
+  const Case cases[] = {
+    { "a filter that takes it", "LINE", 0, true, "", { 110, 1, 0 }, 5100, 0x51, { 0x53, 0x52 }, { 110, 1, 0 } },
+    { "a filter that refuses it", "CIRCLE", 0, true, "", { 110, 1, 0 }, -5001, 0, {}, { 110, 1, 0 } },
+    { "picked past what the filter refuses", "CIRCLE", 0, false, "110,1\n\x1b", {}, -5002, 0, {}, {} },
+    { "automatic: a pick", nullptr, 0x10, false, "110,1\n", {}, 5100, 0x51, { 0x53, 0x52 }, { 110, 1, 0 } },
+    { "window", nullptr, 0x1, false, "-1,49\n11,51\n", {}, 5100, 0x54, {}, { -1, 49, 0 } },
+    { "window from the point given", nullptr, 0x1, true, "11,51\n", { -1, 49, 0 }, 5100, 0x54, {}, { -1, 49, 0 } },
+    { "window, filtered away", "CIRCLE", 0x1, false, "-1,49\n11,51\n", {}, -5001, 0, {}, { -1, 49, 0 } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.site.Type(QString::fromUtf8(c.answers));
+    CFxSelectionSet set;
+    OdResBufPtr filter = c.filter ? OdResBuf::newRb(0, OdString(QString::fromLatin1(c.filter))) : OdResBufPtr();
+    OdGePoint3d at = c.at;
+    OdGeMatrix3d matrix = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3));
+    std::vector<OdDbObjectId> containers{ byName[0x54] };
+    EXPECT_EQ(io.GetNestedEntity(QStringLiteral("Select nested entity"), set, filter.get(), at, c.given, matrix,
+                                 containers, c.keywordFlags, 0, nullptr),
+              c.status);
+    if (c.status != -5002)
+      EXPECT_TRUE(at.isEqualTo(c.point)) << at.x << "," << at.y;
+    std::vector<OdDbObjectId> want;
+    for (quint64 h : c.containers)
+      want.push_back(byName[h]);
+    EXPECT_EQ(containers, want);
+    if (c.status != 5100) {
+      EXPECT_TRUE(matrix.isIdentity());
+      continue;
+    }
+    ASSERT_GE(set.GetLength(), 1);
+    EXPECT_EQ(set.GetIdArray().front(), byName[c.entity]);
+    OdGePoint3d origin = OdGePoint3d::kOrigin;
+    origin.transformBy(matrix);
+    EXPECT_TRUE(origin.isEqualTo(c.entity == 0x51 ? OdGePoint3d(110, 0, 0) : OdGePoint3d::kOrigin));
+  }
+
+  // While the pick waits the set carries the prompt's remove flags and the trackers draw; the
+  // caller's flags are back afterwards.
+  s.site.exiting = false;
+  struct Marker : CFxTracker
+  {
+    QString Name() const override { return QStringLiteral("Marker"); }
+  } marker;
+  std::vector<CFxTracker*> trackers{ &marker };
+  CFxSelectionSet set;
+  set.SetRemoveFlags(CFxSelectionSet::kRemoveErased);
+  int waitingFlags = -1;
+  bool drawn = false;
+  QTimer::singleShot(0, [&] {
+    waitingFlags = set.GetRemoveFlags();
+    drawn = ShowsTracker(s.io, "Marker");
+    s.io.PostInput(QStringLiteral("110,1\n"));
+  });
+  OdGePoint3d at;
+  OdGeMatrix3d matrix;
+  std::vector<OdDbObjectId> containers;
+  EXPECT_EQ(io.GetNestedEntity(QStringLiteral("Select nested entity"), set, nullptr, at, false, matrix, containers,
+                               0, CFxSelectionSet::kRemoveOnLockedLayer, &trackers),
+            5100);
+  EXPECT_EQ(waitingFlags, int(CFxSelectionSet::kRemoveOnLockedLayer));
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(set.GetRemoveFlags(), int(CFxSelectionSet::kRemoveErased));
+  EXPECT_TRUE(s.io.Trackers().empty());
 }
 
 // A pick is told to the listeners (a macro records it) as the point of the entity it took that

@@ -340,14 +340,20 @@ TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
   }
 }
 
-TEST(CFxUserIOValues, MessageBoxTypesWithoutButtonsOfferNoKeywords)
+// A type without a button set of its own asks OK alone, as the dialog shows it: the answer is
+// the dialog's OK on both forms.
+TEST(CFxUserIOValues, MessageBoxTypesWithoutButtonsOfTheirOwnAskOK)
 {
-  Engine e;
-  e.site.Type(QStringLiteral("y\n"));
-  e.io.GetMessageBoxAnswer(false, QStringLiteral("Go on?"), QString(), 6);
-  const QString shown = e.site.TakeOutput();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Go on?")));
-  EXPECT_FALSE(shown.contains(QLatin1Char('['))) << shown.toStdString();
+  for (const int type : { 6, 7, 8, 10, 15, 0x4C }) {
+    Engine e;
+    CFxUserIO& io = e.io;
+    e.site.Type(QStringLiteral("y\nok\n"));
+    EXPECT_EQ(io.GetMessageBoxAnswer(false, QStringLiteral("Go on?"), QString(), type), -5005) << type;
+    EXPECT_EQ(io.GetLastInputText(), QStringLiteral("_OK")) << type;
+    const QString shown = e.site.TakeOutput();
+    EXPECT_TRUE(shown.contains(QStringLiteral("[OK]"))) << type << " " << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Invalid option keyword."))) << "\"y\" is no button of the box";
+  }
 }
 
 TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)

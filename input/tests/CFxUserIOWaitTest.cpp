@@ -358,6 +358,32 @@ TEST(CFxUserIOWait, AddOnReadsTellMovesClicksAndKeysApart)
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 }
 
+// The read of a moving cursor waits for a move: the notices that input begins and ends are no
+// moves, wherever the cursor rests (here away from the drawing's origin, where the tracker's
+// own last point starts) and whatever the last mouse event was.
+TEST(CFxUserIOWait, AddOnMoveReadWaitsForAMoveWhereverTheCursorRests)
+{
+  Document d;
+  CFxUserIO& io = d.io;
+  d.Move(2, 3);
+  CFxUserIO::AddOnEvent event;
+  bool moved = false;
+  Later([&] {
+    moved = true;
+    d.Move(8, 1);
+  });
+  EXPECT_EQ(io.KVTGrRead(0, true, event), 5100);
+  EXPECT_TRUE(moved) << "the read ended before the cursor moved";
+  EXPECT_EQ(event.kind, 5);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(8, 1, 0))) << event.point.x << "," << event.point.y;
+
+  // Without a move since, the next read waits too: a click answers it.
+  Later([&] { d.Click(6, 2); });
+  EXPECT_EQ(io.KVTGrRead(0, true, event), 5100);
+  EXPECT_EQ(event.kind, 3);
+  EXPECT_TRUE(event.point.isEqualTo(OdGePoint3d(6, 2, 0))) << event.point.x << "," << event.point.y;
+}
+
 TEST(CFxUserIOWait, RubberLineAndDirectDistance)
 {
   Document d;
@@ -639,6 +665,8 @@ TEST(CFxUserIOWait, ReleasingTheInputStateDropsTheGripsOfTheDetachedDrawing)
 TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
 {
   Document d;
+  // Libraries that read their own input reach it through the kernel's interface.
+  CFxUserIO& io = d.io;
   d.io.SetKeywords(0, [] {
     CFxKeywordArray k;
     k.push_back(QStringLiteral("_Exit"), QStringLiteral("Exit"));
@@ -646,23 +674,23 @@ TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
   }());
   OdResBufPtr answer;
   d.site.Type(QStringLiteral("E\n"));
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   ASSERT_FALSE(answer.isNull());
   EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
   EXPECT_EQ(answer->getString().qstr(), QStringLiteral("E"));
   d.site.Type(QStringLiteral("3,4\n"));
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
   EXPECT_EQ(answer->getString().qstr(), QStringLiteral("3,4"));
   EXPECT_TRUE(d.site.TakeOutput().isEmpty());
 
   Later([&] { d.Click(5, 2); });
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   ASSERT_EQ(answer->restype(), OdResBuf::kRtPoint3d);
   EXPECT_TRUE(answer->getPoint3d().isEqualTo(OdGePoint3d(5, 2, 0)));
 
   Later([&] { d.io.PostInput(QString(QChar(27))); });
-  d.io.GetRawInput(true, false, nullptr, answer);
+  io.GetRawInput(true, false, nullptr, answer);
   EXPECT_EQ(answer->restype(), -5002);
 }
 

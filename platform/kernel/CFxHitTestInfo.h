@@ -20,6 +20,10 @@ class CFxHitTestInfo
 {
 public:
   virtual ~CFxHitTestInfo() = default;
+  // The event is one of the mouse's (a press, release, double click or move), or a key's.
+  // The program's own events (input begins, input ends, a setting changed) are neither.
+  virtual bool IsMouseEvent() const { return false; }
+  virtual bool IsKeyEvent() const { return false; }
   virtual bool GetSkipKeyboardInput() const = 0;
   virtual bool IsCursorDisabled() const = 0;
 

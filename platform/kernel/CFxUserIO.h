@@ -13,15 +13,20 @@
 #include <QStringList>
 #include <vector>
 #include "CFxKeywordArray.h"
+#include "CFxString.h"
+#include "OdCodePage.h"
+#include "OdGeMatrix3d.h"
+#include "OdResBuf.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxZoomScale.h"
 #include "OdDbEntity.h"
 #include "OdDbUserIO.h"
 
+class CFxEdInputTracker;
 class CFxKeywordsResolver;
 class CFxSelectionSet;
 class CFxTracker;
-class OdResBuf;
+class OdGePlanarEnt;
 
 class CFxUserIO : public OdDbUserIO
 {
@@ -63,12 +68,22 @@ public:
   virtual bool IsPolygonSelectionPrompt() const { return false; }
   virtual int GetPromptInitFlags() const { return 0; }
 
-  virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) = 0;
-  virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) = 0;
+  // The typed-value prompts. The caller's tracker (may be null) follows the cursor while the
+  // prompt waits, and the extra trackers (may be null) draw meanwhile; a click answers none of
+  // them.
+  virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result,
+                        CFxEdInputTracker* tracker = nullptr,
+                        const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
+  virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result,
+                         CFxEdInputTracker* tracker = nullptr,
+                         const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   virtual int GetReal(const QString& prompt, const double* defaultValue, double& value,
-                      const double* range = nullptr, const QString& invalidMessage = QString()) = 0;
+                      const double* range = nullptr, const QString& invalidMessage = QString(),
+                      CFxEdInputTracker* tracker = nullptr,
+                      const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   virtual int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
-                         const QString& invalidMessage = QString()) = 0;
+                         const QString& invalidMessage = QString(), CFxEdInputTracker* tracker = nullptr,
+                         const std::vector<CFxTracker*>* extraTrackers = nullptr) = 0;
   // A point; with a base point a rubber line runs from it and LASTPOINT is the base meanwhile.
   virtual int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
                        OdGePoint3d& point, const QString& invalidMessage = QString()) = 0;
@@ -83,6 +98,60 @@ public:
   // Radians counter-clockwise from the X axis, whatever ANGBASE and ANGDIR.
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
+  // An angle measured in a plane (null: the current coordinate system's XY plane), from the
+  // plane's X axis about its normal; the default and the answer are angles in the world XY
+  // plane. -5001 for a plane whose axes are parallel, and where the input cannot ask.
+  virtual int GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                             double& angle, const OdGePlanarEnt* plane = nullptr,
+                             const QString& invalidMessage = QString())
+  {
+    (void)prompt, (void)defaultValue, (void)base, (void)angle, (void)plane, (void)invalidMessage;
+    return -5001;
+  }
+
+  // ---- File names and raw input.
+  // One file name, on the command line or through the file dialog (useDialog, which "~" typed on
+  // the command line turns on). The dialog request (result code, parent, kind, caption, default
+  // extension, filter, initial file, filter index, extra text, flags) goes to the dialog as it
+  // is. 5100 a name in result; -5005 an empty answer without default, or a keyword
+  // (GetLastInputText); -5002 cancelled; -5001 without result, or where the input cannot ask;
+  // otherwise the dialog's status.
+  virtual int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                          CFxString* result, void* parent, int type, const CFxString& caption,
+                          const CFxString& defaultExtension, const CFxString& filter,
+                          const CFxString& initialFile, int* filterIndex, CFxString* extra, int flags,
+                          void* unused = nullptr)
+  {
+    (void)useDialog, (void)prompt, (void)defaultName, (void)dialogResult, (void)result, (void)parent, (void)type,
+        (void)caption, (void)defaultExtension, (void)filter, (void)initialFile, (void)filterIndex, (void)extra,
+        (void)flags, (void)unused;
+    return -5001;
+  }
+  // One or more names appended to results (a name already in it is not added twice); on the
+  // command line the CODEPAGE option chooses the code page the files are read with (*codePage
+  // then points to it). Statuses as GetFileName.
+  virtual int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                           std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
+                           const CFxString& defaultExtension, const CFxString& filter,
+                           const CFxString& initialFile, int* filterIndex, CFxString* extra, int flags,
+                           OdCodePageId** codePage)
+  {
+    (void)useDialog, (void)prompt, (void)defaultName, (void)dialogResult, (void)results, (void)parent,
+        (void)type, (void)caption, (void)defaultExtension, (void)filter, (void)initialFile, (void)filterIndex,
+        (void)extra, (void)flags, (void)codePage;
+    return -5001;
+  }
+  // One answer of any kind, handed back untouched: a queued token or what the user types or
+  // clicks, without prompt text, echo, keywords, input modifiers or checks. acceptPress: a press
+  // of the mouse button answers; allowSpaces: a blank belongs to a typed answer. The answer is
+  // a text (5005), a point (5009), a number, or a status (-5002 cancelled, -5001 failed, also
+  // where the input cannot ask).
+  virtual void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
+                           const std::vector<CFxTracker*>* trackers = nullptr)
+  {
+    (void)acceptPress, (void)allowSpaces, (void)tracker, (void)trackers;
+    answer = OdResBuf::newRb(-5001);
+  }
 
   // The engine's getPoint with kInpThrowEmpty, but an empty answer (Enter), which ends the
   // questions of many commands, returns false instead of raising OdEdEmptyInput. Keywords,
@@ -109,7 +178,7 @@ public:
   // A message box's question: as the system services' dialog, or without dialog on the command
   // line, the buttons of the type's low four bits being the prompt's keywords (0 OK; 1 OK,
   // Cancel; 2 Abort, Retry, Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; 9 Save,
-  // Discard, Cancel; any other none). -5005 with the button as the last input ("_OK", "_Yes",
+  // Discard, Cancel; any other OK alone, in both forms). -5005 with the button as the last input ("_OK", "_Yes",
   // "_Save", ... spelled alike in both forms; empty for an empty answer on the command line),
   // -5002 for Cancel, -5001 for a dialog answer that is no button and where the input cannot
   // ask.
@@ -180,10 +249,22 @@ public:
   // as the set's only member, the point picked (world), the transform from that entity's block
   // to the world and the block references it lies in, the outermost first; -5001 nothing at the
   // point given, -5002 cancelled, -5005 a keyword. An input that cannot pick refuses with -5001.
-  virtual int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
-                                 OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
+  int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
+                         OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
   {
-    (void)prompt, (void)set, (void)point, (void)pickFlags, (void)matrix, (void)containers;
+    return GetNestedEntity(prompt, set, nullptr, point, pickFlags != 0, matrix, containers, 0, 0, nullptr);
+  }
+  // The nested pick in its full form: only entities the filter (a chain of DXF pairs, may be
+  // null) lets through; the keyword flags start the pick as GetEntity's do (none: a single
+  // pick, at the point given when pointGiven); the set's remove flags are the given ones while
+  // the prompt waits; the trackers (may be null) draw meanwhile. Statuses as above.
+  virtual int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, const OdResBuf* filter,
+                              OdGePoint3d& point, bool pointGiven, OdGeMatrix3d& matrix,
+                              std::vector<OdDbObjectId>& containers, int keywordFlags, int removeFlags,
+                              std::vector<CFxTracker*>* trackers)
+  {
+    (void)prompt, (void)set, (void)filter, (void)point, (void)pointGiven, (void)matrix, (void)containers,
+        (void)keywordFlags, (void)removeFlags, (void)trackers;
     return -5001;
   }
 

@@ -16,6 +16,8 @@ void CFxHitTestInfoImpl::SetEvent(const QEvent& event, CFxDocument* document, bo
   m_gestureOffset = QPointF();
   m_gestureScale = 1.0;
   m_cancelKey = false;
+  m_mouseEvent = false;
+  m_keyEvent = false;
   m_continuous = continuous;
   if (!document)
     if (const auto* own = dynamic_cast<const CFxCustomEvent*>(&event))
@@ -27,6 +29,7 @@ void CFxHitTestInfoImpl::SetEvent(const QEvent& event, CFxDocument* document, bo
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       const auto& mouse = static_cast<const QMouseEvent&>(event);
+      m_mouseEvent = true;
       if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)
         m_pressed = mouse.button();
       if (event.type() == QEvent::MouseButtonRelease)
@@ -58,6 +61,7 @@ void CFxHitTestInfoImpl::SetEvent(const QEvent& event, CFxDocument* document, bo
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       const auto& key = static_cast<const QKeyEvent&>(event);
+      m_keyEvent = true;
       m_modifiers = key.modifiers();
       m_cancelKey = event.type() == QEvent::KeyPress && key.key() == Qt::Key_Escape;
       break;

@@ -44,6 +44,8 @@ public:
   }
   void ClearDrop() { SetDrop(nullptr, {}, QString(), OdGePoint3d()); }
 
+  bool IsMouseEvent() const override { return m_mouseEvent; }
+  bool IsKeyEvent() const override { return m_keyEvent; }
   bool IsButtonPressed(Qt::MouseButton button) const override { return (m_pressed & button) != 0; }
   bool IsButtonReleased(Qt::MouseButton button) const override { return (m_released & button) != 0; }
   bool IsButtonHeld(Qt::MouseButton button) const override { return (m_held & button) != 0; }
@@ -67,6 +69,8 @@ private:
   bool m_skipKeyboardInput = false;
   int m_cursorDisableCount = 0;
 
+  bool m_mouseEvent = false;
+  bool m_keyEvent = false;
   Qt::MouseButtons m_pressed;
   Qt::MouseButtons m_released;
   Qt::MouseButtons m_held;
