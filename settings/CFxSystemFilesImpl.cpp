@@ -362,6 +362,8 @@ void CFxSystemFilesImpl::BuildDefaults()
             }
         }
     }
+    // The installation's help folder is there for the help files put into it later.
+    QDir().mkpath(helpFolder);
 
     step();
 

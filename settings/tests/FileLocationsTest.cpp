@@ -144,6 +144,7 @@ TEST(FileLocations, DefaultsFillTheUserFoldersOnceAndLeaveUrlsAlone)
     EXPECT_EQ(files.GetTextEditor().toQString(), QStringLiteral("Internal"));
     EXPECT_FALSE(files.GetAutoSavePath().isEmpty());
     EXPECT_EQ(files.LanguageMap(CFxSystemFilesImpl::k_help_file).size(), 1u); // no help files: language 0 only
+    EXPECT_TRUE(QFileInfo(sandbox.dir.filePath(QStringLiteral("Help"))).isDir()) << "the help folder was not made";
 }
 
 // The temporary and automatic-save folders are the user's own: never the shared temporary folder
