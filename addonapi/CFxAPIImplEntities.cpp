@@ -198,6 +198,14 @@ int CFxAPIImpl::ModifyEntityW(const kvt_resbufW* chain)
     // A name with no data after it changes nothing: no success is reported for it.
     if (object.isNull() || !chain->next)
       return kFailed;
+    // The kind (group 0) is what the entity is: a list that names another kind asks for a
+    // change no entity can make, and is refused rather than answered with success.
+    for (const kvt_resbufW* item = chain->next; item; item = item->next)
+      if (item->restype == 0) {
+        const QString kind = item->value.string ? KVTText::FromW(item->value.string) : QString();
+        if (kind.compare(object->isA()->dxfName().qstr(), Qt::CaseInsensitive) != 0)
+          return kFailed;
+      }
     return EntityMaker().ApplyList(chain->next, object, false);
   } catch (const OdError&) {
     return kFailed;

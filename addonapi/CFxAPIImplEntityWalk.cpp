@@ -10,6 +10,7 @@
 #include "KVTText.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbDatabaseEdits.h"
 #include "OdDbEntity.h"
 #include "OdDbHandle.h"
 #include "OdDbSequenceEnd.h"
@@ -277,6 +278,9 @@ int CFxAPIImpl::DeleteEntity(const uint32_t* entity)
   try {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
     if (object.isNull())
+      return kFailed;
+    // Restored, an entity that uses a record deleted since would name what the drawing lacks.
+    if (object->isErased() && !odDbErasedNameOf(object.get()).isNull())
       return kFailed;
     return object->erase(!object->isErased()) == eOk ? kOk : kFailed;
   } catch (const OdError&) {

@@ -90,6 +90,7 @@ int CKVTSelectionSets::Release(CFxSelectionSet* set)
   m_sets.erase(it);
   m_registrations.erase(set);
   m_order.erase(std::remove(m_order.begin(), m_order.end(), set), m_order.end());
+  ++m_departures;
   Delete(set);
   return kOk;
 }
@@ -109,6 +110,7 @@ void CKVTSelectionSets::FreeAll()
 {
   std::map<CFxSelectionSet*, int> sets;
   sets.swap(m_sets);
+  m_departures += sets.size();
   m_order.clear();
   m_registrations.clear();
   for (auto& [set, count] : sets) {

@@ -33,6 +33,9 @@ public:
   int RemoveEntityFromAll(const std::uint32_t* entityName);
 
   int Count() const { return int(m_sets.size()); }
+  // How many sets have left the registry so far (released by their last holder, or freed with
+  // the others): a holder of many sets asks again which of them are live only when it grew.
+  std::uint64_t Departures() const { return m_departures; }
   // The registered sets in the order they were registered, from 0; null past the end.
   CFxSelectionSet* At(int index) const
   {
@@ -57,6 +60,7 @@ private:
   std::map<CFxSelectionSet*, int> m_sets;
   std::map<const CFxSelectionSet*, std::uint64_t> m_registrations;
   std::uint64_t m_lastRegistration = 0;
+  std::uint64_t m_departures = 0;
   std::vector<CFxSelectionSet*> m_order;
   std::map<CFxSelectionSet*, int> m_pins;     // pin counts
   std::vector<CFxSelectionSet*> m_unlisted;   // pinned sets that left the registry

@@ -50,7 +50,58 @@ QString productName(CFxSystemServices& services)
   return host ? host->GetProductName().qstr() : QCoreApplication::applicationName();
 }
 
+// Saves the drawing under its recovery name through its own save, leaving its file as it is.
+bool saveAs(CFxDatabase& database, const CFxFileData& own, const QString& recovery, bool neverSaved)
+{
+  std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString()));
+  target->CopyFrom(own);
+  target->SetPath(CFxString(recovery));
+  target->SetReadOnly(false);
+  if (neverSaved) {
+    target->SetFileType(CFxFileData::kDxf);
+    target->SetDwgVersion(OdDb::vAC24);
+  }
+  if (!database.Save(target.get(), true))
+    return false;
+  // The drawing now belongs to its recovery file; the program ends without closing it, so it
+  // leaves no lock beside the file.
+  database.SetFileLocked(false);
+  return true;
+}
+
 } // namespace
+
+CFxCrashTimeSave::Outcome CFxCrashTimeSave::SaveChanged(const QString& why)
+{
+  Outcome outcome;
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  const unsigned short count = documents ? documents->GetDocumentCount() : 0;
+  for (unsigned short index = 0; index < count; ++index) {
+    CFxDocument* document = documents->GetDocument(index);
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    CFxFileData* own = database ? database->GetFileData() : nullptr;
+    if (!database || !own || database->GetDBMOD() == 0)
+      continue;
+    const bool neverSaved = !database->IsTitled();
+    const QString drawing = own->GetPath().toQString();
+    const QString recovery = CFxRecoveryFileName::Build(own->GetPath().toQString(), neverSaved,
+                                                        drawingFolders(m_services), QDate::currentDate());
+    if (saveAs(*database, *own, recovery, neverSaved)) {
+      outcome.saved << recovery;
+      CFxErrorStream::WriteLine(QCoreApplication::translate("CFxSystemServicesImpl", "%1: the changes to %2 were saved in %3.")
+                                    .arg(why, QDir::toNativeSeparators(drawing), QDir::toNativeSeparators(recovery)));
+    } else {
+      outcome.failed << recovery;
+      CFxErrorStream::WriteLine(QCoreApplication::translate("CFxSystemServicesImpl",
+                                                            "%1: the changes to %2 could not be saved in %3.")
+                                    .arg(why, QDir::toNativeSeparators(drawing), QDir::toNativeSeparators(recovery)));
+    }
+  }
+  if (outcome.saved.isEmpty() && outcome.failed.isEmpty())
+    CFxErrorStream::WriteLine(QCoreApplication::translate("CFxSystemServicesImpl", "%1: no drawing had unsaved changes.")
+                                  .arg(why));
+  return outcome;
+}
 
 bool CFxCrashTimeSave::NoOneToAnswer(bool batch)
 {
@@ -95,22 +146,10 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
                                  .arg(recovery);
     if (!m_unattended && m_services.MessageBox(CFxString(question), title, MB_YESNO | MB_ICONERROR) != IDYES)
       continue;
-    std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString()));
-    target->CopyFrom(*own);
-    target->SetPath(CFxString(recovery));
-    target->SetReadOnly(false);
-    if (neverSaved) {
-      target->SetFileType(CFxFileData::kDxf);
-      target->SetDwgVersion(OdDb::vAC24);
-    }
-    if (database->Save(target.get(), true)) {
+    if (saveAs(*database, *own, recovery, neverSaved))
       outcome.saved << recovery;
-      // The drawing now belongs to its recovery file; the program ends without closing it, so
-      // it leaves no lock beside the file.
-      database->SetFileLocked(false);
-    } else {
+    else
       outcome.failed << recovery;
-    }
   }
   if (outcome.saved.isEmpty() && outcome.failed.isEmpty())
     return outcome;

@@ -30,6 +30,10 @@ public:
   Outcome RunOnce();
   // Asks and saves, whatever ran before.
   Outcome Run();
+  // The program ends without asking anyone (the desktop's logout): each drawing with unsaved
+  // changes is saved under its recovery name, and a line of the error stream tells, after why,
+  // what was saved where, or could not be.
+  Outcome SaveChanged(const QString& why);
 
 private:
   CFxSystemServices& m_services;

@@ -21,6 +21,9 @@
 #include "CFxPowerNotifications.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
+#include "CFxCrashTimeSave.h"
+#include "CFxEndSignals.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxErrorStream.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
@@ -248,6 +251,8 @@ int main(int argc, char** argv)
     modules->Release();
 
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
+    // Kept to the end of the shutdown: a second signal meanwhile waits in its pipe.
+    auto endSignals = std::make_unique<CFxEndSignals>();
     const bool earlyEnd = services.IsExiting();
     if (!earlyEnd) {
         {
@@ -326,6 +331,31 @@ int main(int argc, char** argv)
             }, Qt::QueuedConnection);
             // The update check: contacts the feed the profile configures, if any.
             GetFxAutoUpdateManager()->StartAppCast(-1);
+            // The drawings a signal's end saved last time are told beside the first drawing.
+            const QStringList recovered = CFxEndSignals::TakeRecord();
+            if (!recovered.isEmpty())
+                CFxProfileLoadReport::Report(
+                    QCoreApplication::translate("CFxSystemServicesImpl",
+                                                "The last run was ended by the desktop with unsaved changes, which "
+                                                "were saved in:\n%1")
+                        .arg(QDir::toNativeSeparators(recovered.join(QLatin1Char('\n')))));
+            // Logout (SIGTERM), a closed terminal (SIGHUP) and Ctrl+C (SIGINT) end the program as
+            // QUIT does, asking nothing: each drawing with unsaved changes goes to its recovery
+            // file, as at a crash, and the log says where; the profile, the customisation and the
+            // drawings' locks are then dealt with by the end below.
+            endSignals->Install([&services](int signal) {
+                if (services.IsExiting())
+                    return;
+                const QString why = QCoreApplication::translate("CFxSystemServicesImpl", "Ending at %1")
+                                        .arg(CFxEndSignals::SignalName(signal));
+                const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(services, true).SaveChanged(why);
+                if (!CFxEndSignals::Record(outcome.saved))
+                    CFxErrorStream::WriteLine(QCoreApplication::translate("CFxSystemServicesImpl",
+                                                                          "%1: the list of recovery files could not be "
+                                                                          "kept for the next start.")
+                                                  .arg(why));
+                services.Exit(0);
+            });
             result = QApplication::exec();
             if (crashManager)
                 crashManager->Uninstall();
@@ -348,6 +378,7 @@ int main(int argc, char** argv)
     fonts->Wait();
 
     CFxAppDataManager::destroyInstance();
+    endSignals.reset();
     splash.reset();
     sessionBus.reset();
     app.reset();

@@ -10,6 +10,8 @@
 #include "CFxDocument.h"
 #include "CFxDrawingView.h"
 #include "CFxExport.h"
+#include "CFxUserIO.h"
+#include "CFxWriteTarget.h"
 #include "OdDb.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntityCopy.h"
@@ -59,8 +61,12 @@ void CFxAcadDocument::WriteBlock(OdDbDatabase* source, const std::vector<OdDbObj
     CFxAutomationError::Throw(CFxAutomationError::kFailed,
                               tr("The entities were not written to %1: %2").arg(fileName, e.description().qstr()));
   }
-  // A file already there keeps its content unless the whole new drawing reached the disk.
-  QSaveFile file(fileName);
+  // A file already there keeps its content unless the whole new drawing reached the disk; what
+  // is no regular file is refused as a save refuses it.
+  QString path, reason;
+  if (!CFxWriteTarget::Resolve(fileName, path, reason))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The entities were not written: %1").arg(reason));
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     CFxAutomationError::Throw(CFxAutomationError::kFailed,
                               tr("The entities were not written to %1: %2").arg(fileName, file.errorString()));
@@ -119,7 +125,7 @@ void CFxAcadDocument::DefineExchange()
   });
 
   On("Import", [this](CFxAutomationCall& call) {
-    Attached();
+    CFxDocument* document = Attached();
     const QString fileName = call.in.value(0).toString();
     VARIANT at;
     HRESULT hr = CFxDBusValue::FromDBus(call.in.value(1), at);
@@ -139,6 +145,13 @@ void CFxAcadDocument::DefineExchange()
     int leftOut = 0;
     if (!CFxImport::Import(info, &error, &leftOut))
       CFxAutomationError::Throw(CFxAutomationError::kFailed, error);
+    // What the scale could not be applied to is not in the drawing: the user is told how much.
+    if (leftOut > 0)
+      if (CFxUserIO* io = document->GetFxUserIO())
+        io->Write(QLatin1Char('\n') +
+                  QCoreApplication::translate("CFxAcadDocument", "%n entities of %1 were left out of the import: they "
+                                                                 "cannot be scaled.", nullptr, leftOut)
+                      .arg(fileName));
     call.out << QString();
   });
 }

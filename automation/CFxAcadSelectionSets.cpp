@@ -335,14 +335,19 @@ HRESULT CFxAcadSelectionSet::BuildFilterList(const VARIANT& filterTypeArg, const
   if (!(filterData.vt & VT_ARRAY) || !filterType.parray || !filterData.parray ||
       SafeArrayGetDim(filterType.parray) != 1 || SafeArrayGetDim(filterData.parray) != 1)
     return E_INVALIDARG;
-  std::int32_t lower = 0, upper = -1, typeLower = 0;
+  std::int32_t lower = 0, upper = -1, typeLower = 0, typeUpper = -1;
   HRESULT hr = SafeArrayGetLBound(filterData.parray, 1, &lower);
   if (SUCCEEDED(hr))
     hr = SafeArrayGetUBound(filterData.parray, 1, &upper);
   if (SUCCEEDED(hr))
     hr = SafeArrayGetLBound(filterType.parray, 1, &typeLower);
+  if (SUCCEEDED(hr))
+    hr = SafeArrayGetUBound(filterType.parray, 1, &typeUpper);
   if (FAILED(hr))
     return hr;
+  // A code without its value, or a value without its code, is no filter.
+  if (std::int64_t(upper) - lower != std::int64_t(typeUpper) - typeLower)
+    return E_INVALIDARG;
   if (std::int64_t(upper) - lower + 1 > CFxSelectionFilter::kMaxPairs)
     return E_INVALIDARG;
   for (std::int32_t i = lower; i <= upper; ++i) {
@@ -659,7 +664,11 @@ CFxAcadSelectionSets::CFxAcadSelectionSets(CFxDBusServer* server)
   Property("Application", [] { return CFxAcadApplication::PathOf(CFxAcadApplication::GetAcadApplicationObject()); });
   On("Add", [this, answer](CFxAutomationCall& call) {
     CFxAcadSelectionSet* made = nullptr;
-    answer(Add(call.in.value(0).toString(), &made), "Add");
+    QString why;
+    const HRESULT hr = Add(call.in.value(0).toString(), &made, &why);
+    if (!why.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, why);
+    answer(hr, "Add");
     call.out << CFxAcadApplication::PathOf(made);
   });
   On("Item", [this, answer](CFxAutomationCall& call) {
@@ -683,6 +692,7 @@ CFxAcadSelectionSets::~CFxAcadSelectionSets() = default;
 void CFxAcadSelectionSets::SetDocument(CFxDocument* document)
 {
   m_document = document;
+  m_looked = nullptr;
   for (auto& wrapper : m_wrappers)
     wrapper->SetDocument(document);
 }
@@ -695,15 +705,25 @@ CKVTSelectionSets* CFxAcadSelectionSets::Registry() const
 void CFxAcadSelectionSets::DropGone()
 {
   // Without a drawing no registration can be asked for: the wrappers wait for the next one.
-  if (!Registry())
+  CKVTSelectionSets* registry = Registry();
+  if (!registry || (registry == m_looked && registry->Departures() == m_lookedDepartures))
     return;
   // A wrapper of this collection whose set is not live is over for good: its registration
   // number is never given again. One that runs a selection on screen is not used after the
   // set went (see CFxAcadSelectionSet::SelectOnScreen).
-  std::erase_if(m_wrappers, [](const std::unique_ptr<CFxAcadSelectionSet>& wrapper) { return !wrapper->Set(); });
+  std::erase_if(m_wrappers, [this](const std::unique_ptr<CFxAcadSelectionSet>& wrapper) {
+    if (wrapper->Set())
+      return false;
+    const auto named = m_named.constFind(wrapper->Name().toQString().toCaseFolded());
+    if (named != m_named.constEnd() && named.value() == wrapper.get())
+      m_named.erase(named);
+    return true;
+  });
+  m_looked = registry;
+  m_lookedDepartures = registry->Departures();
 }
 
-HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** made)
+HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** made, QString* why)
 {
   if (!made)
     return E_INVALIDARG;
@@ -712,12 +732,25 @@ HRESULT CFxAcadSelectionSets::Add(const QString& name, CFxAcadSelectionSet** mad
   if (!m_document || !registry)
     return E_FAIL;
   DropGone();
+  const auto refuse = [why](const QString& reason) {
+    if (why)
+      *why = reason;
+    return E_INVALIDARG;
+  };
+  if (name.isEmpty())
+    return refuse(tr("A selection set needs a name."));
+  if (name.size() > kMaxName)
+    return refuse(tr("A selection set's name has at most %1 characters, not %2.").arg(kMaxName).arg(name.size()));
+  const QString key = name.toCaseFolded();
+  if (const CFxAcadSelectionSet* same = m_named.value(key); same && same->Set())
+    return refuse(tr("The drawing has a selection set named \"%1\" already.").arg(same->Name().toQString()));
   CFxSelectionSet* set = m_document->CreateSelectionSet(true, false);
   if (!set)
     return E_FAIL;
   registry->Add(set);
   m_wrappers.push_back(std::make_unique<CFxAcadSelectionSet>(Server(), m_document, set, CFxString(name), true));
   *made = m_wrappers.back().get();
+  m_named.insert(key, *made);
   return S_OK;
 }
 

@@ -12,6 +12,8 @@
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
+#include <QHash>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,8 +101,12 @@ public:
 
   // The drawing; every wrapper made follows it.
   void SetDocument(CFxDocument* document);
-  // A new empty set of the drawing, registered and named (names need not differ).
-  HRESULT Add(const QString& name, CFxAcadSelectionSet** made);
+  // The most characters a set's name has.
+  static constexpr int kMaxName = 2048;
+  // A new empty set of the drawing, registered and named. E_INVALIDARG, with the reason in why
+  // (translated), for an empty name, one of more than kMaxName characters, or the name of a
+  // live set of this collection (compared without regard to case).
+  HRESULT Add(const QString& name, CFxAcadSelectionSet** made, QString* why = nullptr);
   HRESULT Count(int* count) const;
   // The registered set at the position (registration order); its wrapper, made when first
   // asked for a set an add-on made.
@@ -113,7 +119,8 @@ public:
 private:
   CKVTSelectionSets* Registry() const;
   // Drops the wrappers whose set's registration is over (deleted, freed by its add-ons or with
-  // the others): their objects leave the bus.
+  // the others): their objects leave the bus. It looks only when sets have left the registry
+  // since it last looked, so that an Add takes the same time however many sets there are.
   void DropGone();
 
   CFxDocument* m_document = nullptr;
@@ -121,4 +128,9 @@ private:
   // List drops it (its path then names no object), so a client that adds and deletes sets
   // leaves nothing behind; a set made later at its address gets a wrapper and a path of its own.
   std::vector<std::unique_ptr<CFxAcadSelectionSet>> m_wrappers;
+  // The wrappers Add made, by their case-folded names.
+  QHash<QString, CFxAcadSelectionSet*> m_named;
+  // The registry DropGone last looked at, and how many sets had left it then.
+  const CKVTSelectionSets* m_looked = nullptr;
+  std::uint64_t m_lookedDepartures = 0;
 };

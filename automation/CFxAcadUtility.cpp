@@ -2,6 +2,7 @@
 
 #include "CFxAcadDocument.h"
 #include "CFxAutomationValues.h"
+#include "CFxCommandFiber.h"
 #include "CFxDBusValue.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -74,6 +75,41 @@ OdGeMatrix3d translation(double x, double y, double z)
   return m;
 }
 
+// A prompt member's handler, run on a fiber of its own as SendCommand runs a command: a prompt
+// that waits for the user parks that run instead of nesting an event loop, so each call is
+// answered when its own prompt is, whatever prompts of later calls (on other drawings) still
+// wait. The handler works on its own copy of the call; its failures answer the call as the
+// server would have.
+CFxAutomationObject::Handler answeredOnItsOwn(const char* member, CFxAutomationObject::Handler handler)
+{
+  return [member, handler](CFxAutomationCall& call) {
+    CFxAutomationCall::Answer answer = call.Later ? call.Later() : CFxAutomationCall::Answer();
+    if (!answer) {
+      handler(call);
+      return;
+    }
+    auto own = std::make_shared<CFxAutomationCall>(call);
+    own->Later = nullptr;
+    CFxCommandFiber::Detach(
+        [own, handler, answer, member] {
+          try {
+            handler(*own);
+            answer(own->out, QString(), QString());
+          } catch (const CFxAutomationError& error) {
+            answer({}, error.name, error.text);
+          } catch (const OdError& error) {
+            answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                   tr("%1 failed: %2").arg(QLatin1String(member), error.description().qstr()));
+          } catch (const std::exception& error) {
+            answer({}, QString::fromLatin1(CFxAutomationError::kFailed),
+                   tr("%1 failed: %2").arg(QLatin1String(member), QString::fromLocal8Bit(error.what())));
+          }
+          return OdResBufPtr();
+        },
+        [](const OdResBufPtr&) {});
+  };
+}
+
 // Both results are given on the bus: a value, or an empty one when there is none.
 QVariant busValue(const VARIANT& v)
 {
@@ -137,43 +173,43 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
   });
 
   // The input members: (Answered, value).
-  On("GetInteger", [this, answer, variant](CFxAutomationCall& call) {
+  On("GetInteger", answeredOnItsOwn("GetInteger", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder prompt;
     variant(call.in.value(0), prompt, "Prompt");
     int value = 0;
     const HRESULT hr = GetInteger(prompt, &value);
     answer(hr, "GetInteger");
     call.out << (hr == S_OK) << (hr == S_OK ? value : 0);
-  });
-  On("GetReal", [this, answer, variant](CFxAutomationCall& call) {
+  }));
+  On("GetReal", answeredOnItsOwn("GetReal", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder prompt;
     variant(call.in.value(0), prompt, "Prompt");
     double value = 0;
     const HRESULT hr = GetReal(prompt, &value);
     answer(hr, "GetReal");
     call.out << (hr == S_OK) << (hr == S_OK ? value : 0.0);
-  });
+  }));
   On("GetInput", [this, answer](CFxAutomationCall& call) {
     QString value;
     answer(GetInput(&value), "GetInput");
     call.out << value;
   });
-  On("GetKeyword", [this, answer, variant](CFxAutomationCall& call) {
+  On("GetKeyword", answeredOnItsOwn("GetKeyword", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder prompt;
     variant(call.in.value(0), prompt, "Prompt");
     QString value;
     const HRESULT hr = GetKeyword(prompt, &value);
     answer(hr, "GetKeyword");
     call.out << (hr == S_OK) << (hr == S_OK ? value : QString());
-  });
-  On("GetString", [this, answer, variant](CFxAutomationCall& call) {
+  }));
+  On("GetString", answeredOnItsOwn("GetString", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder prompt;
     variant(call.in.value(1), prompt, "Prompt");
     QString value;
     const HRESULT hr = GetString(call.in.value(0).toInt(), prompt, &value);
     answer(hr, "GetString");
     call.out << (hr == S_OK) << (hr == S_OK ? value : QString());
-  });
+  }));
   using RealPrompt = HRESULT (CFxAcadUtility::*)(const VARIANT&, const VARIANT&, double*) const;
   const struct { const char* name; RealPrompt member; } reals[] = {
     { "GetAngle", &CFxAcadUtility::GetAngle },
@@ -181,7 +217,7 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
     { "GetDistance", &CFxAcadUtility::GetDistance },
   };
   for (const auto& r : reals) {
-    On(r.name, [this, answer, variant, r](CFxAutomationCall& call) {
+    On(r.name, answeredOnItsOwn(r.name, [this, answer, variant, r](CFxAutomationCall& call) {
       Values::Holder base, prompt;
       variant(call.in.value(0), base, "Point");
       variant(call.in.value(1), prompt, "Prompt");
@@ -189,7 +225,7 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
       const HRESULT hr = (this->*r.member)(base, prompt, &value);
       answer(hr, r.name);
       call.out << (hr == S_OK) << (hr == S_OK ? value : 0.0);
-    });
+    }));
   }
   using PointPrompt = HRESULT (CFxAcadUtility::*)(const VARIANT&, const VARIANT&, VARIANT*) const;
   const struct { const char* name; PointPrompt member; } points[] = {
@@ -197,14 +233,14 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
     { "GetCorner", &CFxAcadUtility::GetCorner },
   };
   for (const auto& p : points) {
-    On(p.name, [this, answer, variant, p](CFxAutomationCall& call) {
+    On(p.name, answeredOnItsOwn(p.name, [this, answer, variant, p](CFxAutomationCall& call) {
       Values::Holder base, prompt, point;
       variant(call.in.value(0), base, "Point");
       variant(call.in.value(1), prompt, "Prompt");
       const HRESULT hr = (this->*p.member)(base, prompt, &point);
       answer(hr, p.name);
       call.out << (hr == S_OK) << busValue(point);
-    });
+    }));
   }
   On("AngleFromXAxis", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder start, end;
@@ -253,20 +289,23 @@ CFxAcadUtility::CFxAcadUtility(CFxDBusServer* server) : CFxAutomationObject(serv
     }
     call.out << busValue(result);
   });
-  On("GetEntity", [this, answer, variant](CFxAutomationCall& call) {
+  On("GetEntity", answeredOnItsOwn("GetEntity", [this, answer, variant](CFxAutomationCall& call) {
     Values::Holder prompt, picked;
     variant(call.in.value(0), prompt, "Prompt");
     QString handle;
+    // This object goes with its drawing's wrapper, which may close while the prompt waits: what
+    // follows the prompt looks at the drawing kept here, not at this object.
+    const OdSmartPtr<CFxDocument> document(m_document);
     const HRESULT hr = GetEntity(&handle, &picked, prompt);
     answer(hr, "GetEntity");
     // The picked entity as an object ("/" when nothing was picked).
     QVariant object = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
-    CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
     if (hr == S_OK && db)
-      if (CFxAcadDocument* wrapper = CFxAcadDocument::WrapperOf(m_document))
+      if (CFxAcadDocument* wrapper = CFxAcadDocument::WrapperOf(document.get()))
         object = wrapper->ObjectPath(CFxAcadDocument::IdOfHandle(db, handle, "GetEntity"));
     call.out << (hr == S_OK) << object << busValue(picked);
-  });
+  }));
   On("Prompt", [this, answer](CFxAutomationCall& call) { answer(Prompt(call.in.value(0).toString()), "Prompt"); });
 
   const QString notOffered = tr("This member is not offered by Vexil.");

@@ -1,5 +1,7 @@
 #include "CFxDrawingFileReplacer.h"
 
+#include "CFxWriteTarget.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,42 +53,10 @@ QString CFxDrawingFileReplacer::backupPath(const QString& savePath)
 CFxDrawingFileReplacer::Result CFxDrawingFileReplacer::writtenPath(const QString& savePath, QString& path)
 {
   Result r;
-  path = savePath;
-  const QString shown = QDir::toNativeSeparators(savePath);
-  struct stat named {};
-  if (::lstat(QFile::encodeName(savePath).constData(), &named) != 0) {
-    // A new name (or one in a folder that is not there, which the write will report).
-    r.ok = true;
-    return r;
-  }
-  if (S_ISLNK(named.st_mode)) {
-    const QString target = QFileInfo(savePath).canonicalFilePath();
-    if (target.isEmpty()) {
-      r.message = tr("The drawing was not saved: %1 is a link to nothing.").arg(shown);
-      return r;
-    }
-    path = target;
-  }
-  struct stat found {};
-  if (::stat(QFile::encodeName(path).constData(), &found) != 0 || !S_ISREG(found.st_mode)) {
-    if (S_ISDIR(found.st_mode))
-      r.message = tr("The drawing was not saved: %1 is a folder.").arg(shown);
-    else if (S_ISFIFO(found.st_mode))
-      r.message = tr("The drawing was not saved: %1 is a FIFO, not a file.").arg(shown);
-    else if (S_ISCHR(found.st_mode) || S_ISBLK(found.st_mode))
-      r.message = tr("The drawing was not saved: %1 is a device, not a file.").arg(shown);
-    else
-      r.message = tr("The drawing was not saved: %1 is not a regular file.").arg(shown);
-    path = savePath;
-    return r;
-  }
-  // A file no one may write keeps that way, even for a user the system lets write it anyway.
-  if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
-    r.message = tr("The drawing was not saved: %1 is read-only.").arg(shown);
-    path = savePath;
-    return r;
-  }
-  r.ok = true;
+  QString reason;
+  r.ok = CFxWriteTarget::Resolve(savePath, path, reason);
+  if (!r.ok)
+    r.message = tr("The drawing was not saved: %1").arg(reason);
   return r;
 }
 

@@ -20,11 +20,9 @@ public:
   // The save path's folder, its complete base name and ".bak", in native separators.
   static QString backupPath(const QString& savePath);
 
-  // Where a drawing saved under savePath is written: savePath itself when nothing has that
-  // name yet or it names a regular file that can be written; the file a link leads to, when
-  // that is such a file (the link stays and its file is replaced as any other). Anything else
-  // (a read-only file, a folder, a FIFO, a device, a socket, a link to nothing or to any of
-  // these) is refused before a byte is written: ok false and the message names it.
+  // Where a drawing saved under savePath is written, as CFxWriteTarget::Resolve finds it (the
+  // link stays and its file is replaced as any other); anything else is refused before a byte
+  // is written: ok false and the message names it.
   static Result writtenPath(const QString& savePath, QString& path);
 
   // Called after the temporary file has been written completely.

@@ -2,6 +2,7 @@
 
 #include "CFxAppDataManager.h"
 #include "CFxPrivateFolder.h"
+#include "CFxProfileLoadReport.h"
 
 #include "CFxRegistryVariables.h"
 #include "CFxSettingsImpl.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QFileInfo>
 
 namespace {
@@ -25,13 +28,23 @@ struct KeyInfo {
     bool list;
     GetKind get;
     bool path;
+    bool folder;   // a folder of the user's choice, stored clean
 };
 
 #define FX_SYSFILE_KIND_LIST true
 #define FX_SYSFILE_KIND_TEXT false
-#define FX_SYSFILE_INFO(key, Getter, Setter, Kind, Get, Set, Path) {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0},
+#define FX_SYSFILE_FOLDER_CLEAN true
+#define FX_SYSFILE_FOLDER_SET false
+#define FX_SYSFILE_FOLDER_LIST false
+#define FX_SYSFILE_FOLDER_NONE false
+#define FX_SYSFILE_INFO(key, Getter, Setter, Kind, Get, Set, Path) \
+    {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0, FX_SYSFILE_FOLDER_##Set},
 const KeyInfo kKeys[] = {FX_SYSTEM_FILES(FX_SYSFILE_INFO)};
 #undef FX_SYSFILE_INFO
+
+// The locations whose missing folder the user was told of in this run: each is told once.
+QMutex g_toldMutex;
+QSet<QString> g_told;
 
 const QString kGroup = QStringLiteral("files");
 int g_plotStorageType = 0;
@@ -104,13 +117,32 @@ CFxString CFxSystemFilesImpl::TextGet(Key key) const
     switch (kKeys[key].get) {
     case FOLDER: return FolderGet(stored);
     case LANG: {
-        if (!stored.isEmpty())
-            return stored;
         const auto& map = m_lang[key];
         auto it = map.find(CurrentLanguage());
         if (it == map.end())
             it = map.find(0);
-        return it == map.end() ? QString() : it->second;
+        const QString fallback = it == map.end() ? QString() : it->second;
+        if (stored.isEmpty())
+            return fallback;
+        // A folder the user chose that has gone (an unmounted drive) stays the setting, but the
+        // default serves while it is missing; the command window tells so once a run.
+        if (!kKeys[key].folder || fallback.isEmpty() || FolderExists(stored))
+            return stored;
+        const QString told = QString::fromLatin1(kKeys[key].name) + QLatin1Char('\n') + stored;
+        bool first = false;
+        {
+            QMutexLocker lock(&g_toldMutex);
+            if (!g_told.contains(told)) {
+                g_told.insert(told);
+                first = true;
+            }
+        }
+        if (first)
+            CFxProfileLoadReport::Report(QCoreApplication::translate("CFxSystemFilesImpl",
+                                                                     "The folder %1 set for %2 is missing: %3 is used "
+                                                                     "while it is.")
+                                             .arg(Native(stored), QString::fromLatin1(kKeys[key].name), Native(fallback)));
+        return fallback;
     }
     default: return stored;
     }
@@ -362,6 +394,8 @@ void CFxSystemFilesImpl::BuildDefaults()
             }
         }
     }
+    // The installation's help folder is there for the help files put into it later.
+    QDir().mkpath(helpFolder);
 
     step();
 

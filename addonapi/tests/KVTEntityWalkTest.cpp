@@ -8,14 +8,22 @@
 
 #include "OdDb2dPolyline.h"
 #include "OdDb2dVertex.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
 #include "OdDbSequenceEnd.h"
 
 #include <kvt.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +152,71 @@ TEST_F(EntityWalkTest, DeleteErasesThenRestoresInOneUndoGroup)
   EXPECT_EQ(kvt_CheckEntityName(name), kOk);
   const kvt_name bad = {0x7fffffff, 3};
   EXPECT_EQ(kvt_DeleteEntity(bad), kFailed);
+}
+
+// An entity erased before the layer, line type, text style or block it uses was deleted stays
+// erased: restored, it would name what the drawing no longer has (and the saved file with it).
+// With the record back, it is restored.
+TEST_F(EntityWalkTest, AnEntityWhoseRecordWentSinceItsEraseIsNotRestored)
+{
+  // Makes the record and an entity of model space that uses it; the record's and entity's ids.
+  using Make = std::function<std::pair<OdDbObjectId, OdDbObjectId>()>;
+  const auto record = [](const OdDbObjectId& tableId, OdDbSymbolTableRecordPtr made) {
+    made->setName(OdString(u"Used"));
+    return OdDbSymbolTable::cast(tableId.openObject(OdDb::kForWrite))->add(made);
+  };
+  const auto inModel = [this](OdDbEntityPtr entity) {
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db()->getModelSpaceId().openObject(OdDb::kForWrite));
+    return model->appendOdDbEntity(entity.get());
+  };
+  const struct
+  {
+    const char* kind;
+    Make make;
+  } cases[] = {
+    { "layer",
+      [&] {
+        const OdDbObjectId layer = record(db()->getLayerTableId(), OdDbLayerTableRecord::createObject());
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setLayer(layer);
+        return std::make_pair(layer, inModel(line));
+      } },
+    { "line type",
+      [&] {
+        const OdDbObjectId linetype = record(db()->getLinetypeTableId(), OdDbLinetypeTableRecord::createObject());
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setLinetype(linetype);
+        return std::make_pair(linetype, inModel(line));
+      } },
+    { "text style",
+      [&] {
+        const OdDbObjectId style = record(db()->getTextStyleTableId(), OdDbTextStyleTableRecord::createObject());
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(u"styled"));
+        text->setTextStyle(style);
+        return std::make_pair(style, inModel(text));
+      } },
+    { "block",
+      [&] {
+        const OdDbObjectId block = record(db()->getBlockTableId(), OdDbBlockTableRecord::createObject());
+        OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+        insert->setBlockTableRecord(block);
+        return std::make_pair(block, inModel(insert));
+      } },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const auto [recordId, entityId] = c.make();
+    kvt_name name = {0, 0};
+    nameOf(entityId, name);
+    ASSERT_EQ(kvt_DeleteEntity(name), kOk);
+    ASSERT_EQ(recordId.openObject(OdDb::kForWrite)->erase(true), eOk);
+    EXPECT_EQ(kvt_DeleteEntity(name), kFailed) << "restored, naming a deleted " << c.kind;
+    EXPECT_TRUE(entityId.isErased());
+    ASSERT_EQ(recordId.openObject(OdDb::kForWrite, true)->erase(false), eOk);
+    EXPECT_EQ(kvt_DeleteEntity(name), kOk);
+    EXPECT_FALSE(entityId.isErased());
+  }
 }
 
 TEST_F(EntityWalkTest, AnEraseGoesWithUndo)

@@ -855,6 +855,9 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
     {"an erased line", NamedChain(erased, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 0, 3},
     {"a name and no data", NamedChain(line, nullptr), nullptr, kFailed, 0, 3},
     {"a looping chain", nullptr, &first, kFailed, 0, 3},
+    // The kind an entity is cannot be changed: a list naming another is refused, changing nothing.
+    {"another kind", NamedChain(line, kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 62, 5, 0)), nullptr, kFailed, 0, 3},
+    {"its own kind", NamedChain(line, kvt_BuildList(KVT_RT_ENTITY_TYPE, u"line", 62, 4, 0)), nullptr, kOk, 0, 4},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

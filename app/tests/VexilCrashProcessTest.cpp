@@ -260,6 +260,69 @@ TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothChangedDrawingsUnderRe
   expectReportAndRecoveredDrawings("SIGSEGV");
 }
 
+// The desktop's logout (SIGTERM) with two changed drawings: the program asks nothing and ends as QUIT does, with 0; each changed drawing is in its
+// recovery file beside its own, which stays untouched, the log says which went where, no lock
+// is left, the profile is written; the next start tells of the recovery files once.
+TEST_F(CrashProcess, LogoutSavesTheChangedDrawingsUnderRecoveryNamesAndEndsAsQuitDoes)
+{
+  startWithTwoChangedDrawings();
+  if (HasFatalFailure())
+    return;
+  ::kill(pid_t(vexil.processId()), SIGTERM);
+  ASSERT_TRUE(vexil.waitForFinished(90000)) << err.toStdString();
+  err += vexil.readAllStandardError();
+  EXPECT_EQ(vexil.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(vexil.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(visibleAlert().isEmpty());
+  const QString day = QDate::currentDate().toString(Qt::ISODate);
+  const struct
+  {
+    const char* name;
+    const char* line;
+  } drawings[] = { { "first", "LINE 0 1,2 3,4" }, { "second", "LINE 0 5,6 7,8" } };
+  QStringList recoveries;
+  for (const auto& d : drawings) {
+    const QString recovery = dir.filePath(QString(d.name) + "_recover_" + day + ".dxf");
+    recoveries << recovery;
+    ASSERT_TRUE(QFile::exists(recovery)) << recovery.toStdString() << '\n' << err.toStdString();
+    EXPECT_TRUE(err.contains(("Ending at SIGTERM: the changes to " + dir.filePath(QString(d.name) + ".dxf") +
+                              " were saved in " + recovery).toUtf8()))
+        << err.toStdString();
+    QStringList expected = original.split('\n', Qt::SkipEmptyParts);
+    expected << d.line;
+    expected.sort();
+    EXPECT_EQ(summary(recovery).split('\n', Qt::SkipEmptyParts), expected) << recovery.toStdString();
+  }
+  EXPECT_EQ(digest(dir.filePath("first.dxf")), firstBefore);
+  EXPECT_EQ(digest(dir.filePath("second.dxf")), secondBefore);
+  EXPECT_EQ(QDir(dir.path()).entryList({ "*.lck" }), QStringList());
+  QDirIterator reports(dir.filePath("tmp"), { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(reports.hasNext()) << "a logout is no crash";
+
+  // The next start names the recovery files, once.
+  err.clear();
+  startWithFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(waitFor("The last run was ended by the desktop with unsaved changes")) << err.toStdString();
+  for (const QString& recovery : recoveries)
+    EXPECT_TRUE(waitFor(recovery.toUtf8())) << recovery.toStdString();
+  // A closed terminal (SIGHUP) with nothing changed: nothing is saved, the end is as clean.
+  ::kill(pid_t(vexil.processId()), SIGHUP);
+  ASSERT_TRUE(vexil.waitForFinished(90000)) << err.toStdString();
+  err += vexil.readAllStandardError();
+  EXPECT_EQ(vexil.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(vexil.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("Ending at SIGHUP: no drawing had unsaved changes.")) << err.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList({ "*.lck" }), QStringList());
+  err.clear();
+  startWithFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  vexil.kill();
+  vexil.waitForFinished();
+  err += vexil.readAllStandardError();
+  EXPECT_FALSE(err.contains("The last run was ended by the desktop")) << "told twice: " << err.toStdString();
+}
+
 } // namespace
 
 // The display server ending under the running program with a changed drawing: the windowing

@@ -123,8 +123,9 @@ TEST_F(SelectionSetsOnServer, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddr
   EXPECT_EQ(item->Delete(), S_OK);
   const QString itemPath = item->Path();
   CFxAcadSelectionSet* added = nullptr;
+  int tries = 0;
   CFxSelectionSet* clients = madeAt(address, [&]() -> CFxSelectionSet* {
-    return sets.Add(QStringLiteral("Added"), &added) == S_OK ? added->Set() : nullptr;
+    return sets.Add(QStringLiteral("Added%1").arg(++tries), &added) == S_OK ? added->Set() : nullptr;
   });
   if (!clients)
     GTEST_SKIP() << "the allocator gave the freed address to no new set";
@@ -134,7 +135,7 @@ TEST_F(SelectionSetsOnServer, ASetDeletedOrFreedStaysGoneWhenANewSetTakesItsAddr
   EXPECT_EQ(registry.UseCount(clients), 1);
   EXPECT_EQ(added->Count(&count), S_OK);
   EXPECT_EQ(sets.FindWrapper(clients), added);
-  EXPECT_EQ(added->Name().toQString(), QStringLiteral("Added"));
+  EXPECT_EQ(added->Name().toQString(), QStringLiteral("Added%1").arg(tries));
 }
 
 // A client that adds and deletes sets over and over, or asks for sets its add-ons then free,
@@ -163,6 +164,41 @@ TEST_F(SelectionSetsOnServer, SetsThatWentLeaveNoObjectsBehind)
   EXPECT_EQ(sets.FindWrapper(kept->Set()), kept);
   EXPECT_EQ(server.Find(kept->Path()), kept);
   EXPECT_EQ(kept->Name().toQString(), QStringLiteral("Kept"));
+}
+
+// A set's name names one live set: empty, overlong and taken names (without regard to case) are
+// refused with the reason and make nothing; the name of a set that went is free again.
+TEST_F(SelectionSetsOnServer, NamesAreGivenOnceAndRefusedEmptyOrOverlong)
+{
+  CFxAcadSelectionSet* first = nullptr;
+  ASSERT_EQ(sets.Add(QStringLiteral("Walls"), &first), S_OK);
+  struct Case { const char* what; QString name; const char* reason; };
+  const Case cases[] = {
+    { "taken", QStringLiteral("Walls"), "already" },
+    { "taken in other case", QStringLiteral("wALLS"), "already" },
+    { "empty", QString(), "needs a name" },
+    { "overlong", QString(CFxAcadSelectionSets::kMaxName + 1, QLatin1Char('x')), "at most" },
+    { "ten megabytes", QString(10 << 20, QLatin1Char('x')), "at most" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFxAcadSelectionSet* made = first;
+    QString why;
+    EXPECT_EQ(sets.Add(c.name, &made, &why), E_INVALIDARG);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.left(200).toStdString();
+    EXPECT_EQ(registry.Count(), 1);
+  }
+  CFxAcadSelectionSet* longest = nullptr;
+  EXPECT_EQ(sets.Add(QString(CFxAcadSelectionSets::kMaxName, QLatin1Char('x')), &longest), S_OK);
+  ASSERT_EQ(first->Delete(), S_OK);
+  CFxAcadSelectionSet* again = nullptr;
+  EXPECT_EQ(sets.Add(QStringLiteral("walls"), &again), S_OK) << "the name of a deleted set stays taken";
+  ASSERT_EQ(again->Delete(), S_OK);
+  // Freed by the add-ons with all others, the name is free too.
+  ASSERT_EQ(sets.Add(QStringLiteral("Walls"), &again), S_OK);
+  registry.FreeAll();
+  EXPECT_EQ(sets.Add(QStringLiteral("Walls"), &again), S_OK) << "the name of a freed set stays taken";
 }
 
 TEST(SelectionSets, FilterArgumentsBecomePairsOfTheTypesTheirCodesWant)
@@ -239,6 +275,23 @@ TEST(SelectionSets, FilterArgumentsBecomePairsOfTheTypesTheirCodesWant)
   ASSERT_NE(chain->next(), nullptr);
   EXPECT_EQ(chain->next()->restype(), 8);
   EXPECT_EQ(chain->next()->getString().toQString(), QStringLiteral("A"));
+
+  // Three codes with one value, or one code with two values, pair up to nothing.
+  for (const std::int32_t codeCount : { 3, 1 }) {
+    Holder three, one;
+    three.vt = VT_ARRAY | VT_I2;
+    three.parray = SafeArrayCreateVector(VT_I2, 0, std::uint32_t(codeCount));
+    for (std::int32_t i = 0; i < codeCount; ++i)
+      ASSERT_EQ(SafeArrayPutElement(three.parray, &i, &codes[0]), S_OK);
+    one.vt = VT_ARRAY | VT_VARIANT;
+    one.parray = SafeArrayCreateVector(VT_VARIANT, 0, codeCount == 3 ? 1 : 2);
+    for (std::int32_t i = 0; i < (codeCount == 3 ? 1 : 2); ++i) {
+      Holder element;
+      text(element, u"LINE");
+      ASSERT_EQ(SafeArrayPutElement(one.parray, &i, static_cast<VARIANT*>(&element)), S_OK);
+    }
+    EXPECT_EQ(CFxAcadSelectionSet::BuildFilterList(three, one, chain), E_INVALIDARG) << codeCount << " codes";
+  }
 
   Holder square;
   square.vt = VT_ARRAY | VT_I2;

@@ -5,10 +5,18 @@
 #include "CFxRecentlyErasedImpl.h"
 #include "CFxTokenSelection.h"
 #include "DrawingCommands.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdEdCommandStack.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -212,4 +220,79 @@ TEST_F(OopsAfterErase, ACancelledEraseLeavesTheListOfTheLastOne)
   ASSERT_EQ(shown(), 1);
   run("OOPS");
   EXPECT_EQ(shown(), 2);
+}
+
+// What an erased entity uses may be deleted while it is erased: OOPS then leaves it erased and
+// says why (brought back, it would name a layer, line type, text style or block the drawing no
+// longer has, and the saved file with it); the others come back. With the record back, OOPS
+// brings it back too.
+TEST_F(OopsAfterErase, LeavesErasedWhatUsesARecordDeletedSinceTheErase)
+{
+  const auto record = [this](const OdDbObjectId& table, OdDbSymbolTableRecordPtr made) {
+    made->setName(OdString(u"Used"));
+    return OdDbSymbolTable::cast(table.openObject(OdDb::kForWrite))->add(made);
+  };
+  const auto inModel = [this](OdDbEntityPtr entity) {
+    return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(entity.get());
+  };
+  const struct
+  {
+    const char* kind;
+    const char* named;
+    std::function<OdDbObjectId()> record;
+    std::function<void(OdDbEntityPtr&, const OdDbObjectId&)> use;
+  } cases[] = {
+    { "layer", "LAYER \"Used\"", [&] { return record(db->getLayerTableId(), OdDbLayerTableRecord::createObject()); },
+      [](OdDbEntityPtr& e, const OdDbObjectId& r) {
+        e = OdDbLine::createObject();
+        e->setLayer(r);
+      } },
+    { "line type", "LTYPE \"Used\"",
+      [&] { return record(db->getLinetypeTableId(), OdDbLinetypeTableRecord::createObject()); },
+      [](OdDbEntityPtr& e, const OdDbObjectId& r) {
+        e = OdDbLine::createObject();
+        e->setLinetype(r);
+      } },
+    { "text style", "STYLE \"Used\"",
+      [&] { return record(db->getTextStyleTableId(), OdDbTextStyleTableRecord::createObject()); },
+      [](OdDbEntityPtr& e, const OdDbObjectId& r) {
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(u"styled"));
+        text->setTextStyle(r);
+        e = text;
+      } },
+    { "block", "BLOCK_RECORD \"Used\"",
+      [&] {
+        // Something to draw, so that ERASE ALL takes its reference.
+        const OdDbObjectId block = record(db->getBlockTableId(), OdDbBlockTableRecord::createObject());
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(1, 1, 0));
+        OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite))->appendOdDbEntity(line.get());
+        return block;
+      },
+      [](OdDbEntityPtr& e, const OdDbObjectId& r) {
+        OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+        insert->setBlockTableRecord(r);
+        e = insert;
+      } },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SetUp();
+    const OdDbObjectId used = c.record();
+    OdDbEntityPtr entity;
+    c.use(entity, used);
+    const OdDbObjectId entityId = inModel(entity);
+    entity.release();
+    run("LINE", {"0,0", "1,0", ""});
+    run("ERASE", {"ALL", ""});
+    ASSERT_EQ(shown(), 0);
+    ASSERT_EQ(used.openObject(OdDb::kForWrite)->erase(true), eOk);
+    run("OOPS");
+    EXPECT_EQ(shown(), 1) << "only the line comes back";
+    EXPECT_TRUE(said("1 object(s) brought back.")) << qPrintable(output.join('|'));
+    EXPECT_TRUE(said(QString::fromUtf8(c.named) + QStringLiteral(", which it uses, has been deleted")))
+        << qPrintable(output.join('|'));
+    EXPECT_TRUE(entityId.isErased());
+  }
 }

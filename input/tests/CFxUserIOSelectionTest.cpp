@@ -326,6 +326,39 @@ TEST(CFxUserIOSelection, EntityPromptTakesTheWayItsKeywordFlagsName)
   }
 }
 
+// The caller's own keywords come before what they also abbreviate among the selection's: "L"
+// and "La" of a caller that offers them at an entity prompt with Last are the caller's; what
+// only the selection's keyword takes ("last") is still Last.
+TEST(CFxUserIOSelection, TheCallersKeywordsComeBeforeTheSelections)
+{
+  struct Case { const char* typed; int status; const char* keyword; std::vector<int> ids; };
+  const Case cases[] = {
+    { "l\n", -5005, "_L", {} },
+    { "LA\n", -5005, "_La", {} },
+    { "last\n", 5100, nullptr, { 3 } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Selecting s;
+    CFxKeywordArray keywords;
+    keywords.push_back(QStringLiteral("L"), QStringLiteral("L"));
+    keywords.push_back(QStringLiteral("La"), QStringLiteral("La"));
+    s.io.SetKeywords(0, keywords);
+    s.site.Type(QString::fromUtf8(c.typed));
+    CFxSelectionSet set(&s.site.index);
+    OdGePoint3d point;
+    bool pointGiven = false;
+    EXPECT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), set, nullptr, point, pointGiven, 0x2, 0, nullptr),
+              c.status);
+    if (c.keyword)
+      EXPECT_EQ(s.io.GetLastInputText(), QString::fromUtf8(c.keyword));
+    std::vector<int> ids;
+    for (const OdDbObjectId& id : set.GetIdArray())
+      ids.push_back(int(id.stub()->handle.value()));
+    EXPECT_EQ(ids, c.ids);
+  }
+}
+
 TEST(CFxUserIOSelection, ListenersHearSelectionsAndPicksWithTheirEntities)
 {
   struct Heard : CFxInputContextReactor

@@ -6,10 +6,14 @@
 #include "OdDbIdFiler.h"
 #include "OdDbStub.h"
 #include "OdDbRegAppTableRecord.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdDbHandle.h"
 #include "OdDbUCSTableRecord.h"
 #include "OdResBuf.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
+
+#include <QCoreApplication>
 
 #include <unordered_set>
 
@@ -133,6 +137,62 @@ OdDbObjectId odDbReferrerOf(const OdDbDatabase* db, const OdDbObjectId& id)
       return stub.object->objectId();
   }
   return OdDbObjectId();
+}
+
+namespace {
+// Notes the first erased object the object filed out names, leaving out what ReferenceFiler
+// leaves out: its owner, what it owns.
+class ErasedNameFiler : public OdDbIdFiler
+{
+public:
+  void noteReference(const OdDbObjectId& value) override
+  {
+    if (!m_found.isNull() || value == m_owner || !value.stub() || !value.stub()->object || !value.stub()->erased)
+      return;
+    if (value.stub()->object->ownerId() == m_self)
+      return;
+    for (const OdDbObjectId& reactor : m_reactors)
+      if (reactor == value)
+        return;
+    m_found = value;
+  }
+  OdDbObjectId find(const OdDbObject* object)
+  {
+    m_owner = object->ownerId();
+    m_self = object->objectId();
+    m_reactors = object->persistentReactors();
+    m_found = OdDbObjectId();
+    clear();
+    object->dwgOutFields(this);
+    return m_found;
+  }
+
+private:
+  OdDbObjectId m_owner, m_self, m_found;
+  std::vector<OdDbObjectId> m_reactors;
+};
+} // namespace
+
+QString odDbDescription(const OdDbObjectId& id)
+{
+  OdDbObjectPtr o = id.openObject(OdDb::kForRead, true);
+  if (o.isNull())
+    return id.getHandle().ascii().qstr();
+  QString kind = o->isA()->dxfName().qstr();
+  if (kind.isEmpty())
+    kind = o->isA()->name().qstr();
+  if (OdDbSymbolTableRecord* record = OdDbSymbolTableRecord::cast(o.get()).get())
+    return QCoreApplication::translate("OdDbDatabase", "%1 \"%2\"").arg(kind, record->getName().qstr());
+  return QCoreApplication::translate("OdDbDatabase", "%1 %2").arg(kind, o->getDbHandle().ascii().qstr());
+}
+
+OdDbObjectId odDbErasedNameOf(const OdDbObject* object)
+{
+  if (!object || !object->database())
+    return OdDbObjectId();
+  OdSmartPtr<ErasedNameFiler> filer = OdRxObjectImpl<ErasedNameFiler>::createObject();
+  filer->setDatabase(object->database());
+  return filer->find(object);
 }
 
 void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId)

@@ -13,23 +13,26 @@
 #include <QScreen>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "CFxGeometryDrag.h"
 #include "CFxLayoutPicture.h"
 #include "CFxSvgPicture.h"
+#include "CFxWriteTarget.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLayout.h"
 #include "OdError.h"
+#include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
 
 namespace {
 
-QString exportText(const char* text)
+QString exportText(const char* text, int n = -1)
 {
-  return QCoreApplication::translate("CFxExport", text);
+  return QCoreApplication::translate("CFxExport", text, nullptr, n);
 }
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -62,15 +65,49 @@ void paintPage(QPainter& painter, const CFxLayoutPicture& layout, const CFxExpor
   layout.Paint(painter, page.intersected(QRectF(QPointF(0, 0), paper.size())), options);
 }
 
-// Writes bytes into the file whole, or leaves what is there.
+// Writes bytes into the file whole, or leaves what is there; what is no regular file (a FIFO, a
+// device, a folder) is refused as a save refuses it, not replaced.
 bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-  QSaveFile file(fileName);
+  QString path, reason;
+  if (!CFxWriteTarget::Resolve(fileName, path, reason)) {
+    if (error)
+      *error = exportText("%1 cannot be written: %2").arg(fileName, reason);
+    return false;
+  }
+  QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
     return true;
   if (error)
     *error = exportText("%1 cannot be written: %2").arg(fileName, file.errorString());
   return false;
+}
+
+// The largest coordinate an import may give: half the largest double, so that what the
+// program works out from two points (their midpoint, the extents' size, a zoom's centre) stays a
+// number too.
+constexpr double kLargestCoordinate = std::numeric_limits<double>::max() / 2;
+
+bool heldCoordinate(double value)
+{
+  return std::isfinite(value) && std::fabs(value) <= kLargestCoordinate;
+}
+
+// Whether at + scale x point is a point of coordinates the drawing holds.
+bool heldAfter(const OdGePoint3d& point, const OdGePoint3d& at, double scale)
+{
+  return heldCoordinate(at.x + scale * point.x) && heldCoordinate(at.y + scale * point.y) &&
+         heldCoordinate(at.z + scale * point.z);
+}
+
+// Erases what an import made before it was refused.
+void takeBack(const std::vector<OdDbObjectId>& made)
+{
+  for (const OdDbObjectId& id : made) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (!object.isNull())
+      object->erase();
+  }
 }
 
 bool fail(QString* error, const QString& text)
@@ -148,6 +185,10 @@ bool CFxExport::Export(Format format, const CFxExportSettings& settings, QString
     return fail(error, exportText("No export format was given for %1.").arg(fileName));
   if (fileName.isEmpty())
     return fail(error, exportText("No file name was given to export to."));
+  // Refused before the page is drawn; the write asks again.
+  QString target, reason;
+  if (!CFxWriteTarget::Resolve(fileName, target, reason))
+    return fail(error, exportText("%1 cannot be written: %2").arg(fileName, reason));
   const QRectF paper = CFxExportSettings::ConvertUnits(settings.GetPaperRect_mm(), CFxExportSettings::kMillimetres,
                                                        CFxExportSettings::kPixels, settings.GetDPI());
   const double width = std::round(paper.width()), height = std::round(paper.height());
@@ -260,25 +301,72 @@ bool CFxImport::Import(const CFxImportInfo& info, QString* error, int* leftOut)
   const OdGeVector3d by = at - OdGePoint3d::kOrigin;
   if (!CFxGeometryDrag::CopyStaysInProportion(drawing.get(), ids, by, reason))
     return fail(error, exportText("%1 is not imported: %2").arg(info.FileName(), reason));
+  // Where the entities land, at + scale x where they are, must be coordinates a drawing holds:
+  // a copy beyond them would be saved as a file that cannot be read back.
+  for (const OdDbObjectId& id : ids) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdGeExtents3d extents;
+    if (entity.isNull() || entity->getGeomExtents(extents) != eOk || !extents.isValidExtents())
+      continue;
+    for (const OdGePoint3d& corner : { extents.minPoint(), extents.maxPoint() })
+      if (!heldAfter(corner, at, scale))
+        return fail(error, exportText("%1 is not imported: at the insertion point %2,%3,%4 and the scale %5 its "
+                                      "entities would lie beyond the largest coordinates a drawing holds.")
+                               .arg(info.FileName())
+                               .arg(at.x)
+                               .arg(at.y)
+                               .arg(at.z)
+                               .arg(scale));
+  }
+  std::vector<OdDbObjectId> made;
   try {
-    std::vector<OdDbObjectId> made;
     int left = OdDbEntityCopy::copy(target, ids, by, &made);
     if (scale != 1.0) {
-      const OdGeMatrix3d scaling = OdGeMatrix3d::scaling(scale, at);
+      // About the insertion point in three steps, each of coordinates the drawing holds: the
+      // one matrix of a scaling about a far point overflows where its result does not.
+      const OdGeMatrix3d steps[] = { OdGeMatrix3d::translation(-by), OdGeMatrix3d::scaling(scale),
+                                     OdGeMatrix3d::translation(by) };
       for (const OdDbObjectId& id : made) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
         if (entity.isNull())
           continue;
         // What cannot be scaled would stand at the wrong size among the rest: it goes.
-        if (entity->transformBy(scaling) != eOk) {
+        bool scaled = true;
+        for (const OdGeMatrix3d& step : steps)
+          scaled = scaled && entity->transformBy(step) == eOk;
+        if (!scaled) {
           entity->erase();
           ++left;
         }
       }
     }
+    int added = 0;
+    bool beyond = false;
+    for (const OdDbObjectId& id : made) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (entity.isNull())
+        continue;
+      ++added;
+      OdGeExtents3d extents;
+      if (entity->getGeomExtents(extents) == eOk && extents.isValidExtents())
+        beyond = beyond || !heldAfter(extents.minPoint(), OdGePoint3d::kOrigin, 1.0) ||
+                 !heldAfter(extents.maxPoint(), OdGePoint3d::kOrigin, 1.0);
+    }
+    if (beyond || (added == 0 && !ids.empty())) {
+      takeBack(made);
+      if (beyond)
+        return fail(error, exportText("%1 is not imported: scaled by %2 its entities would lie beyond the largest "
+                                      "coordinates a drawing holds.")
+                               .arg(info.FileName())
+                               .arg(scale));
+      return fail(error, exportText("%1 is not imported: none of its %n entities can be added at the scale %2.", int(ids.size()))
+                             .arg(info.FileName())
+                             .arg(scale));
+    }
     if (leftOut)
       *leftOut = left;
   } catch (const OdError& e) {
+    takeBack(made);
     return fail(error, exportText("%1 cannot be imported: %2").arg(info.FileName(), e.description().qstr()));
   }
   return true;

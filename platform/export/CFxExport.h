@@ -96,8 +96,9 @@ class CFxImport
 public:
   // The entities of the file's model space copied into the target's current space; false,
   // with the reason in error (translated) and nothing added, when the file cannot be read,
-  // holds more than a paste would take, or the scale is not a number above zero. Entities of
-  // kinds that cannot be copied, or scaled when the scale is not 1, are left out and counted
-  // in leftOut.
+  // holds more than a paste would take, the scale is not a number above zero, the entities
+  // would land beyond the largest coordinates a drawing holds (half the largest double), or
+  // none of them can be added. Entities of kinds that cannot be copied, or scaled when the
+  // scale is not 1, are left out and counted in leftOut.
   static bool Import(const CFxImportInfo& info, QString* error = nullptr, int* leftOut = nullptr);
 };

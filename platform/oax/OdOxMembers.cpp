@@ -552,19 +552,10 @@ QVariantList variants(const QVariant& value, const QString& what)
   invalid(tr("%1 must be an array.").arg(what));
 }
 
-// What an object is, for messages: a record by its kind and name, anything else by its kind
-// and handle.
+// What an object is, for messages.
 QString described(const OdDbObjectId& id)
 {
-  OdDbObjectPtr o = id.openObject(OdDb::kForRead, true);
-  if (o.isNull())
-    return id.getHandle().ascii().qstr();
-  QString kind = o->isA()->dxfName().qstr();
-  if (kind.isEmpty())
-    kind = o->isA()->name().qstr();
-  if (OdDbSymbolTableRecord* record = OdDbSymbolTableRecord::cast(o.get()).get())
-    return tr("%1 \"%2\"").arg(kind, record->getName().qstr());
-  return tr("%1 %2").arg(kind, o->getDbHandle().ascii().qstr());
+  return odDbDescription(id);
 }
 
 // Refuses (Failed, saying why) to delete what the drawing cannot be without or what something

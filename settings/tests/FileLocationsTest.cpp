@@ -144,6 +144,40 @@ TEST(FileLocations, DefaultsFillTheUserFoldersOnceAndLeaveUrlsAlone)
     EXPECT_EQ(files.GetTextEditor().toQString(), QStringLiteral("Internal"));
     EXPECT_FALSE(files.GetAutoSavePath().isEmpty());
     EXPECT_EQ(files.LanguageMap(CFxSystemFilesImpl::k_help_file).size(), 1u); // no help files: language 0 only
+    EXPECT_TRUE(QFileInfo(sandbox.dir.filePath(QStringLiteral("Help"))).isDir()) << "the help folder was not made";
+}
+
+// A style or template folder the user set that has gone: the setting stays (it is saved as it
+// was), the default serves while the folder is missing, and the report says so once a run; the
+// folder back, it serves again.
+TEST(FileLocations, AFolderTheUserSetThatHasGoneIsKeptAndTheDefaultServes)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    FakeVariables vars;
+    vars.texts[QStringLiteral("MYDOCUMENTSPREFIX")] = sandbox.dir.filePath(QStringLiteral("docs"));
+    CFxProfileLoadReport::Clear();
+    const QString gone = sandbox.dir.filePath(QStringLiteral("unmounted/styles"));
+    CFxSystemFilesImpl files;
+    files.SetPlotStyleTablesPath(gone);
+    files.SetTemplateDwgPath(gone);
+    files.BuildDefaults();
+    EXPECT_EQ(files.RawText(CFxSystemFilesImpl::k_plot_style_tables_path), gone + QLatin1Char('/'));
+    EXPECT_TRUE(files.GetPlotStyleTablesPath().toQString().endsWith(QStringLiteral("/1.0.0/Print Styles/")))
+        << files.GetPlotStyleTablesPath().toQString().toStdString();
+    EXPECT_TRUE(files.GetTemplateDwgPath().toQString().endsWith(QStringLiteral("/1.0.0/Template/")));
+    files.GetPlotStyleTablesPath();
+    const QStringList told = CFxProfileLoadReport::Pending();
+    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told.filter(QStringLiteral("plot_style_tables_path")).size(), 1);
+    EXPECT_TRUE(told.value(0).contains(gone)) << told.value(0).toStdString();
+    QTemporaryDir stored;
+    auto s = StoreAt(stored.filePath(QStringLiteral("p.xml")));
+    files.Save(s.get());
+    EXPECT_EQ(s->GetString(QStringLiteral("files"), QStringLiteral("plot_style_tables_path")), gone + QLatin1Char('/'));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    EXPECT_EQ(files.GetPlotStyleTablesPath().toQString(), gone + QLatin1Char('/'));
+    CFxProfileLoadReport::Clear();
 }
 
 // The temporary and automatic-save folders are the user's own: never the shared temporary folder

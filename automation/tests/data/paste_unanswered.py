@@ -9,6 +9,7 @@ import ctypes
 import os
 import subprocess
 import sys
+import threading
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
@@ -61,6 +62,91 @@ def claim_clipboard_and_never_answer():
     owner = xcb.xcb_get_selection_owner_reply(connection, xcb.xcb_get_selection_owner(connection, clipboard), None)
     check(ctypes.c_uint32.from_address(owner + 8).value == window, 'the test did not get the clipboard')
     return xcb, connection
+
+
+class Trickler(threading.Thread):
+    """Takes the CLIPBOARD selection and answers a request for the drawing as a large one sent
+    in pieces (INCR), each piece one byte, each sent a while after the reader took the last: in
+    time for each answer, never done. Counts the pieces sent."""
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        self.pieces = 0
+        self.stop = False
+        xcb = self.xcb = ctypes.CDLL('libxcb.so.1')
+        vp = ctypes.c_void_p
+        u8, u16, u32 = ctypes.c_uint8, ctypes.c_uint16, ctypes.c_uint32
+        xcb.xcb_connect.restype = vp
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, vp]
+        xcb.xcb_get_setup.restype = vp
+        xcb.xcb_get_setup.argtypes = [vp]
+        xcb.xcb_setup_roots_iterator.restype = ScreenIterator
+        xcb.xcb_setup_roots_iterator.argtypes = [vp]
+        xcb.xcb_generate_id.restype = u32
+        xcb.xcb_generate_id.argtypes = [vp]
+        xcb.xcb_create_window.restype = Cookie
+        xcb.xcb_create_window.argtypes = [vp, u8, u32, u32, ctypes.c_int16, ctypes.c_int16, u16, u16, u16, u16, u32,
+                                          u32, vp]
+        xcb.xcb_intern_atom.restype = Cookie
+        xcb.xcb_intern_atom.argtypes = [vp, u8, u16, ctypes.c_char_p]
+        xcb.xcb_intern_atom_reply.restype = vp
+        xcb.xcb_intern_atom_reply.argtypes = [vp, Cookie, vp]
+        xcb.xcb_set_selection_owner.restype = Cookie
+        xcb.xcb_set_selection_owner.argtypes = [vp, u32, u32, u32]
+        xcb.xcb_change_property.restype = Cookie
+        xcb.xcb_change_property.argtypes = [vp, u8, u32, u32, u32, u8, u32, vp]
+        xcb.xcb_change_window_attributes.restype = Cookie
+        xcb.xcb_change_window_attributes.argtypes = [vp, u32, u32, vp]
+        xcb.xcb_send_event.restype = Cookie
+        xcb.xcb_send_event.argtypes = [vp, u8, u32, u32, ctypes.c_char_p]
+        xcb.xcb_poll_for_event.restype = vp
+        xcb.xcb_poll_for_event.argtypes = [vp]
+        xcb.xcb_flush.restype = ctypes.c_int
+        xcb.xcb_flush.argtypes = [vp]
+        self.c = xcb.xcb_connect(None, None)
+        root = ctypes.c_uint32.from_address(xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(self.c)).data).value
+        self.window = xcb.xcb_generate_id(self.c)
+        xcb.xcb_create_window(self.c, 0, self.window, root, 0, 0, 1, 1, 0, 2, 0, 0, None)
+        self.clipboard, self.incr = self.atom(b'CLIPBOARD'), self.atom(b'INCR')
+        xcb.xcb_set_selection_owner(self.c, self.window, self.clipboard, 0)
+        xcb.xcb_flush(self.c)
+        self.requestor = self.property = self.target = None
+        self.due = None
+
+    def atom(self, name):
+        reply = self.xcb.xcb_intern_atom_reply(self.c, self.xcb.xcb_intern_atom(self.c, 0, len(name), name), None)
+        return ctypes.c_uint32.from_address(reply + 8).value
+
+    def run(self):
+        import struct
+        import time
+        while not self.stop:
+            event = self.xcb.xcb_poll_for_event(self.c)
+            if not event:
+                if self.due and time.time() >= self.due:
+                    self.due = None
+                    self.xcb.xcb_change_property(self.c, 0, self.requestor, self.property, self.target, 8, 1, b'0')
+                    self.xcb.xcb_flush(self.c)
+                    self.pieces += 1
+                time.sleep(0.05)
+                continue
+            raw = ctypes.string_at(event, 32)
+            kind = raw[0] & 0x7f
+            if kind == 30:  # SelectionRequest: the size first, the pieces when asked
+                when, owner, self.requestor, selection, self.target, self.property = struct.unpack('<6I', raw[4:28])
+                self.xcb.xcb_change_window_attributes(self.c, self.requestor, 2048,
+                                                      ctypes.byref(ctypes.c_uint32(0x400000)))
+                size = ctypes.c_uint32(1000)
+                self.xcb.xcb_change_property(self.c, 0, self.requestor, self.property, self.incr, 32, 1,
+                                             ctypes.byref(size))
+                notify = struct.pack('<BBHIIIII', 31, 0, 0, when, self.requestor, selection, self.target,
+                                     self.property).ljust(32, b'\0')
+                self.xcb.xcb_send_event(self.c, 0, self.requestor, 0, notify)
+                self.xcb.xcb_flush(self.c)
+            elif kind == 28 and self.requestor:  # the reader took a piece (deleted the property)
+                window, prop, _ = struct.unpack('<3I', raw[4:16])
+                if window == self.requestor and prop == self.property and raw[16] == 1:
+                    self.due = time.time() + 2.0
 
 
 def nested_dimensions(depth, fanout):
@@ -171,6 +257,26 @@ check(os.path.getsize(large) > 2 * 1024 * 1024, 'the drawing of lines is smaller
 offer(large)
 doc.SendCommand('_PASTECLIP 0,0\n', timeout=120)
 check(get(model, 'Block', 'Count') == 60010, 'the large paste left %s entities' % get(model, 'Block', 'Count'))
+
+# An owner that sends its drawing a byte at a time, each in time for its answer: the paste ends
+# once the read has taken longer than it may as a whole, and says so.
+def told():
+    with open(log_path, errors='replace') as f:
+        return f.read().count("The clipboard's owner did not deliver its data in time.")
+
+
+before = told()
+trickler = Trickler()
+trickler.start()
+done = []
+doc.SendCommand('_PASTECLIP 0,0\n', timeout=300, reply_handler=lambda *a: done.append(True),
+                error_handler=lambda e: done.append(e))
+check(wait_until(lambda: told() > before, 200), 'the paste from a trickling owner did not give up')
+check(trickler.pieces >= 3, 'the owner sent %d pieces only: the pieces were not taken' % trickler.pieces)
+check(wait_until(lambda: done, 60), 'the paste from a trickling owner did not end')
+check(get(model, 'Block', 'Count') == 60010, 'the trickled paste changed the drawing')
+trickler.stop = True
+trickler.join(10)
 
 del keep
 doc.Close({'SaveChanges': False}, timeout=120)

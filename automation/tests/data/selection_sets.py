@@ -5,6 +5,7 @@ by handles handed over; erased, cleared and deleted. The drawing exported as a p
 imported into it. Usage: selection_sets.py <vexil> <folder>.
 Exits 0 when everything held, else prints what did not and exits 1."""
 import os
+import stat
 import subprocess
 import sys
 
@@ -74,8 +75,13 @@ check(first_props.Get(SET, 'Name') == 'First', 'the set is named %s' % first_pro
 check(sets_props.Get(SETS, 'Count') == 1, 'Add did not count')
 check(sets.Item(dbus.Int32(0)) == first_path, 'Item 0 is not the set made')
 refused(lambda: sets.Item(dbus.Int32(3)), INVALID_ARGS, 'a position past the sets')
-second_path = sets.Add('First')
-check(second_path != first_path and sets_props.Get(SETS, 'Count') == 2, 'a second set of the same name was not made')
+# A name names one set: taken (in any case), empty and overlong names are refused, making nothing.
+for name, what in (('First', 'a taken name'), ('fIRST', 'a taken name in other case'), ('', 'an empty name'),
+                   ('x' * (10 << 20), 'a name of 10 MB')):
+    refused(lambda: sets.Add(name, timeout=120), INVALID_ARGS, 'Add of %s' % what)
+check(sets_props.Get(SETS, 'Count') == 1, 'a refused Add made a set')
+second_path = sets.Add('Second')
+check(second_path != first_path and sets_props.Get(SETS, 'Count') == 2, 'a second set was not made')
 
 # Window, crossing, with a layer filter, all of a kind, fence, point and last.
 first.Select(dbus.Int32(0), {'Point1': point(-1, -1, 0), 'Point2': point(35, 1, 0)})
@@ -89,6 +95,12 @@ first.Clear()
 first.Select(dbus.Int32(5), {'FilterType': dbus.Int16(0), 'FilterData': 'CIRCLE'})
 check(members(first) == handles_of('circle'), 'all circles took %s' % members(first))
 first.Clear()
+# Three codes with one value is no filter: refused, selecting nothing.
+refused(lambda: first.Select(dbus.Int32(5), {'FilterType': dbus.Array([dbus.Int16(0), dbus.Int16(8), dbus.Int16(62)],
+                                                                     signature='n'),
+                                             'FilterData': dbus.Array(['CIRCLE'], signature='v')}),
+        INVALID_ARGS, 'a filter of three codes with one value')
+check(first_props.Get(SET, 'Count') == 0, 'a refused filter selected')
 first.SelectByPolygon(dbus.Int32(2), point(5, -5, 0, 5, 5, 0, 25, 5, 0, 25, -5, 0), {})
 check(members(first) == handles_of('left', 'right'), 'the fence took %s' % members(first))
 first.Clear()
@@ -203,6 +215,18 @@ check(subprocess.run(['identify', '-format', '%w %h', os.path.join(folder, 'page
                      text=True).stdout.split() == size[:2], 'the BMP is not the PNG\'s size')
 blocked = os.path.join(folder, 'page.png', 'inside.png')
 refused(lambda: doc.Export(blocked, 'png', first_path, timeout=120), FAILED, 'Export into a file as a folder')
+# A FIFO, a folder and a device are refused by Export and Wblock as a save refuses them, and stay
+# what they were (a reader waiting on the FIFO would otherwise hang, the FIFO gone).
+fifo = os.path.join(folder, 'pipe.png')
+os.mkfifo(fifo)
+os.mkdir(os.path.join(folder, 'folder.png'))
+for target in (fifo, os.path.join(folder, 'folder.png'), '/dev/null'):
+    reason = refused(lambda: doc.Export(target, 'png', first_path, timeout=120), FAILED, 'Export into %s' % target)
+    check(target in reason, 'the refused Export does not name %s: %s' % (target, reason))
+    refused(lambda: doc.Wblock(target, first_path, timeout=120), FAILED, 'Wblock into %s' % target)
+check(stat.S_ISFIFO(os.lstat(fifo).st_mode), 'the FIFO was replaced')
+check(os.path.isdir(os.path.join(folder, 'folder.png')), 'the folder was replaced')
+check(stat.S_ISCHR(os.stat('/dev/null').st_mode), '/dev/null was replaced')
 
 # Import: a DXF file's entities join the drawing at the insertion point, scaled about it (checked
 # in the drawing saved below); other formats, and files that cannot be read, are refused.
@@ -211,6 +235,15 @@ refused(lambda: doc.Import(alone, dbus.Int32(5), 1.0), INVALID_ARGS, 'Import at 
 refused(lambda: doc.Import(os.path.join(folder, 'picture.wmf'), point(0, 0, 0), 1.0), INVALID_ARGS, 'Import of wmf')
 refused(lambda: doc.Import(os.path.join(folder, 'none.dxf'), point(0, 0, 0), 1.0), FAILED, 'Import of no file')
 refused(lambda: doc.Import(alone, point(0, 0, 0), 0.0), FAILED, 'Import at scale 0')
+# Coordinates past what a drawing holds (the sum of point and scaled entity, or a scale that
+# takes every entity there or to nothing) are refused with nothing added.
+model_props = dbus.Interface(bus.get_object(NAME, doc_props.Get(DOC, 'ModelSpace')), PROPS)
+before = model_props.Get('org.vexil.Vexil.Block', 'Count')
+for at, scale in (((1.7e308, 0, 0), 2.0), ((0, -1.7e308, 0), 1.0), ((0, 0, 0), 1e308), ((0, 0, 0), 1e-300)):
+    reason = refused(lambda: doc.Import(alone, point(*at), scale, timeout=120), FAILED,
+                     'Import at %s, scale %s' % (at, scale))
+    check('alone.dxf' in reason, 'the refused Import at %s, scale %s does not name the file: %s' % (at, scale, reason))
+check(model_props.Get('org.vexil.Vexil.Block', 'Count') == before, 'a refused Import added entities')
 doc.Import(alone, point(100, 200, 0), 2.0, timeout=120)
 
 # On screen: the user types at the selection prompt.

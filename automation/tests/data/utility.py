@@ -163,6 +163,36 @@ check(bool(answer[0]) and answer[1] not in ('/', first)
 
 answer = typed(ask('GetEntity', 'Pick nothing: '), '\n')
 check(not answer[0] and answer[1] == '/', 'GetEntity left empty gave %s' % (answer,))
+# The client's keywords come before the pick's own: "L" and "La" typed at a GetEntity whose
+# client offers them are those keywords (GetInput names them), not the Last entity.
+for typed_text, keyword in (('L\n', 'L'), ('La\n', 'La')):
+    utility.InitializeUserInput(dbus.Int32(0), {'KeyWordList': dbus.Array(['L', 'La'], signature='s')})
+    answer = typed(ask('GetEntity', 'Pick or keyword: '), typed_text)
+    check(not answer[0] and answer[1] == '/', 'GetEntity answered %r with the keywords gave %s' % (typed_text, answer))
+    # (At an entity prompt the input engine keeps a keyword in its global form, "_L".)
+    check(utility.GetInput().lstrip('_') == keyword, 'GetInput after %r gave %s' % (typed_text, utility.GetInput()))
+
+# Prompts of two drawings: the one answered first returns at once, though the other, asked
+# later, still waits; then the other returns when it is answered.
+second_path = docs.Add({}, timeout=120)
+second = dbus.Interface(bus.get_object(NAME, second_path), DOC)
+second_utility = dbus.Interface(bus.get_object(NAME, dbus.Interface(second, PROPS).Get(DOC, 'Utility')), UTILITY)
+first_answer = ask('GetInteger', 'First drawing: ')
+second_answer = []
+second_utility.GetInteger('Second drawing: ', timeout=300, reply_handler=lambda *values: second_answer.append(values),
+                          error_handler=lambda error: second_answer.append(error))
+pump(1.0)
+check(not first_answer and not second_answer, 'a prompt answered before anything was typed')
+doc.SendCommand('7\n', timeout=30)
+check(wait_until(lambda: first_answer, 30), 'the first drawing\'s prompt, answered, did not return while the second '
+      'drawing\'s prompt waits')
+check(first_answer[:1] == [(True, 7)], 'the first prompt gave %s' % first_answer)
+check(not second_answer, 'the second prompt answered with the first: %s' % second_answer)
+second.SendCommand('8\n', timeout=30)
+check(wait_until(lambda: second_answer, 30), 'the second prompt, answered, did not return')
+check(second_answer[:1] == [(True, 8)], 'the second prompt gave %s' % second_answer)
+second.Close({'SaveChanges': False}, timeout=120)
+doc.Activate()
 
 # Closed while a prompt of its utility waits, the drawing goes: the prompt answers that nothing
 # was given, and the program serves on.

@@ -217,6 +217,9 @@ const ClientCase kClients[] = {
   // the current and standard ones, the drawing's dictionaries, parts of blocks and polylines) is
   // refused naming the user; whatever is deleted leaves a drawing ezdxf audits clean.
   { "delete_in_use.py", "DeletingWhatTheDrawingUsesIsRefusedAndNothingIsLeftDangling" },
+  // An erased entity whose layer, line type, text style or block was deleted since is not
+  // brought back by OOPS; U takes the Delete back first.
+  { "oops_after_delete.py", "OopsLeavesErasedWhatUsesARecordDeletedSince" },
   // Quit while drawings with unsaved changes each wait in a command a client sent: the waiting
   // calls are answered first saying the program ends, then Quit answers when the questions are
   // decided (Failed when the user cancels).

@@ -126,12 +126,16 @@ private:
 class XcbRead : public QAbstractNativeEventFilter
 {
 public:
-  XcbRead(const Xcb& xcb, xcb_connection_t* connection, qint64 maxBytes, int answerMs, QByteArray& bytes)
+  XcbRead(const Xcb& xcb, xcb_connection_t* connection, qint64 maxBytes, int answerMs, int totalMs, QByteArray& bytes)
       : m_xcb(xcb), m_connection(connection), m_maxBytes(maxBytes), m_bytes(bytes)
   {
     m_timer.setSingleShot(true);
     m_timer.setInterval(answerMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Finish(ClipboardRead::kTimedOut); });
+    // An owner that answers each time just in time, a byte at a time, still ends the read.
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(totalMs);
+    QObject::connect(&m_deadline, &QTimer::timeout, [this] { Finish(ClipboardRead::kTimedOut); });
   }
   ~XcbRead() override
   {
@@ -172,6 +176,7 @@ public:
     m_xcb.convertSelection(m_connection, m_window, m_clipboard, m_target, m_property, XCB_CURRENT_TIME);
     m_xcb.flush(m_connection);
     m_timer.start();
+    m_deadline.start();
     m_wait.Run();
     return m_status;
   }
@@ -291,6 +296,7 @@ private:
     m_finished = true;
     m_status = status;
     m_timer.stop();
+    m_deadline.stop();
     m_wait.Done();
   }
 
@@ -304,7 +310,8 @@ private:
   bool m_filtering = false;
   bool m_finished = false;
   ClipboardRead::Status m_status = ClipboardRead::kFailed;
-  QTimer m_timer;
+  QTimer m_timer;      // each answer of the owner
+  QTimer m_deadline;   // the whole read
   ServingWait m_wait;
 };
 
@@ -319,7 +326,8 @@ xcb_connection_t* X11Connection()
 
 } // namespace
 
-ClipboardRead::Status ClipboardRead::Read(const QString& type, qint64 maxBytes, QByteArray& bytes, int answerMs)
+ClipboardRead::Status ClipboardRead::Read(const QString& type, qint64 maxBytes, QByteArray& bytes, int answerMs,
+                                          int totalMs)
 {
   bytes.clear();
   QClipboard* clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
@@ -327,7 +335,7 @@ ClipboardRead::Status ClipboardRead::Read(const QString& type, qint64 maxBytes, 
     return kFailed;
   xcb_connection_t* connection = clipboard->ownsClipboard() ? nullptr : X11Connection();
   if (connection && Xcb::Get().ok) {
-    XcbRead read(Xcb::Get(), connection, maxBytes, std::max(answerMs, 1), bytes);
+    XcbRead read(Xcb::Get(), connection, maxBytes, std::max(answerMs, 1), std::max(totalMs, 1), bytes);
     const Status status = read.Run(type);
     if (status != kDelivered)
       bytes.clear();

@@ -4,6 +4,7 @@
 
 #include "CFxDatabase.h"
 #include "CFxRecentlyErased.h"
+#include "OdDbDatabaseEdits.h"
 #include "OdDbObject.h"
 
 namespace {
@@ -26,7 +27,16 @@ void OopsCommand::run(OdEdCommandContext* context)
     if (id.isNull() || !id.isErased())
       continue;
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
-    if (!object.isNull() && object->erase(false) == eOk)
+    if (object.isNull())
+      continue;
+    // What names a record deleted since the erase stays erased: the drawing has no such record.
+    const OdDbObjectId gone = odDbErasedNameOf(object.get());
+    if (!gone.isNull()) {
+      message(context, oopsTr("%1 stays erased: %2, which it uses, has been deleted.")
+                           .arg(odDbDescription(id), odDbDescription(gone)));
+      continue;
+    }
+    if (object->erase(false) == eOk)
       ++restored;
   }
   if (restored == 0)

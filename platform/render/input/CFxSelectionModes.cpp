@@ -266,18 +266,25 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
   const CFxKeywordArray own = Keywords(request.keywordFlags);
   CFxKeywordsResolver selection;
   selection.SetKeywords(own);
-  // The prompt's keywords: the selection's first, then the caller's that are not among them.
+  // The prompt's keywords: the selection's first, then the caller's that are not among them. An
+  // answer that one of those keywords of the caller takes is the caller's, though it also
+  // abbreviates one of the selection's ("L" of a caller that offers "L" is not Last).
   QStringList globals, locals;
   for (int i = 0; i < own.size(); ++i) {
     globals << own.global(i);
     locals << own.local(i);
   }
+  QStringList callerGlobals, callerLocals;
   for (int i = 0; i < request.callerGlobals.size(); ++i) {
     if (globals.contains(request.callerGlobals[i], Qt::CaseInsensitive))
       continue;
-    globals << request.callerGlobals[i];
-    locals << request.callerLocals.value(i, request.callerGlobals[i].mid(1));
+    callerGlobals << request.callerGlobals[i];
+    callerLocals << request.callerLocals.value(i, request.callerGlobals[i].mid(1));
   }
+  CFxKeywordsResolver caller;
+  caller.SetKeywords(callerGlobals, callerLocals);
+  globals << callerGlobals;
+  locals << callerLocals;
   std::vector<std::vector<OdDbObjectId>> snapshots;
   bool firstPass = true;
 
@@ -396,6 +403,11 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
       global = QStringLiteral("_Crossing");
       matches.push_back(0);
     } else {
+      caller.FindKeyword(a.input, global, matches);
+      if (!matches.empty()) {
+        prompt.Answered(-5005, a.input);
+        return -5005;  // a keyword of the caller
+      }
       selection.FindKeyword(a.input, global, matches);
     }
     if (matches.empty()) {
