@@ -249,13 +249,6 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(writePath);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);
-  // A folder that takes no new file is said at once, before the reactors hear of a save.
-  if (!canMakeTemporary(tmpPath)) {
-    saveData->SetLocked(false);
-    if (!own->IsReadOnly())
-      own->SetLocked(true);
-    return refuse(noFileCanBeMade(savePath, tmpPath));
-  }
 
   // 8. File type and the version the notification carries.
   const CFxFileData::FileType type = saveData->GetFileType();
@@ -277,6 +270,11 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   bool result = false;
   if (events && events->IsVeto()) {
     m_error = tr("Saving %1 was cancelled.").arg(savePath);
+    saveData->SetLocked(false);
+    fireAbortSave(m_db);
+  } else if (!canMakeTemporary(tmpPath)) {
+    // A folder that takes no new file is said as such, and nothing is written.
+    m_error = noFileCanBeMade(savePath, tmpPath);
     saveData->SetLocked(false);
     fireAbortSave(m_db);
   } else {

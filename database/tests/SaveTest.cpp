@@ -346,8 +346,8 @@ TEST_F(Saving, UnwritableFolder)
 }
 
 // The service object is asked whether the save's temporary file can be made; a folder where it
-// cannot is said at once, before the reactors hear of a save, for a save and a copy alike, and
-// the drawing there stays as it was.
+// cannot is said as such, for a save (whose reactors hear it end without a file) and a copy
+// alike, and the drawing there stays as it was.
 TEST_F(Saving, AFolderWhereNoFileCanBeMadeIsSaidBeforeTheSave)
 {
   VetoingEditor editor;
@@ -363,7 +363,7 @@ TEST_F(Saving, AFolderWhereNoFileCanBeMadeIsSaidBeforeTheSave)
   CFxDrawingSaver saver(*db);
   EXPECT_FALSE(saver.writeCopy(copy));
   fakeServices().uncreatable.clear();
-  EXPECT_TRUE(editor.events.isEmpty()) << qPrintable(editor.events.join('|'));
+  EXPECT_EQ(editor.events, (QStringList{"allow", "beginSaveEx plan.dxf 1"}));
   EXPECT_EQ(readAll(target), "previous drawing");
   EXPECT_FALSE(QFile::exists(tmp));
   EXPECT_FALSE(QFile::exists(copy));
