@@ -169,6 +169,31 @@ QString programName(CFxDatabaseImpl& db)
   return QCoreApplication::applicationName();
 }
 
+// Whether the service object says a file can be made where the temporary file of a save or
+// copy goes; without a service object nothing is said against it.
+bool canMakeTemporary(const QString& tmpPath)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return !services || services->CanCreateFile(CFxString(tmpPath));
+}
+
+// The refusal of a save or copy to path whose temporary file cannot be made, with the system's
+// reason when it gives one.
+QString noFileCanBeMade(const QString& path, const QString& tmpPath)
+{
+  QFile probe(tmpPath);
+  QString reason;
+  if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    reason = probe.errorString();
+  else
+    probe.remove();
+  const QString drawing = QDir::toNativeSeparators(path);
+  const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+  if (reason.isEmpty())
+    return tr("%1 cannot be saved: no file can be made in the folder %2.").arg(drawing, folder);
+  return tr("%1 cannot be saved: no file can be made in the folder %2 (%3).").arg(drawing, folder, reason);
+}
+
 } // namespace
 
 bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
@@ -247,6 +272,11 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     m_error = tr("Saving %1 was cancelled.").arg(savePath);
     saveData->SetLocked(false);
     fireAbortSave(m_db);
+  } else if (!canMakeTemporary(tmpPath)) {
+    // A folder that takes no new file is said as such, and nothing is written.
+    m_error = noFileCanBeMade(savePath, tmpPath);
+    saveData->SetLocked(false);
+    fireAbortSave(m_db);
   } else {
     // 11. Write the temporary file.
     bool written = false;
@@ -306,6 +336,10 @@ bool CFxDrawingSaver::writeCopy(const QString& named)
   const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(path);
   if (QFileInfo::exists(tmpPath))
     QFile::remove(tmpPath);
+  if (!canMakeTemporary(tmpPath)) {
+    m_error = noFileCanBeMade(path, tmpPath);
+    return false;
+  }
   // The version the drawing was last written in, when this program writes it.
   int version = m_db.lastSavedAsVersion();
   if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)

@@ -42,6 +42,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -1140,6 +1141,16 @@ bool validFontFile(OdFontType type, const QString& path)
   return CFxUtils::ValidateFontType(int(type), path) == CFxUtils::kFontValid;
 }
 
+// Whether a found alternate can stand for a font of the type. FONTALT stands for shape and
+// TrueType fonts alike, and its default is a shape font: a TrueType font takes a shape font
+// as its alternate as well as a TrueType one.
+bool alternateFits(OdFontType type, const QString& path)
+{
+  if (type == kFontTypeTrueType)
+    return validFontFile(kFontTypeTrueType, path) || validFontFile(kFontTypeShx, path);
+  return validFontFile(type, path);
+}
+
 // The window the font-style dialog belongs to: the main window, while it is shown (a run
 // started hidden, switch h, keeps it hidden, and before it exists there is none): no dialog
 // without it.
@@ -1217,19 +1228,69 @@ OdString CFxHostAppServicesImpl::ResolveAlternateFont(const OdString& fontName, 
   }
   if (!alternate.isEmpty()) {
     const QString found = findFont(alternate.qstr()).toQString();
-    if (!found.isEmpty() && validFontFile(fontType, found))
+    if (!found.isEmpty() && alternateFits(fontType, found))
       return RecordFontSubstitution(CFxString(fontName), CFxString(alternate));
   }
   if (fontType == kFontTypeUnknown)
     return OdString();
+  // A drawing whose fonts are being placed asks the user once: later fonts of the kind asked
+  // for take the same answer, others go without a substitute.
+  if (m_fontPlacement.active && m_fontPlacement.asked) {
+    const auto answer = m_fontPlacement.answers.find(int(fontType));
+    return RecordFontSubstitution(CFxString(fontName), answer != m_fontPlacement.answers.end()
+                                                         ? answer->second
+                                                         : CFxString());
+  }
   // The user chooses a substitute; cancelled, the font is recorded without one, so that it is
   // not asked for again.
+  CFxString chosen;
   if (QWidget* parent = fontDialogParent()) {
     CFxDlgFontStyle dialog(int(fontType), CFxString(fontName), parent);
-    if (dialog.exec() == QDialog::Accepted && !dialog.getSelectedFile().isEmpty())
-      return RecordFontSubstitution(CFxString(fontName), CFxString(dialog.getSelectedFile()));
+    if (dialog.exec() == QDialog::Accepted)
+      chosen = CFxString(dialog.getSelectedFile());
+    if (m_fontPlacement.active) {
+      m_fontPlacement.asked = true;
+      m_fontPlacement.answers[int(fontType)] = chosen;
+    }
   }
-  return RecordFontSubstitution(CFxString(fontName), CFxString());
+  return RecordFontSubstitution(CFxString(fontName), chosen);
+}
+
+void CFxHostAppServicesImpl::fontPlacementStarted(OdDbDatabase*)
+{
+  if (m_fontPlacement.depth++ > 0)
+    return;
+  m_fontPlacement.active = true;
+}
+
+void CFxHostAppServicesImpl::fontPlacementEnded(OdDbDatabase*)
+{
+  if (m_fontPlacement.depth == 0 || --m_fontPlacement.depth > 0)
+    return;
+  const std::vector<std::pair<CFxString, CFxString>> substituted = std::move(m_fontPlacement.substituted);
+  m_fontPlacement = FontPlacement();
+  TellFontSubstitutions(substituted);
+}
+
+void CFxHostAppServicesImpl::TellFontSubstitutions(const std::vector<std::pair<CFxString, CFxString>>& substituted)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services || substituted.empty())
+    return;
+  // One line: the fonts grouped by their substitute, in the order they were met.
+  QStringList substitutes;
+  QHash<QString, QStringList> fonts;
+  for (const auto& [font, substitute] : substituted) {
+    const QString by = substitute.toQString();
+    if (!fonts.contains(by))
+      substitutes << by;
+    fonts[by] << font.toQString();
+  }
+  QStringList parts;
+  for (const QString& by : std::as_const(substitutes))
+    parts << QCoreApplication::translate("CFxHostAppServices", "Substituting [%1] for [%2]")
+               .arg(by, fonts.value(by).join(QStringLiteral("], [")));
+  services->PrintLine(CFxString(parts.join(QStringLiteral("; "))));
 }
 
 bool CFxHostAppServicesImpl::LookupFontSubstitution(const CFxString& fontName, CFxString& substitute,
@@ -1259,10 +1320,12 @@ OdString CFxHostAppServicesImpl::RecordFontSubstitution(const CFxString& fontNam
                                                         const CFxString& substitute)
 {
   m_fontSubstitutions[CFxString(fontName.toQString().toUpper())] = substitute;
-  CFxSystemServices* services = GetFxSystemServices();
-  if (services && !substitute.isEmpty())
-    services->PrintLine(CFxString(QCoreApplication::translate("CFxHostAppServices",
-                                                              "Substituting [%1] for [%2]")
-                                    .arg(substitute.toQString(), fontName.toQString())));
+  if (!substitute.isEmpty()) {
+    // Told at once, or with the other fonts of the drawing being placed.
+    if (m_fontPlacement.active)
+      m_fontPlacement.substituted.emplace_back(fontName, substitute);
+    else
+      TellFontSubstitutions({{fontName, substitute}});
+  }
   return substitute.toOdString();
 }

@@ -9,6 +9,7 @@
 #include "CFxRegistryVariables.h"
 #include "CFxSysVariable.h"
 #include "OdDb.h"
+#include "OdDbTextStyleFonts.h"
 #include "OdGePoint2d.h"
 #include "OdStaticRxObject.h"
 #include "SysVarTableFormat.h"
@@ -30,7 +31,8 @@ namespace CFxAppVar
 #undef VX_SYSVAR
 } // namespace CFxAppVar
 
-class CFxHostAppServicesImpl : public CFxHostAppServices, public CFxRegistryVariables
+class CFxHostAppServicesImpl : public CFxHostAppServices, public CFxRegistryVariables,
+                               public OdDbTextStyleFonts::PlacementListener
 {
 public:
   CFxHostAppServicesImpl();
@@ -64,6 +66,11 @@ public:
   OdString getFontMapFileName() const override;
   OdString getPreferableFont(const OdString& fontName, OdFontType fontType) override;
   OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
+  // While the fonts of one drawing are placed, the substitutions made are told in one line at
+  // the end, and the user is asked for a font at most once: a later font of the kind asked for
+  // takes the same answer, any other goes without a substitute.
+  void fontPlacementStarted(OdDbDatabase* database) override;
+  void fontPlacementEnded(OdDbDatabase* database) override;
   OdRxClass* databaseClass() const override;
   OdDbDatabasePtr createDatabase(bool createDefault = true,
                                  OdDb::MeasurementValue measurement = OdDb::kEnglish) override;
@@ -251,5 +258,16 @@ private:
   OdSmartPtr<OdHatchPatternManager> m_pHatchPatternManager;
   CFxProgressor* m_pProgressor = nullptr;
   std::map<CFxString, CFxString> m_fontSubstitutions;
+  // The placement of one drawing's fonts under way.
+  struct FontPlacement
+  {
+    int depth = 0;       // a placement begun inside another (during the dialog) joins it
+    bool active = false;
+    bool asked = false;                                        // the font dialog was shown
+    std::map<int, CFxString> answers;                          // its answer, by font type
+    std::vector<std::pair<CFxString, CFxString>> substituted;  // (font, substitute), in order
+  };
+  FontPlacement m_fontPlacement;
+  void TellFontSubstitutions(const std::vector<std::pair<CFxString, CFxString>>& substituted);
   QStringList m_loadReport;
 };

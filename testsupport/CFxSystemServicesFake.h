@@ -6,6 +6,8 @@
 #include "OdError.h"
 #include "OdResBuf.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 class CFxSystemServicesFake : public CFxSystemServices
@@ -34,7 +36,23 @@ public:
   bool GetPassword(const CFxString& drawingName, bool isXref, OdString& password) override { return false; }
   void PrintMessage(int unused, const CFxString& text) override {}
   CFxString FindSupportFile(const CFxString& fileName, bool reportMissing, OdRxObject* database, int fileKind) override { return CFxString(); }
-  bool CanCreateFile(const CFxString& path) override { return false; }
+  // Asked on the disk, as the program does, unless the path is one the test refuses.
+  bool CanCreateFile(const CFxString& path) override
+  {
+    canCreateAsked << path.toQString();
+    if (uncreatable.contains(path.toQString()))
+      return false;
+    const QString file = path.toQString();
+    if (QFileInfo::exists(file))
+      return true;
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadWrite))
+      return false;
+    probe.close();
+    probe.remove();
+    return true;
+  }
+  QStringList uncreatable, canCreateAsked;
   CFxMainFrame* GetMainFrame() override { return frame; }
   CFxDocumentManager* GetDocumentManager() override { return documents; }
   OdDbHostAppServices* GetHostAppServices() override { return hostServices; }

@@ -579,3 +579,51 @@ TEST(RootHook, TrueTypeTableIsFilledFromTheTextStylesOfADrawingRead)
   EXPECT_EQ(CFxTTFStyleCollector::AddStylesOf(read.get(), table), 0);  // already there
   CFxTTFDatabase::setInstance(nullptr);
 }
+
+// The engine asks the hook where it needs the application: a reference that would make a block
+// draw itself is refused in the block's definition (directly, or through the blocks it
+// references), while references in a layout and between other blocks go in.
+TEST(DatabaseHook, TheEngineRefusesAReferenceThatMakesABlockDrawItself)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdDbObjectId door = addBlock(db.get(), "Door");
+  const OdDbObjectId frame = addBlock(db.get(), "Frame");
+  const OdDbObjectId hinge = addBlock(db.get(), "Hinge");
+  addReference(door, frame);
+  addReference(frame, hinge);
+  const auto refused = [&](const OdDbObjectId& owner, const OdDbObjectId& target) {
+    try {
+      addReference(owner, target);
+    } catch (const OdError& e) {
+      return e.code() == eSelfReference;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused(hinge, door));
+  EXPECT_TRUE(refused(door, door));
+  EXPECT_FALSE(refused(db->getModelSpaceId(), door));
+  EXPECT_FALSE(refused(addBlock(db.get(), "Window"), door));
+  SetFxDbExtension(previous);
+}
+
+// Purging leaves the objects the application has marked.
+TEST(DatabaseHook, PurgeKeepsTheMarkedObjects)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdDbObjectId spare = addBlock(db.get(), "Spare");
+  const OdDbObjectId kept = addBlock(db.get(), "Kept");
+  db->SetObjectMarked(kept, true);
+  OdDbObjectIdArray ids;
+  ids.push_back(spare);
+  ids.push_back(kept);
+  db->purge(ids);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], spare);
+  SetFxDbExtension(previous);
+}

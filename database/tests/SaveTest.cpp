@@ -2,6 +2,7 @@
 // fails or is vetoed.
 #include "DatabaseTestEnvironment.h"
 
+#include "CFxDrawingSaver.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxFileData.h"
 #include "CFxIO.h"
@@ -342,6 +343,38 @@ TEST_F(Saving, UnwritableFolder)
   EXPECT_FALSE(db->Save(nullptr, false));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(readAll(inside), "previous drawing");
+}
+
+// The service object is asked whether the save's temporary file can be made; a folder where it
+// cannot is said as such, for a save (whose reactors hear it end without a file) and a copy
+// alike, and the drawing there stays as it was.
+TEST_F(Saving, AFolderWhereNoFileCanBeMadeIsSaidBeforeTheSave)
+{
+  VetoingEditor editor;
+  editor.veto = false;
+  writeAll(target, "previous drawing");
+  const QString tmp = target + ".tmp";
+  fakeServices().uncreatable = {tmp};
+  SetFxEditorSaveEvents(&editor);
+  EXPECT_FALSE(db->Save(nullptr, true));
+  SetFxEditorSaveEvents(nullptr);
+  const QString copy = dir.filePath("copy.dxf");
+  fakeServices().uncreatable << copy + ".tmp";
+  CFxDrawingSaver saver(*db);
+  EXPECT_FALSE(saver.writeCopy(copy));
+  fakeServices().uncreatable.clear();
+  EXPECT_EQ(editor.events, (QStringList{"allow", "beginSaveEx plan.dxf 1"}));
+  EXPECT_EQ(readAll(target), "previous drawing");
+  EXPECT_FALSE(QFile::exists(tmp));
+  EXPECT_FALSE(QFile::exists(copy));
+  ASSERT_EQ(fakeServices().printed.size(), 1);
+  EXPECT_TRUE(fakeServices().printed.first().contains(QLatin1String("no file can be made in the folder")))
+    << qPrintable(fakeServices().printed.first());
+  EXPECT_TRUE(saver.error().contains(QLatin1String("copy.dxf cannot be saved"))) << qPrintable(saver.error());
+  EXPECT_TRUE(db->GetFileData()->IsLocked());
+  // Where a file can be made the save goes on.
+  EXPECT_TRUE(db->Save(nullptr, true)) << qPrintable(db->lastSaveError());
+  EXPECT_TRUE(fakeServices().canCreateAsked.contains(tmp));
 }
 
 TEST_F(Saving, VetoLeavesEverythingAsItWas)

@@ -33,10 +33,24 @@ public:
     QString name = fileName.toQString();
     if (QFileInfo(name).suffix().isEmpty() && kind == 1)
       name += QStringLiteral(".shx");
-    const QString path = QDir(folder).filePath(QFileInfo(name).fileName());
-    return QFileInfo::exists(path) ? CFxString(path) : CFxString();
+    for (const QString& in : {folder, elsewhere}) {
+      const QString path = QDir(in).filePath(QFileInfo(name).fileName());
+      if (!in.isEmpty() && QFileInfo::exists(path))
+        return CFxString(path);
+    }
+    return CFxString();
+  }
+  // The shape fonts of the font folders (kind 1) and the installed families (kind 2).
+  std::vector<CFxString>& GetShxFontFiles(std::vector<CFxString>& result, int kind) override
+  {
+    result.clear();
+    for (const QString& name : kind == 2 ? families : shapeFonts)
+      result.emplace_back(name);
+    return result;
   }
   QString folder;
+  QString elsewhere;  // a further folder of the search, not a font or support folder
+  QStringList shapeFonts, families;
 };
 
 class ProfileVariablesTest : public HostServicesTest
@@ -316,4 +330,105 @@ TEST_F(ProfileVariablesTest, TheFontDialogTakesABrowsedFileOnlyWhenItIsAFontOfTh
   CFxDlgFontStyle again(kFontTypeTrueType, CFxString("Frutiger"), nullptr);
   again.accept();
   EXPECT_EQ(again.getSelectedFile(), QStringLiteral("arial.ttf"));
+}
+
+// A TrueType font that is not installed takes FONTALT, a shape font as its default is, without a
+// question: the drawings most programs write name fonts few systems have.
+TEST_F(ProfileVariablesTest, AMissingTrueTypeFontTakesTheShapeFontAlternate)
+{
+  touch(QStringLiteral("simplex.shx"));
+  hs().setFONTALT(OdString(u"simplex.shx"));
+  WindowFrame frame;
+  services.frame = &frame;
+  frame.window.show();
+  ModalAnswers none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  OdString file;
+  EXPECT_TRUE(hs().ttfFileNameByDescriptor(OdTtfDescriptor(OdString(u"OpenSans-Regular"), OdString(u"OpenSans-Regular.ttf")), file));
+  EXPECT_EQ(file.qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"swisseb.ttf"), kFontTypeTrueType).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(none.count, 0);
+  EXPECT_EQ(services.printed.size(), 2);
+  // A file of neither kind is no alternate: the user is asked.
+  write(dir.filePath(QStringLiteral("broken.shx")), "not a font");
+  hs().setFONTALT(OdString(u"broken.shx"));
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"arial.ttf"), kFontTypeTrueType).isEmpty());
+  EXPECT_EQ(none.count, 1);
+}
+
+// While one drawing's fonts are placed, its substitutions are told in one line at the end,
+// grouped by substitute; outside a placement each is told at once.
+TEST_F(ProfileVariablesTest, TheSubstitutionsOfOneDrawingAreToldInOneLine)
+{
+  touch(QStringLiteral("simplex.shx"));
+  write(dir.filePath(QStringLiteral("bigsub.shx")), "AutoCAD-86 bigfont 1.0\r\n\x1a");
+  hs().setFONTALT(OdString(u"simplex.shx"));
+  hs().setBIGFONTALT(OdString(u"bigsub.shx"));
+  hs().fontPlacementStarted(nullptr);
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"OpenSans-Regular.ttf"), kFontTypeTrueType).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"romans.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"chinese.shx"), kFontTypeBig).qstr(), QStringLiteral("bigsub.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"ROMANS.SHX"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_TRUE(services.printed.isEmpty()) << services.printed.join('|').toStdString();
+  hs().fontPlacementEnded(nullptr);
+  ASSERT_EQ(services.printed.size(), 1) << services.printed.join('|').toStdString();
+  EXPECT_EQ(services.printed.first(),
+            QStringLiteral("\nSubstituting [simplex.shx] for [OpenSans-Regular.ttf], [romans.shx]; "
+                           "Substituting [bigsub.shx] for [chinese.shx]"));
+  // A placement with nothing to substitute says nothing; one substitution outside says it alone.
+  hs().fontPlacementStarted(nullptr);
+  hs().fontPlacementEnded(nullptr);
+  EXPECT_EQ(services.printed.size(), 1);
+  hs().getSubstituteFont(OdString(u"txt2.shx"), kFontTypeShx);
+  ASSERT_EQ(services.printed.size(), 2);
+  EXPECT_EQ(services.printed.last(), QStringLiteral("\nSubstituting [simplex.shx] for [txt2.shx]"));
+}
+
+// With no usable alternate the user is asked once per drawing: the answer serves the later fonts
+// of that kind, and fonts of another kind go without a substitute; the next drawing asks anew.
+TEST_F(ProfileVariablesTest, OneDrawingAsksForAMissingFontAtMostOnce)
+{
+  touch(QStringLiteral("simplex.shx"));
+  files.SetFontsPaths({CFxString(dir.path())});
+  hs().setFONTALT(OdString());
+  hs().setBIGFONTALT(OdString());
+  WindowFrame frame;
+  services.frame = &frame;
+  frame.window.show();
+  ModalAnswers chooseFirst([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+  hs().fontPlacementStarted(nullptr);
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"romans.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"isocp.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"chinese.shx"), kFontTypeBig).isEmpty());
+  hs().fontPlacementEnded(nullptr);
+  EXPECT_EQ(chooseFirst.count, 1);
+  ASSERT_EQ(services.printed.size(), 1);
+  EXPECT_EQ(services.printed.first(), QStringLiteral("\nSubstituting [simplex.shx] for [romans.shx], [isocp.shx]"));
+
+  hs().fontPlacementStarted(nullptr);
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"gothic.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  hs().fontPlacementEnded(nullptr);
+  EXPECT_EQ(chooseFirst.count, 2);
+}
+
+// The question offers the fonts there are: for a shape font those the service object lists for
+// the font folders, where its search finds them; for a TrueType font the installed families,
+// one of which is the answer by its name.
+TEST_F(ProfileVariablesTest, TheFontQuestionOffersTheInstalledFonts)
+{
+  QTemporaryDir other;
+  services.elsewhere = other.path();
+  const QString listed = other.filePath(QStringLiteral("listed.shx"));
+  write(listed, "AutoCAD-86 shapes 1.0\r\n\x1a");
+  write(other.filePath(QStringLiteral("notshapes.shx")), "AutoCAD-86 bigfont 1.0\r\n\x1a");
+  services.shapeFonts = {QStringLiteral("listed.shx"), QStringLiteral("notshapes.shx"), QStringLiteral("gone.shx")};
+  services.families = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif")};
+
+  CFxDlgFontStyle shapes(kFontTypeShx, CFxString("romans.shx"), nullptr);
+  EXPECT_EQ(shapes.OfferedFiles(), QStringList{listed});
+  CFxDlgFontStyle trueType(kFontTypeTrueType, CFxString("OpenSans-Regular"), nullptr);
+  EXPECT_EQ(trueType.OfferedFiles(), (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif")}));
+  // The first is chosen: OK can be pressed at once.
+  trueType.accept();
+  EXPECT_EQ(trueType.getSelectedFile(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(trueType.result(), QDialog::Accepted);
 }

@@ -39,6 +39,56 @@ CFxDlgFontStyle::CFxDlgFontStyle(int fontType, const CFxString& fontName, QWidge
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   layout->addWidget(m_buttons);
   SetSearchFolders(SearchFolders());
+  OfferInstalledFonts();
+}
+
+namespace
+{
+// Items that name an installed TrueType family rather than a file.
+constexpr int kFamilyRole = Qt::UserRole + 1;
+} // namespace
+
+void CFxDlgFontStyle::OfferInstalledFonts()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return;
+  QStringList seen;
+  for (int i = 0; i < m_list->count(); ++i)
+    seen << QFileInfo(m_list->item(i)->data(Qt::UserRole).toString()).fileName();
+  const bool shapes = m_fontType != 2;
+  const bool trueType = m_fontType == 2 || m_fontType == 0;
+  // The shape fonts of the font folders, each where the file search finds it.
+  std::vector<CFxString> names;
+  if (shapes)
+    services->GetShxFontFiles(names, 1);
+  for (const CFxString& name : names) {
+    if (seen.contains(name.toQString(), Qt::CaseInsensitive))
+      continue;
+    const QString path = services->FindSupportFile(name, false, nullptr, 1).toQString();
+    if (path.isEmpty() || CFxUtils::ValidateFontType(m_fontType, path) != CFxUtils::kFontValid)
+      continue;
+    seen << name.toQString();
+    auto* item = new QListWidgetItem(name.toQString(), m_list);
+    item->setData(Qt::UserRole, QFileInfo(path).absoluteFilePath());
+    item->setToolTip(QDir::toNativeSeparators(path));
+  }
+  // The TrueType families installed on the system, by name.
+  names.clear();
+  if (trueType)
+    services->GetShxFontFiles(names, 2);
+  QStringList families;
+  for (const CFxString& name : names)
+    if (!name.isEmpty() && !families.contains(name.toQString(), Qt::CaseInsensitive))
+      families << name.toQString();
+  for (const QString& family : std::as_const(families)) {
+    auto* item = new QListWidgetItem(family, m_list);
+    item->setData(Qt::UserRole, family);
+    item->setData(kFamilyRole, true);
+  }
+  if (!m_list->currentItem() && m_list->count() > 0)
+    m_list->setCurrentRow(0);
+  updateButtons();
 }
 
 QStringList CFxDlgFontStyle::SearchFolders()
@@ -154,6 +204,11 @@ void CFxDlgFontStyle::accept()
   const QListWidgetItem* item = m_list->currentItem();
   if (!item)
     return;
+  if (item->data(kFamilyRole).toBool()) {
+    m_selected = item->data(Qt::UserRole).toString();
+    CFxDialog::accept();
+    return;
+  }
   const QFileInfo chosen(item->data(Qt::UserRole).toString());
   // A file of a searched folder is named alone, as the file search finds it.
   m_selected = chosen.absoluteFilePath();

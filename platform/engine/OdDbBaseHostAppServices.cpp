@@ -1,5 +1,7 @@
 #include "OdDbBaseHostAppServices.h"
 
+#include "CFxDbExtension.h"
+
 #include "OdDbHostAppProgressMeter.h"
 #include "OdRxObjectImpl.h"
 
@@ -75,6 +77,21 @@ OdString OdDbBaseHostAppServices::findFile(const OdString& fileName, OdDbBaseDat
     const QString found = existingFile(candidate);
     if (!found.isEmpty())
       return OdString(found);
+  }
+  // Fonts and shape files are also looked for in the application's fonts folder, by name.
+  if (hint == kFontFile || hint == kCompiledShapeFile || hint == kTrueTypeFontFile) {
+    CFxDbExtension* hook = GetFxDbExtension();
+    const QString folder = hook ? hook->getFontsFolder().qstr() : QString();
+    if (!folder.isEmpty()) {
+      const QDir fonts(folder);
+      for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).fileName() != candidate)
+          continue;
+        const QString found = existingFile(fonts.filePath(candidate));
+        if (!found.isEmpty())
+          return OdString(found);
+      }
+    }
   }
   return OdString();
 }

@@ -1,4 +1,6 @@
 #include "OdDbBlockTableRecord.h"
+#include "CFxDbExtension.h"
+#include "OdDbBlockReference.h"
 
 #include "OdDbBlockBegin.h"
 #include "OdDbBlockEnd.h"
@@ -34,6 +36,12 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
   OdDbDatabase* db = database();
   if (!db)
     throw OdError(eNoDatabase);
+  // A block never draws itself: a reference to it, or to a block that references it at any
+  // depth, is refused in its definition (the application's hook searches the names).
+  if (const auto* ref = dynamic_cast<const OdDbBlockReference*>(entity); ref && m_layout.isNull())
+    if (CFxDbExtension* hook = GetFxDbExtension(); hook && !ref->blockTableRecord().isNull()
+        && hook->blockReferencesName(ref->blockTableRecord(), getName()))
+      throw OdError(eSelfReference);
   OdDbObjectId id = entity->objectId();
   // A new entity's own undo record takes it out of the drawing again (erased, its id stays in
   // this list and is skipped), so the list needs no copy in the undo step: one for every

@@ -1,4 +1,5 @@
 #include "OdDbDatabaseEdits.h"
+#include "CFxDbExtension.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -81,6 +82,9 @@ void OdDbDatabase::purge(OdDbObjectIdArray& ids) const
       continue;
     left.append(id);
   }
+  // Objects the application has marked stay.
+  if (CFxDbExtension* hook = GetFxDbExtension())
+    hook->removeMarkedObjects(const_cast<OdDbDatabase*>(db), left);
   ids = left;
 }
 

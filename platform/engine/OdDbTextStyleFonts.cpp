@@ -77,8 +77,14 @@ QString placeFont(OdDbHostAppServices* host, const QString& font, bool shapeFile
     }
     OdString file;
     host->ttfFileNameByDescriptor(OdTtfDescriptor(OdString(QFileInfo(font).completeBaseName()), OdString(font)), file);
-    // A face the system supplies has no file: the view finds it by its name.
-    return !file.isEmpty() && QFileInfo(file.qstr()).isFile() ? file.qstr() : font;
+    // A face the system supplies has no file, and a TrueType file named alone is found by its
+    // name: the view finds either by the style's own name. Any other answer is a substitute (a
+    // shape font, or a family the user chose), drawn in its place.
+    if (file.isEmpty())
+      return font;
+    if (QFileInfo(file.qstr()).isFile())
+      return file.qstr();
+    return isTrueTypeName(file.qstr()) ? font : file.qstr();
   }
   const OdString placed = host->getPreferableFont(OdString(font), shapeFile ? kFontTypeShape : kFontTypeShx);
   return placed.isEmpty() ? font : placed.qstr();
@@ -110,6 +116,22 @@ void place(OdDbDatabase* db)
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject());
   if (table.isNull())
     return;
+  // A host that listens hears where the queries of this drawing begin and end.
+  struct Placement
+  {
+    PlacementListener* listener;
+    OdDbDatabase* db;
+    Placement(PlacementListener* l, OdDbDatabase* d) : listener(l), db(d)
+    {
+      if (listener)
+        listener->fontPlacementStarted(db);
+    }
+    ~Placement()
+    {
+      if (listener)
+        listener->fontPlacementEnded(db);
+    }
+  } placement(dynamic_cast<PlacementListener*>(host), db);
   for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
     OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecordId().openObject());
     if (style.isNull())
@@ -121,6 +143,8 @@ void place(OdDbDatabase* db)
     }
   }
 }
+
+PlacementListener::~PlacementListener() = default;
 
 OdString drawnFont(const OdDbTextStyleTableRecord* style)
 {

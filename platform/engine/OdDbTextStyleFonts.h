@@ -17,6 +17,17 @@ class OdDbTextStyleTableRecord;
 
 namespace OdDbTextStyleFonts {
 
+// Host services that implement this beside their font queries hear where the queries of one
+// drawing's styles begin and end (a placement may begin inside another when the host shows a
+// dialog).
+class PlacementListener
+{
+public:
+  virtual ~PlacementListener();
+  virtual void fontPlacementStarted(OdDbDatabase* db) = 0;
+  virtual void fontPlacementEnded(OdDbDatabase* db) = 0;
+};
+
 // Places the fonts of every style of the drawing that are not placed yet; nothing without
 // host services or off the application's thread.
 void place(OdDbDatabase* db);

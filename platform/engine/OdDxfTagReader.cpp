@@ -505,17 +505,103 @@ OdString OdDxfTagReader::toText(std::string_view bytes) const
               : QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
   }
   if (escapes && !m_utf8)
+    s = decodeEscapes(s);
+  return OdString(s);
+}
+
+namespace
+{
+int hexDigits(const QString& s, qsizetype from, int count)
+{
+  if (from + count > s.size())
+    return -1;
+  int value = 0;
+  for (int k = 0; k < count; ++k)
   {
-    // \U+XXXX stands for one UTF-16 unit in files older than R2007.
-    int i = s.indexOf(QLatin1String("\\U+"));
-    while (i >= 0 && i + 7 <= s.size())
+    const char16_t c = s.at(from + k).unicode();
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+// The double-byte code pages of \M+n escapes, by n.
+OdCodePageId escapeCodePage(char16_t n)
+{
+  switch (n)
+  {
+  case '1': return CP_ANSI_932;
+  case '2': return CP_ANSI_950;
+  case '3': return CP_ANSI_949;
+  case '4': return CP_ANSI_1361;
+  case '5': return CP_ANSI_936;
+  default: return CP_UNDEFINED;
+  }
+}
+} // namespace
+
+QString OdDxfTagReader::decodeEscapes(const QString& text)
+{
+  QString out;
+  qsizetype done = 0;  // text before this is in out
+  for (qsizetype i = text.indexOf(QLatin1Char('\\')); i >= 0 && i + 2 < text.size();
+       i = text.indexOf(QLatin1Char('\\'), i + 1))
+  {
+    const QChar kind = text.at(i + 1);
+    if (text.at(i + 2) != QLatin1Char('+'))
+      continue;
+    if (kind == QLatin1Char('U') || kind == QLatin1Char('u'))
     {
-      bool ok = false;
-      uint u = s.mid(i + 3, 4).toUInt(&ok, 16);
-      if (ok)
-        s.replace(i, 7, QChar(static_cast<char16_t>(u)));
-      i = s.indexOf(QLatin1String("\\U+"), i + 1);
+      const int unit = hexDigits(text, i + 3, 4);
+      if (unit < 0)
+        continue;
+      // A character beyond 16 bits written whole (\U+0001F600): its first four digits would
+      // be a control character, which no name or text holds.
+      const int high = hexDigits(text, i + 7, 4);
+      const uint wide = high >= 0 ? (uint(unit) << 16) | uint(high) : 0;
+      out += QStringView(text).mid(done, i - done);
+      if (unit >= 0x1 && unit <= 0x10 && wide >= 0x10000 && wide <= 0x10FFFF)
+      {
+        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&wide), 1);
+        done = i + 11;
+      }
+      else
+      {
+        out += QChar(char16_t(unit));
+        done = i + 7;
+      }
+      i = done - 1;
+    }
+    else if (kind == QLatin1Char('M') || kind == QLatin1Char('m'))
+    {
+      // \M+nXXXX: a character of a double-byte code page, its two bytes in hexadecimal.
+      if (i + 3 >= text.size())
+        continue;
+      const OdCodePageId cp = escapeCodePage(text.at(i + 3).unicode());
+      const int bytes = hexDigits(text, i + 4, 4);
+      QTextCodec* codec = cp != CP_UNDEFINED ? OdCharMapper::codec(cp) : nullptr;
+      if (bytes < 0 || !codec)
+        continue;
+      const char pair[2] = {char(bytes >> 8), char(bytes & 0xFF)};
+      const QString decoded = codec->toUnicode(pair, bytes > 0xFF ? 2 : 1);
+      if (decoded.isEmpty() || decoded.contains(QChar::ReplacementCharacter))
+        continue;
+      out += QStringView(text).mid(done, i - done);
+      out += decoded;
+      done = i + 8;
+      i = done - 1;
     }
   }
-  return OdString(s);
+  if (done == 0)
+    return text;
+  out += QStringView(text).mid(done);
+  return out;
 }

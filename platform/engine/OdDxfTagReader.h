@@ -11,6 +11,7 @@
 #include <string_view>
 
 class OdString;
+class QString;
 
 class OdDxfTag
 {
@@ -77,6 +78,12 @@ public:
   void setUtf8(bool utf8) { m_utf8 = utf8; }
   void setCodePage(OdCodePageId cp) { m_codePage = cp; }
   OdString toText(std::string_view bytes) const;
+  // The escapes of files older than R2007 decoded: \U+XXXX (one UTF-16 unit; \U+XXXXXXXX a
+  // character beyond 16 bits), and \M+nXXXX (a character of the double-byte code page n: 1
+  // Japanese, 2 traditional Chinese, 3 Korean, 4 Johab, 5 simplified Chinese); hexadecimal
+  // in either case. Anything else, an escape cut short or one that names no character
+  // included, stays as written.
+  static QString decodeEscapes(const QString& text);
 
 private:
   bool nextAscii();

@@ -845,11 +845,12 @@ TEST(VexilWindowProcess, MissingFontsAreSubstitutedOrAskedForOnce)
     vexil.type(dir.filePath("lettering.dxf"));
     const QString dialog = vexil.waitForTitle("Missing Font");
     ASSERT_FALSE(dialog.isEmpty()) << "no missing-font dialog\n" << vexil.output().toStdString();
-    EXPECT_TRUE(vexil.waitForOutput("Substituting [simplex.shx] for [romans.shx]")) << vexil.output().toStdString();
-    EXPECT_FALSE(vexil.output().contains("for [txt")) << vexil.output().toStdString();
     display.run("xdotool", { "windowfocus", "--sync", dialog });
     vexil.key("Escape");
     ASSERT_FALSE(vexil.waitForTitle("lettering").isEmpty()) << vexil.output().toStdString();
+    // The drawing's substitutions are said once its fonts are all placed.
+    EXPECT_TRUE(vexil.waitForOutput("Substituting [simplex.shx] for [romans.shx]")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("for [txt")) << vexil.output().toStdString();
 
     vexil.focusMainWindow();
     vexil.type("OPEN");

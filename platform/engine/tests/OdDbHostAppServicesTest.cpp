@@ -1,5 +1,6 @@
 // The engine's host-services bases: the file search, the standard registry variables and the
 // operations whose base has nothing to give.
+#include "CFxDbExtension.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbUndoController.h"
@@ -113,4 +114,46 @@ TEST_F(HostAppServicesBase, ProgressMeterAndVersion)
   EXPECT_EQ(m_services.releaseMinorVersion(), 5);
   EXPECT_EQ(m_services.releaseMajorMinorString().qstr(), QStringLiteral("3.05"));
   EXPECT_FALSE(m_services.getErrorDescription(eInvalidInput).isEmpty());
+}
+
+namespace
+{
+// The application's hook with a fonts folder of its own.
+class FontsFolderHook : public CFxDbExtension
+{
+public:
+  bool& savingFlag() override { return m_saving; }
+  OdString& savingPath() override { return m_path; }
+  OdString getFontsFolder() override { return OdString(folder); }
+  QString folder;
+
+private:
+  bool m_saving = false;
+  OdString m_path;
+};
+} // namespace
+
+// Fonts and shape files are found in the application's fonts folder too, by their names; other
+// kinds of file are not looked for there.
+TEST_F(HostAppServicesBase, FontsAreAlsoFoundInTheApplicationsFontsFolder)
+{
+  QTemporaryDir fonts;
+  for (const char* name : {"simplex.shx", "face.ttf", "hatch.pat"}) {
+    QFile f(QDir(fonts.path()).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  FontsFolderHook hook;
+  hook.folder = fonts.path();
+  SetFxDbExtension(&hook);
+  const auto found = [this](const char16_t* name, OdDbBaseHostAppServices::FindFileHint hint) {
+    return m_services.findFile(OdString(name), nullptr, hint).qstr();
+  };
+  const QString simplex = QDir::toNativeSeparators(QDir(fonts.path()).filePath(QStringLiteral("simplex.shx")));
+  EXPECT_EQ(found(u"simplex", OdDbBaseHostAppServices::kFontFile), simplex);
+  EXPECT_EQ(found(u"/elsewhere/simplex.shx", OdDbBaseHostAppServices::kCompiledShapeFile), simplex);
+  EXPECT_FALSE(found(u"face.ttf", OdDbBaseHostAppServices::kTrueTypeFontFile).isEmpty());
+  EXPECT_TRUE(found(u"hatch.pat", OdDbBaseHostAppServices::kPatternFile).isEmpty());
+  EXPECT_TRUE(found(u"simplex.shx", OdDbBaseHostAppServices::kDefault).isEmpty());
+  SetFxDbExtension(nullptr);
+  EXPECT_TRUE(found(u"simplex", OdDbBaseHostAppServices::kFontFile).isEmpty());
 }

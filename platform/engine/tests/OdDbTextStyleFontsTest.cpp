@@ -175,3 +175,39 @@ TEST(TextStyleFontMap, NamesAreMappedWholeOrWithoutTheirExtension)
     EXPECT_EQ(OdDbTextStyleFonts::mapped(map, QString::fromUtf8(c.font)), QString::fromUtf8(c.expected)) << c.font;
   EXPECT_TRUE(OdDbTextStyleFonts::readFontMap(QStringLiteral("/no/such/fonts.fmp")).isEmpty());
 }
+
+namespace {
+// Host services that hear where a drawing's font queries begin and end.
+class ListeningHost : public FontHost, public OdDbTextStyleFonts::PlacementListener
+{
+public:
+  void fontPlacementStarted(OdDbDatabase*) override { asked << QStringLiteral("started"); }
+  void fontPlacementEnded(OdDbDatabase*) override { asked << QStringLiteral("ended"); }
+};
+} // namespace
+
+// The queries of one drawing come between one start and one end, which a host may use to tell
+// its substitutions once per drawing; a TrueType font answered by a substitute (a shape font,
+// a family) is drawn in it, one answered by a file's name alone in its own name.
+TEST_F(TextStyleFonts, AListeningHostHearsWhereADrawingsQueriesBeginAndEnd)
+{
+  OdStaticRxObject<ListeningHost> listening;
+  listening.ttfFile = QStringLiteral("simplex.shx");
+  OdDbDatabasePtr db = listening.readFile(OdString(drawing));
+  ASSERT_GE(listening.asked.size(), 3) << listening.asked.join('|').toStdString();
+  EXPECT_EQ(listening.asked.first(), QStringLiteral("started"));
+  EXPECT_EQ(listening.asked.last(), QStringLiteral("ended"));
+  EXPECT_EQ(listening.asked.count(QStringLiteral("started")), 1);
+  EXPECT_EQ(listening.asked.count(QStringLiteral("ended")), 1);
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), QStringLiteral("simplex.shx"));
+
+  listening.ttfFile = QStringLiteral("DejaVu Sans");
+  style(db.get(), u"Label", OdDb::kForWrite)->setFileName(OdString(u"Other.ttf"));
+  OdDbTextStyleFonts::place(db.get());
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), QStringLiteral("DejaVu Sans"));
+
+  listening.ttfFile = QStringLiteral("Elsewhere.ttf");
+  style(db.get(), u"Label", OdDb::kForWrite)->setFileName(OdString(u"Third.ttf"));
+  OdDbTextStyleFonts::place(db.get());
+  EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Label").get()).qstr(), QStringLiteral("Third.ttf"));
+}
