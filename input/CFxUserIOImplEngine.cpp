@@ -1,5 +1,6 @@
 // The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
 // command-line answer of a message box.
+#include <QFileInfo>
 #include <QCoreApplication>
 #include "OdStaticThreadLocal.h"
 #include "CFxDDUserTracker.h"
@@ -173,7 +174,11 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
   // the question names it already ("Template file name <acad.dwt>:").
   const QString suggested = fileName.qstr();
-  const QString unnamed = prompt.qstr().contains(suggested) ? QString() : suggested;
+  // A folder suggested is where the dialog starts, not a name Enter could take: no default.
+  const QString defaultName =
+      suggested.endsWith(QLatin1Char('/')) || (!suggested.isEmpty() && QFileInfo(suggested).isDir()) ? QString()
+                                                                                                     : suggested;
+  const QString unnamed = prompt.qstr().contains(defaultName) ? QString() : defaultName;
   QString dialogFilter = filter.qstr();
   dialogFilter.replace(QLatin1Char('|'), QLatin1Char('&'));
   FileDialogRequest dialog;
@@ -185,7 +190,7 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The command asks itself before it replaces a file.
   dialog.flags = kFileNameOverwriteNoPrompt;
   CFxString result;
-  const int status = AskFileName(useDialog, Shown(prompt, unnamed), suggested, dialog, result);
+  const int status = AskFileName(useDialog, Shown(prompt, unnamed), defaultName, dialog, result);
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");
   return OdString(result.toQString());
