@@ -152,6 +152,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
+  m_valueText = (options & kInpValue) != 0;
   const int status = GetString((options & kInpAllowSpaces) != 0, Shown(prompt), defVal.qstr(), result);
   if (status == -5005 && m_lastInput.isEmpty() && !(options & kInpThrowEmpty))
     return OdString(result);  // an empty answer to a string prompt is the empty string

@@ -146,3 +146,31 @@ TEST(TypingAfterOpenProcess, APastedLineGoesOnInTheDrawingItsOpenOpened)
   EXPECT_FALSE(vexil.output().contains("needs an open drawing")) << vexil.output().toStdString();
   vexil.quit();
 }
+
+// A LISP expression typed at a prompt that reads a value as text (SETVAR's new value, ZOOM's
+// scale) is read whole, blanks and all, and its value answers the prompt.
+TEST(TypingAfterOpenProcess, ALispExpressionTypedAtAValuePromptAnswersItWhole)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  Vexil vexil(display.name(), dir.filePath("home"), QString());
+  ASSERT_TRUE(vexil.started("NONAME_1"));
+  // The save question at the end comes on the command line.
+  vexil.type("FILEDIA");
+  vexil.type("0");
+
+  vexil.type("SETVAR");
+  vexil.type("LTSCALE");
+  vexil.type("(+ 1 2)");
+  vexil.type("ZOOM");
+  vexil.type("(setq s 2)");
+  vexil.type("SETVAR");
+  vexil.type("LTSCALE");
+  EXPECT_TRUE(vexil.waitForOutput("New value for LTSCALE <3")) << vexil.output().toStdString();
+  vexil.key("Escape");
+  EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
+  EXPECT_FALSE(vexil.output().contains("Requires a")) << vexil.output().toStdString();
+  EXPECT_FALSE(vexil.output().contains("required")) << vexil.output().toStdString();
+  vexil.quit(1);
+}
