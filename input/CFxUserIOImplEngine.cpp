@@ -175,11 +175,10 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
   // the question names it already ("Template file name <acad.dwt>:").
   const QString suggested = fileName.qstr();
-  // A folder suggested is where the dialog starts, not a name Enter could take: no default.
-  const QString defaultName =
-      suggested.endsWith(QLatin1Char('/')) || (!suggested.isEmpty() && QFileInfo(suggested).isDir()) ? QString()
-                                                                                                     : suggested;
-  const QString unnamed = prompt.qstr().contains(defaultName) ? QString() : defaultName;
+  // A folder suggested is where the dialog starts: it is not shown as a default (Enter still
+  // gives it to the command, which may take it as "none").
+  const bool folder = suggested.endsWith(QLatin1Char('/')) || (!suggested.isEmpty() && QFileInfo(suggested).isDir());
+  const QString unnamed = folder || prompt.qstr().contains(suggested) ? QString() : suggested;
   QString dialogFilter = filter.qstr();
   dialogFilter.replace(QLatin1Char('|'), QLatin1Char('&'));
   FileDialogRequest dialog;
@@ -191,7 +190,7 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The command asks itself before it replaces a file.
   dialog.flags = kFileNameOverwriteNoPrompt;
   CFxString result;
-  const int status = AskFileName(useDialog, Shown(prompt, unnamed), defaultName, dialog, result);
+  const int status = AskFileName(useDialog, Shown(prompt, unnamed), suggested, dialog, result);
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");
   return OdString(result.toQString());

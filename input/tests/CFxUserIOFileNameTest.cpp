@@ -261,9 +261,9 @@ TEST(CFxUserIOFileName, TheEngineEntryFollowsFiledia)
   EXPECT_EQ(e.services.opened, 3);
 }
 
-// A folder suggested (where the open dialog starts) is no default answer: the question shows no
-// "Default:" line, whether the dialog or the command line gives the name, and the dialog still
-// starts in that folder.
+// A folder suggested (where the open dialog starts) is not shown as a default: the question
+// shows no "Default:" line, whether the dialog or the command line gives the name, and the
+// dialog still starts in that folder.
 TEST(CFxUserIOFileName, AFolderSuggestedIsWhereTheDialogStartsNotADefault)
 {
   QTemporaryDir dir;
