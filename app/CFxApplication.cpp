@@ -149,6 +149,11 @@ void CFxApplication::ShutdownStarting()
     m_services.OnShutdownStarting();
 }
 
+bool CFxApplication::notify(QObject* receiver, QEvent* event)
+{
+    return HoldingActiveDocument([&] { return CFxSingleApplication::notify(receiver, event); });
+}
+
 bool CFxApplication::commandStringReceived(const QByteArray& data)
 {
     if (data.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxEarlyCommandStrings.h"
 #include "CFxPostedCommandQueue.h"
 #include "CFxSingleApplication.h"
@@ -66,6 +68,18 @@ public:
 
     // The main window calls it once the start-up drawing was opened or made (or could not be):
     // command strings that other programs sent before then run now, in the order they came.
+    // Qt's dispatch of every event, with the active document held while the event is handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Runs the dispatch with a reference to the document active when it starts, given back
+    // on every way out, exceptions included (which pass on unchanged): a document closed from
+    // inside its own event (a key, a menu entry, a bus call) lives until its handler returns.
+    template <class Dispatch>
+    static bool HoldingActiveDocument(Dispatch&& dispatch)
+    {
+        const CFxDocumentPtr held(ACTIVE_DOCUMENT());
+        return dispatch();
+    }
+
     void FirstDrawingStarted();
     bool IsFirstDrawingStarted() const { return m_firstDrawingStarted; }
 

@@ -592,9 +592,12 @@ void CFxSystemServicesImpl::InitServices()
     // drawing it opened: the input the active document's command has not taken yet moves into
     // the new document's "_.DOCINIT" and goes on there once the drawing is read. A script moves
     // on by itself (the rest of it follows the user as a script).
+    // With no drawing open, the input is that of the parser running without a document (the
+    // static expression parser): "OPEN plan.dxf CIRCLE 0,0 5" pasted then draws in plan.dxf.
     m.documentManager.SetPendingInputSource([](CFxDocument* active) {
         CFxCommandContext* context = CFxCommandContext::Of(active);
-        CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
+        CFxExpressionParser* parser = active ? (context ? context->GetParameterParser() : nullptr)
+                                             : CFxExpressionParser::GetStaticExpressionParser();
         CFxScriptEngine* script = active ? active->GetScriptEngine() : nullptr;
         if (!parser || (script && script->IsRunning()))
             return OdResBufPtr();

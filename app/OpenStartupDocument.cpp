@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -132,7 +133,12 @@ bool OpenDrawingFromInstance(const CFxString& name)
     CFxDocumentManager* documents = documentManager();
     if (!services || !documents || name.isEmpty())
         return false;
-    const CFxString found = services->FindSupportFile(name, false, nullptr, 0);
+    // A later start names its drawing by its absolute path: that file or none. A file of the
+    // same name found elsewhere (in this instance's folder, on the support path) is another
+    // drawing. A bare name (from an older sender) is looked up as before.
+    const QString named = name.toQString();
+    const CFxString found = QFileInfo(named).isAbsolute() ? (QFileInfo(named).isFile() ? name : CFxString())
+                                                          : services->FindSupportFile(name, false, nullptr, 0);
     if (found.isEmpty()) {
         services->MessageBox(
             CFxString(QCoreApplication::translate("CFxStartupSwitches", "Cannot find drawing %1.").arg(name.toQString())),

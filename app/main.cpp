@@ -79,10 +79,10 @@ bool systemOption(CFxSystemServicesImpl& services, bool (CFxPreferencesSystem::*
 QString handOffText(const QStringList& arguments, int drawingIndex)
 {
     QStringList sent = arguments;
-    if (drawingIndex >= 0 && drawingIndex < sent.size()) {
-        const QFileInfo info(QDir::current(), sent.at(drawingIndex));
-        if (info.isFile())
-            sent[drawingIndex] = info.absoluteFilePath();
+    if (drawingIndex >= 0 && drawingIndex < sent.size() && !sent.at(drawingIndex).isEmpty()) {
+        // Absolute whether or not the file is there: the running instance works in a folder of
+        // its own, where a bare name could be another drawing; a missing file it reports.
+        sent[drawingIndex] = QFileInfo(QDir::current(), sent.at(drawingIndex)).absoluteFilePath();
     }
     // Quoted by the rules the running instance splits the text by.
     return CFxArgumentLine::Join(sent);

@@ -10,7 +10,6 @@
 #include "CFxExpressionParser.h"
 #include "CFxHistoryArg.h"
 #include "CFxPasswordPrompt.h"
-#include "CFxScriptEngine.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 
@@ -53,16 +52,16 @@ void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
   CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
   if (parser && parser->IsHistoryDisabled())
     return;
-  CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
-  const bool scriptRunning = script && script->IsRunning();
+  // A script's commands are recorded as typed ones are: PREVCMD and Enter's repeat name the
+  // command last run, also while a script runs.
   const bool lispActive = context && context->HasLISPCommand();
   const bool idle = !context || context->IsIdle();
 
   OdEdCommand* command = token.GetCommand();
   if (command) {
-    m_record = !((command->flags() & OdEdCommand::kNoHistory) || lispActive || scriptRunning);
+    m_record = !((command->flags() & OdEdCommand::kNoHistory) || lispActive);
   } else if (token.IsLISP()) {
-    m_record = !(lispActive || scriptRunning);
+    m_record = !lispActive;
   } else {
     m_record = false;
     if (idle)

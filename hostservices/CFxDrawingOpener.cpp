@@ -351,7 +351,10 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
     needsRecovery = false;
   if (needsRecovery)
   {
-    needsRecovery = m_services.messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"),
+    // The question names the drawing: an open started by a script or another program may not
+    // show which file it reads.
+    needsRecovery = m_services.messageBox(tr("%1 requires recovery.\nDo you want to proceed?")
+                                              .arg(QFileInfo(fileName).fileName()),
                                           tr("Open Drawing"), kYesNoWarning) == kYes;
     QString recoveryError;
     if (needsRecovery)

@@ -509,6 +509,7 @@ private:
   OdDbDatabase* m_database = nullptr;
   CFxKeywordsResolver m_resolver;
   QString m_lastInput;
+  bool m_valueText = false;   // the next string prompt reads a value (CFxUserIO::kInpValue)
   // The last answer gathered was queued input (a script's, a macro's), not waited for.
   bool m_lastAnswerQueued = false;
   // The user typed the last answer on the command line, whose line still holds it until a

@@ -1,5 +1,6 @@
 // The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
 // command-line answer of a message box.
+#include <QFileInfo>
 #include <QCoreApplication>
 #include "OdStaticThreadLocal.h"
 #include "CFxDDUserTracker.h"
@@ -163,6 +164,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
   SetKeywords(InitFlags(options), kw);
   QString result;
   CFxDDUserTracker wrapped(tracker);
+  m_valueText = (options & kInpValue) != 0;
   const int status = GetString((options & kInpAllowSpaces) != 0, Shown(prompt), defVal.qstr(), result,
                                Wrapped(wrapped));
   if (status == -5005 && m_lastInput.isEmpty() && !(options & kInpThrowEmpty))
@@ -186,7 +188,10 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
   // the question names it already ("Template file name <acad.dwt>:").
   const QString suggested = fileName.qstr();
-  const QString unnamed = prompt.qstr().contains(suggested) ? QString() : suggested;
+  // A folder suggested is where the dialog starts: it is not shown as a default (Enter still
+  // gives it to the command, which may take it as "none").
+  const bool folder = suggested.endsWith(QLatin1Char('/')) || (!suggested.isEmpty() && QFileInfo(suggested).isDir());
+  const QString unnamed = folder || prompt.qstr().contains(suggested) ? QString() : suggested;
   QString dialogFilter = filter.qstr();
   dialogFilter.replace(QLatin1Char('|'), QLatin1Char('&'));
   FileDialogRequest dialog;

@@ -1,6 +1,7 @@
 // The typed-value prompts of the input engine: string, keyword, real and integer.
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <utility>
 #include <cmath>
 #include <optional>
 #include "CFxUserIOTracker.h"
@@ -55,9 +56,11 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
   const NoPointAids aids(*this);
   m_prompt = prompt;
   int status = -5001;
+  // Set by the engine's entry for this prompt alone (not for the prompts nested in it).
+  const bool value = std::exchange(m_valueText, false);
   Pass pass;
   pass.ignoreWhiteSpace = allowSpaces;
-  pass.readsText = true;
+  pass.readsText = !value;
   // The caller's tracker follows the cursor through the prompt's own.
   std::optional<CFxUserIOTracker> main;
   if (tracker)
@@ -85,6 +88,10 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
       }
     } else if (a.type == CFxInputAnswer::kShort) {
       result = m_lastInput = QString::number(a.integer);
+      status = 5100;
+    } else if (value && (a.type == CFxInputAnswer::kLong || a.type == CFxInputAnswer::kReal)) {
+      // The number a LISP expression gave, as the command reads typed numbers.
+      result = m_lastInput = a.type == CFxInputAnswer::kLong ? QString::number(a.integer) : QString::number(a.real, 'g', QLocale::FloatingPointShortest);
       status = 5100;
     } else if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
       status = a.type;

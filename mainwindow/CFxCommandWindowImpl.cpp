@@ -373,8 +373,17 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     }
     QStringList lines;
+    const QString promptBefore = state.prompt;
     CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle, m_defaultPrompt, lines);
     FlushBatch();
+    // A loading command that asks the user (OPEN's file name with no drawing open) ends the
+    // hold on its output: what it held and its question show, as nobody answers a question
+    // that is not shown.
+    if (state.outputHeld && document == m_currentDocument && !m_isTextWindow && !idle && !state.prompt.isEmpty()
+        && state.prompt != promptBefore) {
+        state.outputHeld = false;
+        WriteHeldLines();
+    }
     for (const QString& line : lines)
         WriteLine(line, document);
     if (document != m_currentDocument)

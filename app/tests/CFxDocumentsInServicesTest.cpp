@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include "BlockEntityCount.h"
 #include "CFxActiveDatabaseProvider.h"
+#include "CFxApplication.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -207,6 +208,46 @@ TEST_F(DocumentsInServices, CommandsRunInTheActiveDocumentAndClosingItActivatesT
   m_services.SendCommandString(CFxString(QStringLiteral("LINE 0,0 0,9\n\n")), &typed);
   EXPECT_EQ(modelEntityCount(third), 2);
   EXPECT_EQ(modelEntityCount(second), 0);
+}
+
+// The application's dispatch holds the active document while an event is handled: a document
+// closed from inside its own event lives until the handler returns, and the hold is given back
+// on every way out, an exception passing through included.
+TEST_F(DocumentsInServices, TheDispatchKeepsADocumentClosedInsideItsEventUntilTheHandlerReturns)
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  OpenStartupDocument(CFxString());
+  OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  CFxDocument* closing = documents->GetActiveDocument();
+  ASSERT_NE(closing, nullptr);
+  // The test's own reference: it shows how many others there are without touching a freed one.
+  const CFxDocumentPtr probe(closing);
+  const long listed = closing->numRefs();
+
+  long insideHandler = 0;
+  EXPECT_TRUE(CFxApplication::HoldingActiveDocument([&] {
+    documents->CloseDocument(closing);
+    insideHandler = closing->numRefs();
+    // What the handler goes on doing with its document still works.
+    (void)closing->GetFxNumber();
+    return true;
+  }));
+  // Closed: the list let go of it, the dispatch had not.
+  EXPECT_EQ(insideHandler, listed);
+  EXPECT_EQ(closing->numRefs(), 1) << "the dispatch kept its reference";
+  EXPECT_EQ(documents->GetDocumentCount(), 1);
+
+  CFxDocument* active = documents->GetActiveDocument();
+  ASSERT_NE(active, nullptr);
+  const CFxDocumentPtr second(active);
+  const long before = active->numRefs();
+  EXPECT_THROW(CFxApplication::HoldingActiveDocument([&]() -> bool {
+    EXPECT_EQ(active->numRefs(), before + 1);
+    throw OdError(eInvalidInput);
+  }),
+               OdError);
+  EXPECT_EQ(active->numRefs(), before) << "an exception left the reference held";
 }
 
 // The active document's drawing is the active drawing for what knows no document: with two

@@ -503,3 +503,20 @@ TEST_F(DrawingScript, UndoAndRedoTakeProgramVariablesBackAndForth)
   EXPECT_EQ(output.count(QStringLiteral("Undo SETVAR")), 3) << printed();
   EXPECT_EQ(output.count(QStringLiteral("Redo SETVAR")), 1) << printed();
 }
+
+// PREVCMD names the command last run while a script runs, as it does for typed commands.
+TEST_F(DrawingScript, PrevcmdNamesTheScriptsLastCommand)
+{
+  const QString script = work.filePath(QStringLiteral("prevcmd.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "(princ (strcat \"after-line=\" (getvar \"PREVCMD\") \"|\"))\n"
+    "CIRCLE 0,0 2\n"
+    "(princ (strcat \"after-circle=\" (getvar \"PREVCMD\") \"|\"))\n"
+    "QUIT\nN\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("after-line=LINE|")) << err.toStdString();
+  EXPECT_TRUE(err.contains("after-circle=CIRCLE|")) << err.toStdString();
+}

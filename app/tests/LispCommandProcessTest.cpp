@@ -392,3 +392,41 @@ TEST_F(LispCommandProcess, AnUndoGroupAroundWhatLispDrawsIsUndoneByOneU)
   EXPECT_TRUE((out + err).contains(QByteArray("AFTER=0"))) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 50,50 3", "CIRCLE 0 70,70 1"})) << printed();
 }
+
+// A LISP program's points are in the drawing's current user coordinate system, as typed
+// points are, and setvar takes CTAB by the layout's name as SETVAR does.
+TEST_F(LispCommandProcess, CommandTakesPointsInTheUcsAndSetvarSwitchesTheSheetByName)
+{
+  const QString drawing = work.filePath(QStringLiteral("turned.dxf"));
+  QProcess make;
+  make.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"), QStringLiteral("import ezdxf,sys\n"
+                                                   "d=ezdxf.new('R2010')\n"
+                                                   "d.header['$UCSORG']=(100,50,0)\n"
+                                                   "d.header['$UCSXDIR']=(0,1,0)\n"
+                                                   "d.header['$UCSYDIR']=(-1,0,0)\n"
+                                                   "d.saveas(sys.argv[1])\n"),
+              drawing});
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  const QString saved = work.filePath(QStringLiteral("saved.dxf"));
+  const QString script = work.filePath(QStringLiteral("ucs.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "FILEDIA 0\n"
+    "OPEN \"%1\"\n"
+    "(command \"_LINE\" '(1 2) '(3 2 0) \"\")\n"
+    "(setvar \"CTAB\" \"Layout1\")\n"
+    "(princ (strcat \"sheet=\" (getvar \"CTAB\") \"|\"))\n"
+    "(setvar \"CTAB\" \"Model\")\n"
+    "(princ (strcat \"sheet=\" (getvar \"CTAB\") \"|\"))\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(drawing, saved)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_FALSE(all.contains("does not take a text")) << printed();
+  EXPECT_TRUE(all.contains("sheet=Layout1|")) << printed();
+  EXPECT_TRUE(all.contains("sheet=Model|")) << printed();
+  // (1,2) and (3,2) of a system turned a quarter and moved to (100,50).
+  EXPECT_EQ(entitiesOf(drawingSummary(saved)), QStringList{QStringLiteral("LINE 0 98,51 98,53")}) << printed();
+}

@@ -2,6 +2,7 @@
 #include "CFxInstanceChannel.h"
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
+#include "VirtualDisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -313,4 +314,48 @@ TEST(VexilProgram, SecondStartThatNobodyAnswersOpensItsDrawingItself)
     ASSERT_TRUE(sendQuit());
     EXPECT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 0);
+}
+
+// A second start names a drawing by a relative name that no file of its folder has: the running
+// instance, started in another folder that holds a drawing of that name, is handed the absolute
+// name and says that file is missing; it never opens its own folder's drawing in its place.
+TEST(VexilProgram, ARelativeNameOfAMissingFileIsHandedOnAbsolute)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir home, firstFolder, secondFolder;
+    ASSERT_TRUE(home.isValid() && firstFolder.isValid() && secondFolder.isValid());
+    ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), firstFolder.filePath(QStringLiteral("same.dxf"))));
+    const QProcessEnvironment environment = vxtest::VirtualDisplay::programEnvironment(display.name(), home.path());
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.setWorkingDirectory(firstFolder.path());
+    first.start(program(), { QStringLiteral("-nologo") });
+    QByteArray firstErr;
+    ASSERT_TRUE(waitForOutput(first, firstErr, "Current drawing:", 60000)) << firstErr.toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(secondFolder.path());
+    second.start(program(), { QStringLiteral("same.dxf") });
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray secondErr = second.readAllStandardError();
+    EXPECT_FALSE(secondErr.contains("Current drawing:")) << "the second start ran a program of its own\n" << secondErr.toStdString();
+
+    // The first instance tells in a box that the drawing is missing.
+    QString box;
+    for (int i = 0; i < 150 && box.isEmpty(); ++i) {
+        box = display.run(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("^Error") });
+        if (box.isEmpty())
+            QThread::msleep(200);
+    }
+    waitForOutput(first, firstErr, "Current drawing: " + firstFolder.path().toUtf8(), 1000);
+    EXPECT_FALSE(box.isEmpty()) << "no box said the drawing is missing\n" << firstErr.toStdString();
+    EXPECT_FALSE(firstErr.contains(QDir(firstFolder.path()).absoluteFilePath("same.dxf").toUtf8()))
+        << "the first instance opened the drawing of its own folder\n" << firstErr.toStdString();
+    first.kill();
+    first.waitForFinished(15000);
 }

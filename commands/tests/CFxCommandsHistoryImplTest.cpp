@@ -81,11 +81,14 @@ TEST_F(HistoryTest, UnrecordedCommandsAndTheirAnswers)
   EXPECT_EQ(General(), (QStringList{"FOO "}));
   EXPECT_FALSE(document.IsRecording());
 
-  // While a script runs nothing is recorded.
+  // A script's commands are recorded too: the last command is the script's.
   document.script.SetRunning(true);
   Type("LINE");
+  EXPECT_TRUE(document.IsRecording());
+  EXPECT_EQ(document.GetLastCommand().toQString(), QStringLiteral("LINE"));
+  Type("CIRCLE");
   document.script.SetRunning(false);
-  EXPECT_TRUE(Commands().isEmpty());
+  EXPECT_EQ(Commands(), (QStringList{"LINE", "CIRCLE"}));
 }
 
 TEST_F(HistoryTest, TransparentCommandAtAPointPrompt)

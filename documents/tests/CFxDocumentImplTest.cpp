@@ -335,7 +335,7 @@ TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfThei
     io.PostInput(atPoint + QLatin1Char('\n'));
   });
   ASSERT_EQ(io.GetPoint(QStringLiteral("Next point"), nullptr, nullptr, p), 5100);
-  EXPECT_EQ(atPoint, QStringLiteral("3,4,0"));
+  EXPECT_EQ(atPoint, QStringLiteral("3.0000,4.0000,0.0000"));  // in the drawing's units
   EXPECT_EQ(atPointDown, QString());
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(3, 4, 0)));
   EXPECT_EQ(marked, QColor(255, 64, 64));

@@ -429,7 +429,7 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
   QFile damagedFixture(vxtest::dataPath(QStringLiteral("damaged.dxf")));
   ASSERT_TRUE(damagedFixture.open(QIODevice::ReadOnly));
   const QByteArray damaged = damagedFixture.readAll();
-  const QString question = QStringLiteral("Drawing file requires recovery.\nDo you want to proceed?|Open Drawing");
+  const QString question = QStringLiteral("damaged.dxf requires recovery.\nDo you want to proceed?|Open Drawing");
   struct Case
   {
     const char* name;

@@ -151,7 +151,7 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
   const QString invalid = QStringLiteral("line Unable to open file. Error Invalid Drawing");
   const QString notRecoverable = QStringLiteral("line Drawing file is not valid. Dwg file not recoverable");
   const QString notSupported = QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported));
-  const QString question = QStringLiteral("box Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34");
+  const QString question = QStringLiteral("box plan.dwg requires recovery.\nDo you want to proceed?|Open Drawing|34");
   const QString notEvenRecovered =
       QStringLiteral("line plan.dwg could not be opened: Invalid Drawing. Recovering it failed as well: Invalid Drawing.");
   const Case cases[] = {

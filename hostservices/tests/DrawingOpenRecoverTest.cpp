@@ -135,7 +135,7 @@ TEST_F(DrawingOpenRecoverTest, RecoveryOnOpenRepairsTheDrawingAndWritesItsAuditB
     OdDbDatabasePtr db = hs().readFile(fileStream(path).get());
     ASSERT_FALSE(db.isNull()) << m_services.boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_services.boxes,
-              QStringList{QStringLiteral("Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34")});
+              QStringList{QStringLiteral("plan.v2.dxf requires recovery.\nDo you want to proceed?|Open Drawing|34")});
     // The recovered drawing is answered by the audit's summary, not by the failed read.
     const QString printed = m_services.printed.join(QLatin1Char('|'));
     EXPECT_FALSE(printed.contains(QStringLiteral("Unable to open file"))) << printed.toStdString();

@@ -10,6 +10,8 @@
 #include "OdEdException.h"
 #include "OdStaticRxObject.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 // File dialogs that answer with a chosen file (or cancel) and remember what they were asked.
@@ -304,5 +306,34 @@ TEST(CFxUserIOFileName, AQueuedNameJoinsTheHistoryAsATypedOneDoes)
     SetFxCommandHistoryProvider(before);
     EXPECT_EQ(e.services.opened, 0);
     EXPECT_EQ(records.Texts(), QStringList({ "plan.dxf", "more.dxf" }));
+  }
+}
+
+// A folder suggested (where the open dialog starts) is not shown as a default: the question
+// shows no "Default:" line, whether the dialog or the command line gives the name, and the
+// dialog still starts in that folder.
+TEST(CFxUserIOFileName, AFolderSuggestedIsWhereTheDialogStartsNotADefault)
+{
+  QTemporaryDir dir;
+  for (const bool filedia : { true, false }) {
+    Engine e;
+    e.services.host.setFILEDIA(filedia);
+    e.services.chosen << QStringLiteral("/w/picked.dxf");
+    if (!filedia)
+      e.site.Type(QStringLiteral("typed.dxf\n"));
+    for (const QString& folder : { dir.path(), dir.path() + QLatin1Char('/') }) {
+      const QString got = e.io.getFilePath(OdString(u"File name:"), 0, OdString(u"Open"), OdString(u"dxf"),
+                                           OdString(folder), OdString(u"DXF (*.dxf)|*.dxf"))
+                              .qstr();
+      EXPECT_EQ(got, filedia ? QStringLiteral("/w/picked.dxf") : QStringLiteral("typed.dxf"));
+      const QString output = e.site.TakeOutput();
+      EXPECT_FALSE(output.contains(QStringLiteral("Default"))) << output.toStdString();
+      if (filedia) {
+        EXPECT_EQ(e.services.lastInitial, folder);
+        e.services.chosen << QStringLiteral("/w/picked.dxf");
+      } else {
+        e.site.Type(QStringLiteral("typed.dxf\n"));
+      }
+    }
   }
 }

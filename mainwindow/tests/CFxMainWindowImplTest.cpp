@@ -250,11 +250,28 @@ TEST_F(MainWindow, TheProfilesModesPlaceTheStatusBarAndTheOptionToolBar)
 
 TEST_F(MainWindow, ADrawingFromALaterInstanceThatDoesNotOpenLeavesANewDrawing)
 {
-    CFxMainWindowImpl window;
-    QCoreApplication::postEvent(&window, new CFxOpenFromInstanceEvent(QStringLiteral("/nowhere/plan.dxf")));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(services.documents.opened, QStringList{ QStringLiteral("/nowhere/plan.dxf") });
-    EXPECT_EQ(services.documents.made.size(), 1);
+    // A drawing that is there but does not open, and one that is not there: the latter is
+    // said to be missing and never looked for elsewhere by its name.
+    QTemporaryDir dir;
+    const QString there = dir.filePath(QStringLiteral("plan.dxf"));
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString missing = dir.filePath(QStringLiteral("gone/plan.dxf"));
+    struct Case { QString path; QStringList opened; bool told; };
+    const Case cases[] = { { there, { there }, false }, { missing, {}, true } };
+    for (const Case& c : cases) {
+        services.documents.opened.clear();
+        services.documents.made.clear();
+        services.boxes.clear();
+        CFxMainWindowImpl window;
+        QCoreApplication::postEvent(&window, new CFxOpenFromInstanceEvent(c.path));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(services.documents.opened, c.opened) << c.path.toStdString();
+        EXPECT_EQ(services.documents.made.size(), 1) << c.path.toStdString();
+        EXPECT_EQ(!services.boxes.isEmpty() && services.boxes.first().contains(c.path), c.told)
+            << services.boxes.join('|').toStdString();
+    }
 }
 
 namespace {

@@ -25,6 +25,12 @@ QString CFxHistoryArg::AnswerText(const OdResBuf* value, const CFxUnitsFormatter
   QString angle;
   if (value->restype() == OdResBuf::kRtAngle && formatter && formatter->AngleToString(angle, value->getDouble()) == 5100)
     return angle;
+  // A picked point is kept as the drawing's units show it, not in all its digits.
+  QString point;
+  if (formatter && value->restype() == OdResBuf::kRtPoint3d && formatter->PointToString(point, value->getPoint3d()) == 5100)
+    return point;
+  if (formatter && value->restype() == OdResBuf::kRtPoint2d && formatter->PointToString(point, value->getPoint2d()) == 5100)
+    return point;
   CFxString text;
   CFxUtils::ConvertToString(value, text, formatter, 0);
   return text.toQString();

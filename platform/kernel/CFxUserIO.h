@@ -34,6 +34,10 @@ public:
   // An option of the engine's getString beside its own: blanks belong to the answer, which
   // the line ends (a file name with blanks, a script's whole line).
   static constexpr int kInpAllowSpaces = 0x10000;
+  // Another: the text read is a value the command works out itself (a scale factor, a
+  // variable's new value), so a LISP expression typed is evaluated, across its blanks, and its
+  // value answers, as at the number prompts; a plain text prompt takes "(north wall)" as it is.
+  static constexpr int kInpValue = 0x20000;
 
   // Keywords and init flags of the next prompt (the prompt text is emptied; SetInitFlags keeps it).
   virtual void SetKeywords(int initFlags, const CFxKeywordArray& keywords) = 0;

@@ -7,6 +7,7 @@
 #include "CFxDatabase.h"
 #include "CFxLISPKernel.h"
 #include "CFxSystemServices.h"
+#include "CFxUserCoordinates.h"
 #include "LispResBufConverter.h"
 #include "OdError.h"
 #include "OdSysVarInfo.h"
@@ -178,8 +179,11 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
     return false;
   }
   try {
-    // The new value takes the type of the variable's current value.
+    // The new value takes the type of the variable's current value, as the user sees it: a
+    // variable with a name mapping (CTAB holds a layout's id) is compared in its mapped form.
     OdResBufPtr current = info->getFunc() ? info->getFunc()(db) : OdResBufPtr();
+    if (!current.isNull() && info->mapFunc())
+      info->mapFunc()(db, current.get(), 0);
     OdResBufPtr rb = LispResBufConverter::ToCommandItem(m_lisp, value);
     if (!current.isNull()) {
       const int type = current->restype();
@@ -229,8 +233,13 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
   }
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
+  // Points are given in the current user coordinate system, as typed points are; a prompt
+  // takes a point item as a point of the world.
+  const OdDbDatabase* db = Drawing();
   for (const LispValue& arg : args) {
     OdResBufPtr rb = LispResBufConverter::ToCommandItem(m_lisp, arg);
+    if (db && rb->restype() == OdResBuf::kRtPoint3d)
+      rb->setPoint3d(CFxUserCoordinates::UcsToWorld(db, rb->getPoint3d()));
     if (!tail)
       head = rb;
     else

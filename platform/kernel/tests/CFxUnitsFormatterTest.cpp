@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "CFxHistoryArg.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxVariant.h"
 
@@ -271,4 +272,19 @@ TEST(CFxUnitsFormatter, OrientationsAreWorldDirectionsShownFromTheBaseAngle)
   ASSERT_EQ(f.OrientToString(text, kPi), 5100);
   EXPECT_EQ(text, "90");
   EXPECT_EQ(f.StringToOrient("north-ish", world), -5001);
+}
+
+// The history keeps a picked point as the drawing's units show it; without a drawing's units,
+// in all its digits.
+TEST(CFxHistoryArgText, PointsAreWrittenInTheDrawingsUnits)
+{
+  CFxUnitsSettings settings;
+  settings.lunits = 2;
+  settings.luprec = 2;
+  const CFxUnitsFormatter formatter(settings);
+  const OdResBufPtr picked = OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(12.345678901234567, 0.1, 0));
+  const OdResBufPtr flat = OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(1.0 / 3, 2));
+  EXPECT_EQ(CFxHistoryArg::AnswerText(picked.get(), &formatter), QStringLiteral("12.35,0.10,0.00"));
+  EXPECT_EQ(CFxHistoryArg::AnswerText(flat.get(), &formatter), QStringLiteral("0.33,2.00"));
+  EXPECT_TRUE(CFxHistoryArg::AnswerText(picked.get(), nullptr).startsWith(QStringLiteral("12.3456789")));
 }

@@ -7,6 +7,7 @@
 
 #include "CFxTypedPoint.h"
 #include "CFxUserCoordinates.h"
+#include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "OdDbDatabase.h"
 #include "OdDxfCode.h"
@@ -162,7 +163,7 @@ void SetVarCommand::run(OdEdCommandContext* context)
   // the question comes again; Esc, or input that runs out, ends the command.
   for (;;) {
     const QString answer =
-      io->getString(OdString(asked(QT_TRANSLATE_NOOP("SetVarCommand", "New value for %1 <%2>:")).arg(name, currentText)), OdEdUserIO::kInpDefault,
+      io->getString(OdString(asked(QT_TRANSLATE_NOOP("SetVarCommand", "New value for %1 <%2>:")).arg(name, currentText)), CFxUserIO::kInpValue,
                     OdString(currentText)).qstr().trimmed();
     if (answer.isEmpty() || answer == currentText)
       return;

@@ -173,7 +173,8 @@ void ZoomCommand::run(OdEdCommandContext* context)
     try {
       answer = io->getString(OdString(tr("Specify corner of window, enter a scale factor (nX), or "
                                          "[All/Extents/Previous/Window/Scale]:")),
-                             OdEdUserIO::kInpThrowEmpty, OdString(), OdString(u"All Extents Previous Window Scale"))
+                             OdEdUserIO::kInpThrowEmpty | CFxUserIO::kInpValue, OdString(),
+                             OdString(u"All Extents Previous Window Scale"))
                  .qstr();
     } catch (const OdEdEmptyInput&) {
       return; // real-time zoom belongs to the view's mouse wheel
@@ -191,7 +192,8 @@ void ZoomCommand::run(OdEdCommandContext* context)
         // A refused factor says why and asks again; Esc or Enter ends the command.
         for (;;) {
           const QString typed =
-            io->getString(OdString(tr("Enter a scale factor (nX or nXP):")), OdEdUserIO::kInpThrowEmpty).qstr();
+            io->getString(OdString(tr("Enter a scale factor (nX or nXP):")), OdEdUserIO::kInpThrowEmpty | CFxUserIO::kInpValue)
+              .qstr();
           double factor = 0;
           if (parseScale(context, typed, factor) == 5100) {
             scale(context, factor);
