@@ -14,6 +14,8 @@
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
 #include "CFxScenePainter.h"
+#include "CFxUnderlayPages.h"
+#include "CFxGraphicsBuilder.h"
 #include "CFxTextShapes.h"
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
@@ -101,12 +103,20 @@ void CFxDisplayDeviceImpl::Init()
     if (m_canvas)
       m_canvas->RequestPaint();
   });
+  // A PDF underlay's page rendered in the background is painted when it is ready; one given
+  // up stays its frame, and the user is told why.
+  m_underlayListener = CFxUnderlayPages::AddListener([this](std::uint32_t, const QString& path, int pageIndex, OdResult problem) {
+    if (problem != eOk && m_db)
+      CFxGraphicsBuilder::Tell(m_db, CFxGraphicsBuilder::UnderlayMessage(path, QString::number(pageIndex + 1), problem));
+    invalidate();
+  });
   for (CFxDeviceReactor* r : m_reactors)
     r->OnViewCreated(&m_view);
 }
 
 CFxDisplayDeviceImpl::~CFxDisplayDeviceImpl()
 {
+  CFxUnderlayPages::RemoveListener(m_underlayListener);
   if (m_canvas)
     m_canvas->SetDevice(nullptr);
   const std::vector<CFxDeviceReactor*> reactors = m_reactors;

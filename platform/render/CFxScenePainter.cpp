@@ -568,12 +568,19 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
       std::uint32_t serial = 0;
       if (CFxEntityGraphics::PictureOf(*runp, points + runp->start, toParent, serial))
       {
-        const QImage picture = CFxUnderlayPages::Picture(serial, m_options.background);
+        // Its contrast and fade are kept beside the serial; a page still being rendered, or
+        // given up, draws nothing here (its frame is drawn by the runs that follow).
+        const CFxUnderlayPages::Adjustment adjustment =
+          CFxUnderlayPages::Adjustment::Unpacked(int(points[runp->start + 3].y()));
+        const QTransform toDevice = toParent * t;
+        double scale = 1.0;
+        const QImage picture = CFxUnderlayPages::Picture(serial, adjustment, m_options.background,
+                                                         std::sqrt(std::abs(toDevice.determinant())), scale);
         if (!picture.isNull())
         {
           Flush();
           const QTransform saved = m_painter.transform();
-          m_painter.setTransform(toParent * t, true);
+          m_painter.setTransform(QTransform::fromScale(scale, scale) * toDevice, true);
           m_painter.drawImage(QPointF(0, 0), picture);
           m_painter.setTransform(saved);
         }
