@@ -183,7 +183,17 @@ bool CFxDisplayDeviceImpl::GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
   if (!m_scene || m_block.isNull())
     return false;
   m_scene->Sync();
-  const OdGeExtents3d ext = Extents();
+  // What is drawn, on a sheet too (its title block, its viewports), not the paper around it:
+  // the paper only for a sheet that draws nothing.
+  OdGeExtents3d ext;
+  const CFxSpatialIndex::Box b = m_scene->Bounds(m_block);
+  if (b.IsValid())
+  {
+    ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));
+    ext.addPoint(OdGePoint3d(b.maxX, b.maxY, 0));
+  }
+  else
+    ext = Extents();
   if (!ext.isValidExtents())
     return false;
   min = OdGePoint2d(ext.minPoint().x, ext.minPoint().y);
