@@ -381,6 +381,13 @@ void CFxUnderlayPages::RemoveListener(int id)
   s.listeners.erase(id);
 }
 
+bool CFxUnderlayPages::HoldsPages()
+{
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  return !s.pages.empty();
+}
+
 bool CFxUnderlayPages::WaitForRendering(int timeoutMs)
 {
   Store& s = store();

@@ -72,6 +72,8 @@ public:
   using Listener = std::function<void(std::uint32_t serial, const QString& path, int pageIndex, OdResult problem)>;
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
+  // Whether any page is kept (rendered, being rendered or remembered as given up).
+  static bool HoldsPages();
   // Waits until no page is being rendered, at most timeoutMs; false when one still is.
   static bool WaitForRendering(int timeoutMs);
 };
