@@ -790,6 +790,10 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
   }
   scenePainter.Flush();
   painter.restore();
+  if (scenePainter.GetStats().referencesCut)
+    CFxGraphicsBuilder::Tell(m_db, { QStringLiteral("references past the bound"),
+                                     QCoreApplication::translate("CFxDisplayDeviceImpl",
+                                                                 "Block references nested too many times over to draw in full are shown as their boxes.") });
   if (stats)
   {
     const CFxScenePainter::Stats& s = scenePainter.GetStats();

@@ -523,7 +523,8 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
   {
     if (!meets(box, deviceArea.adjusted(-1, -1, 1, 1)))
       return;
-    if (box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
+    const bool cut = ++m_stats.references > kMaxReferences;
+    if (!cut && box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
     {
       int budget = kDotPenRuns;
       // Many small references side by side fall on the same pixel: one dot there.
@@ -536,6 +537,21 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
         m_dots.push_back(centre);
         if (m_dots.size() >= kBatch)
           Flush();
+      }
+      return;
+    }
+    // Past the bound of the work of one painting, what is left of nested references is drawn
+    // as their boxes, in their first pen.
+    if (cut)
+    {
+      m_stats.referencesCut = true;
+      int budget = kDotPenRuns;
+      if (SetFirstPen(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), lists, depth + 1, budget))
+      {
+        const QPointF corners[4] = { toDevice.map(g.box.topLeft()), toDevice.map(g.box.topRight()),
+                                     toDevice.map(g.box.bottomRight()), toDevice.map(g.box.bottomLeft()) };
+        for (int i = 0; i < 4; ++i)
+          Line(corners[i], corners[(i + 1) % 4]);
       }
       return;
     }
