@@ -4,7 +4,9 @@
 #include "CFxTranscriptText.h"
 #include "CFxAPI.h"
 #include "CFxActionRecorder.h"
+#include "CFxAlloc.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxUnderlayPages.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
@@ -111,6 +113,8 @@ CFxDocumentImpl::~CFxDocumentImpl()
     m_database->RemoveFxReactor(this);
   }
   m_workingSet.reset();
+  // What the document's objects held of the pools goes back.
+  fxShrinkAllPools();
   m_input.reset();
   if (m_widget) {
     m_window->DetachDocument();
@@ -580,6 +584,9 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
     if (name.qstr().compare(QLatin1String("CVPORT"), Qt::CaseInsensitive) == 0)
       m_input->RestartQuiescentState();
   }
+  // The frames of PDF underlays are drawn again when pages of them are held.
+  if (name.qstr().compare(QLatin1String("PDFFRAME"), Qt::CaseInsensitive) == 0 && m_device && CFxUnderlayPages::HoldsPages())
+    m_device->invalidate();
   if (name.qstr() == QLatin1String("LTSCALE")) {
     CFxSystemServices* services = GetFxSystemServices();
     const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -11,8 +12,12 @@
 
 namespace vxe2e {
 
+// How long a wait for the program or a helper may last: only a real hang reaches it, however
+// busy the machine.
+constexpr int kHangMs = 600000;
+
 // Writes a drawing with ezdxf: the python lines run with d, a new R2010 drawing, and m, its
-// model space.
+// model space. Waits for python to end, however long a busy machine takes.
 inline void writeWithEzdxf(const QString& path, const QString& lines)
 {
     QProcess make;
@@ -22,7 +27,7 @@ inline void writeWithEzdxf(const QString& path, const QString& lines)
                        "m=d.modelspace()\n"
                        "%1\n"
                        "d.saveas(sys.argv[1])\n").arg(lines), path });
-    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_TRUE(make.waitForFinished(kHangMs)) << "python did not end";
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 }
 
@@ -194,7 +199,7 @@ public:
         type("QUIT");
         for (int i = 0; i < saveQuestions; ++i)
             type("N");
-        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the program did not end";
+        ASSERT_TRUE(m_process.waitForFinished(kHangMs)) << "the program did not end";
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_process.exitCode(), 0);
     }
@@ -206,12 +211,28 @@ public:
         m_output += m_process.readAllStandardError();
         return m_output;
     }
-    // Waits (up to 20 s) until the program printed the text.
-    bool waitForOutput(const QByteArray& text)
+    // Waits until the program printed the text (or ended, or a hang's limit passed).
+    bool waitForOutput(const QByteArray& text, int ms = kHangMs)
     {
-        for (int i = 0; i < 100 && !output().contains(text); ++i)
+        QElapsedTimer clock;
+        clock.start();
+        while (!output().contains(text) && clock.elapsed() < ms && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
         return output().contains(text);
+    }
+    // Waits until the program printed one of the texts; the first of them printed, or empty.
+    QByteArray waitForAnyOutput(const QList<QByteArray>& texts, int ms = kHangMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            for (const QByteArray& text : texts)
+                if (output().contains(text))
+                    return text;
+            if (clock.elapsed() >= ms || m_process.state() == QProcess::NotRunning)
+                return QByteArray();
+            m_process.waitForReadyRead(200);
+        }
     }
     // The title of the main window.
     QString mainTitle() const

@@ -4,7 +4,11 @@
 #include "CFxCommand.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxDatabase.h"
+#include "CFxAlloc.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxUnderlayPages.h"
+#include "CFxOverallWindow.h"
+#include "CFxViewCanvas.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentInputImpl.h"
@@ -24,9 +28,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -163,6 +170,74 @@ TEST_F(DocumentObjectTest, WorkingSetAnnouncesItsFirstEntityAndLosesErasedOnes)
   set->Clear();
   EXPECT_FALSE(inWorkingSet(b));
   set->SetObserver(nullptr);
+}
+
+// PDFFRAME is a variable of the drawing; changing it paints the view anew once pages of PDF
+// underlays are held (their frames follow it), and leaves the picture alone before.
+TEST_F(DocumentObjectTest, PdfFrameRedrawsTheViewOnceUnderlayPagesAreHeld)
+{
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDatabase* db = doc->GetFxDatabase();
+  // The document's device painting a view widget of its own.
+  CFxOverallWindow widget(nullptr, nullptr, false);
+  widget.resize(200, 200);
+  CFxDisplayDeviceImpl* device = doc->GetFxDisplayDevice();
+  ASSERT_NE(device, nullptr);
+  device->BindWidget(&widget);
+  struct Unbind
+  {
+    CFxDisplayDeviceImpl* device;
+    ~Unbind() { device->BindWidget(nullptr); }
+  } unbind{ device };
+  widget.grab();
+  const auto paint = [&] {
+    widget.grab();
+    return widget.Canvas().GetLastPaint().full;
+  };
+  ASSERT_FALSE(CFxUnderlayPages::HoldsPages()) << "another test left pages";
+  EXPECT_EQ(db->getPDFFRAME(), 1);
+  db->setPDFFRAME(0);
+  EXPECT_EQ(db->getPDFFRAME(), 0);
+  EXPECT_FALSE(paint()) << "painted anew with no page held";
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+  {
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+  }
+  CFxUnderlayPages::Get(pdf, 0);
+  ASSERT_TRUE(CFxUnderlayPages::WaitForRendering(300000));
+  ASSERT_TRUE(CFxUnderlayPages::HoldsPages());
+  paint();
+  EXPECT_FALSE(paint());
+  db->setPDFFRAME(2);
+  EXPECT_TRUE(paint()) << "not painted anew with a page held";
+}
+
+// The last reference of a document gives the memory pools' free space back.
+TEST_F(DocumentObjectTest, ADocumentGoingGivesThePoolsFreeSpaceBack)
+{
+  struct CountingPools : CFxAlloc
+  {
+    int shrinks = 0;
+    bool ShrinkPools() override { ++shrinks; return true; }
+    int InitPool() override { return 0; }
+    void FreePool() override {}
+    void* Allocate(size_t size) override { return std::malloc(size ? size : 1); }
+    void Free(void* block) override { std::free(block); }
+  };
+  // Blocks drawn from it may outlive the test: it lives for the process.
+  static CountingPools pools;
+  CFxAlloc* before = GetFxAlloc();
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  m_manager.CloseDocument(doc.get());
+  SetFxAlloc(&pools);
+  pools.shrinks = 0;
+  doc.release();
+  EXPECT_EQ(pools.shrinks, 1);
+  SetFxAlloc(before);
 }
 
 TEST_F(DocumentObjectTest, ClosingLeavesADetachedDocumentThatIsNotAlive)

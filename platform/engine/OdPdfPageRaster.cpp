@@ -12,36 +12,74 @@
 #include <QLibrary>
 #include <QMutex>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace {
-// The renderer module, looked for beside this library and loaded at the first page rendered;
-// null when it cannot be loaded. It stays loaded to the end of the process.
-VxPdfRenderPageFunc renderer()
+struct Renderer
+{
+  VxPdfRenderPageFunc render = nullptr;
+  VxPdfMeasurePageFunc measure = nullptr;
+};
+
+// The renderer module, looked for beside this library and loaded at the first page rendered or
+// measured; null functions when it cannot be loaded. It stays loaded to the end of the process.
+Renderer renderer()
 {
   static QMutex mutex;
-  static VxPdfRenderPageFunc function = nullptr;
+  static Renderer functions;
   static bool tried = false;
   QMutexLocker lock(&mutex);
   if (tried)
-    return function;
+    return functions;
   tried = true;
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&odPdfRenderPage), &info) || !info.dli_fname)
-    return nullptr;
+    return functions;
   const QDir folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
   auto* library = new QLibrary(folder.filePath(QStringLiteral("vexil_pdfpages.so")));
   if (!library->load()) {
     delete library;
-    return nullptr;
+    return functions;
   }
-  function = reinterpret_cast<VxPdfRenderPageFunc>(library->resolve(VX_PDF_RENDER_PAGE));
-  return function;
+  functions.render = reinterpret_cast<VxPdfRenderPageFunc>(library->resolve(VX_PDF_RENDER_PAGE));
+  functions.measure = reinterpret_cast<VxPdfMeasurePageFunc>(library->resolve(VX_PDF_MEASURE_PAGE));
+  return functions;
+}
+
+OdResult resultOf(int answer)
+{
+  switch (answer) {
+  case kVxPdfPageRendered:
+    return eOk;
+  case kVxPdfPageCantOpen:
+    return eCantOpenFile;
+  case kVxPdfPageNoSuchPage:
+    return eInvalidIndex;
+  case kVxPdfPageTooMuchWork:
+    return eOutOfRange;
+  default:
+    return eInvalidInput;
+  }
 }
 } // namespace
 
+OdResult odPdfMeasurePage(const OdString& path, int pageIndex, double dotsPerInch, int& width, int& height,
+                          double& renderedDotsPerInch)
+{
+  if (!(dotsPerInch > 0.0) || dotsPerInch > 4800.0)
+    return eInvalidInput;
+  const VxPdfMeasurePageFunc measure = renderer().measure;
+  if (!measure)
+    return eNotApplicable;
+  const QString file = path.toQString();
+  return resultOf(measure(&file, pageIndex, dotsPerInch, kOdPdfMaxPagePixels, &width, &height, &renderedDotsPerInch));
+}
+
 OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch, OdUInt32 backgroundColor,
-                         const OdUInt8* adjustment, OdGiRasterImagePtr& image, double* renderedDotsPerInch)
+                         const OdUInt8* adjustment, OdGiRasterImagePtr& image, double* renderedDotsPerInch,
+                         double workSeconds)
 {
   if (!adjustment || !(dotsPerInch > 0.0) || dotsPerInch > 4800.0)
     return eInvalidInput;
@@ -51,21 +89,15 @@ OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch
   if (key.isNull())
     return eNotApplicable;
 
-  VxPdfRenderPageFunc render = renderer();
+  const VxPdfRenderPageFunc render = renderer().render;
   if (!render)
     return eNotApplicable;
   const QString file = path.toQString();
   QImage page;
-  switch (render(&file, pageIndex, dotsPerInch, kOdPdfMaxPagePixels, &page)) {
-  case kVxPdfPageRendered:
-    break;
-  case kVxPdfPageCantOpen:
-    return eCantOpenFile;
-  case kVxPdfPageNoSuchPage:
-    return eInvalidIndex;
-  default:
-    return eInvalidInput;
-  }
+  if (const OdResult rendered = resultOf(render(&file, pageIndex, dotsPerInch, kOdPdfMaxPagePixels,
+                                                std::max(workSeconds, 0.0), &page));
+      rendered != eOk)
+    return rendered;
   bool told = false;
   const double given = page.text(QStringLiteral(VX_PDF_DOTS_PER_INCH_TEXT)).toDouble(&told);
   const double used = told && given > 0.0 && given <= dotsPerInch ? given : dotsPerInch;

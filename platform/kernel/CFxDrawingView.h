@@ -35,8 +35,8 @@ public:
   virtual void Redraw() = 0;
   // Builds the graphics of every entity again and paints the view (REGEN).
   virtual void Regenerate() = 0;
-  // The box of all the view draws of its space, every kind of entity included (a sheet's paper
-  // too); false when it draws nothing or cannot tell.
+  // The box of all the view draws of its space, every kind of entity included (on a sheet what
+  // is drawn on it, the paper only when nothing is); false when it draws nothing or cannot tell.
   // The view's size in pixels; empty when it cannot tell.
   virtual QSize GetPixelSize() const { return QSize(); }
   virtual bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)

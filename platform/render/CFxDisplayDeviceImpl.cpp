@@ -14,6 +14,8 @@
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
 #include "CFxScenePainter.h"
+#include "CFxUnderlayPages.h"
+#include "CFxGraphicsBuilder.h"
 #include "CFxTextShapes.h"
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
@@ -101,12 +103,20 @@ void CFxDisplayDeviceImpl::Init()
     if (m_canvas)
       m_canvas->RequestPaint();
   });
+  // A PDF underlay's page rendered in the background is painted when it is ready; one given
+  // up stays its frame, and the user is told why.
+  m_underlayListener = CFxUnderlayPages::AddListener([this](std::uint32_t, const QString& path, int pageIndex, OdResult problem) {
+    if (problem != eOk && m_db)
+      CFxGraphicsBuilder::Tell(m_db, CFxGraphicsBuilder::UnderlayMessage(path, QString::number(pageIndex + 1), problem));
+    invalidate();
+  });
   for (CFxDeviceReactor* r : m_reactors)
     r->OnViewCreated(&m_view);
 }
 
 CFxDisplayDeviceImpl::~CFxDisplayDeviceImpl()
 {
+  CFxUnderlayPages::RemoveListener(m_underlayListener);
   if (m_canvas)
     m_canvas->SetDevice(nullptr);
   const std::vector<CFxDeviceReactor*> reactors = m_reactors;
@@ -173,7 +183,17 @@ bool CFxDisplayDeviceImpl::GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
   if (!m_scene || m_block.isNull())
     return false;
   m_scene->Sync();
-  const OdGeExtents3d ext = Extents();
+  // What is drawn, on a sheet too (its title block, its viewports), not the paper around it:
+  // the paper only for a sheet that draws nothing.
+  OdGeExtents3d ext;
+  const CFxSpatialIndex::Box b = m_scene->Bounds(m_block);
+  if (b.IsValid())
+  {
+    ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));
+    ext.addPoint(OdGePoint3d(b.maxX, b.maxY, 0));
+  }
+  else
+    ext = Extents();
   if (!ext.isValidExtents())
     return false;
   min = OdGePoint2d(ext.minPoint().x, ext.minPoint().y);
@@ -771,6 +791,10 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
   }
   scenePainter.Flush();
   painter.restore();
+  if (scenePainter.GetStats().referencesCut)
+    CFxGraphicsBuilder::Tell(m_db, { QStringLiteral("references past the bound"),
+                                     QCoreApplication::translate("CFxDisplayDeviceImpl",
+                                                                 "Block references nested too many times over to draw in full are shown as their boxes.") });
   if (stats)
   {
     const CFxScenePainter::Stats& s = scenePainter.GetStats();

@@ -220,6 +220,7 @@ private:
   bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
   // Builds the graphics the scene left pending, in slices between events.
   std::unique_ptr<QTimer> m_pendingTimer;
+  int m_underlayListener = 0;
   static constexpr double kPendingSliceMs = 8.0;
   bool m_blocking = false;
   bool m_regenAborted = false;

@@ -354,6 +354,39 @@ void CFxGraphicsBuilder::Tell(OdDbDatabase* db, const Message& message)
     db->appServices()->warning(OdString(message.text));
 }
 
+CFxGraphicsBuilder::Message CFxGraphicsBuilder::UnderlayMessage(const QString& path, const QString& page, OdResult problem)
+{
+  const QString file = QDir::toNativeSeparators(path);
+  QString text;
+  switch (problem)
+  {
+  case eFileNotFound:
+    text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" of an underlay is not found; the underlay is not shown.")
+             .arg(file);
+    break;
+  case eCantOpenFile:
+    text = QCoreApplication::translate("CFxGraphicsBuilder", "\"%1\" cannot be read as a PDF file; its underlay is not shown.")
+             .arg(file);
+    break;
+  case eInvalidIndex:
+    text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" has no page %2; its underlay is not shown.")
+             .arg(file, page);
+    break;
+  case eOutOfRange:
+    text = QCoreApplication::translate("CFxGraphicsBuilder",
+                                       "Page %2 of the PDF file \"%1\" takes too much work to draw; its underlay is shown as its frame.")
+             .arg(file, page);
+    break;
+  default:
+    text = path.isEmpty()
+             ? QCoreApplication::translate("CFxGraphicsBuilder", "A PDF underlay names no file; it is not shown.")
+             : QCoreApplication::translate("CFxGraphicsBuilder", "Page %2 of the PDF file \"%1\" cannot be shown; its underlay is not shown.")
+                 .arg(file, page);
+    break;
+  }
+  return Message { QStringLiteral("pdf underlay %1|%2|%3").arg(path, page).arg(int(problem)), text };
+}
+
 CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
 {
   Walk(entity, false);
@@ -1611,46 +1644,27 @@ void CFxGraphicsBuilder::AddPdfUnderlay(const Style& style, const OdDbEntity* e,
   QString path = named.textOf(1).qstr();
   if (!path.isEmpty() && QFileInfo(path).isRelative() && db)
     path = QFileInfo(db->getFilename().qstr()).absoluteDir().filePath(path);
-  bool numbered = false;
-  const int pageNumber = named.textOf(2).qstr().trimmed().toInt(&numbered);
+  // The page, counted from 1; none named is the first. A number that names no page (0, -1, one
+  // past the integer range, words) is told, not taken for the first.
+  const QString pageText = named.textOf(2).qstr().trimmed();
+  bool numbered = pageText.isEmpty();
+  const qlonglong pageNumber = pageText.isEmpty() ? 1 : pageText.toLongLong(&numbered);
+  numbered = numbered && pageNumber >= 1 && pageNumber <= qlonglong(std::numeric_limits<int>::max());
   // Its colours: contrast (281) and fade (282), and (280: 8) adjusted for the background.
   CFxUnderlayPages::Adjustment adjustment;
   adjustment.contrast = tags.intOf(281, 100);
   adjustment.fade = tags.intOf(282, 0);
   adjustment.forBackground = (tags.intOf(280, 2) & 8) != 0;
-  const int pageIndex = numbered && pageNumber > 0 ? pageNumber - 1 : 0;
-  const CFxUnderlayPages::Page page = CFxUnderlayPages::Get(path, pageIndex, adjustment);
+  const int pageIndex = numbered ? int(pageNumber - 1) : -1;
+  CFxUnderlayPages::Page page = CFxUnderlayPages::Get(path, pageIndex);
+  if (!numbered)
+    page.problem = eInvalidIndex;
   const bool shown = !tags.has(280) || (tags.intOf(280) & 2);
   if (page.serial == 0)
   {
     // Without its page nothing tells the underlay's size: it is not shown, and the user is
     // told why once.
-    const QString file = QDir::toNativeSeparators(path);
-    QString text;
-    switch (page.problem)
-    {
-    case eFileNotFound:
-      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" of an underlay is not found; the underlay is not shown.")
-               .arg(file);
-      break;
-    case eCantOpenFile:
-      text = QCoreApplication::translate("CFxGraphicsBuilder", "\"%1\" cannot be read as a PDF file; its underlay is not shown.")
-               .arg(file);
-      break;
-    case eInvalidIndex:
-      text = QCoreApplication::translate("CFxGraphicsBuilder", "The PDF file \"%1\" has no page %2; its underlay is not shown.")
-               .arg(file)
-               .arg(pageIndex + 1);
-      break;
-    default:
-      text = path.isEmpty()
-               ? QCoreApplication::translate("CFxGraphicsBuilder", "A PDF underlay names no file; it is not shown.")
-               : QCoreApplication::translate("CFxGraphicsBuilder", "Page %2 of the PDF file \"%1\" cannot be shown; its underlay is not shown.")
-                   .arg(file)
-                   .arg(pageIndex + 1);
-      break;
-    }
-    Message message { QStringLiteral("pdf underlay %1|%2|%3").arg(path).arg(pageIndex).arg(int(page.problem)), text };
+    Message message = UnderlayMessage(path, numbered ? QString::number(pageNumber) : pageText, page.problem);
     if (m_keepMessages)
     {
       if (m_messages.size() < 1024)
@@ -1679,7 +1693,7 @@ void CFxGraphicsBuilder::AddPdfUnderlay(const Style& style, const OdDbEntity* e,
     m_points += 4;
     if (!m_outlineOnly)
       m_out.points.insert(m_out.points.end(), { QPointF(ex.x(), ex.y()), QPointF(ey.x(), ey.y()), o,
-                                                QPointF(double(page.serial), 0.0) });
+                                                QPointF(double(page.serial), double(adjustment.Packed())) });
     Keep(run);
     // The picture has no pen of its own: a view never paints it as one pen.
     m_outline.onePen = false;

@@ -23,6 +23,7 @@
 #include "CFxEntityGraphics.h"
 #include "OdDbObjectId.h"
 #include "OdGeMatrix3d.h"
+#include "OdResult.h"
 
 #include <QString>
 #include <QTransform>
@@ -90,6 +91,9 @@ public:
     QString text;
   };
   static void Tell(OdDbDatabase* db, const Message& message);
+  // What the user is told of a PDF underlay whose page (as the underlay names it) of the file
+  // at path cannot be shown, for the problem CFxUnderlayPages gives.
+  static Message UnderlayMessage(const QString& path, const QString& page, OdResult problem);
   // A builder on a thread other than the GUI's keeps its messages for the caller to tell, in
   // order, on the GUI thread.
   void KeepMessages(bool keep) { m_keepMessages = keep; }

@@ -531,7 +531,8 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
   {
     if (!meets(box, deviceArea.adjusted(-1, -1, 1, 1)))
       return;
-    if (box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
+    const bool cut = ++m_stats.references > kMaxReferences;
+    if (!cut && box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
     {
       int budget = kDotPenRuns;
       // Many small references side by side fall on the same pixel: one dot there.
@@ -544,6 +545,21 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
         m_dots.push_back(centre);
         if (m_dots.size() >= kBatch)
           Flush();
+      }
+      return;
+    }
+    // Past the bound of the work of one painting, what is left of nested references is drawn
+    // as their boxes, in their first pen.
+    if (cut)
+    {
+      m_stats.referencesCut = true;
+      int budget = kDotPenRuns;
+      if (SetFirstPen(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), lists, depth + 1, budget))
+      {
+        const QPointF corners[4] = { toDevice.map(g.box.topLeft()), toDevice.map(g.box.topRight()),
+                                     toDevice.map(g.box.bottomRight()), toDevice.map(g.box.bottomLeft()) };
+        for (int i = 0; i < 4; ++i)
+          Line(corners[i], corners[(i + 1) % 4]);
       }
       return;
     }
@@ -576,12 +592,19 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
       std::uint32_t serial = 0;
       if (CFxEntityGraphics::PictureOf(*runp, points + runp->start, toParent, serial))
       {
-        const QImage picture = CFxUnderlayPages::Picture(serial, m_options.background);
+        // Its contrast and fade are kept beside the serial; a page still being rendered, or
+        // given up, draws nothing here (its frame is drawn by the runs that follow).
+        const CFxUnderlayPages::Adjustment adjustment =
+          CFxUnderlayPages::Adjustment::Unpacked(int(points[runp->start + 3].y()));
+        const QTransform toDevice = toParent * t;
+        double scale = 1.0;
+        const QImage picture = CFxUnderlayPages::Picture(serial, adjustment, m_options.background,
+                                                         std::sqrt(std::abs(toDevice.determinant())), scale);
         if (!picture.isNull())
         {
           Flush();
           const QTransform saved = m_painter.transform();
-          m_painter.setTransform(toParent * t, true);
+          m_painter.setTransform(QTransform::fromScale(scale, scale) * toDevice, true);
           m_painter.drawImage(QPointF(0, 0), picture);
           m_painter.setTransform(saved);
         }

@@ -37,7 +37,12 @@ public:
     std::size_t lines = 0;      // device segments drawn
     std::size_t dots = 0;
     std::size_t texts = 0;      // texts drawn as outlines
+    std::size_t references = 0; // block references drawn through their lists
+    bool referencesCut = false; // references past kMaxReferences were drawn as their boxes
   };
+  // The most block references one painter draws through their lists: nested references can
+  // repeat a small drawing's blocks billions of times; past this each is drawn as its box.
+  static constexpr std::size_t kMaxReferences = 200000;
 
   CFxScenePainter(QPainter& painter, const CFxLayerTable& layers, const Options& options);
   ~CFxScenePainter();

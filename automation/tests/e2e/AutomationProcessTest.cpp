@@ -188,6 +188,10 @@ const ClientCase kClients[] = {
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
+  // PDF underlays of small hostile files (forms nested deep, a stream that inflates a
+  // thousandfold) and page numbers that name no page: the open answers at once, every call is
+  // answered while the pages are worked on, and each one that cannot be shown is told once.
+  { "pdf_underlay_answers.py", "HostilePdfUnderlaysNeverHoldTheBusAndAreTold" },
   // A drawing closed while a command it was sent waits at a prompt: the command ends, its
   // SendCommand answers, and the program serves on.
   // A drawing saved with SaveAs or Save counts as saved, and quitting asks nothing.

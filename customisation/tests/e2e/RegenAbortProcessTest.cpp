@@ -5,6 +5,7 @@
 #include "VexilOnDisplay.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace vxe2e;
@@ -16,10 +17,22 @@ TEST(RegenAbortProcess, AShortcutKeyTypedDuringARegenerationActsAsTheShortcutAft
   QTemporaryDir dir;
   dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
   const QString drawing = dir.filePath("large.dxf");
-  // 100,000 short lines on a grid of 1000 columns.
-  writeWithEzdxf(drawing, "for i in range(100000):\n"
-                          "  x,y=i%1000,i//1000\n"
-                          "  m.add_line((x,y),(x+0.7,y+0.3))\n");
+  // 100,000 short lines on a grid of 1000 columns, written here: a helper program would take
+  // its own time on a busy machine.
+  {
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    text.reserve(100000 * 80);
+    for (int i = 0; i < 100000; ++i) {
+      const int x = i % 1000, y = i / 1000;
+      text += "0\nLINE\n5\n" + QByteArray::number(0x100 + i, 16) + "\n8\n0\n10\n" + QByteArray::number(x) + "\n20\n"
+              + QByteArray::number(y) + "\n30\n0\n11\n" + QByteArray::number(x + 0.7) + "\n21\n" + QByteArray::number(y + 0.3)
+              + "\n31\n0\n";
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(file.write(text), text.size());
+  }
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
   ASSERT_TRUE(vexil.started("large"));
   vexil.focusMainWindow();
@@ -31,7 +44,8 @@ TEST(RegenAbortProcess, AShortcutKeyTypedDuringARegenerationActsAsTheShortcutAft
   display.run("xdotool", { "key", "Return" });
   QElapsedTimer clock;
   clock.start();
-  while (!vexil.output().mid(printed).contains("Regenerating model.") && clock.elapsed() < 20000)
+  while (!vexil.output().mid(printed).contains("Regenerating model.") && clock.elapsed() < kHangMs
+         && vexil.process().state() != QProcess::NotRunning)
     vexil.process().waitForReadyRead(5);
   display.run("xdotool", { "key", "--delay", "5", "F8", "N", "O", "S", "U", "C", "H", "Return" });
   ASSERT_TRUE(vexil.waitForOutput("Unrecognized command NOSUCH")) << vexil.output().mid(printed).toStdString();

@@ -430,8 +430,8 @@ TEST(DrafterHabitsProcess, SetvarAndZoomTakeTypedPointsInTheUcs)
   vexil.type("@0,3");
   vexil.type("SETVAR");
   vexil.type("LASTPOINT");
-  ASSERT_TRUE(vexil.waitForOutput("New value for LASTPOINT <5.0000,3.0000,0.0000>")
-              || vexil.waitForOutput("New value for LASTPOINT <5,3,0>"))
+  ASSERT_FALSE(vexil.waitForAnyOutput({ "New value for LASTPOINT <5.0000,3.0000,0.0000>", "New value for LASTPOINT <5,3,0>" })
+                 .isEmpty())
     << vexil.output().toStdString();
   vexil.type("");
 

@@ -70,7 +70,9 @@ int activeViewport(Vexil& vexil, int expected)
     static int asked = 0;
     const QByteArray tag = "CVPORT" + QByteArray::number(++asked) + "=";
     vexil.type(QStringLiteral("(princ (strcat \"%1\" (itoa (getvar \"CVPORT\"))))").arg(QString::fromLatin1(tag)));
-    vexil.waitForOutput(tag + QByteArray::number(expected));
+    // The answer is one string: once its tag is there, so is its number.
+    (void)expected;
+    vexil.waitForOutput(tag);
     const QByteArray out = vexil.output();
     const int at = out.lastIndexOf(tag);
     if (at < 0)

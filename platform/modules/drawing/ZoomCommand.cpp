@@ -49,8 +49,8 @@ void ZoomCommand::extents(OdEdCommandContext* context, bool withLimits)
   OdGePoint2d min, max;
   bool any = false;
   ActiveView::updateExtents(db);
-  // What the window's view draws of its space (every kind of entity, a sheet with its paper),
-  // else the drawing's extents.
+  // What the window's view draws of its space (every kind of entity; on a sheet what is drawn
+  // on it, not the whole paper), else the drawing's extents.
   CFxDrawingView* shown = ActiveView::windowView(context);
   if (shown && shown->GetDrawnExtents(min, max)) {
     any = true;

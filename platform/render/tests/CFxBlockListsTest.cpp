@@ -5,6 +5,7 @@
 #include "CFxPickShapeBuilder.h"
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
+#include "MeterServices.h"
 #include "NestedBlockDrawing.h"
 #include "OdStaticRxObject.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -200,4 +201,64 @@ TEST(CFxBlockLists, AClippedReferenceOfNestedBlocksShowsOnlyWhatItsBoundaryLetsS
     EXPECT_GE(std::min(l.p1().x(), l.p2().x()), 19.5 * 5 - 1);
     EXPECT_LE(std::max(l.p1().x(), l.p2().x()), 40.5 * 5 + 1);
   }
+}
+
+namespace {
+// The host of a drawing, its warnings kept.
+class WarnedServices : public rendertest::MeterServices
+{
+public:
+  QStringList warnings;
+  void warning(const OdString& message) override { warnings << message.qstr(); }
+};
+} // namespace
+
+// Blocks that each insert the next eight times at half its size, twelve deep, keep their size
+// from level to level: a view of them would draw eight to the eleventh lines. One painting
+// draws at most its bound of references through their lists, the rest as their boxes, and the
+// user is told once.
+TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  std::vector<OdDbObjectId> blocks;
+  for (int level = 1; level <= 12; ++level) {
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("N%1").arg(level));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (level == 1)
+      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+    else
+      for (int i = 0; i < 8; ++i)
+        nestedblocks::insert(block.get(), blocks.back(), i * 1.5, i % 3, 0.5, 0.1 * i);
+    blocks.push_back(id);
+  }
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    nestedblocks::insert(ms.get(), blocks.back(), 10, 40, 3.0);
+  }
+  static OdStaticRxObject<WarnedServices> services;
+  services.warnings.clear();
+  db->setAppServices(&services);
+  {
+    ViewFixture f(db);
+    f.Show();
+    f.Grab();
+    QImage image(200, 200, QImage::Format_RGB32);
+    CFxDisplayDeviceImpl::PaintStats stats;
+    {
+      QPainter painter(&image);
+      f.device->Paint(painter, image.rect(), &stats);
+    }
+    EXPECT_GT(stats.lines, 0u) << "no box drawn";
+    EXPECT_EQ(services.warnings.count(QStringLiteral(
+                "Block references nested too many times over to draw in full are shown as their boxes.")),
+              1)
+      << services.warnings.join('\n').toStdString();
+    // Painted again, it is not told again.
+    {
+      QPainter painter(&image);
+      f.device->Paint(painter, image.rect(), &stats);
+    }
+    EXPECT_EQ(services.warnings.size(), 1);
+  }
+  db->setAppServices(nullptr);
 }

@@ -516,6 +516,22 @@ TEST(CFxEntityKindsTest, DrawnKindsGiveExtentsOnWhatIsDrawn)
   }
 }
 
+// ZOOM E on a sheet fits what is drawn on it (here its viewport onto the drawing, 50..150 on
+// both axes), not its whole paper (297 x 210); the paper stays the view of a new sheet.
+TEST(CFxEntityKindsTest, TheDrawnExtentsOfASheetAreWhatIsDrawnOnIt)
+{
+  ViewFixture f(readKind("sheet.dxf"));
+  f.device->onSize(QPoint(0, 200), QPoint(200, 0));
+  f.device->InitializeLayout(f.db->findLayoutNamed(OdString(u"Sheet")));
+  ASSERT_TRUE(f.device->IsPaperSpace());
+  OdGePoint2d min, max;
+  ASSERT_TRUE(f.device->GetDrawnExtents(min, max));
+  EXPECT_NEAR(min.x, 50, 1);
+  EXPECT_NEAR(min.y, 50, 1);
+  EXPECT_NEAR(max.x, 150, 1);
+  EXPECT_NEAR(max.y, 150, 1);
+}
+
 TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
 {
   // A 2 mm line on the sheet: as wide as 2 mm of paper is on the screen.

@@ -1,6 +1,8 @@
 // A drawing's PDF underlay shows its page where it places it: the painted part of the page in
 // its colours, the paper transparent, under the underlay's frame.
+#include "CFxUnderlayPages.h"
 #include "DxfTags.h"
+#include "MeterServices.h"
 #include "OdDbPdfDefinition.h"
 #include "OdPdfKeyPE.h"
 #include "OdRxClass.h"
@@ -8,6 +10,8 @@
 #include "OdStaticRxObject.h"
 #include "ViewFixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -111,6 +115,65 @@ OdDbDatabasePtr underlayDrawing(const QString& pdf, int flags, int contrast = 10
                              .arg(fade));
 }
 
+// The view once the pages it asked for are rendered (pages are rendered in the background; a
+// dark background asks for its own page at the first paint).
+QImage settled(ViewFixture& f)
+{
+  for (int i = 0; i < 2; ++i) {
+    f.Grab();
+    EXPECT_TRUE(CFxUnderlayPages::WaitForRendering(300000));
+    QCoreApplication::processEvents();
+  }
+  return f.Grab();
+}
+
+// A PDF file of one page of 600 x 800 points whose content stream is given.
+QByteArray pdfOf(const QList<QByteArray>& objects)
+{
+  QByteArray data = "%PDF-1.4\n";
+  QList<qsizetype> offsets;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    offsets << data.size();
+    data += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype table = data.size();
+  data += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype offset : offsets)
+    data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  data += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+          + QByteArray::number(table) + "\n%%EOF\n";
+  return data;
+}
+
+QByteArray streamOf(const QByteArray& dictionary, const QByteArray& content)
+{
+  return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+}
+
+// A page whose forms nest depth deep, each drawing the next ten times: small, and endless to
+// draw.
+QByteArray nestedForms(int depth)
+{
+  QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R "
+                                "/Resources << /XObject << /F 5 0 R >> >> >>",
+                                streamOf("", "/F Do") };
+  for (int level = 0; level < depth; ++level)
+    objects << (level == depth - 1 ? streamOf("/Type /XObject /Subtype /Form /BBox [0 0 600 800]", "0 0 m 600 800 l S")
+                                   : streamOf("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /XObject << /F "
+                                                + QByteArray::number(6 + level) + " 0 R >> >>",
+                                              QByteArrayList(10, "q /F Do Q").join(' ')));
+  return pdfOf(objects);
+}
+
+// The host of a drawing, its warnings kept.
+class TellingServices : public rendertest::MeterServices
+{
+public:
+  QStringList warnings;
+  void warning(const OdString& message) override { warnings << message.qstr(); }
+};
+
 } // namespace
 
 TEST(CFxPdfUnderlayTest, TheUnderlaysPageShowsWhereItIsPlacedUnlessItIsOff)
@@ -129,7 +192,7 @@ TEST(CFxPdfUnderlayTest, TheUnderlaysPageShowsWhereItIsPlacedUnlessItIsOff)
     SCOPED_TRACE(c.what);
     ViewFixture f(underlayDrawing(pdf, c.flags));
     f.Show();
-    const QImage image = f.Grab();
+    const QImage image = settled(f);
     // The red half of the page, and nothing of its paper.
     EXPECT_EQ(f.Count(image, 20, 30, 3, 0xFF0000) > 40, c.red);
     EXPECT_EQ(f.Count(image, 40, 30, 3, 0xFF0000), 0);
@@ -142,22 +205,25 @@ TEST(CFxPdfUnderlayTest, TheUnderlaysPageShowsWhereItIsPlacedUnlessItIsOff)
   EXPECT_EQ(installed.key.pages, 1);
 }
 
-// The underlay's contrast and fade reach the key extension as its adjustment (contrast halved:
-// 50 leaves colours alone), and an underlay adjusted for the background is drawn, on the view's
-// dark background, from the page rendered again for that background.
-TEST(CFxPdfUnderlayTest, TheUnderlaysColoursReachTheKeyAndADarkBackgroundGetsItsOwnPage)
+// The page is rendered as drawn (contrast 50 of the key's adjustment leaves colours alone) and
+// the underlay's contrast and fade are applied when it is drawn; an underlay adjusted for the
+// background is drawn, on the view's dark background, from the page rendered again for that
+// background.
+TEST(CFxPdfUnderlayTest, TheUnderlaysColoursAreAppliedWhenDrawnAndADarkBackgroundGetsItsOwnPage)
 {
+  const std::array<OdUInt8, 4> asDrawn = { 50, 0, 1, 0 };
   struct Case
   {
     const char* what;
     int flags, contrast, fade;
-    std::array<OdUInt8, 4> light;   // the adjustment the page is rendered with first
     bool again;                     // rendered again for the dark background
     QRgb shows;
   } cases[] = {
-    { "as drawn", 2, 100, 0, { 50, 0, 1, 0 }, false, 0xFF0000 },
-    { "faded, less contrast", 2, 60, 30, { 30, 30, 1, 0 }, false, 0xFF0000 },
-    { "adjusted for the background", 2 | 8, 100, 0, { 50, 0, 1, 1 }, true, 0x00FFFF },
+    { "as drawn", 2, 100, 0, false, 0xFF0000 },
+    // Contrast 60 (30 of the adjuster) pulls each channel toward the middle, fade 30 lifts it
+    // toward white.
+    { "faded, less contrast", 2, 60, 30, false, 0xDB7070 },
+    { "adjusted for the background", 2 | 8, 100, 0, true, 0x00FFFF },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,15 +233,114 @@ TEST(CFxPdfUnderlayTest, TheUnderlaysColoursReachTheKeyAndADarkBackgroundGetsIts
     writePage(pdf);
     ViewFixture f(underlayDrawing(pdf, c.flags, c.contrast, c.fade));
     f.Show();
-    const QImage image = f.Grab();
+    const QImage image = settled(f);
     ASSERT_FALSE(installed.key.asked.empty());
     EXPECT_EQ(installed.key.asked.front().background, 0xFFFFFFu);
-    EXPECT_EQ(installed.key.asked.front().adjustment, c.light);
+    EXPECT_EQ(installed.key.asked.front().adjustment, asDrawn);
     EXPECT_EQ(installed.key.asked.size(), c.again ? 2u : 1u);
     if (c.again) {
       EXPECT_EQ(installed.key.asked.back().background, 0u);
-      EXPECT_EQ(installed.key.asked.back().adjustment, c.light);
+      EXPECT_EQ(installed.key.asked.back().adjustment, (std::array<OdUInt8, 4>{ 50, 0, 1, 1 }));
     }
     EXPECT_GT(f.Count(image, 20, 30, 3, c.shows), 40);
   }
+}
+
+// Many underlays of one page, each with its own contrast and fade, share one rendering of the
+// page, and a regeneration renders nothing again.
+TEST(CFxPdfUnderlayTest, UnderlaysOfOnePageWithOtherColoursShareOneRendering)
+{
+  KeyInstalled installed;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  writePage(pdf);
+  QString entities;
+  for (int i = 0; i < 100; ++i)
+    entities += QStringLiteral("0 PDFUNDERLAY|5 %1|8 0|100 AcDbUnderlayReference|340 40|10 %2|20 %3|30 0|41 2|42 2|43 2|"
+                               "50 0|280 2|281 %4|282 %5|")
+                  .arg(0x100 + i, 0, 16)
+                  .arg(i % 10 * 10)
+                  .arg(i / 10 * 10)
+                  .arg(i)
+                  .arg(99 - i);
+  entities += QStringLiteral("0 ENDSEC");
+  ViewFixture f(vxtest::ReadDxf(QStringLiteral("0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|"
+                                               "0 PDFDEFINITION|5 40|330 C|100 AcDbUnderlayDefinition|1 %1|2 1|0 ENDSEC|"
+                                               "0 SECTION|2 ENTITIES|%2|0 EOF")
+                                  .arg(pdf, entities)));
+  f.Show();
+  settled(f);
+  f.device->Regenerate();
+  settled(f);
+  EXPECT_EQ(installed.key.pages, 1);
+}
+
+// An underlay that names a page that is none (0, -1, one past the integer range, a word) is
+// told with the number it names and not shown, rather than showing page 1.
+TEST(CFxPdfUnderlayTest, APageNumberThatNamesNoPageIsTold)
+{
+  KeyInstalled installed;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  writePage(pdf);
+  for (const char* page : { "0", "-1", "2147483648", "first" }) {
+    SCOPED_TRACE(page);
+    OdStaticRxObject<TellingServices> services;
+    OdDbDatabasePtr db = vxtest::ReadDxf(QStringLiteral("0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|"
+                                                        "0 PDFDEFINITION|5 40|330 C|100 AcDbUnderlayDefinition|1 %1|2 %2|0 ENDSEC|"
+                                                        "0 SECTION|2 ENTITIES|0 PDFUNDERLAY|5 50|8 0|100 AcDbUnderlayReference|"
+                                                        "340 40|10 10|20 20|30 0|41 20|42 20|43 20|50 0|280 2|0 ENDSEC|0 EOF")
+                                           .arg(pdf, QString::fromLatin1(page)));
+    db->setAppServices(&services);
+    {
+      ViewFixture f(db);
+      f.Show();
+      const QImage image = settled(f);
+      EXPECT_EQ(f.Count(image, 20, 30, 3, 0xFF0000), 0) << "page 1 was shown";
+    }
+    db->setAppServices(nullptr);
+    EXPECT_TRUE(services.warnings.contains(
+      QStringLiteral("The PDF file \"%1\" has no page %2; its underlay is not shown.").arg(QDir::toNativeSeparators(pdf), page)))
+      << services.warnings.join('\n').toStdString();
+  }
+  EXPECT_EQ(installed.key.pages, 0);
+}
+
+// A small page that asks for endless drawing (forms nested seven deep, each drawing the next ten
+// times) is rendered in the background: the view is drawn at once with the underlay's frame,
+// the page is given up at the bound of its work, and the user is told once.
+TEST(CFxPdfUnderlayTest, APagePastTheBoundOfItsWorkIsDrawnAsItsFrameAndTold)
+{
+  KeyInstalled installed;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("nested.pdf"));
+  {
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = nestedForms(7);
+    ASSERT_LT(bytes.size(), 4096);
+    file.write(bytes);
+  }
+  OdStaticRxObject<TellingServices> services;
+  OdDbDatabasePtr db = underlayDrawing(pdf, 2);
+  db->setAppServices(&services);
+  {
+    ViewFixture f(db);
+    f.Show();
+    // Drawn while the page is worked on: the frame (the page is 600 by 800 points, 8.33 by
+    // 11.1 inches, 20 units an inch, from (10, 20)).
+    const QImage first = f.Grab();
+    EXPECT_GT(f.Drawn(first, 10, 50, 2), 0) << "no frame at the page's left edge";
+    const QImage image = settled(f);
+    EXPECT_GT(f.Drawn(image, 10, 50, 2), 0) << "no frame once the page was given up";
+    EXPECT_EQ(f.Drawn(image, 50, 60, 5), 0) << "something of the page was drawn";
+    const CFxUnderlayPages::Page page = CFxUnderlayPages::Get(pdf, 0);
+    EXPECT_EQ(page.serial, 0u);
+    EXPECT_EQ(page.problem, eOutOfRange);
+  }
+  db->setAppServices(nullptr);
+  const QString told = QStringLiteral("Page 1 of the PDF file \"%1\" takes too much work to draw; its underlay is shown as its frame.")
+                         .arg(QDir::toNativeSeparators(pdf));
+  EXPECT_EQ(services.warnings.count(told), 1) << services.warnings.join('\n').toStdString();
+  EXPECT_EQ(installed.key.pages, 0);
 }
