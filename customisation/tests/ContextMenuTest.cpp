@@ -688,7 +688,9 @@ TEST(TabletMenus, ForeignCellsFillRowByRowAndRemovingGivesEveryUseBack)
       "<TabletMenuItem/>"
       "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
       "</TabletMenu></TabletMenuRoot>")));
-  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
+  qint64 cellsLeft = CFxUITabletMenuImpl::kMaxCells;
+  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group, cellsLeft));
+  EXPECT_EQ(cellsLeft, CFxUITabletMenuImpl::kMaxCells - 4);
   ASSERT_EQ(group.GetTabletMenus().GetCount(), 1);
   CFxUITabletMenuImpl* menu = group.GetTabletMenus().GetAt(0);
   EXPECT_EQ(menu->GetCell(0, 0), a);
@@ -739,7 +741,8 @@ TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
                              "Rows=\"99999999999\" Columns=\"9999]\"", "Rows=\"0\" Columns=\"40000\"" }) {
     QDomDocument foreign;
     ASSERT_TRUE(foreign.setContent("<TabletMenuRoot><TabletMenu " + QByteArray(shape) + "/></TabletMenuRoot>"));
-    EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group)) << shape;
+    qint64 cellsLeft = CFxUITabletMenuImpl::kMaxCells;
+    EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group, cellsLeft)) << shape;
     EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << shape;
   }
 }
