@@ -69,9 +69,10 @@ CFxUIItemDefinitionImpl* CFxUITabletMenuImpl::GetCell(int row, int column) const
   return column < int(cells.size()) ? cells[size_t(column)] : nullptr;
 }
 
-bool CFxUITabletMenuImpl::SetCell(int row, int column, CFxUIItemDefinitionImpl* definition)
+bool CFxUITabletMenuImpl::SetCell(int row, int column, CFxUIItemDefinition* handle)
 {
-  if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+  CFxUIItemDefinitionImpl* definition = DefinitionImplOf(handle);
+  if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || (handle && !definition))
     return false;
   if (!definition && GetCell(row, column) == nullptr)
     return true;

@@ -19,15 +19,16 @@ public:
   CFxUITabletMenuImpl(const CFxUITabletMenuImpl&) = delete;
   CFxUITabletMenuImpl& operator=(const CFxUITabletMenuImpl&) = delete;
 
-  int GetRowCount() const { return m_rows; }
-  int GetColumnCount() const { return m_columns; }
+  int GetRowCount() const override { return m_rows; }
+  int GetColumnCount() const override { return m_columns; }
   // False, nothing changed, for a negative count, more than kMaxCells rows or columns, or a grid
   // of more than kMaxCells cells.
-  bool SetRowCount(int rows);
-  bool SetColumnCount(int columns);
-  // None outside the grid; SetCell is false outside it and moves the use counts.
-  CFxUIItemDefinitionImpl* GetCell(int row, int column) const;
-  bool SetCell(int row, int column, CFxUIItemDefinitionImpl* definition);
+  bool SetRowCount(int rows) override;
+  bool SetColumnCount(int columns) override;
+  // None outside the grid; SetCell is false outside it and for a definition of another
+  // making, and moves the use counts.
+  CFxUIItemDefinitionImpl* GetCell(int row, int column) const override;
+  bool SetCell(int row, int column, CFxUIItemDefinition* definition) override;
 
   // The "menu" element: "rows_num", "columns_num", "obsolete", and "row" elements of "item"
   // elements with "definition_ref". The grid takes its shape from the rows and items (short
