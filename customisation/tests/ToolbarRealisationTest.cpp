@@ -532,7 +532,7 @@ TEST_F(RealisationTest, TheRootToolbarsAreTheToolbarsShownAndTheWorkspacesList)
   }
   EXPECT_TRUE(roots->Contains(draw->GetItem()));
   EXPECT_FALSE(roots->Contains(zoom->GetItem()));
-  EXPECT_THROW(roots->GetAt(roots->GetCount()), OdError_InvalidIndex);
+  EXPECT_EQ(roots->GetAt(roots->GetCount()), nullptr);
   ASSERT_TRUE(zoom->isHidden());
 
   const int count = roots->GetCount();

@@ -239,7 +239,8 @@ public:
   virtual bool Add(Item* item) = 0;
   virtual bool Remove(Item* item) = 0;
   virtual int GetCount() const = 0;
-  // Throws OdError_InvalidIndex for an index outside 0 to count-1.
+  // Throws OdError_InvalidIndex for an index outside 0 to count-1; menus and tool bars answer
+  // null instead.
   virtual Item* GetAt(int index) const = 0;
   virtual void SetGroup(CFxUIGroup* group) = 0;
   virtual CFxString GetPrefix() const = 0;
@@ -252,6 +253,7 @@ public:
 // with deleteItems a collection that owns its items deletes them (never those made at run
 // time, which belong to whoever made them), else they go back to the caller as Remove hands
 // them. The lists of a workspace own nothing: taking an item out of one never deletes it.
+// GetAt answers null for an index outside the list.
 class CFxUIMenuItemCollection : public CFxUIItemSet<CFxUIMenuItem>
 {
 public:
