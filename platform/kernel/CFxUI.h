@@ -277,7 +277,7 @@ public:
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
   // bar (the automation server's tool bars when their collection goes); nothing for a name no
   // realised tool bar has.
-  virtual void DeleteToolbar(const QString& objectName) { (void)objectName; }
+  virtual void DeleteToolbarByObjectName(const CFxString& objectName) { (void)objectName; }
   // A dock of the main window made after the window layout was restored: when the stored
   // layout holds a state for the dock's object name, the dock takes it and the answer is true;
   // false otherwise (also for a dock without object name).
