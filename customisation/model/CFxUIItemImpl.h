@@ -114,8 +114,8 @@ public:
   // Change records: "name", "class" and "definition_ref" where they differ from the base.
   bool WriteChanges(QDomElement& record, const CFxUIDoubleClickActionImpl& base) const;
   void ApplyChanges(const QDomElement& record);
-  // A foreign "DoubleClickAction": its name and the definition its macro reference names; the
-  // class stays empty.
+  // A foreign "DoubleClickAction": its name, its class ("DxfName", upper-cased) and the
+  // definition its macro reference names.
   bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
 
 private:
