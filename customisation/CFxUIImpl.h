@@ -386,6 +386,7 @@ public:
   void ResetPendingInput() override;
   bool CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
   CFxUIImplEventHandler* GetInputHooks() const { return m_inputHooks.get(); }
+  bool IsCollectingPendingInput() const override { return m_inputHooks && m_inputHooks->IsCollectingPendingInput(); }
 
   // Icon resource files of the definitions, registered with Qt's resource system once each;
   // a name that is no file is looked up in the profile's custom icon folder.

@@ -266,6 +266,9 @@ public:
   {
     return HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
   }
+  // True while CheckUserInput takes the waiting events in the middle of long work: a request
+  // of another program (the automation bus) that arrives now is answered once the work is over.
+  virtual bool IsCollectingPendingInput() const { return false; }
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
   // Writes every customisation group and workspace back to its file; false when one could not
