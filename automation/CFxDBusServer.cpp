@@ -10,6 +10,8 @@
 #include "CFxDBusValue.h"
 #include "CFxMessageBox.h"
 #include "OdError.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -20,6 +22,7 @@
 #include <QDBusVariant>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -433,6 +436,14 @@ bool CFxDBusServer::handleMessage(const QDBusMessage& message, const QDBusConnec
 {
   if (message.type() != QDBusMessage::MethodCallMessage)
     return false;
+  // Long work looks at the waiting input and so lets this call in: it runs once the work is
+  // over, never in its middle.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxUI* ui = services ? services->GetUI() : nullptr; ui && ui->IsCollectingPendingInput()) {
+    message.setDelayedReply(true);
+    QTimer::singleShot(0, this, [this, message, connection] { handleMessage(message, connection); });
+    return true;
+  }
   const QDBusConnection saved = m_replyConnection;
   m_replyConnection = connection;
   const QDBusMessage reply = Dispatch(message);

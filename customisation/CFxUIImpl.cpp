@@ -309,6 +309,8 @@ bool CFxUIImpl::AddWorkspace(CFxUIWorkspace* handle)
   // The removed current workspace registered again: the manager held it already.
   if (workspace == m_removedCurrent.get())
     (void)m_removedCurrent.release();
+  workspace->GetRootMenuList(this);
+  workspace->GetRootToolbarList(this);
   m_workspaces.emplace_back(workspace);
   if (!m_current)
     m_current = workspace;
@@ -338,7 +340,11 @@ bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspace* handle)
 
 CFxUIWorkspaceImpl* CFxUIImpl::CreateWorkspace(const CFxString& name, const CFxString& path) const
 {
-  return new CFxUIWorkspaceImpl(name, path);
+  auto* workspace = new CFxUIWorkspaceImpl(name, path);
+  // Its lists resolve against this manager's groups.
+  workspace->GetRootMenuList(const_cast<CFxUIImpl*>(this));
+  workspace->GetRootToolbarList(const_cast<CFxUIImpl*>(this));
+  return workspace;
 }
 
 CFxUIWorkspaceImpl* CFxUIImpl::FindWorkspace(const CFxString& name) const
@@ -586,6 +592,8 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
   m_workspaceFolders = workspaceFolders;
   if (LoadStartupGroup(startupMenu) || m_startup) {
     m_startupWorkspace = std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("StartUP"));
+    m_startupWorkspace->GetRootMenuList(this);
+    m_startupWorkspace->GetRootToolbarList(this);
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
     for (int i = 0; i < menus.GetCount(); ++i)
       m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.ItemAt(i)->GetUID());

@@ -386,6 +386,7 @@ public:
   void ResetPendingInput() override;
   bool CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
   CFxUIImplEventHandler* GetInputHooks() const { return m_inputHooks.get(); }
+  bool IsCollectingPendingInput() const override { return m_inputHooks && m_inputHooks->IsCollectingPendingInput(); }
 
   // Icon resource files of the definitions, registered with Qt's resource system once each;
   // a name that is no file is looked up in the profile's custom icon folder.
@@ -400,8 +401,7 @@ public:
   void DeleteToolbarItem(CFxUIToolbarItem* item) override;
   // Deletes the item of the realised tool bar with that object name (taken out of the main
   // group's tool bars first); a name no tool bar has changes nothing.
-  void DeleteToolbarByObjectName(const QString& objectName);
-  void DeleteToolbar(const QString& objectName) override { DeleteToolbarByObjectName(objectName); }
+  void DeleteToolbarByObjectName(const CFxString& objectName) override;
   // Realises every tool bar of every loaded group, then of the start-up group.
   bool CreateAllToolbars();
   // Makes, places and fills the realised tool bar of the item (its object name is the group's

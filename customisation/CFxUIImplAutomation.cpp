@@ -382,9 +382,9 @@ CFxUIToolbarItem* CFxUIImpl::AddGroupToolbar(const CFxUIGroup* group, const QStr
   CFxUIGroupImpl* held = HeldGroup(group);
   if (!held)
     return nullptr;
-  CFxUIToolbarItemImpl* toolbar = CreateTransientToolbarItem(CFxUIToolbarItemImpl::Button);
-  toolbar->SetName(name);
-  if (!held->GetToolbars().Add(toolbar)) {
+  // A tool bar made for the run, as a module makes one: never saved.
+  CFxUIToolbarItemImpl* toolbar = AddTransientToolbar(CFxString(name), CFxString(held->GetName()));
+  if (toolbar && toolbar->GetGroup() != held) {
     DeleteToolbarItem(toolbar);
     return nullptr;
   }

@@ -106,9 +106,9 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItem* handle)
   delete item;
 }
 
-void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
+void CFxUIImpl::DeleteToolbarByObjectName(const CFxString& objectName)
 {
-  CFxToolBarImpl* bar = FindRealisedToolbar(objectName);
+  CFxToolBarImpl* bar = FindRealisedToolbar(objectName.toQString());
   CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;
   if (!item)
     return;

@@ -287,17 +287,18 @@ void CFxDocumentImpl::MakeDisplayDevice()
   m_device.reset();
   m_device = std::make_unique<CFxDisplayDeviceImpl>(this);
   m_device->AddReactor(this);
-  // A regeneration inside a command (REGEN, a layout switch) stops when the user acts: the
-  // input seen before it began does not count. Looking for input hands the waiting events to
-  // the application, as a command's Escape poll does; outside a command nothing is looked at,
-  // so that no request of another program runs in the middle of the work that started it.
+  // A regeneration stops when the user acts, inside a command (REGEN, a layout switch) or at
+  // the idle prompt: the input seen before it began does not count. Looking for input hands
+  // the waiting events to the application, as a command's Escape poll does; a request of
+  // another program that comes meanwhile waits until the work is over (the automation server
+  // asks IsCollectingPendingInput), so none runs in the middle of the work.
   m_device->SetRegenAbortTest(
       [] {
         CFxSystemServices* services = GetFxSystemServices();
         if (CFxUI* ui = services ? services->GetUI() : nullptr)
           ui->ResetPendingInput();
       },
-      [this] { return m_input && IsCommandActive() && m_input->CheckRegenAbort(); });
+      [this] { return m_input && m_input->CheckRegenAbort(); });
   // The device is told the size as the rectangle from (0, height) to (width, 0).
   const QSize size = DeviceSize();
   m_device->onSize(QPoint(0, size.height()), QPoint(size.width(), 0));

@@ -14,6 +14,7 @@
 #include "CFxAutomationValues.h"
 #include "CFxDBusServer.h"
 #include "CFxDBusSignalSender.h"
+#include "CFxUI.h"
 #include "PrivateBus.h"
 #include "preferences/CFxAcadPreferences.h"
 
@@ -548,6 +549,64 @@ TEST_F(ServerOnBus, ListArxNamesTheLoadedModules)
   // The list travels in a variant, as the interface gives it.
   const QVariant names = reply.arguments().value(0).value<QDBusVariant>().variant();
   EXPECT_EQ(qdbus_cast<QStringList>(names), QStringList({ "", "/opt/mods/Shapes.tx", "" }));
+}
+
+namespace {
+// A customisation whose long work looks at the waiting input while the test says so.
+class BusyUI : public CFxUI
+{
+public:
+  bool IsWindowGeometryEmpty() const override { return true; }
+  bool IsCollectingPendingInput() const override
+  {
+    ++asked;
+    return busy;
+  }
+  bool busy = false;
+  mutable int asked = 0;
+};
+
+class BusyServices : public CFxSystemServicesFake
+{
+public:
+  BusyServices() : m_previous(GetFxSystemServices()) { ui = &busyUI; SetFxSystemServices(this); }
+  ~BusyServices() override { SetFxSystemServices(m_previous); }
+  BusyUI busyUI;
+
+private:
+  CFxSystemServices* m_previous;
+};
+} // namespace
+
+// A call that comes while long work looks at the waiting input runs once the work is over,
+// not in its middle, and is answered then.
+TEST_F(ServerOnBus, ACallDuringLongWorkWaitsUntilTheWorkIsOver)
+{
+  BusyServices services;
+  EchoDocument echo(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  QDBusMessage set = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), echo.Path(), iface,
+                                                    QStringLiteral("SetVariable"));
+  set.setArguments({ QStringLiteral("X"), QVariant::fromValue(QDBusVariant(QVariant::fromValue(qint32(5)))) });
+  services.busyUI.busy = true;
+  QDBusPendingCall pending = m_client.asyncCall(set, 60000);
+  // The work looks at its input again and again; the call arrives meanwhile and is put off
+  // each time it comes up.
+  QElapsedTimer clock;
+  clock.start();
+  while (services.busyUI.asked < 5 && echo.Type() == VT_EMPTY && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_GE(services.busyUI.asked, 5);
+  EXPECT_FALSE(pending.isFinished()) << "answered in the middle of the work";
+  EXPECT_EQ(echo.Type(), VT_EMPTY) << "ran in the middle of the work";
+
+  services.busyUI.busy = false;
+  clock.restart();
+  while (!pending.isFinished() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(pending.isFinished());
+  EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+  EXPECT_EQ(echo.Type(), VT_I4);
 }
 
 #include "CFxDBusServerTest.moc"

@@ -95,9 +95,11 @@ void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popu
   }
 }
 
-bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element)
+bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element, qint64* tabletCellsLeft)
 {
   QStringList skipped;
+  qint64 ownCells = CFxUITabletMenuImpl::kMaxCells;
+  qint64& cellsLeft = tabletCellsLeft ? *tabletCellsLeft : ownCells;
   m_definitions.ImportForeign(Below(element, "MacroGroup"), skipped);
   const QDomNodeList roots = element.elementsByTagName(QStringLiteral("MenuRoot"));
   // The pop menus that no alias files are the placeholders' sources; discarded at the end.
@@ -128,8 +130,9 @@ bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element)
         menu.release();
     }
     m_toolbars.ImportForeign(Below(root, "ToolbarRoot"), this);
-    if (!m_tabletMenus.ImportForeign(Below(root, "TabletMenuRoot"), this))
-      skipped << Tr("a tablet menu too large or with a negative size was skipped");
+    if (!m_tabletMenus.ImportForeign(Below(root, "TabletMenuRoot"), this, cellsLeft))
+      skipped << Tr("a tablet menu with a negative size, or past %1 cells for the tablet menus of the file together, was skipped")
+                     .arg(CFxUITabletMenuImpl::kMaxCells);
     m_doubleClickActions.ImportForeign(Below(root, "DoubleClickRoot"), this);
   }
   for (CFxUIMenuItemCollectionImpl* menus : {&m_contextMenus, &m_menus})
@@ -189,13 +192,15 @@ bool CFxUIImpl::ImportForeignFile(const QString& path, bool main)
     LoadGroup(QDir::isAbsolutePath(text) ? text : QFileInfo(path).absoluteDir().filePath(text));
   }
   const QDomNodeList groups = top.elementsByTagName(QStringLiteral("MenuGroup"));
+  // The tablet menus of all the file's groups share one bound.
+  qint64 tabletCellsLeft = CFxUITabletMenuImpl::kMaxCells;
   for (int i = 0; i < groups.count(); ++i) {
     read = true;
     const QDomElement e = groups.at(i).toElement();
     auto group = std::make_unique<CFxUIGroupImpl>(e.attribute(QStringLiteral("Name")), path);
     group->SetId(e.attribute(QStringLiteral("Name")).toUpper());
     group->SetMainGroup(main);
-    group->ImportForeignGroup(e);
+    group->ImportForeignGroup(e, &tabletCellsLeft);
     m_report << group->GetReport();
     if (!AddGroup(group))
       // A refused group is freed, and the user hears of it.

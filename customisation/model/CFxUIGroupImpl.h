@@ -45,8 +45,9 @@ public:
   // first "MenuGroup" when the group has no name yet). False when it does not parse.
   bool LoadForeignFile(const QString& path);
   // Reads the roots below a foreign group element into this group; what was skipped goes to
-  // the report.
-  bool ImportForeignGroup(const QDomElement& element);
+  // the report. The tablet menus of one file together claim at most tabletCellsLeft cells
+  // (lowered by those read); without it the group's own file is the whole file.
+  bool ImportForeignGroup(const QDomElement& element, qint64* tabletCellsLeft = nullptr);
   // The pristine copy of a group or workspace file: beside it, its complete base name and
   // ".bak". MakeBackup copies the file there when no copy exists (never replacing one); true
   // when a copy is there afterwards.

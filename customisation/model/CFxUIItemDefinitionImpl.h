@@ -23,16 +23,19 @@ class CFxUIItemDefinitionImpl : public CFxUIItemDefinition
 public:
   explicit CFxUIItemDefinitionImpl(QString id = QString()) : m_id(std::move(id)) {}
 
-  const QString& GetId() const { return m_id; }
-  void SetId(const QString& id) { m_id = id; }
-  const QString& GetName() const { return m_name; }
-  void SetName(const QString& name) { m_name = name; }
+  const QString& GetId() const override { return m_id; }
+  // As SetUID: a held definition is filed anew.
+  void SetId(const QString& id) override { SetUID(id); }
+  const QString& GetName() const override { return m_name; }
+  void SetName(const QString& name) override { m_name = name; }
   // The command macro that every item referring to the definition runs.
   const QString& GetMacro() const { return m_command; }
   // Stores the macro without its trailing white space.
   void SetMacro(const QString& macro);
-  const QString& GetDescription() const { return Extra().description; }
-  void SetDescription(const QString& text);
+  const QString& GetCommand() const override { return m_command; }
+  void SetCommand(const QString& macro) override { SetMacro(macro); }
+  const QString& GetDescription() const override { return Extra().description; }
+  void SetDescription(const QString& text) override;
   const QString& GetIconResource() const { return Extra().iconResource; }
   const QString& GetLargeIconName() const { return Extra().largeIconName; }
   const QString& GetSmallIconName() const { return Extra().smallIconName; }
@@ -43,10 +46,14 @@ public:
   // again from the new name at its next use.
   void SetLargeImage(const QString& name, const QString& resource);
   void SetSmallImage(const QString& name, const QString& resource);
+  const QString& GetSmallIconName(QString& resource) const override { return GetSmallImage(resource); }
+  void SetSmallIcon(const QString& name, const QString& resource) override { SetSmallImage(name, resource); }
+  const QString& GetLargeIconName(QString& resource) const override { return GetLargeImage(resource); }
+  void SetLargeIcon(const QString& name, const QString& resource) override { SetLargeImage(name, resource); }
   // The icons, looked up on first use (LoadIcon). The small one falls back to the large one in
   // its present state, and the other way round.
-  QIcon GetSmallIcon();
-  QIcon GetLargeIcon();
+  QIcon GetSmallIcon() override;
+  QIcon GetLargeIcon() override;
   // Drops both cached icons: they load again from their files at their next use.
   void ForgetIcons()
   {
@@ -70,7 +77,7 @@ public:
   bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
   // The context that runs the definition's macro (the manager's default one unless given).
-  CFxUIContext* GetContext() const { return m_context; }
+  CFxUIContext* GetContext() const override { return m_context; }
   void SetContext(CFxUIContext* context) { m_context = context; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroup* group) override { m_group = GroupImplOf(group); }
@@ -131,3 +138,10 @@ private:
   bool m_obsolete = false;
   bool m_transient = false;
 };
+
+// The customisation's own definition behind a kernel handle; null for null and for a
+// definition of another making.
+inline CFxUIItemDefinitionImpl* DefinitionImplOf(CFxUIItemDefinition* definition)
+{
+  return dynamic_cast<CFxUIItemDefinitionImpl*>(definition);
+}

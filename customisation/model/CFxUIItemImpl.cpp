@@ -270,6 +270,9 @@ void CFxUIDoubleClickActionImpl::ApplyChanges(const QDomElement& record)
 bool CFxUIDoubleClickActionImpl::ReadForeign(const QDomElement& element, CFxUIGroupImpl* group)
 {
   m_name = element.firstChildElement(QStringLiteral("Name")).text();
+  // The class the action is for, as DXF names are written: without it the action would never
+  // run.
+  m_class = element.firstChildElement(QStringLiteral("DxfName")).text().trimmed().toUpper();
   SetDefinition(group ? group->GetDefinitions().FindById(ForeignMacroId(element, false)) : nullptr);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "CFxUIGroupCast.h"
 #include "CFxUIItems.h"
 #include "CFxUIItemFactory.h"
+#include "CFxUIItemDefinitionImpl.h"
 
 #include <QDomElement>
 #include <QString>
@@ -59,12 +60,28 @@ protected:
   bool IsTransient() const override { return false; }                                             \
   void SetGroup(CFxUIGroup* group) override { CFxUIItemImpl::SetGroup(GroupImplOf(group)); }
 
+// The name of a kind that has one.
+#define VX_UI_NAME_OPERATIONS                                                                      \
+  const QString& GetName() const override { return CFxUIItemImpl::GetName(); }                    \
+  void SetName(const QString& name) override { CFxUIItemImpl::SetName(name); }
+
+// The definition of a kind that runs one; a definition of another making changes nothing.
+#define VX_UI_DEFINITION_OPERATIONS                                                                \
+  void SetDefinition(CFxUIItemDefinition* definition) override                                    \
+  {                                                                                                \
+    if (CFxUIItemDefinitionImpl* own = DefinitionImplOf(definition); own || !definition)          \
+      CFxUIItemImpl::SetDefinition(own);                                                           \
+  }                                                                                                \
+  CFxUIItemDefinitionImpl* GetDefinition() const override { return CFxUIItemImpl::GetDefinition(); }
+
 class CFxUIButtonImpl : public CFxUIItemImpl, public CFxUIButton
 {
 public:
   VX_UI_ITEM_OPERATIONS
+  VX_UI_NAME_OPERATIONS
+  VX_UI_DEFINITION_OPERATIONS
   explicit CFxUIButtonImpl(int number = 0) : m_number(number) {}
-  int GetButtonNumber() const { return m_number; }
+  int GetButtonNumber() const override { return m_number; }
   void SetButtonNumber(int number) { m_number = number; }
   // The "click" element: "UID" (when set), "name", "definition_ref", "button_num", "obsolete".
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
@@ -85,9 +102,11 @@ class CFxUIDoubleClickActionImpl : public CFxUIItemImpl, public CFxUIDoubleClick
 {
 public:
   VX_UI_ITEM_OPERATIONS
+  VX_UI_NAME_OPERATIONS
+  VX_UI_DEFINITION_OPERATIONS
   explicit CFxUIDoubleClickActionImpl(QString objectClass = QString()) : m_class(std::move(objectClass)) {}
   // The DXF name of an object class, or "VNOTE", "ATTBLOCKREF", "XREF" or "CLOUD".
-  const QString& GetClass() const { return m_class; }
+  const QString& GetClass() const override { return m_class; }
   void SetClass(const QString& objectClass) { m_class = objectClass; }
   // The "action" element: "uid", "name", "class", "definition_ref", "obsolete".
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
@@ -95,8 +114,8 @@ public:
   // Change records: "name", "class" and "definition_ref" where they differ from the base.
   bool WriteChanges(QDomElement& record, const CFxUIDoubleClickActionImpl& base) const;
   void ApplyChanges(const QDomElement& record);
-  // A foreign "DoubleClickAction": its name and the definition its macro reference names; the
-  // class stays empty.
+  // A foreign "DoubleClickAction": its name, its class ("DxfName", upper-cased) and the
+  // definition its macro reference names.
   bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
 
 private:
@@ -200,7 +219,7 @@ public:
   VX_UI_LIST_OPERATIONS(CFxUIDoubleClickAction, CFxUIDoubleClickActionImpl)
   VX_UI_LIST_REMOVE(CFxUIDoubleClickAction, CFxUIDoubleClickActionImpl)
   // The first action whose class equals the name exactly; null for an empty name.
-  CFxUIDoubleClickActionImpl* FindByClass(const QString& name) const;
+  CFxUIDoubleClickActionImpl* FindByClass(const QString& name) const override;
   // Change records keyed by "id" (the action's identifier).
   bool WriteOverrides(QDomElement& section, const CFxUIDoubleClickActionsCollectionImpl& base) const;
   void ApplyOverrides(const QDomElement& section);

@@ -272,7 +272,5 @@ void CFxUIMenuItemCollectionImpl::Clear(bool deleteItems)
 
 CFxUIMenuItem* CFxUIMenuItemCollectionImpl::GetAt(int index) const
 {
-  if (index < 0 || index >= GetCount())
-    ThrowInvalidIndex();
-  return m_items[size_t(index)].get();
+  return ItemAt(index);
 }

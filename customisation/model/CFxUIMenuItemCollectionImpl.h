@@ -36,7 +36,7 @@ public:
   int GetCount() const override { return int(m_items.size()); }
   // Null outside the list.
   CFxUIMenuItemImpl* ItemAt(int index) const;
-  // The same through the kernel: throws OdError_InvalidIndex outside the list.
+  // The same through the kernel: null outside the list too.
   CFxUIMenuItem* GetAt(int index) const override;
   bool Contains(const CFxUIMenuItemImpl* item) const;
   void SetGroup(CFxUIGroupImpl* group);

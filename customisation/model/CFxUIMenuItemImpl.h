@@ -3,6 +3,7 @@
 // definition of its own group, a popup whose sub-items form a further collection, or a
 // separator (no definition and no name).
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 
@@ -32,23 +33,28 @@ public:
 
   const QString& GetUID() const override { return m_uid; }
   void SetUID(const QString& uid) override { m_uid = uid; }
-  const QString& GetName() const { return m_name; }
-  void SetName(const QString& name) { m_name = name; }
-  int GetType() const { return m_type; }
-  void SetType(int type) { m_type = type; }
+  const QString& GetName() const override { return m_name; }
+  void SetName(const QString& name) override { m_name = name; }
+  int GetType() const override { return m_type; }
+  void SetType(int type) override { m_type = type; }
   const QString& GetObjectClass() const { return Rare().objectClass; }
   const QString& GetCommandName() const { return Rare().commandName; }
-  const QStringList& GetAliases() const { return Rare().aliases; }
-  void AddAlias(const QString& alias);
+  const QStringList& GetAliases() const override { return Rare().aliases; }
+  void AddAlias(const QString& alias) override;
   bool IsObsolete() const override { return m_obsolete; }
   void SetObsolete(bool on) override { m_obsolete = on; }
   bool IsTransient() const override { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
 
   // Stores the definition, moving the use counts; a definition of another group (or of none)
-  // is replaced by the one of this item's group with its identifier, made when missing.
-  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
-  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
+  // is replaced by the one of this item's group with its identifier, made when missing. One
+  // of another making changes nothing.
+  void SetDefinition(CFxUIItemDefinition* definition) override
+  {
+    if (CFxUIItemDefinitionImpl* own = DefinitionImplOf(definition); own || !definition)
+      m_definition.Set(own, m_group);
+  }
+  CFxUIItemDefinitionImpl* GetDefinition() const override { return m_definition.Get(); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroup* group) override;
   // Brings the definition into the item's group: a definition of another group (or of none)
@@ -61,14 +67,14 @@ public:
   QString GetShortcutText(const CFxUIImpl& manager, bool drawingOpen) const;
   bool IsEnabled() const { return false; }
   bool IsChecked() const { return false; }
-  CFxUIMenuItemImpl* GetParent() const { return m_parent; }
+  CFxUIMenuItemImpl* GetParent() const override { return m_parent; }
   void SetParent(CFxUIMenuItemImpl* parent) { m_parent = parent; }
   // The sub-items; a leaf makes its (empty) collection at the first call of the changing form.
-  CFxUIMenuItemCollectionImpl& GetItems();
+  CFxUIMenuItemCollectionImpl& GetItems() override;
   const CFxUIMenuItemCollectionImpl& GetItems() const;
-  bool HasNoItems() const { return !m_items || m_items->GetCount() == 0; }
-  bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
-  void MakeSeparator();
+  bool HasNoItems() const override { return !m_items || m_items->GetCount() == 0; }
+  bool IsSeparator() const override { return !GetDefinition() && m_name.isEmpty(); }
+  void MakeSeparator() override;
   // This item becomes a copy of source: copies of its sub-items at any depth (Assign), its
   // definition, name, type, object class, command name and obsolete flag. The UID, group,
   // aliases, parent, transient flag and popup reference stay. The copy is one more use of the

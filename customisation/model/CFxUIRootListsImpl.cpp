@@ -151,9 +151,7 @@ template <class Kind> int CFxUIRootList<Kind>::GetCount() const
 template <class Kind> typename Kind::Handle* CFxUIRootList<Kind>::GetAt(int index) const
 {
   const std::vector<Impl*> shown = Shown();
-  if (index < 0 || size_t(index) >= shown.size())
-    ThrowInvalidIndex();
-  return shown[size_t(index)];
+  return index >= 0 && size_t(index) < shown.size() ? shown[size_t(index)] : nullptr;
 }
 
 template <class Kind> bool CFxUIRootList<Kind>::Contains(const Handle* item) const

@@ -39,52 +39,65 @@ bool CFxUITabletMenuImpl::SetRowCount(int rows)
 {
   if (!Shape(rows, m_columns))
     return false;
-  while (GetRowCount() < rows)
-    m_cells.emplace_back(size_t(m_columns), nullptr);
-  while (GetRowCount() > rows) {
+  while (int(m_cells.size()) > rows) {
     for (CFxUIItemDefinitionImpl* d : m_cells.back())
       Use(d, false);
     m_cells.pop_back();
   }
+  m_rows = rows;
   return true;
 }
 
 bool CFxUITabletMenuImpl::SetColumnCount(int columns)
 {
-  if (!Shape(GetRowCount(), columns))
+  if (!Shape(m_rows, columns))
     return false;
-  for (auto& row : m_cells) {
+  for (auto& row : m_cells)
     while (int(row.size()) > columns) {
       Use(row.back(), false);
       row.pop_back();
     }
-    row.resize(size_t(columns), nullptr);
-  }
   m_columns = columns;
   return true;
 }
 
 CFxUIItemDefinitionImpl* CFxUITabletMenuImpl::GetCell(int row, int column) const
 {
-  return row >= 0 && row < GetRowCount() && column >= 0 && column < int(m_cells[size_t(row)].size())
-             ? m_cells[size_t(row)][size_t(column)]
-             : nullptr;
+  if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || row >= int(m_cells.size()))
+    return nullptr;
+  const auto& cells = m_cells[size_t(row)];
+  return column < int(cells.size()) ? cells[size_t(column)] : nullptr;
 }
 
-bool CFxUITabletMenuImpl::SetCell(int row, int column, CFxUIItemDefinitionImpl* definition)
+bool CFxUITabletMenuImpl::SetCell(int row, int column, CFxUIItemDefinition* handle)
 {
-  if (row < 0 || row >= GetRowCount() || column < 0 || column >= int(m_cells[size_t(row)].size()))
+  CFxUIItemDefinitionImpl* definition = DefinitionImplOf(handle);
+  if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || (handle && !definition))
     return false;
+  if (!definition && GetCell(row, column) == nullptr)
+    return true;
+  if (int(m_cells.size()) <= row)
+    m_cells.resize(size_t(row) + 1);
+  auto& cells = m_cells[size_t(row)];
+  if (int(cells.size()) <= column)
+    cells.resize(size_t(column) + 1, nullptr);
   Use(definition, true);
-  Use(m_cells[size_t(row)][size_t(column)], false);
-  m_cells[size_t(row)][size_t(column)] = definition;
+  Use(cells[size_t(column)], false);
+  cells[size_t(column)] = definition;
+  // An emptied cell at the end is no longer kept.
+  while (!cells.empty() && !cells.back())
+    cells.pop_back();
+  while (!m_cells.empty() && m_cells.back().empty())
+    m_cells.pop_back();
   return true;
 }
 
 bool CFxUITabletMenuImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QString* error)
 {
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-  // The shape comes from the rows and items, never from the counts the element claims.
+  // The shape is at least that of the rows and items; the counts the element claims widen it
+  // when they make a grid within the limit (the empty cells at the ends of rows are not
+  // written).
   qint64 rows = 0, columns = 0, cells = 0;
   for (QDomElement r = e.firstChildElement(QStringLiteral("row")); !r.isNull(); r = r.nextSiblingElement(QStringLiteral("row"))) {
     qint64 items = 0;
@@ -100,6 +113,13 @@ bool CFxUITabletMenuImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, Q
                      .arg(kMaxCells);
       return false;
     }
+  }
+  bool rowsRead = false, columnsRead = false;
+  const qint64 rowsClaimed = e.attribute(QStringLiteral("rows_num")).toLongLong(&rowsRead);
+  const qint64 columnsClaimed = e.attribute(QStringLiteral("columns_num")).toLongLong(&columnsRead);
+  if (rowsRead && columnsRead && Shape(std::max(rows, rowsClaimed), std::max(columns, columnsClaimed))) {
+    rows = std::max(rows, rowsClaimed);
+    columns = std::max(columns, columnsClaimed);
   }
   SetColumnCount(0);
   SetRowCount(0);
@@ -119,10 +139,12 @@ void CFxUITabletMenuImpl::WriteXml(QDomElement& parent) const
 {
   QDomDocument doc = parent.ownerDocument();
   QDomElement e = doc.createElement(QStringLiteral("menu"));
-  e.setAttribute(QStringLiteral("rows_num"), GetRowCount());
+  e.setAttribute(QStringLiteral("rows_num"), m_rows);
   e.setAttribute(QStringLiteral("columns_num"), m_columns);
   if (m_obsolete)
     e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+  // The rows and cells kept: what follows the last definition of a row, and the rows after
+  // the last that names one, are empty and read back from the counts.
   for (const auto& cells : m_cells) {
     QDomElement row = doc.createElement(QStringLiteral("row"));
     for (const CFxUIItemDefinitionImpl* d : cells) {
@@ -135,24 +157,26 @@ void CFxUITabletMenuImpl::WriteXml(QDomElement& parent) const
   parent.appendChild(e);
 }
 
-bool CFxUITabletMenuImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group)
+bool CFxUITabletMenuImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group, qint64& cellsLeft)
 {
   const qint64 rows = e.attribute(QStringLiteral("Rows")).toLongLong();
   const qint64 columns = e.attribute(QStringLiteral("Columns")).toLongLong();
-  if (!Shape(rows, columns))
+  if (!Shape(rows, columns) || rows * columns > cellsLeft)
     return false;
+  cellsLeft -= rows * columns;
   SetColumnCount(int(columns));
   SetRowCount(int(rows));
-  QDomElement item = e.firstChildElement(QStringLiteral("TabletMenuItem"));
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      const QString id = item.firstChildElement(QStringLiteral("MenuItem"))
-                             .firstChildElement(QStringLiteral("MacroRef"))
-                             .attribute(QStringLiteral("MenuMacroID"));
-      SetCell(r, c, group && !id.isEmpty() ? group->GetDefinitions().FindById(id) : nullptr);
-      if (!item.isNull())
-        item = item.nextSiblingElement(QStringLiteral("TabletMenuItem"));
-    }
+  // The items are the cells in row-major order; the cells past the last item stay empty and
+  // cost nothing.
+  qint64 cell = 0;
+  for (QDomElement item = e.firstChildElement(QStringLiteral("TabletMenuItem")); !item.isNull() && cell < rows * columns;
+       item = item.nextSiblingElement(QStringLiteral("TabletMenuItem")), ++cell) {
+    const QString id = item.firstChildElement(QStringLiteral("MenuItem"))
+                           .firstChildElement(QStringLiteral("MacroRef"))
+                           .attribute(QStringLiteral("MenuMacroID"));
+    if (CFxUIItemDefinitionImpl* d = group && !id.isEmpty() ? group->GetDefinitions().FindById(id) : nullptr)
+      SetCell(int(cell / columns), int(cell % columns), d);
+  }
   return true;
 }
 
@@ -182,14 +206,15 @@ void CFxUITabletMenusCollectionImpl::ReadXml(const QDomElement& section, CFxUIGr
   }
 }
 
-bool CFxUITabletMenusCollectionImpl::ImportForeign(const QDomElement& root, CFxUIGroupImpl* group)
+bool CFxUITabletMenusCollectionImpl::ImportForeign(const QDomElement& root, CFxUIGroupImpl* group, qint64& cellsLeft)
 {
   bool result = true;
   for (QDomElement e = root.firstChildElement(QStringLiteral("TabletMenu")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("TabletMenu"))) {
     auto menu = CFxUIItemFactory::Make<CFxUITabletMenuImpl>();
-    result = menu->ReadForeign(e, group);
-    if (result && Add(menu.get()))
+    if (!menu->ReadForeign(e, group, cellsLeft))
+      result = false;
+    else if (Add(menu.get()))
       menu.release();
   }
   return result;

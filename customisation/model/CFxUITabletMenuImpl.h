@@ -3,7 +3,9 @@
 // group or none. Nothing presses a cell: the model keeps tablet menus so that a customisation
 // file keeps them when it is read and written. Each cell's definition counts one use while the
 // cell holds it (also until the menu is destroyed). A grid holds at most kMaxCells cells; a
-// file's menu whose rows and items make a larger grid is refused when it is read.
+// file's menu whose rows and items make a larger grid is refused when it is read. Only the
+// cells up to the last one that names a definition are kept and written, so that a grid that
+// claims many cells and names few costs what it names.
 #include "CFxUIItemImpl.h"
 
 class CFxUITabletMenuImpl : public CFxUIItemImpl, public CFxUITabletMenu
@@ -17,15 +19,16 @@ public:
   CFxUITabletMenuImpl(const CFxUITabletMenuImpl&) = delete;
   CFxUITabletMenuImpl& operator=(const CFxUITabletMenuImpl&) = delete;
 
-  int GetRowCount() const { return int(m_cells.size()); }
-  int GetColumnCount() const { return m_columns; }
+  int GetRowCount() const override { return m_rows; }
+  int GetColumnCount() const override { return m_columns; }
   // False, nothing changed, for a negative count, more than kMaxCells rows or columns, or a grid
   // of more than kMaxCells cells.
-  bool SetRowCount(int rows);
-  bool SetColumnCount(int columns);
-  // None outside the grid; SetCell is false outside it and moves the use counts.
-  CFxUIItemDefinitionImpl* GetCell(int row, int column) const;
-  bool SetCell(int row, int column, CFxUIItemDefinitionImpl* definition);
+  bool SetRowCount(int rows) override;
+  bool SetColumnCount(int columns) override;
+  // None outside the grid; SetCell is false outside it and for a definition of another
+  // making, and moves the use counts.
+  CFxUIItemDefinitionImpl* GetCell(int row, int column) const override;
+  bool SetCell(int row, int column, CFxUIItemDefinition* definition) override;
 
   // The "menu" element: "rows_num", "columns_num", "obsolete", and "row" elements of "item"
   // elements with "definition_ref". The grid takes its shape from the rows and items (short
@@ -33,12 +36,16 @@ public:
   bool ReadXml(const QDomElement& element, CFxUIGroupImpl* group, QString* error = nullptr);
   void WriteXml(QDomElement& parent) const;
   // A foreign "TabletMenu": "Rows" by "Columns" cells from its "TabletMenuItem" elements in
-  // row-major order; false for a grid too large or a negative count.
-  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
+  // row-major order; false for a grid too large, a negative count, or more cells than
+  // cellsLeft, the cells the rest of the file may still claim (lowered by this grid's).
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group, qint64& cellsLeft);
 
 private:
   bool Shape(qint64 rows, qint64 columns);
+  // The rows up to the last one that holds a definition, each up to its last such cell (the
+  // cells past them are empty); m_rows by m_columns is the grid's shape.
   std::vector<std::vector<CFxUIItemDefinitionImpl*>> m_cells;
+  int m_rows = 0;
   int m_columns = 0;
 };
 
@@ -52,5 +59,7 @@ public:
   // Reads the section's "menu" elements; obsolete ones are dropped, grids too large refused
   // and reported in skipped.
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
-  bool ImportForeign(const QDomElement& root, CFxUIGroupImpl* group);
+  // The "TabletMenu" elements of a foreign root; cellsLeft bounds the cells of every grid of
+  // the file together. False when a grid was refused.
+  bool ImportForeign(const QDomElement& root, CFxUIGroupImpl* group, qint64& cellsLeft);
 };

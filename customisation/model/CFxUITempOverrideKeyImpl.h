@@ -12,21 +12,22 @@ class CFxUITempOverrideKeyImpl : public CFxUIItemImpl, public CFxUITempOverrideK
 {
 public:
   VX_UI_ITEM_OPERATIONS
+  VX_UI_NAME_OPERATIONS
   CFxUITempOverrideKeyImpl() = default;
 
-  const QString& GetDescription() const { return m_description; }
-  void SetDescription(const QString& text) { m_description = text; }
-  const QKeySequence& GetKeySequence() const { return m_key; }
+  const QString& GetDescription() const override { return m_description; }
+  void SetDescription(const QString& text) override { m_description = text; }
+  const QKeySequence& GetKeySequence() const override { return m_key; }
   // Stores the key and clears the state.
-  void SetKeySequence(const QKeySequence& key)
+  void SetKeySequence(const QKeySequence& key) override
   {
     m_key = key;
     m_state = 0;
   }
-  const QString& GetMacroDown() const { return m_macroDown; }
-  void SetMacroDown(const QString& macro) { m_macroDown = macro; }
-  const QString& GetMacroUp() const { return m_macroUp; }
-  void SetMacroUp(const QString& macro) { m_macroUp = macro; }
+  const QString& GetMacroDown() const override { return m_macroDown; }
+  void SetMacroDown(const QString& macro) override { m_macroDown = macro; }
+  const QString& GetMacroUp() const override { return m_macroUp; }
+  void SetMacroUp(const QString& macro) override { m_macroUp = macro; }
   int GetState() const { return m_state; }
 
   // The "key" element: "uid", "name", "description", "accelerator" (portable text),
@@ -57,7 +58,7 @@ public:
   VX_UI_LIST_OPERATIONS(CFxUITempOverrideKey, CFxUITempOverrideKeyImpl)
   VX_UI_LIST_REMOVE(CFxUITempOverrideKey, CFxUITempOverrideKeyImpl)
   // The first key (collection order) with that key sequence; null when none.
-  CFxUITempOverrideKeyImpl* FindByKeySequence(const QKeySequence& key) const;
+  CFxUITempOverrideKeyImpl* FindByKeySequence(const QKeySequence& key) const override;
   // Change records keyed by "id" (the key's identifier).
   bool WriteOverrides(QDomElement& section, const CFxUITempOverrideKeysCollectionImpl& base) const;
   void ApplyOverrides(const QDomElement& section);

@@ -193,7 +193,5 @@ bool CFxUIToolbarItemCollectionImpl::Insert(CFxUIToolbarItem* anchor, CFxUIToolb
 
 CFxUIToolbarItem* CFxUIToolbarItemCollectionImpl::GetAt(int index) const
 {
-  if (index < 0 || index >= GetCount())
-    ThrowInvalidIndex();
-  return m_items[size_t(index)];
+  return ItemAt(index);
 }

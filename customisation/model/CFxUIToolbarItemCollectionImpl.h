@@ -39,7 +39,7 @@ public:
   int GetCount() const override { return int(m_items.size()); }
   // Null outside the list.
   CFxUIToolbarItemImpl* ItemAt(int index) const;
-  // The same through the kernel: throws OdError_InvalidIndex outside the list.
+  // The same through the kernel: null outside the list too.
   CFxUIToolbarItem* GetAt(int index) const override;
   bool Contains(const CFxUIToolbarItemImpl* item) const { return m_held.contains(item); }
   void SetGroup(CFxUIGroupImpl* group);

@@ -6,6 +6,7 @@
 // reference is a separator. A tool bar keeps where it was placed (dock area, row and column,
 // floating position) and its block in the tool matrix.
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIToolbarItemCollectionImpl.h"
 
@@ -35,8 +36,8 @@ public:
 
   const QString& GetUID() const override { return m_uid; }
   void SetUID(const QString& uid) override { m_uid = uid; }
-  const QString& GetName() const { return m_name; }
-  void SetName(const QString& name) { m_name = name; }
+  const QString& GetName() const override { return m_name; }
+  void SetName(const QString& name) override { m_name = name; }
   bool IsObsolete() const override { return m_obsolete; }
   void SetObsolete(bool on) override { m_obsolete = on; }
   bool IsTransient() const override { return m_transient; }
@@ -46,60 +47,64 @@ public:
 
   // Stores the definition, moving the use counts, and keeps it inside the item's group (a
   // definition of another group, or of none, is replaced by the group's own of that
-  // identifier; one of no group joins the item's group).
-  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
-  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
+  // identifier; one of no group joins the item's group). One of another making changes nothing.
+  void SetDefinition(CFxUIItemDefinition* definition) override
+  {
+    if (CFxUIItemDefinitionImpl* own = DefinitionImplOf(definition); own || !definition)
+      m_definition.Set(own, m_group);
+  }
+  CFxUIItemDefinitionImpl* GetDefinition() const override { return m_definition.Get(); }
   void BindDefinitionToGroup() { m_definition.Bind(m_group); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   // The group goes to the buttons too, and the buttons' collection becomes owning.
   void SetGroup(CFxUIGroup* group) override;
 
-  CFxUIToolbarItemImpl* GetParent() const { return m_parent; }
+  CFxUIToolbarItemImpl* GetParent() const override { return m_parent; }
   void SetParent(CFxUIToolbarItemImpl* parent) { m_parent = parent; }
-  CFxUIToolbarItemCollectionImpl& GetItems() { return m_items; }
+  CFxUIToolbarItemCollectionImpl& GetItems() override { return m_items; }
   const CFxUIToolbarItemCollectionImpl& GetItems() const { return m_items; }
-  bool HasNoItems() const { return m_items.GetCount() == 0; }
-  int GetType() const { return m_type; }
+  bool HasNoItems() const override { return m_items.GetCount() == 0; }
+  int GetType() const override { return m_type; }
   void SetType(int type) { m_type = type; }
-  bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty() && m_definitionRef.isEmpty(); }
+  bool IsSeparator() const override { return !GetDefinition() && m_name.isEmpty() && m_definitionRef.isEmpty(); }
   // Drops the definition and the name; the unresolved reference stays.
-  void MakeSeparator();
+  void MakeSeparator() override;
   // The unresolved reference: a flyout's target tool bar. A non-empty text makes the type 2.
-  const QString& GetDefinitionRef() const { return m_definitionRef; }
-  void SetDefinitionRef(const QString& ref);
+  const QString& GetDefinitionRef() const override { return m_definitionRef; }
+  void SetDefinitionRef(const QString& ref) override;
 
-  bool IsVisible() const { return m_visible; }
+  bool IsVisible() const override { return m_visible; }
   // Stores the flag; a realised tool bar (one with an object name) is recorded with the manager
   // as shown or hidden, and a change is told to the manager's listeners.
-  void SetVisible(bool on);
-  bool IsOnByDefault() const { return m_onByDefault; }
-  void SetOnByDefault(bool on) { m_onByDefault = on; }
-  int GetOrientation() const { return m_orientation; }
-  void SetOrientation(int orientation) { m_orientation = orientation; }
-  bool IsMovable() const { return m_movable; }
+  void SetVisible(bool on) override;
+  bool IsOnByDefault() const override { return m_onByDefault; }
+  void SetOnByDefault(bool on) override { m_onByDefault = on; }
+  int GetOrientation() const override { return m_orientation; }
+  void SetOrientation(int orientation) override { m_orientation = orientation; }
+  bool IsMovable() const override { return m_movable; }
   // Stores the flag; a realised tool bar of the item follows at once (as far as LOCKUI lets it).
-  void SetMovable(bool on);
-  int GetDefaultX() const { return m_defaultX; }
-  void SetDefaultX(int x) { m_defaultX = x; }
-  int GetDefaultY() const { return m_defaultY; }
-  void SetDefaultY(int y) { m_defaultY = y; }
-  int GetRows() const { return m_rows; }
-  void SetRows(int rows) { m_rows = rows; }
-  int GetDockRow() const { return m_dockRow; }
-  void SetDockRow(int row) { m_dockRow = row; }
-  int GetDockColumn() const { return m_dockColumn; }
-  void SetDockColumn(int column) { m_dockColumn = column; }
-  bool IsInMatrixToolbar() const { return m_inMatrix; }
-  void SetInMatrixToolbar(bool on) { m_inMatrix = on; }
-  bool IsExpandedInMatrix() const { return m_expandedInMatrix; }
-  void SetExpandedInMatrix(bool on) { m_expandedInMatrix = on; }
-  int GetMatrixIndex() const { return m_matrixIndex; }
-  void SetMatrixIndex(int index) { m_matrixIndex = index; }
-  bool IsVisibleInMatrix() const { return m_visibleInMatrix; }
+  void SetMovable(bool on) override;
+  int GetDefaultX() const override { return m_defaultX; }
+  void SetDefaultX(int x) override { m_defaultX = x; }
+  int GetDefaultY() const override { return m_defaultY; }
+  void SetDefaultY(int y) override { m_defaultY = y; }
+  int GetRows() const override { return m_rows; }
+  void SetRows(int rows) override { m_rows = rows; }
+  int GetDockRow() const override { return m_dockRow; }
+  void SetDockRow(int row) override { m_dockRow = row; }
+  int GetDockColumn() const override { return m_dockColumn; }
+  void SetDockColumn(int column) override { m_dockColumn = column; }
+  bool IsInMatrixToolbar() const override { return m_inMatrix; }
+  void SetInMatrixToolbar(bool on) override { m_inMatrix = on; }
+  bool IsExpandedInMatrix() const override { return m_expandedInMatrix; }
+  void SetExpandedInMatrix(bool on) override { m_expandedInMatrix = on; }
+  int GetMatrixIndex() const override { return m_matrixIndex; }
+  void SetMatrixIndex(int index) override { m_matrixIndex = index; }
+  bool IsVisibleInMatrix() const override { return m_visibleInMatrix; }
   // Whether the tool bar is in the main window's tool matrix; one in a matrix that cannot be
   // seen now leaves it (its block goes) but still answers true this once.
-  bool IsShownInMatrixToolbar();
-  void SetVisibleInMatrix(bool on) { m_visibleInMatrix = on; }
+  bool IsShownInMatrixToolbar() override;
+  void SetVisibleInMatrix(bool on) override { m_visibleInMatrix = on; }
 
   // The Qt object name of the realised tool bar: the group's id, "_" and the UID.
   const QString& GetObjectName() const { return m_objectName; }

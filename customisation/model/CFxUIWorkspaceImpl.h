@@ -61,13 +61,17 @@ public:
   // position; two for one position stand side by side, one past the end is appended.
   static void ApplyReferenceChanges(const QDomElement& section, std::vector<Reference>& list);
 
-  const QString& GetName() const { return m_name; }
-  void SetName(const QString& name) { m_name = name; }
-  const QString& GetDescription() const { return m_description; }
-  void SetDescription(const QString& text) { m_description = text; }
+  const QString& GetName() const override { return m_name; }
+  void SetName(const QString& name) override { m_name = name; }
+  const QString& GetDescription() const override { return m_description; }
+  void SetDescription(const QString& text) override { m_description = text; }
   const QString& GetPath() const { return m_path; }
-  bool IsStatusBarVisible() const { return m_statusBar; }
-  void SetStatusBarVisible(bool on) { m_statusBar = on; }
+  bool IsStatusBarVisible() const override { return m_statusBar; }
+  void SetStatusBarVisible(bool on) override { m_statusBar = on; }
+  // The reference lists as the kernel's collections, resolved by the manager that made or
+  // registered the workspace (none before that: they resolve nothing).
+  CFxUIRootMenusImpl& GetRootMenus() override { return m_rootMenuList; }
+  CFxUIRootToolbarsImpl& GetRootToolbars() override { return m_rootToolbarList; }
 
   std::vector<Reference>& GetRootMenuReferences() { return m_rootMenus; }
   std::vector<Reference>& GetRootToolbarReferences() { return m_rootToolbars; }
@@ -88,7 +92,7 @@ public:
     return m_rootToolbarList;
   }
   // The dockable windows, first bound to the main window's docks (new docks are added).
-  CFxUIDockableWindowCollectionImpl& GetDockableWindows();
+  CFxUIDockableWindowCollectionImpl& GetDockableWindows() override;
   // The entries as they are, without binding.
   const CFxUIDockableWindowCollectionImpl& GetDockableWindowEntries() const { return m_dockableWindows; }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,10 @@ protected:
       m_hooks.Note(CFxUIImplEventHandlerImpl::KeyboardInput);
       return false;
     }
-    const int flags = CFxUIImplEventHandlerImpl::FlagsOf(event->type());
-    if (!flags)
+    // Input is held whether or not it counts as input looked for (a sideways wheel does not).
+    if (!CFxUIImplEventHandlerImpl::FlagsOf(event->type()))
       return false;
-    m_hooks.Note(flags);
+    m_hooks.Note(CFxUIImplEventHandlerImpl::FlagsOf(*event));
     // Moves are not kept: the next one tells where the pointer is.
     if (event->type() != QEvent::MouseMove && int(m_held.size()) < CFxUIImplEventHandlerImpl::kMaxHeld)
       m_held.push_back({ QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone()) });
@@ -117,6 +118,16 @@ int CFxUIImplEventHandlerImpl::FlagsOf(QEvent::Type type)
   }
 }
 
+int CFxUIImplEventHandlerImpl::FlagsOf(const QEvent& event)
+{
+  if (event.type() == QEvent::Wheel) {
+    const auto& wheel = static_cast<const QWheelEvent&>(event);
+    if (wheel.angleDelta().y() == 0 && wheel.pixelDelta().y() == 0)
+      return 0;
+  }
+  return FlagsOf(event.type());
+}
+
 void CFxUIImplEventHandlerImpl::Note(int flags)
 {
   // An unchanged state costs one read.
@@ -127,6 +138,6 @@ void CFxUIImplEventHandlerImpl::Note(int flags)
 bool CFxUIImplEventHandlerImpl::eventFilter(QObject* watched, QEvent* event)
 {
   // One event reaches the filter once for each widget it is offered to.
-  Note(FlagsOf(event->type()));
+  Note(FlagsOf(*event));
   return QObject::eventFilter(watched, event);
 }

@@ -24,9 +24,13 @@ public:
   bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) const override;
   void ResetPendingInput() override;
   void CollectPendingInput() override;
+  bool IsCollectingPendingInput() const override { return m_collecting; }
   int GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
   // The flags an event of that type sets (0 for events that are no input).
   static int FlagsOf(QEvent::Type type);
+  // The flags the event sets: as its type's, except that a wheel turned only sideways is no
+  // wheel turn and sets none.
+  static int FlagsOf(const QEvent& event);
   void Note(int flags);
 
 protected:

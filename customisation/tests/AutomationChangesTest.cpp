@@ -216,6 +216,7 @@ TEST_F(AutomationChanges, IconsAndVisibilityOfAToolBarWithoutAWindow)
   EXPECT_EQ(info.largeIcon, QStringLiteral("large.png"));
   CFxUIToolbarItem* added = m_ui.AddGroupToolbar(m_group, "New");
   ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(added->IsTransient()) << "made for the run";
   ASSERT_TRUE(m_ui.GetToolbarItemInfo(added, info));
   EXPECT_FALSE(info.visible);
   EXPECT_FALSE(info.uid.isEmpty());

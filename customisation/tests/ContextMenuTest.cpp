@@ -688,7 +688,9 @@ TEST(TabletMenus, ForeignCellsFillRowByRowAndRemovingGivesEveryUseBack)
       "<TabletMenuItem/>"
       "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></TabletMenuItem>"
       "</TabletMenu></TabletMenuRoot>")));
-  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
+  qint64 cellsLeft = CFxUITabletMenuImpl::kMaxCells;
+  EXPECT_TRUE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group, cellsLeft));
+  EXPECT_EQ(cellsLeft, CFxUITabletMenuImpl::kMaxCells - 4);
   ASSERT_EQ(group.GetTabletMenus().GetCount(), 1);
   CFxUITabletMenuImpl* menu = group.GetTabletMenus().GetAt(0);
   EXPECT_EQ(menu->GetCell(0, 0), a);
@@ -739,7 +741,8 @@ TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
                              "Rows=\"99999999999\" Columns=\"9999]\"", "Rows=\"0\" Columns=\"40000\"" }) {
     QDomDocument foreign;
     ASSERT_TRUE(foreign.setContent("<TabletMenuRoot><TabletMenu " + QByteArray(shape) + "/></TabletMenuRoot>"));
-    EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group)) << shape;
+    qint64 cellsLeft = CFxUITabletMenuImpl::kMaxCells;
+    EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group, cellsLeft)) << shape;
     EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << shape;
   }
 }
@@ -818,5 +821,28 @@ TEST(ContextMenuObjects, BlockReferencesAreKnownByTheirSpecialNames)
   ASSERT_TRUE(ui.AddGroup(first));
   EXPECT_EQ(ui.FindDoubleClickAction(lineId), earlier);
   OdDbCirclePtr circle = OdDbCircle::createObject();
-  EXPECT_EQ(ui.FindDoubleClickAction(model->appendOdDbEntity(circle.get())), nullptr);
+  const OdDbObjectId circleId = model->appendOdDbEntity(circle.get());
+  EXPECT_EQ(ui.FindDoubleClickAction(circleId), nullptr);
+
+  // Actions of a foreign customisation file take their class from it, so that they run: one
+  // for circles (its class in other letters), one without a class, which nothing finds.
+  QDomDocument foreign;
+  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral(
+      "<MenuGroup Name=\"F\"><MacroGroup><MenuMacro UID=\"MM_EDIT\"><Macro><Name>Edit</Name><Command>_PROPERTIES</Command>"
+      "</Macro></MenuMacro></MacroGroup><MenuRoot><DoubleClickRoot>"
+      "<DoubleClickAction UID=\"DC_1\"><Name>Circle</Name><DxfName> circle </DxfName>"
+      "<MenuItem><MacroRef MenuMacroID=\"MM_EDIT\"/></MenuItem></DoubleClickAction>"
+      "<DoubleClickAction UID=\"DC_2\"><Name>None</Name><MenuItem><MacroRef MenuMacroID=\"MM_EDIT\"/></MenuItem></DoubleClickAction>"
+      "</DoubleClickRoot></MenuRoot></MenuGroup>")));
+  auto imported = std::make_unique<CFxUIGroupImpl>(QStringLiteral("0F"), QString());
+  ASSERT_TRUE(imported->ImportForeignGroup(foreign.documentElement()));
+  ASSERT_EQ(imported->GetDoubleClickActions().GetCount(), 2);
+  EXPECT_EQ(imported->GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("CIRCLE"));
+  EXPECT_EQ(imported->GetDoubleClickActions().GetAt(1)->GetClass(), QString());
+  CFxUIDoubleClickActionImpl* forCircles = imported->GetDoubleClickActions().GetAt(0);
+  ASSERT_TRUE(ui.AddGroup(imported));
+  const CFxUIDoubleClickActionImpl* found = ui.FindDoubleClickAction(circleId);
+  ASSERT_EQ(found, forCircles);
+  ASSERT_NE(found->GetDefinition(), nullptr);
+  EXPECT_EQ(found->GetDefinition()->GetMacro(), QStringLiteral("_PROPERTIES"));
 }

@@ -125,11 +125,17 @@ TEST(GroupFile, TheKernelGroupHandsOutEachSectionsCollection)
     EXPECT_EQ(prefix.toQString(), wanted == sections.end() ? QString() : QString::fromUtf16(wanted->prefix)) << name;
   }
 
-  // An index outside the list throws.
+  // An index outside a menu or tool-bar list answers null; outside the other lists it throws.
+  for (const auto& [name, at] : std::vector<std::pair<const char*, std::function<CFxUIItem*(int)>>>{
+           { "menus", [&](int i) { return group.GetMenus().GetAt(i); } },
+           { "context menus", [&](int i) { return group.GetContextMenus().GetAt(i); } },
+           { "tool bars", [&](int i) { return group.GetToolbars().GetAt(i); } } }) {
+    EXPECT_NE(at(0), nullptr) << name;
+    EXPECT_EQ(at(1), nullptr) << name;
+    EXPECT_EQ(at(-1), nullptr) << name;
+    EXPECT_EQ(at(1000000), nullptr) << name;
+  }
   for (const auto& [name, at] : std::vector<std::pair<const char*, std::function<void(int)>>>{
-           { "menus", [&](int i) { group.GetMenus().GetAt(i); } },
-           { "context menus", [&](int i) { group.GetContextMenus().GetAt(i); } },
-           { "tool bars", [&](int i) { group.GetToolbars().GetAt(i); } },
            { "accelerators", [&](int i) { group.GetAccelerators().GetAt(i); } },
            { "double-click actions", [&](int i) { group.GetDoubleClickActions().GetAt(i); } },
            { "buttons", [&](int i) { group.GetTabletShiftClicks().GetAt(i); } },

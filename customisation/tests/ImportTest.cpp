@@ -3,6 +3,8 @@
 // well-formed and reads back to the same model; hostile files load what they can.
 #include "CFxUIImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUITabletMenuImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
 #include "model/import/LegacyMenuImporter.h"
 #include "model/import/LegacyPaletteImporter.h"
 
@@ -214,6 +216,90 @@ TEST(ForeignImport, EveryMenuRootButOnlyTheFirstCommandsAndPartialFilesBesideThe
   EXPECT_TRUE(whole.ImportForeignFile(cui, false));
   EXPECT_NE(whole.FindGroupByName(QStringLiteral("EXTRA")), nullptr);
   EXPECT_NE(whole.FindGroupByName(QStringLiteral("SECOND")), nullptr);
+}
+
+// Tablet menus that claim many cells and name few: the file's menus together claim at most
+// one grid's worth of cells, the rest are refused and said, and the group file written beside
+// it is as large as what the menus name, not as the grids they claim.
+TEST(ForeignImport, TabletMenusCostWhatTheyNameAndTheFileIsBoundAsAWhole)
+{
+  QByteArray menus;
+  for (int i = 0; i < 6; ++i)
+    menus += "<TabletMenu Rows=\"181\" Columns=\"181\">"
+             "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"MM_A\"/></MenuItem></TabletMenuItem><TabletMenuItem/><TabletMenuItem/>"
+             "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"MM_A\"/></MenuItem></TabletMenuItem></TabletMenu>";
+  // The second group of the file draws on the same bound.
+  const QByteArray text = "<CustSection><MenuGroup Name=\"TAB\"><MacroGroup><MenuMacro UID=\"MM_A\"><Macro><Name>A</Name>"
+                          "<Command>_A</Command></Macro></MenuMacro></MacroGroup><MenuRoot><TabletMenuRoot>" + menus +
+                          "</TabletMenuRoot></MenuRoot></MenuGroup><MenuGroup Name=\"MORE\"><MenuRoot><TabletMenuRoot>"
+                          "<TabletMenu Rows=\"3\" Columns=\"2\"/></TabletMenuRoot></MenuRoot></MenuGroup></CustSection>";
+  QTemporaryDir dir;
+  const QString cui = dir.filePath(QStringLiteral("tablet.cui"));
+  WriteAll(cui, text);
+  CFxUIImpl ui;
+  QStringList report;
+  CFxUIGroupImpl* g = LoadAndReread(ui, cui, QStringLiteral("TAB"), report);
+  ASSERT_NE(g, nullptr) << report.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(g->GetTabletMenus().GetCount(), 1) << "181 x 181 cells once is all a file may claim";
+  EXPECT_TRUE(report.join(QLatin1Char(' ')).contains(QStringLiteral("tablet menu"))) << report.join(QLatin1Char('\n')).toStdString();
+  const CFxUITabletMenuImpl* menu = g->GetTabletMenus().GetAt(0);
+  EXPECT_EQ(menu->GetRowCount(), 181);
+  EXPECT_EQ(menu->GetColumnCount(), 181);
+  const CFxUIItemDefinitionImpl* a = g->GetDefinitions().FindById(QStringLiteral("MM_A"));
+  EXPECT_EQ(menu->GetCell(0, 0), a);
+  EXPECT_EQ(menu->GetCell(0, 3), a);
+  EXPECT_EQ(menu->GetCell(180, 180), nullptr);
+  EXPECT_EQ(a->GetUseCount(), 2);
+
+  const QByteArray written = ReadAll(g->GetFileName());
+  EXPECT_LT(written.size(), 4 * text.size()) << "the empty cells were written out";
+  CFxUIGroupImpl reread;
+  reread.Load(g->GetFileName());
+  ASSERT_EQ(reread.GetTabletMenus().GetCount(), 1);
+  const CFxUITabletMenuImpl* back = reread.GetTabletMenus().GetAt(0);
+  EXPECT_EQ(back->GetRowCount(), 181);
+  EXPECT_EQ(back->GetColumnCount(), 181);
+  EXPECT_EQ(back->GetCell(0, 3), reread.GetDefinitions().FindById(QStringLiteral("MM_A")));
+  EXPECT_EQ(back->GetCell(0, 2), nullptr);
+
+  // Read as a whole file, the groups share the bound: the second group's small grid is refused.
+  CFxUIImpl whole;
+  EXPECT_TRUE(whole.ImportForeignFile(cui, false));
+  ASSERT_NE(whole.FindGroupByName(QStringLiteral("MORE")), nullptr);
+  EXPECT_EQ(whole.FindGroupByName(QStringLiteral("TAB"))->GetTabletMenus().GetCount(), 1);
+  EXPECT_EQ(whole.FindGroupByName(QStringLiteral("MORE"))->GetTabletMenus().GetCount(), 0);
+}
+
+// A grid whose last rows and cells are empty keeps its shape through the group file, which
+// holds only the cells up to the last one that names a definition.
+TEST(TabletMenuFile, EmptyEndsAreNotWrittenAndTheCountsBringThemBack)
+{
+  CFxUIGroupImpl group;
+  auto* a = new CFxUIItemDefinitionImpl(QStringLiteral("ID_A"));
+  ASSERT_TRUE(group.GetDefinitions().Add(a));
+  auto* menu = new CFxUITabletMenuImpl;
+  ASSERT_TRUE(menu->SetColumnCount(100));
+  ASSERT_TRUE(menu->SetRowCount(300));
+  ASSERT_TRUE(menu->SetCell(1, 2, a));
+  ASSERT_TRUE(menu->SetCell(5, 99, a));
+  ASSERT_TRUE(menu->SetCell(5, 99, nullptr));
+  ASSERT_TRUE(group.GetTabletMenus().Add(menu));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.xml"));
+  QString error;
+  ASSERT_TRUE(group.Save(path, error)) << error.toStdString();
+  const QByteArray text = ReadAll(path);
+  EXPECT_EQ(text.count("<item"), 3) << text.toStdString();
+  EXPECT_EQ(text.count("<row"), 2) << text.toStdString();
+  CFxUIGroupImpl reread;
+  ASSERT_TRUE(reread.Load(path));
+  const CFxUITabletMenuImpl* back = reread.GetTabletMenus().GetAt(0);
+  EXPECT_EQ(back->GetRowCount(), 300);
+  EXPECT_EQ(back->GetColumnCount(), 100);
+  EXPECT_EQ(back->GetCell(1, 2)->GetId(), QStringLiteral("ID_A"));
+  EXPECT_EQ(back->GetCell(299, 99), nullptr);
+  EXPECT_TRUE(reread.GetTabletMenus().GetAt(0)->SetCell(299, 99, nullptr));
+  EXPECT_FALSE(reread.GetTabletMenus().GetAt(0)->SetCell(300, 0, nullptr));
 }
 
 TEST(PaletteImport, PalettesBecomeToolBarsWhoseButtonsShareDefinitionsByMacro)

@@ -902,6 +902,13 @@ TEST(ManagerItems, PendingInputIsTheInputSeenSinceTheLastReset)
   EXPECT_FALSE(ui.HasPendingInput(false, false, false, true));
   EXPECT_FALSE(ui.HasPendingInput(false, false, true, false)) << "the wheel moved nothing";
 
+  // A wheel turned sideways is no wheel turn, nor any input looked for.
+  ui.ResetPendingInput();
+  QWheelEvent sideways(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&field, &sideways);
+  EXPECT_FALSE(ui.HasPendingInput(true, true, true, true));
+
   // A move (the cursor itself stays, so only the hooks can tell): mouse input, not keys nor wheel.
   ui.ResetPendingInput();
   QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -931,6 +938,32 @@ TEST(ManagerItems, CheckUserInputSeesWaitingInputHoldsItBackAndDeliversItAfterwa
   // Afterwards they reach the field in the order they came.
   QCoreApplication::processEvents();
   EXPECT_EQ(field.text(), QStringLiteral("ab"));
+
+  // What runs while the waiting events are handed on sees that the work is not over; a
+  // sideways wheel waiting is held back too, but is no input looked for.
+  struct Probe : QObject
+  {
+    CFxUIImpl* ui = nullptr;
+    std::vector<bool> seen;
+    bool event(QEvent* e) override
+    {
+      if (e->type() != QEvent::User)
+        return QObject::event(e);
+      seen.push_back(ui->IsCollectingPendingInput());
+      return true;
+    }
+  } probe;
+  probe.ui = &ui;
+  ui.ResetPendingInput();
+  QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&field, new QWheelEvent(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(120, 0), Qt::NoButton,
+                                                      Qt::NoModifier, Qt::NoScrollPhase, false));
+  EXPECT_FALSE(ui.CheckUserInput(true, true, false, true));
+  EXPECT_EQ(probe.seen, std::vector<bool>{ true });
+  EXPECT_FALSE(ui.IsCollectingPendingInput());
+  QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(probe.seen, (std::vector<bool>{ true, false }));
 }
 
 TEST(ManagerItems, AShortcutKeyHeldBackFiresItsShortcutOnceAfterwardsInTheOrderTyped)

@@ -182,7 +182,7 @@ TEST_F(RealisationTest, TheRootMenusAreTheMenuBarAndTheWorkspacesList)
   ASSERT_TRUE(startup);
   EXPECT_EQ(names(*startup), kStartupMenus);
   for (int outside : { startup->GetCount(), -1 })
-    EXPECT_THROW(startup->GetAt(outside), OdError_InvalidIndex) << outside;
+    EXPECT_EQ(startup->GetAt(outside), nullptr) << outside;
 
   m_documents->Open();
   CFxUIMenuItemCollection* roots = ui->GetRootMenus();
@@ -195,7 +195,7 @@ TEST_F(RealisationTest, TheRootMenusAreTheMenuBarAndTheWorkspacesList)
   ASSERT_NE(shown.indexOf(QStringLiteral("&Window")), 1);
   CFxUIMenuItem* file = roots->GetAt(0);
   CFxUIMenuItem* window = roots->GetAt(int(shown.indexOf(QStringLiteral("&Window"))));
-  EXPECT_THROW(roots->GetAt(roots->GetCount()), OdError_InvalidIndex);
+  EXPECT_EQ(roots->GetAt(roots->GetCount()), nullptr);
 
   EXPECT_TRUE(roots->Remove(window));
   EXPECT_FALSE(roots->Remove(window)) << "off the bar already";

@@ -324,8 +324,8 @@ TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
   ASSERT_TRUE(bar);
   const int before = group->GetToolbars().GetCount();
 
-  m_ui->DeleteToolbar(QStringLiteral("NoSuchToolbar"));
-  m_ui->DeleteToolbar(QString());
+  m_ui->DeleteToolbarByObjectName(QStringLiteral("NoSuchToolbar"));
+  m_ui->DeleteToolbarByObjectName(QString());
   EXPECT_EQ(group->GetToolbars().GetCount(), before) << "a name no tool bar has changes nothing";
 
   m_ui->DeleteToolbarByObjectName(objectName);
@@ -333,8 +333,43 @@ TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
   EXPECT_FALSE(bar) << "the Qt tool bar went with its item";
   EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
   EXPECT_FALSE(group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify")));
-  m_ui->DeleteToolbar(objectName);  // twice: nothing left to delete
+  m_ui->DeleteToolbarByObjectName(objectName);  // twice: nothing left to delete
   EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
+}
+
+// A module makes tool bars for the run through the kernel's manager: one realised at once in
+// the main group, one in a group it names (not realised, nothing for a group no one has), and
+// takes the realised one down again by its object name.
+TEST_F(RealisationTest, AModuleMakesToolBarsForTheRunAndDeletesOneByItsObjectName)
+{
+  LoadShipped();
+  m_ui->CreateAllToolbars();
+  m_documents->Open();
+  CFxUI& ui = *m_ui;
+  CFxUIGroupImpl* group = m_ui->GetMainGroup();
+  ASSERT_TRUE(group);
+  const int before = group->GetToolbars().GetCount();
+
+  const QString objectName = ui.RealiseTransientToolbar(CFxString("Module tools")).toQString();
+  ASSERT_FALSE(objectName.isEmpty());
+  QPointer<CFxToolBarImpl> bar = m_ui->FindRealisedToolbar(objectName);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->windowTitle(), QStringLiteral("Module tools"));
+  ASSERT_EQ(group->GetToolbars().GetCount(), before + 1);
+  EXPECT_TRUE(group->GetToolbars().ItemAt(before)->IsTransient());
+
+  CFxUIToolbarItem* more = ui.AddTransientToolbar(CFxString("More"), CFxString(group->GetName()));
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->IsTransient());
+  EXPECT_EQ(more->GetName(), QStringLiteral("More"));
+  EXPECT_EQ(group->GetToolbars().GetAt(before + 1), more);
+  EXPECT_EQ(ui.AddTransientToolbar(CFxString("More"), CFxString("NoSuchGroup")), nullptr);
+
+  ui.DeleteToolbarByObjectName(CFxString(objectName));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(bar) << "the Qt tool bar went with its item";
+  ASSERT_EQ(group->GetToolbars().GetCount(), before + 1);
+  EXPECT_EQ(group->GetToolbars().GetAt(before), more);
 }
 
 TEST_F(RealisationTest, TheStartupToolbarsEntryShowsAndHidesThemOnlyWithoutADrawing)
@@ -532,7 +567,7 @@ TEST_F(RealisationTest, TheRootToolbarsAreTheToolbarsShownAndTheWorkspacesList)
   }
   EXPECT_TRUE(roots->Contains(draw->GetItem()));
   EXPECT_FALSE(roots->Contains(zoom->GetItem()));
-  EXPECT_THROW(roots->GetAt(roots->GetCount()), OdError_InvalidIndex);
+  EXPECT_EQ(roots->GetAt(roots->GetCount()), nullptr);
   ASSERT_TRUE(zoom->isHidden());
 
   const int count = roots->GetCount();

@@ -526,6 +526,49 @@ TEST_F(DocumentObjectTest, LayoutChangesEmptyThePickfirstSetAndResetTheInputCont
 }
 
 namespace {
+// A document's input whose user always wants the regeneration broken off; it counts the looks.
+class ImpatientInput : public CFxDocumentInput
+{
+public:
+  OdDbUserIO* UserIO() override { return nullptr; }
+  void AddInputContextReactor(CFxInputContextReactor*) override {}
+  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
+  bool LocalKeyword(const QString&, QString&) const override { return false; }
+  bool CheckRegenAbort() override
+  {
+    ++looks;
+    return true;
+  }
+  int looks = 0;
+};
+} // namespace
+
+// A regeneration at the idle prompt, with no command running, is broken off when the user acts,
+// as one inside a command is.
+TEST_F(DocumentObjectTest, ARegenerationWithNoCommandRunningLooksAtTheUsersInput)
+{
+  ImpatientInput* input = nullptr;
+  CFxDocumentInput::SetMaker([&input](CFxDocument*) {
+    auto made = std::make_unique<ImpatientInput>();
+    input = made.get();
+    return made;
+  });
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentInput::SetMaker(nullptr);
+  ASSERT_NE(input, nullptr);
+  CFxDatabasePtr db(doc->GetFxDatabase());
+  for (int i = 0; i < 4 * 64; ++i)
+    addLine(db.get());
+  ASSERT_FALSE(doc->IsCommandActive());
+  CFxDisplayDeviceImpl* device = doc->GetFxDisplayDevice();
+  ASSERT_NE(device, nullptr);
+  device->Regenerate();
+  EXPECT_GT(input->looks, 0) << "the input was not looked at";
+  EXPECT_TRUE(device->WasRegenerationAborted());
+  m_manager.CloseDocument(doc.get());
+}
+
+namespace {
 // A document's input that writes down what the document asks of it when the drawing's
 // coordinate system or viewport changes and when the drawing is detached.
 class FrameInputRecorder : public CFxDocumentInput

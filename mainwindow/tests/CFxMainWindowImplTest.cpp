@@ -19,6 +19,7 @@
 #include "TestShortVariable.h"
 #include "CFxUIItems.h"
 #include "model/CFxUIGroupImpl.h"
+#include "VxFakeUIItem.h"
 
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -763,7 +764,7 @@ struct ToolbarGroups : CFxUI
 {
   // A partial group of the customisation's own, holding nothing.
   using Group = CFxUIGroupImpl;
-  struct Toolbar : CFxUIToolbarItem
+  struct Toolbar : VxFakeUIKind<CFxUIToolbarItem>
   {
     Group* group;
     CFxUIItemInfo info;

@@ -266,6 +266,9 @@ public:
   {
     return HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
   }
+  // True while CheckUserInput takes the waiting events in the middle of long work: a request
+  // of another program (the automation bus) that arrives now is answered once the work is over.
+  virtual bool IsCollectingPendingInput() const { return false; }
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
   // Writes every customisation group and workspace back to its file; false when one could not
@@ -277,7 +280,7 @@ public:
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
   // bar (the automation server's tool bars when their collection goes); nothing for a name no
   // realised tool bar has.
-  virtual void DeleteToolbar(const QString& objectName) { (void)objectName; }
+  virtual void DeleteToolbarByObjectName(const CFxString& objectName) { (void)objectName; }
   // A dock of the main window made after the window layout was restored: when the stored
   // layout holds a state for the dock's object name, the dock takes it and the answer is true;
   // false otherwise (also for a dock without object name).

@@ -64,4 +64,7 @@ public:
   // is held back: the hooks note its kinds, nothing acts on it meanwhile, and it is delivered
   // again, in order, afterwards. Long work on the GUI thread calls it between steps.
   virtual void CollectPendingInput() {}
+  // True while CollectPendingInput hands the waiting events on: the work that called it is
+  // not over, so a request of another program that comes now waits until it is.
+  virtual bool IsCollectingPendingInput() const { return false; }
 };
