@@ -117,7 +117,8 @@ CFxDocumentImpl* CFxDocumentLoader::Target(const CFxDocumentRequest& request) co
   return document && document->IsAlive() ? document : nullptr;
 }
 
-OdDbDatabasePtr CFxDocumentLoader::ReadPlain(const CFxString& fileName, const OdCodePageId*, const OdString& password)
+OdDbDatabasePtr CFxDocumentLoader::ReadPlain(const CFxString& fileName, const OdCodePageId*, bool readOnly,
+                                             const OdString& password)
 {
   const QFileInfo info(fileName.toQString());
   if (!info.exists()) {
@@ -131,8 +132,17 @@ OdDbDatabasePtr CFxDocumentLoader::ReadPlain(const CFxString& fileName, const Od
   CFxHostAppServicesImpl* host = hostServices();
   if (!host)
     return OdDbDatabasePtr();
+  // The reader reports what went wrong itself and offers recovery as the profile says; the
+  // recovery it offers is this loader's, as the recover flag asks it.
+  struct RoadWhileReading
+  {
+    CFxHostAppServicesImpl* host;
+    CFxRecoveryRoad previous;
+    ~RoadWhileReading() { host->SetRecoveryRoad(std::move(previous)); }
+  } road{ host, host->SetRecoveryRoad([this, readOnly](const QString& file, const OdString& given) -> CFxRecoveryOutcome {
+    return RecoverQuietly(CFxString(file), readOnly, given);
+  }) };
   try {
-    // The reader reports what went wrong itself and offers recovery as the profile says.
     return host->readFile(fileName.toOdString(), false, false, Oda::kShareDenyNo, password);
   } catch (const OdError& error) {
     printLine(tr("CFxDocumentLoader", "Cannot open the drawing file \"%1\": %2")
@@ -143,6 +153,28 @@ OdDbDatabasePtr CFxDocumentLoader::ReadPlain(const CFxString& fileName, const Od
 
 OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readOnly, const OdString& password)
 {
+  const Recovery outcome = RecoverQuietly(fileName, readOnly, password);
+  // One message names the file and says why, on the command line and in the box.
+  if (outcome.attempted && outcome.database.isNull()) {
+    const QString told = tr("CFxDocumentLoader", "%1 could not be recovered: %2.")
+                             .arg(QDir::toNativeSeparators(fileName.toQString()), outcome.failure);
+    printLine(told);
+    if (services())
+      services()->MessageBox(CFxString(told), CFxString(tr("CFxDatabase", "Recover Drawing")), 0);
+  }
+  if (outcome.attempted) {
+    if (CFxSystemServices* s = services()) {
+      s->PrintMessage(0, CFxString());
+      s->PrintLine(CFxString(), nullptr);
+    }
+  }
+  return outcome.database;
+}
+
+CFxDocumentLoader::Recovery CFxDocumentLoader::RecoverQuietly(const CFxString& fileName, bool readOnly,
+                                                              const OdString& password)
+{
+  Recovery outcome;
   const QString path = fileName.toQString();
   std::unique_ptr<CFxFileData> prepared(CFxFileData::Create(CFxString()));
   prepared->SetPath(fileName);
@@ -167,6 +199,7 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
   const bool byLibrary = !sniffed && (type == QLatin1String("flx") || type == QLatin1String("qcd") ||
                                       type == QLatin1String("shp"));
   if (type == QLatin1String("dwg") || type == QLatin1String("dwt") || type == QLatin1String("dxf") || byLibrary) {
+    outcome.attempted = true;
     prepared->SetFileType(type == QLatin1String("dxf")   ? CFxFileData::kDxf
                           : type == QLatin1String("shp") ? CFxFileData::kShp
                           : byLibrary                    ? CFxFileData::kFlx
@@ -176,7 +209,6 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
     if (host && host->getAUDITCTL() != 0)
       auditFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     RecoveryAudit audit(&auditFile);
-    QString why;
     try {
       OdRxSystemServices* system = odSystemServices();
       if (!system || !host)
@@ -189,30 +221,25 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
                          : host->recoverFile(stream.get(), &audit, password);
     } catch (const OdError& error) {
       database.release();
-      why = error.description().qstr();
+      outcome.failure = error.description().qstr();
     }
     auditFile.close();
-    // One message names the file and says why, on the command line and in the box.
-    if (database.isNull()) {
-      if (why.isEmpty())
-        why = tr("CFxDocumentLoader", "nothing in the file could be read");
-      const QString told = tr("CFxDocumentLoader", "%1 could not be recovered: %2.").arg(QDir::toNativeSeparators(path), why);
-      printLine(told);
-      if (services())
-        services()->MessageBox(CFxString(told), CFxString(tr("CFxDatabase", "Recover Drawing")), 0);
-    }
-    if (CFxSystemServices* s = services()) {
-      s->PrintMessage(0, CFxString());
-      s->PrintLine(CFxString(), nullptr);
-    }
+    outcome.errors = audit.numErrors();
+    outcome.fixes = audit.numFixes();
+    if (database.isNull() && outcome.failure.isEmpty())
+      outcome.failure = tr("CFxDocumentLoader", "nothing in the file could be read");
     if (!database.isNull())
       prepared->SetDwgVersion(int(database->originalFileVersion()));
-  } else if (recoverable(type)) {
-    printLine(tr("CFxDocumentLoader", "Drawings of the type \"%1\" cannot be recovered.").arg(type));
+  } else {
+    // A drawing of a type without recovery (a DWF one) is told by the one who asked.
+    outcome.failure = tr("CFxDocumentLoader", "drawings of the type \"%1\" cannot be recovered")
+                          .arg(type.isEmpty() ? QFileInfo(path).suffix() : type);
+    if (recoverable(type))
+      printLine(tr("CFxDocumentLoader", "Drawings of the type \"%1\" cannot be recovered.").arg(type));
   }
 
   if (database.isNull())
-    return database;
+    return outcome;
   database->closeInput();
   if (CFxDatabase* fx = CFxDatabase::cast(database.get()).get()) {
     if (CFxFileData* own = fx->GetFileData()) {
@@ -224,7 +251,8 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
         own->SetLocked(false);
     }
   }
-  return database;
+  outcome.database = database;
+  return outcome;
 }
 
 CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
@@ -284,7 +312,7 @@ CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePage
   if (!editor.isNull())
     editor->fire_beginDwgOpen(fileName.toOdString());
   OdDbDatabasePtr read = (request.flags & CFxDocumentRequest::kRecover) ? Recover(fileName, readOnly, password)
-                                                                         : ReadPlain(fileName, codePage, password);
+                                                                         : ReadPlain(fileName, codePage, readOnly, password);
   CFxDatabasePtr database = CFxDatabase::cast(read.get());
   if (database.isNull())
     return nullptr;

@@ -8,6 +8,7 @@
 // It also stands in for "_.DOCINIT" where no command processing runs it: RunInitialisation
 // reads the manager's chain and performs the loading request as the command would.
 #include "CFxDocumentRequest.h"
+#include "CFxRecoveryRoad.h"
 #include "CFxString.h"
 #include "OdCodePage.h"
 #include "OdDbDatabase.h"
@@ -42,8 +43,16 @@ public:
 
 private:
   CFxDocumentImpl* Target(const CFxDocumentRequest& request) const;
-  OdDbDatabasePtr ReadPlain(const CFxString& fileName, const OdCodePageId* codePage, const OdString& password);
+  OdDbDatabasePtr ReadPlain(const CFxString& fileName, const OdCodePageId* codePage, bool readOnly,
+                            const OdString& password);
   OdDbDatabasePtr Recover(const CFxString& fileName, bool readOnly, const OdString& password);
+  // The recovery without its closing messages: what a failed read's recovery offer runs, which
+  // tells the outcome itself. attempted: the file is of a type that has a recovery.
+  struct Recovery : CFxRecoveryOutcome
+  {
+    bool attempted = false;
+  };
+  Recovery RecoverQuietly(const CFxString& fileName, bool readOnly, const OdString& password);
   // Who edits the drawing file already: "in this program" when another document has it open
   // for editing, "by <holder>" when another session holds its lock; empty when nobody does.
   QString HolderOf(const CFxString& fileName) const;

@@ -135,6 +135,7 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
   CFxSystemServices* system = GetFxSystemServices();
   services.io = system ? system->GetIO() : nullptr;
   services.programName = hostServices->program().qstr();
+  services.recoveryRoad = hostServices->GetRecoveryRoad();
   services.tryRecovery = profileAllowsRecovery();
   services.partialLoad = (hostServices->getDEBUGMODE() & 4) != 0;
   services.auditFile = hostServices->getAUDITCTL() != 0;
@@ -376,6 +377,8 @@ OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf
                                                 const OdString& password, QString& failure)
 {
   failure.clear();
+  if (m_services.recoveryRoad)
+    return recoverOnRoad(callerStream, password, failure);
   stream->rewind();
   CFxAuditInfoOnlyToFile audit;
   // The audit file replaces an older one only once it is complete.
@@ -414,6 +417,35 @@ OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf
   {
     finish(database.get(), m_fileData->GetPath().toQString(), !m_services.partialLoad, callerStream);
     m_services.printLine(tr("The drawing was recovered: %1 errors found, %2 fixed.").arg(audit.numErrors()).arg(audit.numFixes()));
+  }
+  return database;
+}
+
+OdDbDatabasePtr CFxDrawingOpener::recoverOnRoad(OdStreamBuf* callerStream, const OdString& password, QString& failure)
+{
+  const QString fileName = m_fileData->GetPath().toQString();
+  CFxRecoveryOutcome outcome;
+  try
+  {
+    outcome = m_services.recoveryRoad(fileName, password);
+  }
+  catch (const OdError& error)
+  {
+    outcome = CFxRecoveryOutcome();
+    outcome.failure = error.description().qstr();
+  }
+  OdDbDatabasePtr database = outcome.database;
+  failure = outcome.failure;
+  if (database.isNull() && failure.isEmpty())
+    failure = tr("nothing in the file could be read");
+  if (m_services.endAuditOutput)
+    m_services.endAuditOutput();
+  // The road closed the drawing's input; the drawing gets the read-only state and the lock a
+  // read one gets.
+  if (!database.isNull())
+  {
+    finish(database.get(), fileName, false, callerStream);
+    m_services.printLine(tr("The drawing was recovered: %1 errors found, %2 fixed.").arg(outcome.errors).arg(outcome.fixes));
   }
   return database;
 }

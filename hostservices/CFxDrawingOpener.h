@@ -9,6 +9,7 @@
 // database and no message.
 #include "CFxDrawingFixUps.h"
 #include "CFxFileData.h"
+#include "CFxRecoveryRoad.h"
 #include "OdDbDatabase.h"
 #include "OdStreamBuf.h"
 
@@ -31,6 +32,9 @@ public:
     std::function<OdDbDatabasePtr(OdStreamBuf*, OdDbAuditInfo* audit, const OdString& password)> engineRecover;
     std::function<int(const QString& text, const QString& caption, unsigned flags)> messageBox;
     std::function<void(const QString& text)> printLine;
+    // Recovers a drawing whose read failed once the user asked for it (null: the opener
+    // recovers it itself with engineRecover).
+    CFxRecoveryRoad recoveryRoad;
     // Ends the audit output on the command line after a recovery on open.
     std::function<void()> endAuditOutput;
     std::function<bool(const QString& fileName)> isWritable;
@@ -93,6 +97,9 @@ private:
     OdStreamBufPtr& copy;
     ~ConvertedCopy();
   };
+
+  // recoverOnOpen on the recovery road the opener was given.
+  OdDbDatabasePtr recoverOnRoad(OdStreamBuf* callerStream, const OdString& password, QString& failure);
 
   Services m_services;
   std::unique_ptr<CFxFileData> m_fileData;

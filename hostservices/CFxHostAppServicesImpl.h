@@ -6,6 +6,7 @@
 // Computed getters and setters with side effects are the tag overloads computeValue and
 // applySpecial below; every other accessor is the table's plain one.
 #include "CFxHostAppServices.h"
+#include "CFxRecoveryRoad.h"
 #include "CFxRegistryVariables.h"
 #include "CFxSysVariable.h"
 #include "OdDb.h"
@@ -131,6 +132,11 @@ public:
   // The number CDATE gives for a moment: yyyymmdd.hhmmsscc, computed arithmetically.
   static double DateAsNumber(int year, int month, int day, int hour, int minute, int second,
                              int milliseconds);
+
+  // The recovery a failed read offers, while one is set (see CFxRecoveryRoad.h); returns the
+  // road it replaces, for its setter to put back.
+  CFxRecoveryRoad SetRecoveryRoad(CFxRecoveryRoad road) { std::swap(road, m_recoveryRoad); return road; }
+  const CFxRecoveryRoad& GetRecoveryRoad() const { return m_recoveryRoad; }
 
 private:
   // The member of a variable, with its identifier and value type.
@@ -270,4 +276,5 @@ private:
   FontPlacement m_fontPlacement;
   void TellFontSubstitutions(const std::vector<std::pair<CFxString, CFxString>>& substituted);
   QStringList m_loadReport;
+  CFxRecoveryRoad m_recoveryRoad;
 };

@@ -14,9 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-#include <QFileInfo>
 
 namespace {
 
@@ -28,23 +28,19 @@ struct KeyInfo {
     bool list;
     GetKind get;
     bool path;
-    bool folder;   // a folder of the user's choice, stored clean
+    bool cleanSet;   // a folder set cleaned (the language-default folders, not the files)
 };
 
 #define FX_SYSFILE_KIND_LIST true
 #define FX_SYSFILE_KIND_TEXT false
-#define FX_SYSFILE_FOLDER_CLEAN true
-#define FX_SYSFILE_FOLDER_SET false
-#define FX_SYSFILE_FOLDER_LIST false
-#define FX_SYSFILE_FOLDER_NONE false
+#define FX_SYSFILE_CLEAN_CLEAN true
+#define FX_SYSFILE_CLEAN_SET false
+#define FX_SYSFILE_CLEAN_NONE false
+#define FX_SYSFILE_CLEAN_LIST false
 #define FX_SYSFILE_INFO(key, Getter, Setter, Kind, Get, Set, Path) \
-    {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0, FX_SYSFILE_FOLDER_##Set},
+    {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0, FX_SYSFILE_CLEAN_##Set},
 const KeyInfo kKeys[] = {FX_SYSTEM_FILES(FX_SYSFILE_INFO)};
 #undef FX_SYSFILE_INFO
-
-// The locations whose missing folder the user was told of in this run: each is told once.
-QMutex g_toldMutex;
-QSet<QString> g_told;
 
 const QString kGroup = QStringLiteral("files");
 int g_plotStorageType = 0;
@@ -89,6 +85,26 @@ QString FindSupport(const QString& name, int kind)
     return name;
 }
 
+// A location the user set whose folder or file is missing (an unmounted drive, say) keeps its
+// setting, and its default is used until it is back: the command line says so once a run for
+// each such setting.
+void TellDefaultUsed(const char* key, const QString& stored, const QString& used)
+{
+    static QMutex mutex;
+    static QSet<QString> told;
+    {
+        QMutexLocker lock(&mutex);
+        const QString id = QString::fromLatin1(key) + QLatin1Char('\n') + stored;
+        if (told.contains(id))
+            return;
+        told.insert(id);
+    }
+    CFxProfileLoadReport::Report(
+        QCoreApplication::translate("CFxSystemFilesImpl",
+                                    "The location \"%1\" set for %2 is missing; \"%3\" is used until it is back.")
+            .arg(Native(stored), QString::fromLatin1(key), Native(used)));
+}
+
 } // namespace
 
 void CFxSystemFilesImpl::SetPlotSettingsStorageType(int type) { g_plotStorageType = type; }
@@ -114,35 +130,32 @@ void CFxSystemFilesImpl::ListSet(Key key, const std::vector<CFxString>& value)
 CFxString CFxSystemFilesImpl::TextGet(Key key) const
 {
     const QString& stored = m_text[key];
-    switch (kKeys[key].get) {
-    case FOLDER: return FolderGet(stored);
-    case LANG: {
+    // The default of a location: its language's, else language 0's (empty when none was made).
+    auto fallback = [this, key]() {
         const auto& map = m_lang[key];
         auto it = map.find(CurrentLanguage());
         if (it == map.end())
             it = map.find(0);
-        const QString fallback = it == map.end() ? QString() : it->second;
+        return it == map.end() ? QString() : it->second;
+    };
+    const bool missing = !stored.isEmpty() && !QFileInfo::exists(stored);
+    switch (kKeys[key].get) {
+    case FOLDER: {
+        const QString used = missing ? fallback() : QString();
+        if (used.isEmpty())
+            return FolderGet(stored);
+        TellDefaultUsed(kKeys[key].name, stored, used);
+        return FolderGet(used);
+    }
+    case LANG: {
         if (stored.isEmpty())
-            return fallback;
-        // A folder the user chose that has gone (an unmounted drive) stays the setting, but the
-        // default serves while it is missing; the command window tells so once a run.
-        if (!kKeys[key].folder || fallback.isEmpty() || FolderExists(stored))
+            return fallback();
+        // A file the user named (the menu or help file) is used as named.
+        const QString used = missing && kKeys[key].cleanSet ? fallback() : QString();
+        if (used.isEmpty())
             return stored;
-        const QString told = QString::fromLatin1(kKeys[key].name) + QLatin1Char('\n') + stored;
-        bool first = false;
-        {
-            QMutexLocker lock(&g_toldMutex);
-            if (!g_told.contains(told)) {
-                g_told.insert(told);
-                first = true;
-            }
-        }
-        if (first)
-            CFxProfileLoadReport::Report(QCoreApplication::translate("CFxSystemFilesImpl",
-                                                                     "The folder %1 set for %2 is missing: %3 is used "
-                                                                     "while it is.")
-                                             .arg(Native(stored), QString::fromLatin1(kKeys[key].name), Native(fallback)));
-        return fallback;
+        TellDefaultUsed(kKeys[key].name, stored, used);
+        return used;
     }
     default: return stored;
     }
@@ -292,6 +305,16 @@ void CFxSystemFilesImpl::LanguageDefaults(Key key, int row)
     }
 }
 
+void CFxSystemFilesImpl::FolderDefault(Key key, const QString& value)
+{
+    // An unset folder takes the default; one set but missing keeps its setting and the getter
+    // answers the default while it is missing.
+    if (m_text[key].isEmpty())
+        m_text[key] = value;
+    else if (!QFileInfo::exists(m_text[key]))
+        m_lang[key][0] = value;
+}
+
 void CFxSystemFilesImpl::BuildDefaults()
 {
     auto provideRow = [](int row) {
@@ -394,7 +417,6 @@ void CFxSystemFilesImpl::BuildDefaults()
             }
         }
     }
-    // The installation's help folder is there for the help files put into it later.
     QDir().mkpath(helpFolder);
 
     step();
@@ -402,8 +424,8 @@ void CFxSystemFilesImpl::BuildDefaults()
     // Plot file, wblock, automatic save.
     if ((m_text[k_plot_file].isEmpty() || !QFileInfo(m_text[k_plot_file]).isFile()) && !firstDrawings.isEmpty())
         m_text[k_plot_file] = FolderGet(firstDrawings) + QLatin1Char('.');
-    if (IsMissingFolder(k_wblock_path) && !firstDrawings.isEmpty())
-        m_text[k_wblock_path] = firstDrawings;
+    if (!firstDrawings.isEmpty())
+        FolderDefault(k_wblock_path, firstDrawings);
     if (GetRegistryVariables()) {
         const QString autosave = GetAutoSavePath().toQString();
         if (autosave.isEmpty() || !QFileInfo::exists(autosave) || !CFxPrivateFolder::IsPrivate(autosave)) {
@@ -473,12 +495,11 @@ void CFxSystemFilesImpl::BuildDefaults()
     step();
     if (GetRegistryVariables() && GetTempXrefPath().isEmpty())
         SetTempXrefPath(root);
-    if (IsMissingFolder(k_vsta_templates))
-        m_text[k_vsta_templates] = QDir::cleanPath(appDir + QStringLiteral("/../VSTATemplates"));
-    if (IsMissingFolder(k_xref_path) && !firstDrawings.isEmpty())
-        m_text[k_xref_path] = firstDrawings;
+    FolderDefault(k_vsta_templates, QDir::cleanPath(appDir + QStringLiteral("/../VSTATemplates")));
+    if (!firstDrawings.isEmpty())
+        FolderDefault(k_xref_path, firstDrawings);
     if (g_plotStorageType == 4 && IsMissingFolder(k_print_settings_path))
-        m_text[k_print_settings_path] = provideRow(12);
+        FolderDefault(k_print_settings_path, provideRow(12));
     if (m_text[k_vsta_hostid].isEmpty())
         m_text[k_vsta_hostid] = VstaHostId();
     step(g_plotStorageType == 4 ? 4 : 3);

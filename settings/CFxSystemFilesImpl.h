@@ -80,6 +80,9 @@ private:
     bool IsMissingList(Key key) const;
     bool IsMissingFolder(Key key) const;
     void LanguageDefaults(Key key, int row);
+    // Gives an unset folder location its default, and one set but missing a default that the
+    // getter answers while it is missing (the setting is kept).
+    void FolderDefault(Key key, const QString& value);
 
     QString m_text[KeyCount];
     QStringList m_list[KeyCount];

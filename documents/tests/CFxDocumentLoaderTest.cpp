@@ -487,3 +487,57 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
     }
   }
 }
+
+// A drawing that fails to read, whose recovery the user takes, is recovered as the recover flag
+// recovers it: its audit is told on the command line as well as written to the ".adt" file, and
+// a read-only open stays read-only and unlocked. Declined or not offered, nothing is recovered
+// and no audit file is written.
+TEST_F(DocumentLoaderTest, AnAcceptedRecoveryOnOpenTakesTheRecoveryOfTheRecoverFlag)
+{
+  host().setAUDITCTL(1);
+  struct Case
+  {
+    const char* name;
+    bool tryRecovery;
+    int answer;
+    int flags;
+    bool opened;
+  };
+  const Case cases[] = {
+    { "taken", true, 6, 0, true },
+    { "taken, read-only", true, 6, CFxDocumentRequest::kReadOnly, true },
+    { "declined", true, 7, 0, false },
+    { "not offered", false, 6, 0, false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = copyFixture(m_dir, QStringLiteral("damaged.dxf"), QStringLiteral("damaged.dxf"));
+    const QString adt = m_dir.filePath(QStringLiteral("damaged.adt"));
+    QFile::remove(adt);
+    m_preferences.GetOpenSave()->SetTryRecovery(c.tryRecovery);
+    m_services.answer = c.answer;
+    m_services.printed.clear();
+    CFxDocument* doc = Open(path, c.flags);
+    ASSERT_EQ(doc != nullptr, c.opened) << m_services.printed.join('|').toStdString();
+    EXPECT_EQ(QFileInfo::exists(adt), c.opened);
+    if (!c.opened)
+      continue;
+    CFxDatabase* db = doc->GetFxDatabase();
+    EXPECT_EQ(entityCount(db), 2);
+    EXPECT_EQ(db->GetFileData()->GetPath().toQString(), path);
+    EXPECT_EQ(db->GetFileData()->GetFileType(), CFxFileData::kDxf);
+    const bool readOnly = (c.flags & CFxDocumentRequest::kReadOnly) != 0;
+    EXPECT_EQ(db->GetFileData()->IsReadOnly(), readOnly);
+    EXPECT_EQ(db->GetFileData()->IsLocked(), !readOnly);
+    QStringList auditLines;
+    for (const QString& line : m_services.printed)
+      if (!line.isEmpty() && !line.startsWith(QLatin1Char('\n')))
+        auditLines << line;
+    ASSERT_FALSE(auditLines.isEmpty()) << m_services.printed.join('|').toStdString();
+    QFile file(adt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), auditLines);
+    EXPECT_TRUE(m_services.printed.join('|').contains(QStringLiteral("The drawing was recovered: ")));
+    m_manager.CloseAllDocuments();
+  }
+}

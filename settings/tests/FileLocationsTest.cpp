@@ -207,6 +207,77 @@ TEST(FileLocations, TemporaryAndAutoSaveFoldersAreTheUsersOwn)
     EXPECT_EQ(held, QStringList{files.GetTempPath().toQString()});
 }
 
+// Folders the user set that have gone (an unmounted drive): each setting is kept and saved as
+// it was, the look-ups answer the default while the folder is missing and the user's folder
+// again once it is back, and the command line is told once a run for each. The help folder
+// beside the program is made.
+TEST(FileLocations, AMissingFolderTheUserSetIsKeptWhileItsDefaultIsUsed)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    FakeVariables vars;
+    vars.texts[QStringLiteral("MYDOCUMENTSPREFIX")] = sandbox.dir.filePath(QStringLiteral("docs"));
+    CFxProfileLoadReport::Clear();
+    const QString drive = sandbox.dir.filePath(QStringLiteral("drive"));
+    struct Case {
+        CFxSystemFilesImpl::Key key;
+        const char* name;
+        QString folder;
+        QString defaultEnd;
+    };
+    const Case cases[] = {
+        {CFxSystemFilesImpl::k_template_dwg_path, "template_dwg_path", drive + QStringLiteral("/templates/"), QStringLiteral("/1.0.0/Template/")},
+        {CFxSystemFilesImpl::k_multiline_style_path, "multiline_style_path", drive + QStringLiteral("/styles/"), QString()},
+        {CFxSystemFilesImpl::k_wblock_path, "wblock_path", drive + QStringLiteral("/blocks/"), QStringLiteral("/My Drawings/")},
+        {CFxSystemFilesImpl::k_xref_path, "xref_path", drive + QStringLiteral("/references/"), QStringLiteral("/My Drawings/")},
+    };
+    CFxSystemFilesImpl files;
+    files.SetTemplateDwgPath(cases[0].folder);
+    files.SetMultilineStylePath(cases[1].folder);
+    files.SetWblockPath(cases[2].folder);
+    files.SetXrefPath(cases[3].folder);
+    files.BuildDefaults();
+    auto get = [&files](CFxSystemFilesImpl::Key key) {
+        switch (key) {
+        case CFxSystemFilesImpl::k_template_dwg_path: return files.GetTemplateDwgPath().toQString();
+        case CFxSystemFilesImpl::k_multiline_style_path: return files.GetMultilineStylePath().toQString();
+        case CFxSystemFilesImpl::k_wblock_path: return files.GetWblockPath().toQString();
+        default: return files.GetXrefPath().toQString();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.RawText(c.key), c.folder);
+        const QString used = get(c.key);
+        get(c.key);
+        EXPECT_NE(used, c.folder);
+        EXPECT_TRUE(QFileInfo(used).isDir()) << used.toStdString();
+        if (!c.defaultEnd.isEmpty())
+            EXPECT_TRUE(used.endsWith(c.defaultEnd)) << used.toStdString();
+        const QStringList told = CFxProfileLoadReport::Pending().filter(QString::fromLatin1(c.name));
+        ASSERT_EQ(told.size(), 1) << CFxProfileLoadReport::Pending().join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains(c.folder)) << told[0].toStdString();
+    }
+    // Saved as the user set them.
+    QTemporaryDir dir;
+    auto store = StoreAt(dir.filePath(QStringLiteral("p.xml")));
+    files.Save(store.get());
+    EXPECT_EQ(store->GetString(QStringLiteral("files"), QStringLiteral("template_dwg_path")), cases[0].folder);
+    EXPECT_EQ(store->GetString(QStringLiteral("files"), QStringLiteral("wblock_path")), cases[2].folder);
+    // A second run of the defaults keeps them too, and tells nothing again.
+    const qsizetype toldLines = CFxProfileLoadReport::Pending().size();
+    files.BuildDefaults();
+    EXPECT_EQ(files.RawText(CFxSystemFilesImpl::k_xref_path), cases[3].folder);
+    EXPECT_EQ(CFxProfileLoadReport::Pending().size(), toldLines);
+    // The drive is back: the user's folders are used again.
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        EXPECT_EQ(get(c.key), c.folder) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(sandbox.dir.filePath(QStringLiteral("Help"))).isDir());
+    CFxProfileLoadReport::Clear();
+}
+
 TEST(RecentFiles, ListRules)
 {
     QTemporaryDir dir;
