@@ -15,7 +15,6 @@ constexpr ClassRow kClasses[] = {
   { u"CFxModule", u"OdRxModule" },
   { u"CFxView", u"OdGsView" },
   { u"CFxViewImpl", u"CFxView" },
-  { u"CFxVectorizeDevice", u"OdRxObject" },
   { u"CFxDatabaseReactor", u"OdDbDatabaseReactor" },
   { u"CFxDocument", u"OdRxObject" },
   { u"CFxDocumentIterator", u"OdRxObject" },

@@ -42,6 +42,7 @@
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
 #include "CFxBagFilerImpl.h"
+#include "CFxBitmapDeviceImpl.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
@@ -203,6 +204,8 @@ const OwnClass kOwnClasses[] = {
     { u"CFxDocumentImpl", &RegisterDocumentImplClass, &UnregisterDocumentImplClass },
     { u"CFxBagFiler", &CFxBagFiler::rxInit, &CFxBagFiler::rxUninit },
     { u"CFxBagFilerImpl", &CFxBagFilerImpl::rxInit, &CFxBagFilerImpl::rxUninit },
+    { u"CFxVectorizeDevice", &CFxVectorizeDevice::rxInit, &CFxVectorizeDevice::rxUninit },
+    { u"CFxBitmapDeviceImpl", &CFxBitmapDeviceImpl::rxInit, &CFxBitmapDeviceImpl::rxUninit },
 };
 
 const OwnClass* ownClass(const OdString& name)
@@ -421,7 +424,7 @@ void CFxSystemServicesImpl::InitServices()
 
     for (const char16_t* name : { u"CFxModule", u"CFxView", u"CFxViewImpl", u"CFxVectorizeDevice", u"CFxDatabase",
                                   u"CFxDatabaseImpl", u"CFxDatabaseReactor", u"CFxDocument", u"CFxDocumentIterator",
-                                  u"CFxInputPointManager", u"CFxBitmapDevice", u"CFxInputContextReactor",
+                                  u"CFxInputPointManager", u"CFxBitmapDevice", u"CFxBitmapDeviceImpl", u"CFxInputContextReactor",
                                   u"CFxDocumentManagerReactor", u"CFxLayoutManagerReactor" })
         RegisterClass(name);
 
@@ -797,7 +800,7 @@ void CFxSystemServicesImpl::UninitServices()
         OdRxOverrule::setIsOverruling(m.overrulingBefore);
     }
     for (const char16_t* name : { u"CFxLayoutManagerReactor", u"CFxDocumentManagerReactor", u"CFxInputContextReactor",
-                                  u"CFxBitmapDevice", u"CFxInputPointManager", u"CFxDocumentIterator", u"CFxDocument",
+                                  u"CFxBitmapDeviceImpl", u"CFxBitmapDevice", u"CFxInputPointManager", u"CFxDocumentIterator", u"CFxDocument",
                                   u"CFxDatabaseReactor", u"CFxDatabaseImpl", u"CFxDatabase", u"CFxVectorizeDevice",
                                   u"CFxViewImpl", u"CFxView", u"CFxModule" })
         UnregisterClass(name);
@@ -978,13 +981,12 @@ void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
                                frame ? frame->GetMainWindow() : nullptr);
 }
 
-// The render library's devices, clippers and filers are made by the service start-up; until
-// then asking for one is an error.
+// The render library's devices, clippers and filers are made through their classes, which the
+// service start-up registers; until then asking for one is the engine's error (254).
 OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 {
-    // The render library of this build draws into its views only; it has no bitmap device
-    // class, and nothing of this build asks for one.
-    throw OdError(eNotImplementedYet, OdString(u"The render library offers no bitmap device"));
+    // A checked cast: OdError_NotThatKindOfClass when the class makes another kind of object.
+    return CFxVectorizeDevicePtr(OdRxObjectPtr(CFxBitmapDeviceImpl::createObject()));
 }
 
 OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices()

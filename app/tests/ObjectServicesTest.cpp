@@ -8,7 +8,9 @@
 #include "DxfTags.h"
 #include "CFxUserInterfaceLock.h"
 #include "OdDbDatabase.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "CFxVectorizeDevice.h"
 #include "OdDbRasterImage.h"
 #include "OdError.h"
 #include "OdRxClass.h"
@@ -229,6 +231,46 @@ TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
     ADD_FAILURE() << "raster services answered";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eFileNotFound);
+  }
+  services.Uninitialize();
+}
+
+// The bitmap device paints a drawing into its own image; before the start-up and after the
+// shutdown its class is not there to make one.
+TEST(ObjectServices, TheBitmapDevicePaintsADrawingIntoAnImage)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  try {
+    services.CreateBitmapDevice();
+    ADD_FAILURE() << "a device before the start-up";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotInitializedYet);
+  }
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  {
+    OdDbDatabasePtr drawing = OdDbDatabase::createObject();
+    drawing->initialize();
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10, 10, 0));
+    line->setColorIndex(5);   // blue
+    OdDbBlockTableRecordPtr model = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    model->appendOdDbEntity(line);
+    OdSmartPtr<CFxVectorizeDevice> device = services.CreateBitmapDevice();
+    ASSERT_FALSE(device.isNull());
+    device->SetSize(QSize(64, 64));
+    device->SetLayout(drawing);
+    ASSERT_TRUE(device->Update());
+    const QImage image = device->Image();
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        blue += image.pixelColor(x, y).blue() > 200 && image.pixelColor(x, y).red() < 80;
+    EXPECT_GT(blue, 40);   // the diagonal
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));   // below the diagonal
   }
   services.Uninitialize();
 }
