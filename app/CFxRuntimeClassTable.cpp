@@ -23,8 +23,6 @@ constexpr ClassRow kClasses[] = {
   { u"CFxInputContextReactor", u"OdRxObject" },
   { u"CFxDocumentManagerReactor", u"OdRxObject" },
   { u"CFxLayoutManagerReactor", u"OdRxObject" },
-  { u"CFxGeometryClipper", u"OdRxObject" },
-  { u"CFxGeometryClipperImpl", u"CFxGeometryClipper" },
   { u"CFxAppInfo", u"OdRxObject" },
   { u"CFxGsViewGate", u"OdRxObject" },
   { u"CFxSubentPath", u"OdRxObject" },

@@ -43,6 +43,7 @@
 #include "CFxMouseHookCommand.h"
 #include "CFxBagFilerImpl.h"
 #include "CFxBitmapDeviceImpl.h"
+#include "CFxGeometryClipperImpl.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
@@ -206,6 +207,8 @@ const OwnClass kOwnClasses[] = {
     { u"CFxBagFilerImpl", &CFxBagFilerImpl::rxInit, &CFxBagFilerImpl::rxUninit },
     { u"CFxVectorizeDevice", &CFxVectorizeDevice::rxInit, &CFxVectorizeDevice::rxUninit },
     { u"CFxBitmapDeviceImpl", &CFxBitmapDeviceImpl::rxInit, &CFxBitmapDeviceImpl::rxUninit },
+    { u"CFxGeometryClipper", &CFxGeometryClipper::rxInit, &CFxGeometryClipper::rxUninit },
+    { u"CFxGeometryClipperImpl", &CFxGeometryClipperImpl::rxInit, &CFxGeometryClipperImpl::rxUninit },
 };
 
 const OwnClass* ownClass(const OdString& name)
@@ -1091,8 +1094,8 @@ CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager()
 }
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
 {
-    // As for the bitmap device: the render library has no geometry clipper class.
-    throw OdError(eNotImplementedYet, OdString(u"The render library offers no geometry clipper"));
+    // As the bitmap device: through the registered class, the cast checked.
+    return CFxGeometryClipperPtr(OdRxObjectPtr(CFxGeometryClipperImpl::createObject()));
 }
 
 void CFxSystemServicesImpl::GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData)

@@ -11,6 +11,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "CFxVectorizeDevice.h"
+#include "CFxGeometryClipper.h"
 #include "OdDbRasterImage.h"
 #include "OdError.h"
 #include "OdRxClass.h"
@@ -273,6 +274,26 @@ TEST(ObjectServices, TheBitmapDevicePaintsADrawingIntoAnImage)
     EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));   // below the diagonal
   }
   services.Uninitialize();
+}
+
+// The geometry clipper is made through its class, which only the start-up registers.
+TEST(ObjectServices, TheGeometryClipperCutsToItsBoundary)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  EXPECT_THROW(services.CreateGeometryClipper(), OdError);
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  {
+    OdSmartPtr<CFxGeometryClipper> clipper = services.CreateGeometryClipper();
+    ASSERT_FALSE(clipper.isNull());
+    ASSERT_TRUE(clipper->SetBoundary({ { 0, 0 }, { 4, 0 }, { 4, 4 }, { 0, 4 } }));
+    const auto pieces = clipper->ClipPolyline({ { -2, 1 }, { 6, 1 } });
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], (CFxGeometryClipper::Points{ { 0, 1 }, { 4, 1 } }));
+  }
+  services.Uninitialize();
+  EXPECT_THROW(services.CreateGeometryClipper(), OdError);
 }
 
 // The start-up registers the server that copies drawings to the clipboard: a copy puts the
