@@ -44,6 +44,7 @@
 #include "CFxBagFilerImpl.h"
 #include "CFxBitmapDeviceImpl.h"
 #include "CFxGeometryClipperImpl.h"
+#include "OdRxRasterServices.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
@@ -994,17 +995,19 @@ OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 
 OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices()
 {
-    // The raster services live in their module, loaded with its errors reported: this build
-    // ships no such module, so the engine's "not found" error reaches the caller, never a null
-    // object that looks like an answer.
+    // The raster services are their module, loaded with its errors reported: a module that is
+    // missing is the engine's "not found" error, never a null object that looks like an answer.
     OdRxDynamicLinker* linker = odrxDynamicLinker();
     if (!linker)
         throw OdError(eNotInitializedYet);
-    OdRxModulePtr module = linker->loadModule(OdString(u"RxRasterServices"), false);
+    OdRxModulePtr module = linker->loadModule(OdString(OdRxRasterServices::kModuleName), false);
     if (module.isNull())
         throw OdError(eFileNotFound, OdString(u"Module RxRasterServices not found"));
-    // The engine of this build defines no raster-services interface that a module could offer.
-    throw OdError(eNotThatKindOfClass, OdString(u"RxRasterServices is not a raster-services module"));
+    // A checked cast: OdError_NotThatKindOfClass for a module of another kind.
+    OdRxRasterServicesPtr services(OdRxObjectPtr(module.get()));
+    module.release();
+    // A new, empty raster (the kernel's CFxRasterImage) for the caller to fill.
+    return services->newRasterImage(nullptr);
 }
 
 std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int listKind)

@@ -12,6 +12,7 @@
 #include "OdDbLine.h"
 #include "CFxVectorizeDevice.h"
 #include "CFxGeometryClipper.h"
+#include "CFxRasterImage.h"
 #include "OdDbRasterImage.h"
 #include "OdError.h"
 #include "OdRxClass.h"
@@ -220,18 +221,33 @@ TEST(ObjectServices, NoOleObjectOpensAndNoModelerIsLoaded)
   EXPECT_EQ(services.GetModelerGeometryCreator(), 0);
 }
 
-TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
+// The raster services are the module the engine loads by name: each call makes a new, empty
+// raster of the kernel's class, which takes a picture.
+TEST(ObjectServices, TheRasterServicesMakeKernelRasters)
 {
   ServiceStartupEnvironment environment;
   CFxSystemServicesImpl services;
   services.Initialize(nullptr, nullptr, nullptr);
   ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
-  // No raster-services module ships: the load's error reaches the caller, not a null object.
-  try {
-    services.GetRasterServices();
-    ADD_FAILURE() << "raster services answered";
-  } catch (const OdError& e) {
-    EXPECT_EQ(e.code(), eFileNotFound);
+  {
+    OdRxObjectPtr made = services.GetRasterServices();
+    OdSmartPtr<CFxRasterImage> raster = CFxRasterImage::cast(made.get());
+    ASSERT_FALSE(raster.isNull());
+    EXPECT_EQ(raster->pixelWidth(), 0u);
+    QImage picture(3, 2, QImage::Format_Indexed8);
+    picture.setColorTable({ qRgb(255, 0, 0) });
+    picture.fill(0);
+    ASSERT_TRUE(raster->SetImage(picture));
+    EXPECT_EQ(raster->pixelWidth(), 3u);
+    EXPECT_EQ(raster->pixelHeight(), 2u);
+    EXPECT_EQ(raster->colorDepth(), 32u);
+    // Blue, green, red, alpha.
+    EXPECT_EQ(raster->scanLines()[2], 255);
+    EXPECT_EQ(raster->scanLines()[0], 0);
+    EXPECT_FALSE(raster->SetImage(QImage()));
+    EXPECT_EQ(raster->pixelWidth(), 3u);
+    OdRxObjectPtr other = services.GetRasterServices();
+    EXPECT_NE(other.get(), made.get());
   }
   services.Uninitialize();
 }
