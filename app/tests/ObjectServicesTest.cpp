@@ -288,6 +288,10 @@ TEST(ObjectServices, TheBitmapDevicePaintsADrawingIntoAnImage)
         blue += image.pixelColor(x, y).blue() > 200 && image.pixelColor(x, y).red() < 80;
     EXPECT_GT(blue, 40);   // the diagonal
     EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));   // below the diagonal
+    // The host services hand the engine a new device of the same kind.
+    OdRxObjectPtr fromHost = services.GetHostAppServices()->bitmapDevice();
+    EXPECT_FALSE(CFxVectorizeDevice::cast(fromHost.get()).isNull());
+    EXPECT_NE(fromHost.get(), static_cast<OdRxObject*>(device.get()));
   }
   services.Uninitialize();
 }
