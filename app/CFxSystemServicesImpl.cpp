@@ -42,6 +42,9 @@
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
 #include "CFxBagFilerImpl.h"
+#include "CFxBitmapDeviceImpl.h"
+#include "CFxGeometryClipperImpl.h"
+#include "OdRxRasterServices.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
@@ -203,6 +206,10 @@ const OwnClass kOwnClasses[] = {
     { u"CFxDocumentImpl", &RegisterDocumentImplClass, &UnregisterDocumentImplClass },
     { u"CFxBagFiler", &CFxBagFiler::rxInit, &CFxBagFiler::rxUninit },
     { u"CFxBagFilerImpl", &CFxBagFilerImpl::rxInit, &CFxBagFilerImpl::rxUninit },
+    { u"CFxVectorizeDevice", &CFxVectorizeDevice::rxInit, &CFxVectorizeDevice::rxUninit },
+    { u"CFxBitmapDeviceImpl", &CFxBitmapDeviceImpl::rxInit, &CFxBitmapDeviceImpl::rxUninit },
+    { u"CFxGeometryClipper", &CFxGeometryClipper::rxInit, &CFxGeometryClipper::rxUninit },
+    { u"CFxGeometryClipperImpl", &CFxGeometryClipperImpl::rxInit, &CFxGeometryClipperImpl::rxUninit },
 };
 
 const OwnClass* ownClass(const OdString& name)
@@ -421,7 +428,7 @@ void CFxSystemServicesImpl::InitServices()
 
     for (const char16_t* name : { u"CFxModule", u"CFxView", u"CFxViewImpl", u"CFxVectorizeDevice", u"CFxDatabase",
                                   u"CFxDatabaseImpl", u"CFxDatabaseReactor", u"CFxDocument", u"CFxDocumentIterator",
-                                  u"CFxInputPointManager", u"CFxBitmapDevice", u"CFxInputContextReactor",
+                                  u"CFxInputPointManager", u"CFxBitmapDevice", u"CFxBitmapDeviceImpl", u"CFxInputContextReactor",
                                   u"CFxDocumentManagerReactor", u"CFxLayoutManagerReactor" })
         RegisterClass(name);
 
@@ -800,7 +807,7 @@ void CFxSystemServicesImpl::UninitServices()
         OdRxOverrule::setIsOverruling(m.overrulingBefore);
     }
     for (const char16_t* name : { u"CFxLayoutManagerReactor", u"CFxDocumentManagerReactor", u"CFxInputContextReactor",
-                                  u"CFxBitmapDevice", u"CFxInputPointManager", u"CFxDocumentIterator", u"CFxDocument",
+                                  u"CFxBitmapDeviceImpl", u"CFxBitmapDevice", u"CFxInputPointManager", u"CFxDocumentIterator", u"CFxDocument",
                                   u"CFxDatabaseReactor", u"CFxDatabaseImpl", u"CFxDatabase", u"CFxVectorizeDevice",
                                   u"CFxViewImpl", u"CFxView", u"CFxModule" })
         UnregisterClass(name);
@@ -981,28 +988,29 @@ void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
                                frame ? frame->GetMainWindow() : nullptr);
 }
 
-// The render library's devices, clippers and filers are made by the service start-up; until
-// then asking for one is an error.
+// The render library's devices, clippers and filers are made through their classes, which the
+// service start-up registers; until then asking for one is the engine's error (254).
 OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 {
-    // The render library of this build draws into its views only; it has no bitmap device
-    // class, and nothing of this build asks for one.
-    throw OdError(eNotImplementedYet, OdString(u"The render library offers no bitmap device"));
+    // A checked cast: OdError_NotThatKindOfClass when the class makes another kind of object.
+    return CFxVectorizeDevicePtr(OdRxObjectPtr(CFxBitmapDeviceImpl::createObject()));
 }
 
 OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices()
 {
-    // The raster services live in their module, loaded with its errors reported: this build
-    // ships no such module, so the engine's "not found" error reaches the caller, never a null
-    // object that looks like an answer.
+    // The raster services are their module, loaded with its errors reported: a module that is
+    // missing is the engine's "not found" error, never a null object that looks like an answer.
     OdRxDynamicLinker* linker = odrxDynamicLinker();
     if (!linker)
         throw OdError(eNotInitializedYet);
-    OdRxModulePtr module = linker->loadModule(OdString(u"RxRasterServices"), false);
+    OdRxModulePtr module = linker->loadModule(OdString(OdRxRasterServices::kModuleName), false);
     if (module.isNull())
         throw OdError(eFileNotFound, OdString(u"Module RxRasterServices not found"));
-    // The engine of this build defines no raster-services interface that a module could offer.
-    throw OdError(eNotThatKindOfClass, OdString(u"RxRasterServices is not a raster-services module"));
+    // A checked cast: OdError_NotThatKindOfClass for a module of another kind.
+    OdRxRasterServicesPtr services(OdRxObjectPtr(module.get()));
+    module.release();
+    // A new, empty raster (the kernel's CFxRasterImage) for the caller to fill.
+    return services->newRasterImage(nullptr);
 }
 
 std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int listKind)
@@ -1092,8 +1100,8 @@ CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager()
 }
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
 {
-    // As for the bitmap device: the render library has no geometry clipper class.
-    throw OdError(eNotImplementedYet, OdString(u"The render library offers no geometry clipper"));
+    // As the bitmap device: through the registered class, the cast checked.
+    return CFxGeometryClipperPtr(OdRxObjectPtr(CFxGeometryClipperImpl::createObject()));
 }
 
 void CFxSystemServicesImpl::GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData)

@@ -88,9 +88,9 @@ public:
     CFxIO* GetIO() override;
     CFxApplications* GetApplications() override;
     CFxVSTA* GetVSTA() override;
-    // The default application object of the automation module as IDispatch (one reference
-    // added), or null: none is made, or the module gives no such accessor (the D-Bus module's
-    // application object is no IDispatch).
+    // The automation module's default application object (IDispatch: its bus name, path and
+    // the object, one reference added for the caller), or null: no automation module is
+    // installed, or it made no application object (started for clients, or no bus).
     IDispatch* GetAutomationApplication();
     IDispatch* GetApplicationDispatch() override { return GetAutomationApplication(); }
     int GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type,

@@ -2,6 +2,7 @@
 #include "CFxErrorStream.h"
 
 #include "CFxAcadApplication.h"
+#include "CFxAutomationDispatch.h"
 #include "CFxAutomationEventsReactor.h"
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationHooks.h"
@@ -27,6 +28,9 @@ struct ModuleState {
   std::unique_ptr<CFxAutomationEventsReactor> firstCommand;
   std::unique_ptr<CFxAutomationFactory> factory;
   std::unique_ptr<CFxAcadApplication> application;
+  // The handle of the default application object handed out (the module's reference), made at
+  // the first request.
+  CFxAutomationDispatch* dispatch = nullptr;
 };
 
 ModuleState& state()
@@ -35,9 +39,21 @@ ModuleState& state()
   return s;
 }
 
+// The handle handed out outlives the application object, which it then no longer names.
+void dropDispatch()
+{
+  ModuleState& s = state();
+  if (!s.dispatch)
+    return;
+  s.dispatch->Detach();
+  s.dispatch->Release();
+  s.dispatch = nullptr;
+}
+
 void stopServing(const QString& reason)
 {
   ModuleState& s = state();
+  dropDispatch();
   if (s.firstCommand)
     s.firstCommand->Detach();
   s.application.reset();
@@ -128,10 +144,24 @@ void releaseApplicationObject()
     s.firstCommand->Detach();
   s.firstCommand.reset();
   s.nameClaimed = false;
+  dropDispatch();
   OdOxUnloadAutomation();
   s.application.reset();
   s.factory.reset();
   s.server.reset();
+}
+
+// The default application object's handle, with a reference added for the caller; null while
+// there is none (started for clients, or the bus could not be reached).
+IDispatch* applicationDispatch()
+{
+  ModuleState& s = state();
+  if (!s.application || !s.server)
+    return nullptr;
+  if (!s.dispatch)
+    s.dispatch = new CFxAutomationDispatch(s.application.get(), s.server->Connection().baseService());
+  s.dispatch->AddRef();
+  return s.dispatch;
 }
 
 } // namespace
@@ -142,6 +172,7 @@ void CFxAutomationModule::Install(bool startedForClients)
   CFxAutomationHooks::createApplicationObject = &createApplicationObject;
   CFxAutomationHooks::releaseApplicationObject = &releaseApplicationObject;
   CFxAutomationHooks::startupFinished = &startupFinished;
+  CFxAutomationHooks::getApplicationDispatch = &applicationDispatch;
 }
 
 void CFxAutomationModule::Uninstall()
@@ -149,6 +180,7 @@ void CFxAutomationModule::Uninstall()
   CFxAutomationHooks::createApplicationObject = nullptr;
   CFxAutomationHooks::releaseApplicationObject = nullptr;
   CFxAutomationHooks::startupFinished = nullptr;
+  CFxAutomationHooks::getApplicationDispatch = nullptr;
 }
 
 CFxDBusServer* CFxAutomationModule::Server()

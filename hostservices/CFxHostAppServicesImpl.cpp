@@ -1,4 +1,5 @@
 #include "CFxHostAppServicesImpl.h"
+#include "CFxVectorizeDevice.h"
 #include "CFxCurrentProfile.h"
 
 #include "CFxActionRecorder.h"
@@ -445,6 +446,15 @@ OdRxClass* CFxHostAppServicesImpl::databaseClass() const
   if (OdRxClass* cls = CFxDatabaseImpl::desc())
     return cls;
   return OdDbHostAppServices2::databaseClass();
+}
+
+OdRxObjectPtr CFxHostAppServicesImpl::bitmapDevice()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return OdRxObjectPtr();
+  OdSmartPtr<CFxVectorizeDevice> device = services->CreateBitmapDevice();
+  return OdRxObjectPtr(device.get());
 }
 
 OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)

@@ -73,6 +73,9 @@ public:
   void fontPlacementStarted(OdDbDatabase* database) override;
   void fontPlacementEnded(OdDbDatabase* database) override;
   OdRxClass* databaseClass() const override;
+  // A new bitmap device of the render library, made by the service object (CreateBitmapDevice),
+  // whose error (before its start-up) reaches the caller.
+  OdRxObjectPtr bitmapDevice() override;
   OdDbDatabasePtr createDatabase(bool createDefault = true,
                                  OdDb::MeasurementValue measurement = OdDb::kEnglish) override;
   OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false,

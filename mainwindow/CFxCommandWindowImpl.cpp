@@ -1084,8 +1084,10 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
     else
         m_textWindow->show();
     m_textWindow->activateWindow();
-    m_textWindow->setEnabled(true);
-    m_textWindow->m_input->setEnabled(m_input->isEnabled());
+    // Shown while the user interface is locked with the command window, it is locked too.
+    m_textWindow->setEnabled(isEnabled());
+    // Its line as the docked line is set, whatever a lock of the window around that does.
+    m_textWindow->m_input->setEnabled(!m_input->testAttribute(Qt::WA_ForceDisabled));
     m_textWindow->setFocus();
     QScrollBar* bar = m_textWindow->m_output->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -1094,6 +1096,13 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
 bool CFxCommandWindowImpl::IsTextWindowFocused() const
 {
     return m_textWindow && m_textWindow->isActiveWindow() && m_textWindow->m_input->hasFocus();
+}
+
+void CFxCommandWindowImpl::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange && !m_isTextWindow && m_textWindow)
+        m_textWindow->setEnabled(isEnabled());
+    QWidget::changeEvent(e);
 }
 
 void CFxCommandWindowImpl::showEvent(QShowEvent* e)

@@ -96,6 +96,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The separate text window follows the docked window's enabled state: while the user
+    // interface is locked with the command window, nothing can be typed there either.
+    void changeEvent(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

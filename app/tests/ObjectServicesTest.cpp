@@ -8,7 +8,11 @@
 #include "DxfTags.h"
 #include "CFxUserInterfaceLock.h"
 #include "OdDbDatabase.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "CFxVectorizeDevice.h"
+#include "CFxGeometryClipper.h"
+#include "CFxRasterImage.h"
 #include "OdDbRasterImage.h"
 #include "OdError.h"
 #include "OdRxClass.h"
@@ -217,20 +221,99 @@ TEST(ObjectServices, NoOleObjectOpensAndNoModelerIsLoaded)
   EXPECT_EQ(services.GetModelerGeometryCreator(), 0);
 }
 
-TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
+// The raster services are the module the engine loads by name: each call makes a new, empty
+// raster of the kernel's class, which takes a picture.
+TEST(ObjectServices, TheRasterServicesMakeKernelRasters)
 {
   ServiceStartupEnvironment environment;
   CFxSystemServicesImpl services;
   services.Initialize(nullptr, nullptr, nullptr);
   ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
-  // No raster-services module ships: the load's error reaches the caller, not a null object.
-  try {
-    services.GetRasterServices();
-    ADD_FAILURE() << "raster services answered";
-  } catch (const OdError& e) {
-    EXPECT_EQ(e.code(), eFileNotFound);
+  {
+    OdRxObjectPtr made = services.GetRasterServices();
+    OdSmartPtr<CFxRasterImage> raster = CFxRasterImage::cast(made.get());
+    ASSERT_FALSE(raster.isNull());
+    EXPECT_EQ(raster->pixelWidth(), 0u);
+    QImage picture(3, 2, QImage::Format_Indexed8);
+    picture.setColorTable({ qRgb(255, 0, 0) });
+    picture.fill(0);
+    ASSERT_TRUE(raster->SetImage(picture));
+    EXPECT_EQ(raster->pixelWidth(), 3u);
+    EXPECT_EQ(raster->pixelHeight(), 2u);
+    EXPECT_EQ(raster->colorDepth(), 32u);
+    // Blue, green, red, alpha.
+    EXPECT_EQ(raster->scanLines()[2], 255);
+    EXPECT_EQ(raster->scanLines()[0], 0);
+    EXPECT_FALSE(raster->SetImage(QImage()));
+    EXPECT_EQ(raster->pixelWidth(), 3u);
+    OdRxObjectPtr other = services.GetRasterServices();
+    EXPECT_NE(other.get(), made.get());
   }
   services.Uninitialize();
+}
+
+// The bitmap device paints a drawing into its own image; before the start-up and after the
+// shutdown its class is not there to make one.
+TEST(ObjectServices, TheBitmapDevicePaintsADrawingIntoAnImage)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  try {
+    services.CreateBitmapDevice();
+    ADD_FAILURE() << "a device before the start-up";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotInitializedYet);
+  }
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  {
+    OdDbDatabasePtr drawing = OdDbDatabase::createObject();
+    drawing->initialize();
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10, 10, 0));
+    line->setColorIndex(5);   // blue
+    OdDbBlockTableRecordPtr model = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    model->appendOdDbEntity(line);
+    OdSmartPtr<CFxVectorizeDevice> device = services.CreateBitmapDevice();
+    ASSERT_FALSE(device.isNull());
+    device->SetSize(QSize(64, 64));
+    device->SetLayout(drawing);
+    ASSERT_TRUE(device->Update());
+    const QImage image = device->Image();
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        blue += image.pixelColor(x, y).blue() > 200 && image.pixelColor(x, y).red() < 80;
+    EXPECT_GT(blue, 40);   // the diagonal
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));   // below the diagonal
+    // The host services hand the engine a new device of the same kind.
+    OdRxObjectPtr fromHost = services.GetHostAppServices()->bitmapDevice();
+    EXPECT_FALSE(CFxVectorizeDevice::cast(fromHost.get()).isNull());
+    EXPECT_NE(fromHost.get(), static_cast<OdRxObject*>(device.get()));
+  }
+  services.Uninitialize();
+}
+
+// The geometry clipper is made through its class, which only the start-up registers.
+TEST(ObjectServices, TheGeometryClipperCutsToItsBoundary)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  EXPECT_THROW(services.CreateGeometryClipper(), OdError);
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  {
+    OdSmartPtr<CFxGeometryClipper> clipper = services.CreateGeometryClipper();
+    ASSERT_FALSE(clipper.isNull());
+    ASSERT_TRUE(clipper->SetBoundary({ { 0, 0 }, { 4, 0 }, { 4, 4 }, { 0, 4 } }));
+    const auto pieces = clipper->ClipPolyline({ { -2, 1 }, { 6, 1 } });
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], (CFxGeometryClipper::Points{ { 0, 1 }, { 4, 1 } }));
+  }
+  services.Uninitialize();
+  EXPECT_THROW(services.CreateGeometryClipper(), OdError);
 }
 
 // The start-up registers the server that copies drawings to the clipboard: a copy puts the

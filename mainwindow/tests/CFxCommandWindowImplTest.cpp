@@ -2,6 +2,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxTranscriptText.h"
+#include "CFxUserInterfaceLock.h"
 #include "CFxExpressionParser.h"
 #include "CFxHostAppServices.h"
 #include "HostAppServicesStub.h"
@@ -22,6 +23,8 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
@@ -1251,4 +1254,84 @@ TEST_F(CommandWindow, TheHistoryWithoutADocumentKeepsTheWindowsFont)
     const QFont shown = window.GetOutputWindow()->document()->defaultFont();
     EXPECT_EQ(shown.family(), window.font().family());
     EXPECT_EQ(shown.pointSize(), 17);
+}
+
+namespace {
+
+// A main window with the command window docked, its separate text window shown, and a dock
+// beside it.
+struct LockedWindow
+{
+    LockedWindow()
+    {
+        commandDock->setObjectName(QStringLiteral("CommandWindow"));
+        commandDock->setWidget(command);
+        other->setObjectName(QStringLiteral("Properties"));
+        window.addDockWidget(Qt::BottomDockWidgetArea, commandDock);
+        window.addDockWidget(Qt::LeftDockWidgetArea, other);
+        window.setCentralWidget(new QWidget);
+        command->SetCurrentDocument(nullptr);
+        window.show();
+    }
+    // Whether keys typed into the text window's command line reach it.
+    bool TextWindowTakesTyping()
+    {
+        CFxCommandWindowImpl* text = command->GetTextWindow();
+        if (!text)
+            return false;
+        CFxCommandLine* line = text->GetCommandLine();
+        const QString before = line->toPlainText();
+        QTest::keyClicks(line, QStringLiteral("zq"));
+        const bool typed = line->toPlainText() != before;
+        for (int i = 0; typed && i < 2; ++i)
+            QTest::keyClick(line, Qt::Key_Backspace);
+        return typed;
+    }
+    QMainWindow window;
+    QDockWidget* commandDock = new QDockWidget;
+    CFxCommandWindowImpl* command = new CFxCommandWindowImpl(false);
+    QDockWidget* other = new QDockWidget;
+};
+
+} // namespace
+
+// Locking the user interface with the command window locks its separate text window too: calls
+// nest, so only the last unlock lets typing in again; a lock that leaves the command window out
+// leaves the text window usable; a text window opened while locked opens locked.
+TEST_F(CommandWindow, LockingTheUserInterfaceLocksTheTextWindowWithTheCommandWindow)
+{
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
+    CFxUserInterfaceLock& lock = CFxUserInterfaceLock::instance();
+    ASSERT_EQ(lock.Depth(), 0);
+    {
+        LockedWindow w;
+        w.command->ShowTextWindow(true);
+        ASSERT_NE(w.command->GetTextWindow(), nullptr);
+        ASSERT_TRUE(w.TextWindowTakesTyping());
+        lock.Set(true, true, &w.window, nullptr);
+        lock.Set(true, true, &w.window, nullptr);
+        EXPECT_FALSE(w.command->GetTextWindow()->isEnabled());
+        EXPECT_FALSE(w.TextWindowTakesTyping());
+        lock.Set(false, true, &w.window, nullptr);
+        EXPECT_FALSE(w.TextWindowTakesTyping()) << "unlocked once of twice";
+        lock.Set(false, true, &w.window, nullptr);
+        EXPECT_TRUE(w.TextWindowTakesTyping());
+
+        lock.Set(true, false, &w.window, nullptr);
+        EXPECT_FALSE(w.other->isEnabled());
+        EXPECT_TRUE(w.TextWindowTakesTyping()) << "the command window was left out of the lock";
+        lock.Set(false, false, &w.window, nullptr);
+        w.command->ShowTextWindow(false);
+    }
+    {
+        LockedWindow w;
+        lock.Set(true, true, &w.window, nullptr);
+        w.command->ShowTextWindow(true);   // F2 while locked
+        EXPECT_FALSE(w.TextWindowTakesTyping());
+        lock.Set(false, true, &w.window, nullptr);
+        EXPECT_TRUE(w.TextWindowTakesTyping());
+        w.command->ShowTextWindow(false);
+    }
+    EXPECT_EQ(lock.Depth(), 0);
 }

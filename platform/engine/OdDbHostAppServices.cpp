@@ -68,6 +68,8 @@ OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType font
 
 OdRxClass* OdDbHostAppServices::databaseClass() const { return nullptr; }
 
+OdRxObjectPtr OdDbHostAppServices::bitmapDevice() { return OdRxObjectPtr(); }
+
 OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)
 {
   OdRxClass* cls = databaseClass();

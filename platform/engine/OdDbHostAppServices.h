@@ -141,6 +141,10 @@ public:
   // The class every database is made of (null: the engine's own database class).
   virtual OdRxClass* databaseClass() const;
 
+  // A new device that paints a drawing into an image of its own, as the host makes them; the
+  // engine has none of its own (null).
+  virtual OdRxObjectPtr bitmapDevice();
+
   // Drawings. The base implementations are the engine's own: createDatabase makes a database
   // of databaseClass() for these services, with the standard contents when createDefault is
   // set (header defaults for the measurement, symbol tables and their standard records,

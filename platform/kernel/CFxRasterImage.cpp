@@ -4,6 +4,19 @@
 
 #include <QtEndian>
 
+ODRX_CONS_DEFINE_MEMBERS(CFxRasterImage, OdGiRasterImage)
+
+bool CFxRasterImage::SetImage(const QImage& image)
+{
+  if (image.isNull())
+    return false;
+  QImage converted = image.convertToFormat(QImage::Format_ARGB32);
+  if (converted.isNull())
+    return false;
+  m_image = converted;
+  return true;
+}
+
 OdGiRasterImagePtr CFxRasterImage::FromBgra(const OdUInt8* pixels, size_t size, OdUInt32 width, OdUInt32 height)
 {
   const quint64 needed = quint64(width) * height * 4;

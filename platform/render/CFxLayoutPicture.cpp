@@ -56,21 +56,23 @@ CFxLayoutPicture::~CFxLayoutPicture() = default;
 void CFxLayoutPicture::Paint(QPainter& painter, const QRectF& area, const Options& given) const
 {
   painter.fillRect(area, Qt::white);
-  if (!m_drawn)
+  const bool viewed = !given.field.isNull();
+  if (!m_drawn && !viewed)
     return;
-  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  const CFxScene::Space* space = m_scene ? m_scene->SpaceOf(m_block) : nullptr;
   if (!space)
     return;
   // A line along an axis gets an area of its length across; a point one unit.
-  QRectF field = m_world;
-  double side = std::max(m_world.width(), m_world.height());
-  if (!(side > 0))
+  QRectF field = viewed ? given.field.normalized() : m_world;
+  double side = std::max(field.width(), field.height());
+  if (!(side > 0) || !std::isfinite(side))
     side = 1.0;
-  if (field.width() <= 0)
+  if (!(field.width() > 0))
     field.adjust(-side / 2, 0, side / 2, 0);
-  if (field.height() <= 0)
+  if (!(field.height() > 0))
     field.adjust(0, -side / 2, 0, side / 2);
-  const double scale = std::min(area.width() / field.width(), area.height() / field.height()) / 1.02;
+  const double margin = viewed ? 1.0 : 1.02;
+  const double scale = std::min(area.width() / field.width(), area.height() / field.height()) / margin;
   QTransform toDevice;
   toDevice.translate(area.center().x(), area.center().y());
   toDevice.scale(scale, -scale);   // y grows upwards in the drawing

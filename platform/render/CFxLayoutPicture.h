@@ -1,6 +1,6 @@
 #pragma once
 // CFxLayoutPicture: a layout of a drawing painted as a picture, the way pictures of a drawing
-// leave the program (the clipboard's, exported files): what the layout draws, unbounded
+// leave the program (the clipboard's, exported files, the bitmap device's): what the layout draws, unbounded
 // entities (rays, construction lines) left out, fitted into the picture with its aspect kept
 // and a 2% margin, on white paper where colour 7 shows black; a sheet shows model space as its
 // viewports show it. The picture has a scene of its own over the drawing: no window's view is
@@ -29,6 +29,9 @@ public:
   {
     double viewHeight = 0.0;   // pixels the picture stands for in height (0: the area's height)
     bool textAsText = false;   // text set as text (a PDF keeps it searchable), not as outlines
+    // The part of the layout shown, in drawing units, fitted without a margin (a view's);
+    // null: what the layout draws, with the margin.
+    QRectF field;
   };
 
   // The layout whose block is given (model space or a sheet's); a null block is the active
@@ -40,7 +43,8 @@ public:
 
   // Whether the layout draws something bounded; a picture of nothing paints only its paper.
   bool IsDrawn() const { return m_drawn; }
-  // Paints the paper and the layout fitted into the area; the painter is left as it was.
+  // Paints the paper and the layout (or the options' field of it) fitted into the area; the
+  // painter is left as it was.
   void Paint(QPainter& painter, const QRectF& area, const Options& options) const;
   void Paint(QPainter& painter, const QRectF& area) const { Paint(painter, area, Options()); }
 
