@@ -141,6 +141,8 @@ put('Files', 'TempFilePath', folder + '\\\\')
 check(get('Files', 'TempFilePath') == folder + '/', 'TempFilePath reads %r' % get('Files', 'TempFilePath'))
 put('Files', 'TempFilePath', '')
 check(get('Files', 'TempFilePath') == '', 'an empty TempFilePath reads %r' % get('Files', 'TempFilePath'))
+# (The folder is there: one that has gone reads the default while it is missing.)
+os.makedirs(folder + '/b', exist_ok=True)
 put('Files', 'TemplateDwgPath', folder + '//a/../b')
 check(get('Files', 'TemplateDwgPath') == folder + '/b/', 'TemplateDwgPath is not cleaned: %r' % get('Files', 'TemplateDwgPath'))
 # An empty template folder or menu file reads the language's default (never "/", the root); an
