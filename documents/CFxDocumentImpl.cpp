@@ -146,7 +146,22 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* cls) const
   }
   if (OdRxObject* context = OdDbCommandContext::queryX(cls))
     return context;
-  return CFxDatabaseReactor::queryX(cls);
+  // The histories (the input-context reactor) and the layout-manager reactor are bases of the
+  // document that are no engine objects of their own: asked for by their registered classes,
+  // the document answers as itself, for the caller to take that base of.
+  const auto asBase = [this, cls](const char16_t* name) -> OdRxObject* {
+    OdRxClass* base = odrxGetClass(OdString(name));
+    if (!base || cls != base)
+      return nullptr;
+    const CFxDocument* self = this;
+    const_cast<CFxDocument*>(self)->addRef();
+    return const_cast<CFxDocument*>(self);
+  };
+  if (OdRxObject* histories = asBase(u"CFxInputContextReactor"))
+    return histories;
+  if (OdRxObject* reactor = CFxDatabaseReactor::queryX(cls))
+    return reactor;
+  return asBase(u"CFxLayoutManagerReactor");
 }
 
 QWidget* CFxDocumentImpl::GetViewWidget()

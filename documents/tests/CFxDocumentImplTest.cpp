@@ -124,6 +124,30 @@ TEST_F(DocumentObjectTest, ReattachingKeepsTheDocumentAndStartsUnmodified)
   EXPECT_EQ(second->getDBMOD(), 0);
 }
 
+// Asked for the classes of its histories and of its layout-manager reactor, the document
+// answers as itself, with a reference for the caller; a class it is not answers nothing.
+TEST_F(DocumentObjectTest, QueryXAnswersTheHistoriesAndTheLayoutManagerReactor)
+{
+  CFxDocument* doc = NewDrawing();
+  auto* impl = static_cast<CFxDocumentImpl*>(doc);
+  std::vector<OdRxClass*> made;
+  for (const char16_t* name : { u"CFxInputContextReactor", u"CFxLayoutManagerReactor", u"SomethingElse" })
+    if (!odrxGetClass(OdString(name)))
+      made.push_back(newOdRxClass(OdString(name), OdRxObject::desc(), nullptr, 0, 0, 0, OdString(), OdString()));
+  for (const char16_t* name : { u"CFxInputContextReactor", u"CFxLayoutManagerReactor" }) {
+    const auto before = doc->numRefs();
+    OdRxObject* answer = impl->queryX(odrxGetClass(OdString(name)));
+    ASSERT_NE(answer, nullptr) << QString::fromUtf16(name).toStdString();
+    EXPECT_EQ(answer, static_cast<OdRxObject*>(doc));
+    EXPECT_EQ(doc->numRefs(), before + 1);
+    answer->release();
+  }
+  EXPECT_NE(dynamic_cast<CFxInputContextReactor*>(static_cast<CFxDocument*>(impl)), nullptr);
+  EXPECT_EQ(impl->queryX(odrxGetClass(OdString(u"SomethingElse"))), nullptr);
+  for (OdRxClass* c : made)
+    deleteOdRxClass(c);
+}
+
 TEST_F(DocumentObjectTest, TheTranscriptKeepsTheLastHundredLines)
 {
   CFxDocument* doc = NewDrawing();
