@@ -1,8 +1,11 @@
 #include "CFxFileDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QWidget>
@@ -16,6 +19,32 @@ int finish(int* retVal, int code)
     *retVal = code;
   return code;
 }
+
+// Names the type of a listed file by its name alone. The toolkit's own provider reads a file
+// whose name says nothing to learn its type, on the window's thread: in a folder of special
+// files (/proc, /sys) such a read may never return, and the whole program would wait on it.
+class NameOnlyIconProvider : public QFileIconProvider
+{
+public:
+  QString type(const QFileInfo& info) const override
+  {
+    if (info.isDir() || info.isRoot())
+      return QFileIconProvider::type(info);
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (!mime.isDefault())
+      return mime.comment();
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QCoreApplication::translate("CFxFileDialog", "File")
+                            : QCoreApplication::translate("CFxFileDialog", "%1 File").arg(suffix.toUpper());
+  }
+  QIcon icon(const QFileInfo& info) const override
+  {
+    if (info.isDir() || info.isRoot())
+      return QFileIconProvider::icon(info);
+    return QFileIconProvider::icon(QFileIconProvider::File);
+  }
+  using QFileIconProvider::icon;
+};
 
 // The detail columns (size, type, date) are fitted to their text each time a folder has been
 // read, so that nothing is cut to "..."; the user may still widen or narrow them. The name
@@ -37,8 +66,11 @@ QStringList runDialog(void* parent, int type, const CFxString& caption,
                       const CFxString& defaultExtension, const CFxString& filter,
                       const CFxString& initialFile, int* filterIndex, int flags, bool multiple)
 {
+  // Made before the dialog, which uses it until it goes.
+  NameOnlyIconProvider icons;
   QFileDialog dialog(static_cast<QWidget*>(parent), caption.toQString());
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setIconProvider(&icons);
   FitColumns(dialog);
   const QStringList filters = CFxFileDialog::NameFilters(filter);
   if (!filters.isEmpty()) {

@@ -185,3 +185,37 @@ TEST(CFxFileDialog, TheDetailColumnsFitTheirText)
   for (const auto& [width, needed] : widths)
     EXPECT_GE(width, needed);
 }
+
+// The dialog names a file's type by its name alone and never reads the file to learn it: in a
+// folder of special files such a read may never return. A file whose name says nothing but
+// whose bytes say PDF is listed as what its name says.
+TEST(CFxFileDialog, FileTypesAreNamedWithoutReadingTheFiles)
+{
+  Created c;
+  QTemporaryDir dir;
+  QFile file(QDir(dir.path()).filePath(QStringLiteral("page.zzq")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
+  file.close();
+  QString type;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 400 && type.isEmpty(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+      const QModelIndex folder = view->rootIndex();
+      for (int r = 0; r < view->model()->rowCount(folder); ++r)
+        if (view->model()->index(r, 0, folder).data().toString() == QLatin1String("page.zzq"))
+          type = view->model()->index(r, 2, folder).data().toString();
+    }
+    dlg->reject();
+  });
+  int ret = 0;
+  CFxString chosen;
+  CFxFileDialog::GetFileName(&ret, &chosen, nullptr, CFxFileDialog::kOpen, {}, {}, {},
+                             CFxString(dir.path() + QStringLiteral("/")), nullptr, nullptr, 0, nullptr);
+  ASSERT_FALSE(type.isEmpty()) << "the file was never listed";
+  EXPECT_FALSE(type.contains(QLatin1String("PDF"), Qt::CaseInsensitive)) << type.toStdString();
+}
