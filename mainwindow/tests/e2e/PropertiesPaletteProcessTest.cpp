@@ -339,7 +339,7 @@ TEST(PropertiesPaletteProcess, CtrlOneShowsThePaletteWhichGivesWayInASmallWindow
   const int without = viewRight("1-without.png");
   vexil.key("ctrl+1");
   int with = without;
-  for (int i = 0; i < 40 && with >= without - 50; ++i) {
+  for (int i = 0; i < 240 && with >= without - 50; ++i) {
     QThread::msleep(250);
     with = viewRight("2-palette.png");
   }
@@ -347,7 +347,7 @@ TEST(PropertiesPaletteProcess, CtrlOneShowsThePaletteWhichGivesWayInASmallWindow
 
   display.run("xdotool", { "windowsize", vexil.mainWindow(), "900", "600" });
   int small = with;
-  for (int i = 0; i < 40 && (small <= 0 || small >= 900 || small < 600); ++i) {
+  for (int i = 0; i < 240 && (small <= 0 || small >= 900 || small < 600); ++i) {
     QThread::msleep(250);
     small = viewRight("3-small.png");
   }

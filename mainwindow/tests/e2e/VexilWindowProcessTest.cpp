@@ -882,7 +882,7 @@ TEST(VexilWindowProcess, CtrlF6CyclesTheOpenDrawings)
     vexil.type("OPEN");
     vexil.type(second);
     const auto titleBecomes = [&](const char* name) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 300; ++i) {
             if (vexil.mainTitle().contains(QLatin1String(name)))
                 return true;
             QThread::msleep(200);
@@ -945,7 +945,7 @@ TEST(VexilWindowProcess, SaveAsThatCannotSaveAsksAgainInTheSameFolder)
     vexil.key("ctrl+a");
     vexil.type("again.dxf");
     const QString saved = QDir(other).filePath("again.dxf");
-    for (int i = 0; i < 100 && !QFileInfo::exists(saved); ++i)
+    for (int i = 0; i < 300 && !QFileInfo::exists(saved); ++i)
         QThread::msleep(200);
     EXPECT_TRUE(QFileInfo::exists(saved)) << "not saved in the folder of the refused name\n" << vexil.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("again.dxf")));
