@@ -3,6 +3,7 @@
 // string or a list for ever, a damaged drawing opened with no screen, a damaged proxy file and
 // a proxy password that is not written to disk, PDF underlays whose file is missing, damaged
 // or short of the page.
+#include "PdfFile.h"
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
 
@@ -110,19 +111,7 @@ QByteArray onePagePdf()
   const QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 72] /Contents 4 0 R /Resources << >> >>",
                                       "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream" };
-  QByteArray data = "%PDF-1.4\n";
-  QList<qsizetype> offsets;
-  for (qsizetype i = 0; i < objects.size(); ++i) {
-    offsets << data.size();
-    data += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype table = data.size();
-  data += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype offset : offsets)
-    data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-  data += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-          + QByteArray::number(table) + "\n%%EOF\n";
-  return data;
+  return vxtest::PdfOf(objects);
 }
 
 // A drawing whose PDF underlays show a good page, a missing file, a file that is no PDF and a

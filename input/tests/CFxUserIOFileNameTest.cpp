@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CFxCommandHistoryProvider.h"
-#include "CFxHistoryArg.h"
-#include "CFxHistoryCommand.h"
+#include "CommandRecordDouble.h"
 #include "CFxSystemServicesFake.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
@@ -270,24 +268,9 @@ TEST(CFxUserIOFileName, TheEngineEntryFollowsFiledia)
 // history as a name typed on the command line does, whichever prompt took it.
 TEST(CFxUserIOFileName, AQueuedNameJoinsTheHistoryAsATypedOneDoes)
 {
-  struct Records : CFxCommandHistoryProvider
-  {
-    std::unique_ptr<CFxHistoryCommand> open{ CFxHistoryCommand::Create(CFxString("OPEN"), CFxString("_OPEN"), 0) };
-    CFxString GetLastCommand(CFxDocument*) override { return CFxString(); }
-    CFxHistoryCommand* GetCurrentHistoryCommand() override { return open.get(); }
-    QStringList Texts() const
-    {
-      QStringList texts;
-      for (int i = 0; i < open->GetItemCount(); ++i) {
-        const auto* arg = dynamic_cast<const CFxHistoryArg*>(open->GetItem(i));
-        texts << (arg ? CFxHistoryArg::AnswerText(arg->GetValue(), nullptr) : QStringLiteral("?"));
-      }
-      return texts;
-    }
-  };
   for (const bool dialog : { false, true }) {
     SCOPED_TRACE(dialog ? "dialog" : "command line");
-    Records records;
+    CommandRecordDouble records("OPEN");
     CFxCommandHistoryProvider* before = GetFxCommandHistoryProvider();
     SetFxCommandHistoryProvider(&records);
     Engine e;

@@ -648,30 +648,13 @@ TEST(CFxUserIOValues, CommandsBuildThePointAndNotePromptsThroughTheEngine)
             QStringLiteral("\n") + options + QStringLiteral("<b>N&raquo;</b> "));
 }
 
-#include "CFxCommandHistoryProvider.h"
-#include "CFxHistoryArg.h"
-#include "CFxHistoryCommand.h"
+#include "CommandRecordDouble.h"
 
 // Every answer a prompt gathers joins the program's open command record, as it was given (a
 // typed point as its text, a cancel as a cancel); a password never does.
 TEST(CFxUserIOValues, AnswersJoinTheProgramsOpenCommandRecord)
 {
-  struct Records : CFxCommandHistoryProvider
-  {
-    std::unique_ptr<CFxHistoryCommand> open{ CFxHistoryCommand::Create(CFxString("LINE"), CFxString("_LINE"), 0) };
-    CFxString GetLastCommand(CFxDocument*) override { return CFxString(); }
-    CFxHistoryCommand* GetCurrentHistoryCommand() override { return open.get(); }
-    QStringList Texts() const
-    {
-      QStringList texts;
-      for (int i = 0; i < open->GetItemCount(); ++i) {
-        const auto* arg = dynamic_cast<const CFxHistoryArg*>(open->GetItem(i));
-        texts << (arg ? QStringLiteral("%1 %2").arg(arg->GetValue()->restype()).arg(CFxHistoryArg::AnswerText(arg->GetValue(), nullptr))
-                      : QStringLiteral("?"));
-      }
-      return texts;
-    }
-  } records;
+  CommandRecordDouble records("LINE");
   CFxCommandHistoryProvider* before = GetFxCommandHistoryProvider();
   SetFxCommandHistoryProvider(&records);
   Engine e;
@@ -685,7 +668,7 @@ TEST(CFxUserIOValues, AnswersJoinTheProgramsOpenCommandRecord)
   EXPECT_EQ(e.io.GetString(false, "Enter the Password", QString(), text), 5100);
   EXPECT_EQ(e.io.GetPoint("Point", nullptr, nullptr, p), -5002);   // nothing left: cancelled
   SetFxCommandHistoryProvider(before);
-  EXPECT_EQ(records.Texts(), QStringList({ "5005 1,2", "5005 2.5", "-5002 *Cancel*" }));
+  EXPECT_EQ(records.Texts(true), QStringList({ "5005 1,2", "5005 2.5", "-5002 *Cancel*" }));
 }
 
 // A program's world point (a grip's, given with full precision) is echoed as the drawing's units

@@ -8,6 +8,7 @@
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
+#include "PdfFile.h"
 #include "ViewFixture.h"
 
 #include <QCoreApplication>
@@ -127,24 +128,6 @@ QImage settled(ViewFixture& f)
   return f.Grab();
 }
 
-// A PDF file of one page of 600 x 800 points whose content stream is given.
-QByteArray pdfOf(const QList<QByteArray>& objects)
-{
-  QByteArray data = "%PDF-1.4\n";
-  QList<qsizetype> offsets;
-  for (qsizetype i = 0; i < objects.size(); ++i) {
-    offsets << data.size();
-    data += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype table = data.size();
-  data += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype offset : offsets)
-    data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-  data += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-          + QByteArray::number(table) + "\n%%EOF\n";
-  return data;
-}
-
 QByteArray streamOf(const QByteArray& dictionary, const QByteArray& content)
 {
   return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
@@ -163,7 +146,7 @@ QByteArray nestedForms(int depth)
                                    : streamOf("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /XObject << /F "
                                                 + QByteArray::number(6 + level) + " 0 R >> >>",
                                               QByteArrayList(10, "q /F Do Q").join(' ')));
-  return pdfOf(objects);
+  return vxtest::PdfOf(objects);
 }
 
 // The host of a drawing, its warnings kept.
