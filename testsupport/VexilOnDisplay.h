@@ -15,22 +15,7 @@ namespace vxe2e {
 // How long a wait for the program or a helper may last: only a real hang reaches it, however
 // busy the machine.
 using vxtest::kHangMs;
-
-// Asks the condition again and again (every pollMs) until it holds or a hang's limit passed;
-// whether it held.
-template <typename Condition>
-bool waitUntil(Condition condition, int pollMs = 200)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (condition())
-            return true;
-        if (clock.elapsed() >= kHangMs)
-            return false;
-        QThread::msleep(pollMs);
-    }
-}
+using vxtest::waitUntil;
 
 // Writes a drawing with ezdxf: the python lines run with d, a new R2010 drawing, and m, its
 // model space. Waits for python to end, however long a busy machine takes.

@@ -16,10 +16,6 @@
 
 namespace vxtest {
 
-// How long a wait for a program on the display or for a helper may last: only a real hang
-// reaches it, however busy the machine.
-constexpr int kHangMs = 600000;
-
 // The python lines that wait until every program with a window on the display has handled the
 // events sent to it so far. Each window below the root that takes _NET_WM_PING is pinged, and
 // the answers are awaited, in several rounds: a program answers a ping from its event loop

@@ -83,7 +83,7 @@ QString python(const QString& code, const QStringList& args)
 {
   QProcess p;
   p.start("/usr/bin/python3", QStringList{ "-c", code } + args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+  if (!p.waitForFinished(vxe2e::kHangMs) || p.exitCode() != 0)
     return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -127,7 +127,7 @@ QRect inkOf(const QString& pdf, const QString& base, QImage* page)
 {
   QProcess raster;
   raster.start(QStringLiteral("pdftoppm"), { "-r", "50.8", "-png", "-singlefile", pdf, base });
-  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+  if (!raster.waitForFinished(vxe2e::kHangMs) || raster.exitCode() != 0)
     return QRect();
   *page = QImage(base + QStringLiteral(".png"));
   QRect ink;
@@ -165,7 +165,7 @@ TEST(DrafterHabitsProcess, ClippedBlockReferencesShowArePickedAndPrintOnlyWhereT
   QProcess make;
   make.start("/usr/bin/python3", { QStringLiteral(VX_TEST_DATA_DIR "/../../../platform/engine/tests/data/make_clipped_blocks.py"), drawing, "0,0,1,0,rect:25:25:75:75",
                                    "150,0,1,0,rect:25:25:75:75:inverted" });
-  ASSERT_TRUE(make.waitForFinished(60000));
+  ASSERT_TRUE(make.waitForFinished(vxe2e::kHangMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
   ASSERT_EQ(clipsOf(drawing), "inserts 2 clipped 2 filters 2 inverted 1 audit 0");
 
@@ -594,7 +594,7 @@ TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWh
   dxf.setProcessEnvironment(env);
   dxf.setStandardOutputFile(dir.filePath("clip.dxf"));
   dxf.start("xclip", { "-selection", "clipboard", "-t", "image/vnd.dxf", "-o" });
-  ASSERT_TRUE(dxf.waitForFinished(20000));
+  ASSERT_TRUE(dxf.waitForFinished(vxe2e::kHangMs));
   EXPECT_EQ(entitiesOf(dir.filePath("clip.dxf")), "LINE 10,20 60,20\nCIRCLE 50,60 10");
 
   // Another drawing (the first closed, so that its square is not seen): Ctrl+V asks where,

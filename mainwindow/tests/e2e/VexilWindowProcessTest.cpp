@@ -67,7 +67,7 @@ TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
         EXPECT_NEAR(square.width(), square.height(), 4);
 
         vexil.type("QUIT");
-        ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+        ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
         EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(vexil.process().exitCode(), 0);
     }
@@ -85,7 +85,7 @@ QStringList entitiesOf(const QString& path)
                        "    s,t=e.dxf.start,e.dxf.end\n"
                        "    print('LINE %d,%d %d,%d'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"
                        "  else: print(e.dxftype())\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -173,7 +173,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     vexil.type("LINE");
     vexil.type("10,10");
     vexil.closeMainWindow();
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vexil.process().exitCode(), 0);
 
@@ -187,7 +187,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     waitForColour(display, dir.filePath("reopened.png"), Qt::green, true, &green);
     EXPECT_GT(green, 30) << "the saved line is not drawn";
     again.closeMainWindow();
-    ASSERT_TRUE(again.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(again.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(again.process().exitCode(), 0);
 }
 
@@ -371,7 +371,7 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     // The second start hands the drawing to the running program.
     QProcess second;
     vxtest::VirtualDisplay::startProgramOn(display.name(), second, dir.filePath("home"), { drawing });
-    ASSERT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(second.waitForFinished(vxe2e::kHangMs));
     ASSERT_TRUE(vexil.waitForOutput("is open for editing in this program")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.waitForTitle("Read Only").isEmpty());
 
@@ -560,7 +560,7 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     QProcess make;
     make.start("/usr/bin/python3", { "-c",
         "import ezdxf,sys\nd=ezdxf.new('R12')\nd.modelspace().add_line((0,0),(100,100))\nd.saveas(sys.argv[1])\n", drawing });
-    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_TRUE(make.waitForFinished(vxe2e::kHangMs));
     ASSERT_EQ(make.exitCode(), 0);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
     ASSERT_TRUE(vexil.started("old"));
@@ -623,7 +623,7 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
     // The program ends with the text window open.
     vexil.focusMainWindow();
     vexil.type("QUIT");
-    const bool ended = vexil.process().waitForFinished(30000);
+    const bool ended = vexil.process().waitForFinished(vxe2e::kHangMs);
     if (!ended)
         display.screenshot(dir.filePath("not-ended.png"));
     ASSERT_TRUE(ended) << "the program did not end";
@@ -703,12 +703,7 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     vexil.type("FILEDIA");
     vexil.type("1");
     // A loaded machine may take a while to make a drawing.
-    const auto titled = [&](const char* name) {
-        for (int i = 0; i < 3; ++i)
-            if (!vexil.waitForTitle(QString::fromLatin1(name)).isEmpty())
-                return true;
-        return false;
-    };
+    const auto titled = [&](const char* name) { return !vexil.waitForTitle(QString::fromLatin1(name)).isEmpty(); };
     vexil.type("NEW");
     EXPECT_TRUE(titled("NONAME_2")) << vexil.output().toStdString();
     EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
@@ -750,7 +745,7 @@ TEST(VexilWindowProcess, QuitAsksAboutEveryChangedDrawing)
     vexil.type("N");
     ASSERT_TRUE(vexil.waitForOutput("Save changes to first.dxf?")) << vexil.output().toStdString();
     vexil.type("Y");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitCode(), 0);
     QStringList saved = entitiesOf(first);
     std::sort(saved.begin(), saved.end());
