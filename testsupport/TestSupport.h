@@ -1,8 +1,30 @@
 #pragma once
 // Small helpers shared by every test executable.
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 namespace vxtest {
+
+// How long a test may wait for a program, a helper or what they make: only a real hang reaches
+// it, however busy the machine.
+constexpr int kHangMs = 600000;
+
+// Asks the condition again and again (every pollMs) until it holds or a hang's limit passed;
+// whether it held.
+template <typename Condition>
+bool waitUntil(Condition condition, int pollMs = 200)
+{
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (condition())
+      return true;
+    if (clock.elapsed() >= kHangMs)
+      return false;
+    QThread::msleep(pollMs);
+  }
+}
 
 // The temporary home folder the test process runs in (fresh for every process).
 QString homeDir();

@@ -14,7 +14,8 @@ namespace vxe2e {
 
 // How long a wait for the program or a helper may last: only a real hang reaches it, however
 // busy the machine.
-constexpr int kHangMs = 600000;
+using vxtest::kHangMs;
+using vxtest::waitUntil;
 
 // Writes a drawing with ezdxf: the python lines run with d, a new R2010 drawing, and m, its
 // model space. Waits for python to end, however long a busy machine takes.
@@ -75,22 +76,25 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(kHangMs);
         }
     }
-    // Waits for a shown window whose title holds the text: up to a minute, as a start on a
-    // small machine that runs a build and several other tests beside it can take half of that.
+    // Waits for a shown window whose title holds the text, then for the program to have
+    // handled what its showing asked for (the first paint of the drawing). A start on a small
+    // machine that runs a build and other tests beside it can take long: only a hang's limit
+    // ends the wait, or the program's end.
     bool waitForWindow(const QString& title)
     {
-        for (int i = 0; i < 300 && m_window.isEmpty(); ++i) {
-            // A program that ended shows no window: no use waiting the minute out.
-            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(200))
+        QElapsedTimer clock;
+        clock.start();
+        while (m_window.isEmpty()) {
+            // A program that ended shows no window: no use waiting on.
+            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(200) || clock.elapsed() >= kHangMs)
                 return false;
             m_window = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
         }
-        // The first paint of the drawing follows the window's first show.
-        QThread::msleep(2500);
-        return !m_window.isEmpty();
+        settle();
+        return true;
     }
     // The start that every window test makes: the program started, its window (whose title
     // holds the text: the drawing's name) shown and its first view painted. On failure, what
@@ -156,40 +160,38 @@ public:
         return r;
     }
     // Types a line into the command line (the keyboard goes to the command line wherever the
-    // focus is in the main window).
+    // focus is in the main window) and waits until the program has handled it.
     void type(const QString& text)
     {
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "type", "--delay", "40", "--", text });
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", "Return" });
-        QThread::msleep(1500);
+        settle();
     }
-    // Clicks with the left button at a place of the screen and lets the program react.
-    void click(const QPoint& at)
-    {
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
-        QThread::msleep(300);
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", "1" });
-        QThread::msleep(700);
-    }
+    // Clicks with the left button at a place of the screen and waits until the program has
+    // handled the click.
+    void click(const QPoint& at) { clickButton(at, 1); }
     // Clicks with the right button at a place of the screen (a context menu opens there).
-    void rightClick(const QPoint& at)
-    {
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
-        QThread::msleep(300);
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", "3" });
-        QThread::msleep(900);
-    }
-    // Presses one key (an xdotool key name) and lets the program react.
+    void rightClick(const QPoint& at) { clickButton(at, 3); }
+    // Presses one key (an xdotool key name) and waits until the program has handled it.
     void key(const QString& name)
     {
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", name });
-        QThread::msleep(400);
+        settle();
     }
     // Gives the main window the keyboard, as a click on it would.
     void focusMainWindow()
     {
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "windowfocus", "--sync", mainWindow() });
-        QThread::msleep(400);
+        settle();
+    }
+    // Waits until the program has handled the input sent so far (see VirtualDisplay::settled);
+    // fails the test, saying where the program waits, when it hangs.
+    void settle()
+    {
+        QString why;
+        if (!vxtest::VirtualDisplay::settledOn(m_display, &why))
+            ADD_FAILURE() << "the program did not handle its input: " << why.toStdString() << "; "
+                          << (m_process.state() == QProcess::NotRunning ? QStringLiteral("it ended") : stillRunningReport()).toStdString();
     }
     QProcess& process() { return m_process; }
     // Ends the program with QUIT, answering No to as many save questions, and expects it to end
@@ -239,59 +241,68 @@ public:
     {
         return vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowname", mainWindow() });
     }
-    // Waits (up to 20 s) until a shown window's title holds the text; its id, or empty.
-    QString waitForTitle(const QString& text) const
+    // Waits until a shown window's title holds the text (a window other than the one named by
+    // other, when one is); its id, or empty when a hang's limit passed.
+    QString waitForTitle(const QString& text, const QString& other = QString()) const
     {
         QString found;
-        for (int i = 0; i < 100 && found.isEmpty(); ++i) {
-            found = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", text }).section('\n', 0, 0);
-            if (found.isEmpty())
-                QThread::msleep(200);
-        }
+        waitUntil([&] {
+            const QStringList shown = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", text })
+                                          .split('\n', Qt::SkipEmptyParts);
+            for (const QString& window : shown)
+                if (window != other) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        });
         return found;
     }
 
 private:
+    void clickButton(const QPoint& at, int button)
+    {
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
+        settle();
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", QString::number(button) });
+        settle();
+    }
+
     QString m_display;
     QString m_window;
     QProcess m_process;
     QByteArray m_output;
 };
 
-// Waits (up to 15 s, as a loaded machine may be slow) until the screen shows more than 30
-// pixels of the colour (present) or fewer than 20 (absent); the box around them and their count
-// as last seen. A picture that is never painted again stays as it was and fails the wait.
+// Waits until the screen shows more than 30 pixels of the colour (present) or fewer than 20
+// (absent); the box around them and their count as last seen. A picture that is never painted
+// again stays as it was and fails the wait when a hang's limit passed.
 inline QRect waitForColour(const vxtest::VirtualDisplay& display, const QString& file, QColor colour, bool present,
                     int* count)
 {
     QRect box;
-    for (int i = 0; i < 30; ++i) {
+    waitUntil([&] {
         box = boxOf(display.screenshot(file), colour, count);
-        if (present ? *count > 30 : *count < 20)
-            break;
-        QThread::msleep(500);
-    }
+        return present ? *count > 30 : *count < 20;
+    }, 300);
     return box;
 }
 
-// Waits (up to 15 s) until the area of the screen differs from the picture in more than 200
-// pixels: a popup menu or a dock has appeared there. True when it did.
+// Waits until the area of the screen differs from the picture in more than 200 pixels: a popup
+// menu or a dock has appeared there. True when it did before a hang's limit passed.
 inline bool waitForChange(const vxtest::VirtualDisplay& display, const QString& file, const QRect& area,
                           const QImage& before)
 {
     const QImage was = before.copy(area);
-    for (int i = 0; i < 30; ++i) {
+    return waitUntil([&] {
         const QImage now = display.screenshot(file).copy(area);
         int differing = 0;
         for (int y = 0; y < now.height() && y < was.height(); ++y)
             for (int x = 0; x < now.width() && x < was.width(); ++x)
                 if (now.pixel(x, y) != was.pixel(x, y))
                     ++differing;
-        if (differing > 200)
-            return true;
-        QThread::msleep(500);
-    }
-    return false;
+        return differing > 200;
+    }, 300);
 }
 
 } // namespace vxe2e

@@ -45,9 +45,9 @@ protected:
     vexil.setWorkingDirectory(dir.path());
     vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("plan.dxf") });
     ASSERT_TRUE(vexil.waitForStarted());
-    ASSERT_TRUE(vxprocess::waitForOutput(vexil, err, "Current drawing: " + dir.filePath("plan.dxf").toUtf8(), 30000))
+    ASSERT_TRUE(vxprocess::waitForOutput(vexil, err, "Current drawing: " + dir.filePath("plan.dxf").toUtf8()))
       << err.toStdString();
-    QThread::msleep(1500);
+    display.settle();
   }
 
   // Sends a line on the channel of the program's display and waits until the program has
@@ -60,7 +60,7 @@ protected:
       return false;
     QElapsedTimer timer;
     timer.start();
-    while (err.count(answer) == before && timer.elapsed() < 15000 && vexil.state() == QProcess::Running) {
+    while (err.count(answer) == before && timer.elapsed() < vxtest::kHangMs && vexil.state() == QProcess::Running) {
       vexil.waitForReadyRead(100);
       err += vexil.readAllStandardError();
     }
@@ -94,18 +94,18 @@ TEST_F(ChannelCommandProcess, LinesThatNeedADrawingAreRefusedAloudOnceTheLastOne
   bool refused = false;
   QElapsedTimer timer;
   timer.start();
-  while (!refused && timer.elapsed() < 15000 && vexil.state() == QProcess::Running) {
+  while (!refused && timer.elapsed() < vxtest::kHangMs && vexil.state() == QProcess::Running) {
     refused = !vxprocess::sendCommandOn(display.name(), "(princ \"probe\") ");
     vexil.waitForReadyRead(200);
     err += vexil.readAllStandardError();
   }
   ASSERT_TRUE(refused) << "the drawing did not close or the line was taken:\n" << err.toStdString();
-  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: (princ \"probe\")", 5000))
+  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: (princ \"probe\")"))
     << err.toStdString();
 
   // A command too: refused and named in the message.
   EXPECT_FALSE(vxprocess::sendCommandOn(display.name(), "_LINE 1,2 3,4 "));
-  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: _LINE 1,2 3,4", 5000)) << err.toStdString();
+  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: _LINE 1,2 3,4")) << err.toStdString();
 
   // A command that runs without a drawing still runs.
   EXPECT_TRUE(vxprocess::sendCommandOn(display.name(), "QUIT"));

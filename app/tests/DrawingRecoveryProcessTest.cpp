@@ -65,8 +65,7 @@ TEST(DrawingRecoveryProcess, ADamagedDrawingOpensWithWhatTheRecoveryRead)
   const QString saved = dir.filePath("saved.dxf");
   vexil.focusMainWindow();
   vexil.type(QStringLiteral("SAVEAS \"%1\"").arg(saved));
-  for (int i = 0; i < 100 && !QFile::exists(saved); ++i)
-    vexil.process().waitForReadyRead(200);
+  vxe2e::waitUntil([&] { return QFile::exists(saved) || vexil.process().state() == QProcess::NotRunning; });
   const QStringList entities = vxprocess::entitiesOf(vxprocess::drawingSummary(saved));
   EXPECT_EQ(entities.size(), 2) << entities.join('\n').toStdString() << "\n" << vexil.output().toStdString();
   EXPECT_EQ(entities.filter(QRegularExpression("^LINE ")).size(), 2) << entities.join('\n').toStdString();

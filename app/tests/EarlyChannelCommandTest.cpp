@@ -37,7 +37,7 @@ bool sendFromTheStart(const vxtest::VirtualDisplay& display, const QTemporaryDir
   bool early = false;
   QElapsedTimer timer;
   timer.start();
-  while (!err.contains("Current drawing: ") && delivered.size() < 100 && timer.elapsed() < 30000
+  while (!err.contains("Current drawing: ") && delivered.size() < 100 && timer.elapsed() < vxtest::kHangMs
          && vexil.state() == QProcess::Running) {
     const QByteArray mark = "early-" + QByteArray::number(delivered.size());
     if (vxprocess::sendCommandOn(display.name(), "(princ \"" + mark + "\") ")) {
@@ -53,7 +53,7 @@ bool sendFromTheStart(const vxtest::VirtualDisplay& display, const QTemporaryDir
   }
   EXPECT_FALSE(delivered.isEmpty()) << "the program never answered on its channel";
   if (!delivered.isEmpty())
-    EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, delivered.last(), 30000)) << err.toStdString();
+    EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, delivered.last())) << err.toStdString();
   qsizetype previous = -1;
   for (const QByteArray& mark : std::as_const(delivered)) {
     const qsizetype at = err.indexOf(mark);

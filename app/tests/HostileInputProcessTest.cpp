@@ -98,7 +98,7 @@ TEST_F(HostileInputProcess, ADamagedDrawingOpenedWithNoScreenIsToldAndTheScriptG
   err.clear();
   process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), damaged});
   ASSERT_TRUE(process.waitForStarted());
-  EXPECT_TRUE(vxprocess::waitForOutput(process, err, notOpened, 30000)) << printed();
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, notOpened)) << printed();
   EXPECT_TRUE(err.contains(why)) << printed();
   ASSERT_TRUE(vxprocess::sendQuit()) << printed();
   EXPECT_EQ(finish(), 0) << printed();
@@ -168,12 +168,12 @@ TEST_F(HostileInputProcess, ASaveDialogWithNoScreenClosesAsCancelAndSaysWhatItAs
 {
   process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo")});
   ASSERT_TRUE(process.waitForStarted());
-  ASSERT_TRUE(vxprocess::waitForOutput(process, err, "Current drawing:", 30000)) << printed();
+  ASSERT_TRUE(vxprocess::waitForOutput(process, err, "Current drawing:")) << printed();
   ASSERT_TRUE(vxprocess::sendCommandOn(qEnvironmentVariable("DISPLAY"), "QSAVE")) << printed();
-  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "Save Drawing As: ", 30000)) << printed();
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "Save Drawing As: ")) << printed();
   EXPECT_TRUE(err.contains("NONAME_1.dxf")) << "the name the dialog offered\n" << printed();
   ASSERT_TRUE(vxprocess::sendCommandOn(qEnvironmentVariable("DISPLAY"), "(princ \"AFTER-DIALOG\")")) << printed();
-  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "AFTER-DIALOG", 30000)) << printed();
+  EXPECT_TRUE(vxprocess::waitForOutput(process, err, "AFTER-DIALOG")) << printed();
   EXPECT_TRUE(filesNamed(work.path(), QStringLiteral("*.dxf")).isEmpty()) << printed();
   ASSERT_TRUE(vxprocess::sendQuit()) << printed();
   EXPECT_EQ(finish(), 0) << printed();

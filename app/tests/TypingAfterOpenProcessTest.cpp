@@ -31,8 +31,7 @@ void makeDrawing(const QString& path)
   vexil.type("FILEDIA");
   vexil.type("0");
   vexil.type("CLOSE");
-  for (int i = 0; i < 100 && vexil.mainTitle().contains("NONAME_1"); ++i)
-    QThread::msleep(200);
+  vxe2e::waitUntil([&] { return !(vexil.mainTitle().contains("NONAME_1")); }, 200);
   if (vexil.mainTitle().contains("NONAME_1"))
     return ::testing::AssertionFailure() << "CLOSE left the drawing open\n" << vexil.output().toStdString();
   return ::testing::AssertionSuccess();
@@ -60,14 +59,11 @@ int darkPixels(const QImage& image, const QRect& area)
 QStringList waitForEntities(const QString& drawing, int count)
 {
   QStringList found;
-  for (int i = 0; i < 60; ++i) {
-    if (QFile::exists(drawing)) {
+  vxe2e::waitUntil([&] {
+    if (QFile::exists(drawing))
       found = entitiesOf(drawingSummary(drawing));
-      if (found.size() == count)
-        break;
-    }
-    QThread::msleep(500);
-  }
+    return found.size() == count;
+  }, 500);
   return found;
 }
 
@@ -93,11 +89,7 @@ TEST(TypingAfterOpenProcess, WhatIsTypedOnceTheOpenedDrawingShowsRunsThereInOrde
   const QRect window = vexil.mainWindowGeometry();
   const QRect line(window.left() + 15, window.bottom() - 70, 385, 35);
   int asked = 0;
-  for (int i = 0; i < 30 && asked < 40; ++i) {
-    asked = darkPixels(display.screenshot(dir.filePath("asked.png")), line);
-    if (asked < 40)
-      QThread::msleep(500);
-  }
+  vxe2e::waitUntil([&] { return (asked = darkPixels(display.screenshot(dir.filePath("asked.png")), line)) >= 40; }, 300);
   EXPECT_GE(asked, 40) << "the command line does not show the file name question";
   typeAtOnce(display.name(), drawing);
   ASSERT_FALSE(vexil.waitForTitle("plan").isEmpty()) << vexil.output().toStdString();

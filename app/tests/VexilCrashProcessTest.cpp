@@ -72,7 +72,7 @@ protected:
       return false;
     QElapsedTimer timer;
     timer.start();
-    while (err.count("\nnil") == answered && timer.elapsed() < 15000 && vexil.state() == QProcess::Running) {
+    while (err.count("\nnil") == answered && timer.elapsed() < vxtest::kHangMs && vexil.state() == QProcess::Running) {
       vexil.waitForReadyRead(100);
       err += vexil.readAllStandardError();
     }
@@ -87,7 +87,7 @@ protected:
     vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
     ASSERT_TRUE(vexil.waitForStarted());
     ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
-    QThread::msleep(1500);
+    display.settle();
   }
 
   // Starts the program with first.dxf, hands it second.dxf as a second start does, and draws
@@ -109,7 +109,7 @@ protected:
     second.start(vxtest::binDir() + "/vexil", { dir.filePath("second.dxf") });
     ASSERT_TRUE(second.waitForFinished(30000));
     ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("second.dxf").toUtf8())) << err.toStdString();
-    QThread::msleep(1500);
+    display.settle();
     ASSERT_TRUE(drawLine("5,6", "7,8")) << err.toStdString();
   }
 
@@ -175,7 +175,7 @@ protected:
   {
     QElapsedTimer timer;
     timer.start();
-    while (vexil.state() != QProcess::NotRunning && timer.elapsed() < 90000) {
+    while (vexil.state() != QProcess::NotRunning && timer.elapsed() < vxtest::kHangMs) {
       const QString box = visibleAlert();
       if (!box.isEmpty()) {
         answered.insert(box);
@@ -183,7 +183,7 @@ protected:
         display.run("xdotool", { "key", "--window", box, "Return" });
         QElapsedTimer closing;
         closing.start();
-        while (vexil.state() != QProcess::NotRunning && closing.elapsed() < 10000 && visibleAlert() == box)
+        while (vexil.state() != QProcess::NotRunning && closing.elapsed() < vxtest::kHangMs && visibleAlert() == box)
           vexil.waitForFinished(200);
       }
       vexil.waitForFinished(300);
@@ -219,7 +219,7 @@ TEST_F(CrashProcess, TheHistoryFileHoldsTheTypedCommandsAndTheReportTheRunningOn
   auto type = [&](const QString& text) {
     display.run("xdotool", { "type", "--delay", "40", "--", text });
     display.run("xdotool", { "key", "Return" });
-    QThread::msleep(700);
+    display.settle();
   };
   type("LINE");
   type("1,2");

@@ -24,8 +24,9 @@ inline QString instanceId()
     return QStringLiteral("CAD Application");
 }
 
-// Waits until the process has written the text on its error stream (or has ended).
-inline bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 20000)
+// Waits until the process has written the text on its error stream (or has ended, or a hang's
+// limit passed).
+inline bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = vxtest::kHangMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -96,7 +97,7 @@ inline QStringList drawingSummary(const QString& file, const QStringList& header
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file} + headerVariables);
-    if (!py.waitForFinished(60000) || py.exitCode() != 0) {
+    if (!py.waitForFinished(vxtest::kHangMs) || py.exitCode() != 0) {
         ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
         return {};
     }
@@ -138,7 +139,7 @@ protected:
         ASSERT_TRUE(process.waitForStarted());
     }
     // Waits for the end of the program; its exit code, -1 when it did not end.
-    int finish(int ms = 60000)
+    int finish(int ms = vxtest::kHangMs)
     {
         if (!process.waitForFinished(ms))
             return -1;

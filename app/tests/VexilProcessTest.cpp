@@ -82,7 +82,7 @@ TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
     second.setArguments({ QStringLiteral("plan 1.dxf") });
     second.setWorkingDirectory(folder.path());
     second.start();
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(vxtest::kHangMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray secondErr = second.readAllStandardError();
@@ -134,7 +134,7 @@ TEST_F(VexilProcess, SecondStartWithAMissingDrawingLeavesItToTheFirst)
     second.setArguments({ QStringLiteral("nowhere.dxf") });
     second.setWorkingDirectory(folder.path());
     second.start();
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(vxtest::kHangMs));
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray secondErr = second.readAllStandardError();
     EXPECT_FALSE(secondErr.contains("Current drawing:")) << secondErr.toStdString();
@@ -164,12 +164,12 @@ TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
     ASSERT_TRUE(sendQuit());
     QElapsedTimer timer;
     timer.start();
-    while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && timer.elapsed() < 15000) {
+    while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && timer.elapsed() < vxtest::kHangMs) {
         first.waitForFinished(50);
         second.waitForFinished(50);
     }
     ASSERT_TRUE(sendQuit());
-    EXPECT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(15000));
+    EXPECT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(vxtest::kHangMs));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(15000));
     EXPECT_EQ(first.exitCode(), 0);
@@ -308,11 +308,11 @@ TEST(VexilProgram, SecondStartThatNobodyAnswersOpensItsDrawingItself)
     second.start();
     QByteArray err;
     const QByteArray expected = "Current drawing: " + QDir(folder.path()).absoluteFilePath("plan.dxf").toUtf8();
-    EXPECT_TRUE(waitForOutput(second, err, expected, 60000)) << err.toStdString();
+    EXPECT_TRUE(waitForOutput(second, err, expected)) << err.toStdString();
     // It waited for the silent instance first.
     EXPECT_GE(timer.elapsed(), 4000);
     ASSERT_TRUE(sendQuit());
-    EXPECT_TRUE(second.waitForFinished(15000));
+    EXPECT_TRUE(second.waitForFinished(vxtest::kHangMs));
     EXPECT_EQ(second.exitCode(), 0);
 }
 
@@ -333,7 +333,7 @@ TEST(VexilProgram, ARelativeNameOfAMissingFileIsHandedOnAbsolute)
     first.setWorkingDirectory(firstFolder.path());
     first.start(program(), { QStringLiteral("-nologo") });
     QByteArray firstErr;
-    ASSERT_TRUE(waitForOutput(first, firstErr, "Current drawing:", 60000)) << firstErr.toStdString();
+    ASSERT_TRUE(waitForOutput(first, firstErr, "Current drawing:")) << firstErr.toStdString();
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -346,12 +346,11 @@ TEST(VexilProgram, ARelativeNameOfAMissingFileIsHandedOnAbsolute)
 
     // The first instance tells in a box that the drawing is missing.
     QString box;
-    for (int i = 0; i < 150 && box.isEmpty(); ++i) {
+    vxtest::waitUntil([&] {
         box = display.run(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                        QStringLiteral("--name"), QStringLiteral("^Error") });
-        if (box.isEmpty())
-            QThread::msleep(200);
-    }
+        return !box.isEmpty() || first.state() == QProcess::NotRunning;
+    });
     waitForOutput(first, firstErr, "Current drawing: " + firstFolder.path().toUtf8(), 1000);
     EXPECT_FALSE(box.isEmpty()) << "no box said the drawing is missing\n" << firstErr.toStdString();
     EXPECT_FALSE(firstErr.contains(QDir(firstFolder.path()).absoluteFilePath("same.dxf").toUtf8()))

@@ -29,7 +29,7 @@ QStringList EntitiesOf(const QString& path)
                                   "  elif t=='CIRCLE': print('CIRCLE %.4f %.4f %.4f'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
                                   "  else: print(t)\n",
                                   path});
-  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0) {
     ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
     return {};
   }
@@ -81,8 +81,10 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     // Between commands the dot follows the mouse as well.
     const QPoint idle = centre + QPoint(-120, -80);
     vxtest::VirtualDisplay::runOn(display.name(), "xdotool", {"mousemove", QString::number(idle.x()), QString::number(idle.y())});
-    QThread::msleep(800);
-    EXPECT_GT(RedAround(display.screenshot(dir.filePath("idle.png")), idle + QPoint(15, -15), 10), 20)
+    vexil.settle();
+    QImage idleShot;
+    vxe2e::waitUntil([&] { return RedAround(idleShot = display.screenshot(dir.filePath("idle.png")), idle + QPoint(15, -15), 10) > 20; }, 300);
+    EXPECT_GT(RedAround(idleShot, idle + QPoint(15, -15), 10), 20)
         << "no red dot beside the cursor between commands";
     vexil.type("LINE");
     vexil.type("0,0");
@@ -118,7 +120,7 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
   ASSERT_FALSE(file.isEmpty()) << "no BOXY.am under the home folder";
   QProcess lint;
   lint.start("xmllint", {"--noout", file});
-  ASSERT_TRUE(lint.waitForFinished(30000));
+  ASSERT_TRUE(lint.waitForFinished(vxe2e::kHangMs));
   EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 
   {
@@ -219,7 +221,7 @@ TEST(ActionMacroProcess, APickReplaysAfterTheViewWasZoomedIn)
   vexil.setProcessEnvironment(vxtest::FreshHome(dir.filePath("home")));
   vexil.setProcessChannelMode(QProcess::MergedChannels);
   vexil.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-  ASSERT_TRUE(vexil.waitForFinished(120000));
+  ASSERT_TRUE(vexil.waitForFinished(vxe2e::kHangMs));
   const std::string output = QString::fromUtf8(vexil.readAll()).toStdString();
   ASSERT_EQ(vexil.exitCode(), 0) << output;
   EXPECT_EQ(EntitiesOf(recorded), QStringList{"LINE 0.0000 10.0000 100.0000 10.0000"}) << output;
@@ -259,11 +261,11 @@ TEST(ActionMacroProcess, APlayedPickThatFindsNothingCancelsItsCommand)
   vexil.type("SAVEAS");
   vexil.type(saved);
   QStringList entities;
-  for (int i = 0; i < 40 && entities.isEmpty(); ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     if (QFile::exists(saved))
       entities = EntitiesOf(saved);
-  }
+    return !entities.isEmpty();
+  }, 500);
   EXPECT_EQ(entities, QStringList{"LINE 0.0000 10.0000 100.0000 10.0000"}) << vexil.output().toStdString();
   vexil.quit();
 }

@@ -68,7 +68,7 @@ protected:
     program.setProcessEnvironment(env);
     program.start(vxtest::binDir() + QStringLiteral("/vexil"), args);
     EXPECT_TRUE(program.waitForStarted());
-    const bool ended = program.waitForFinished(120000);
+    const bool ended = program.waitForFinished(vxe2e::kHangMs);
     if (!ended) {
       program.kill();
       program.waitForFinished();
@@ -83,7 +83,7 @@ protected:
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"), QStringLiteral("import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1])\n") + code, file});
-    if (!py.waitForFinished(60000) || py.exitCode() != 0) {
+    if (!py.waitForFinished(vxe2e::kHangMs) || py.exitCode() != 0) {
       ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
       return {};
     }

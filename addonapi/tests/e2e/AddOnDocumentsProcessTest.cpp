@@ -71,8 +71,7 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   for (const char* command : {"_REGEN", "REDRAW"}) {
     const qsizetype before = vexil.output().size();
     vexil.type("DOCSVEC");
-    for (int i = 0; i < 50 && !vexil.output().mid(before).contains("DOCSVEC 5100"); ++i)
-      vexil.process().waitForReadyRead(200);
+    vxe2e::waitUntil([&] { return vexil.output().mid(before).contains("DOCSVEC 5100") || vexil.process().state() == QProcess::NotRunning; });
     waitForColour(display, dir.filePath("vectors-again.png"), Qt::red, true, &red);
     ASSERT_GT(red, 200) << "no red vectors before " << command;
     vexil.type(QString::fromLatin1(command));
@@ -89,11 +88,15 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   // The line from 20,20 to 60,50 dragged by its start point to 30,60: it lies from 30,60 to 70,90.
   const QPoint target = at(30, 60);
   display.run("xdotool", { "mousemove", QString::number(target.x() - 20), QString::number(target.y() + 20) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "mousemove", QString::number(target.x()), QString::number(target.y()) });
-  QThread::msleep(1200);
-  const QImage dragging = display.screenshot(dir.filePath("dragging.png"));
+  display.settle();
   const QPoint middle = at(50, 75);
+  QImage dragging;
+  vxe2e::waitUntil([&] {
+    dragging = display.screenshot(dir.filePath("dragging.png"));
+    return countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::white) > 2;
+  }, 300);
   EXPECT_GT(countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::white), 2)
       << "no dragged outline where the cursor took the line";
   vexil.click(target);
@@ -126,8 +129,7 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   // Add-ons are loaded into each document's LISP engine: the new document loads it too.
   const qsizetype beforeLoad = vexil.output().size();
   vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
-  for (int i = 0; i < 50 && !vexil.output().mid(beforeLoad).contains("DOCS LOADED"); ++i)
-    vexil.process().waitForReadyRead(200);
+  vxe2e::waitUntil([&] { return vexil.output().mid(beforeLoad).contains("DOCS LOADED") || vexil.process().state() == QProcess::NotRunning; });
   vexil.type("DOCSLIST");
   ASSERT_TRUE(vexil.waitForOutput("DOCSLIST 5100")) << vexil.output().toStdString();
   const QString out = QString::fromUtf8(vexil.output());
@@ -141,8 +143,7 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   ASSERT_FALSE(vexil.waitForTitle("saved").isEmpty()) << vexil.mainTitle().toStdString();
   const qsizetype beforeList = vexil.output().size();
   vexil.type("DOCSLIST");
-  for (int i = 0; i < 50 && !vexil.output().mid(beforeList).contains("DOCSLIST 5100"); ++i)
-    vexil.process().waitForReadyRead(200);
+  vxe2e::waitUntil([&] { return vexil.output().mid(beforeList).contains("DOCSLIST 5100") || vexil.process().state() == QProcess::NotRunning; });
   const QString after = QString::fromUtf8(vexil.output().mid(beforeList));
   EXPECT_TRUE(after.contains(QStringLiteral("saved.dxf"))) << after.toStdString();
   EXPECT_FALSE(after.contains(QStringLiteral("copy.dxf"))) << after.toStdString();

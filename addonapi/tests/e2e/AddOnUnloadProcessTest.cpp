@@ -47,7 +47,7 @@ protected:
     file.write(lines.toUtf8());
     file.close();
     process.start(QStringLiteral(VX_BIN_DIR "/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-    if (!process.waitForFinished(180000))
+    if (!process.waitForFinished(vxtest::kHangMs))
       return false;
     printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     return true;

@@ -32,12 +32,12 @@ TEST(DialogProcess, AnAddOnsDialogIsShownTypedIntoAndClosedByItsAction)
   vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
   vexil.type("DOORDIALOG");
   QString window;
-  for (int i = 0; i < 50 && window.isEmpty(); ++i) {
-    QThread::msleep(200);
+  vxe2e::waitUntil([&] {
     window = display.run("xdotool", { "search", "--onlyvisible", "--name", "^Door$" }).section('\n', 0, 0);
-  }
+    return !(window.isEmpty());
+  }, 200);
   ASSERT_FALSE(window.isEmpty()) << "the dialog was not shown; the program said:\n" << vexil.output().toStdString();
-  QThread::msleep(700);
+  display.settle();
   const QImage shown = display.screenshot(dir.filePath("dialog.png"));
   // The preview image of the file, 10 characters by 4 lines, is green (colour 3).
   int green = 0;
@@ -50,7 +50,7 @@ TEST(DialogProcess, AnAddOnsDialogIsShownTypedIntoAndClosedByItsAction)
   display.run("xdotool", { "windowfocus", "--sync", window });
   display.run("xdotool", { "key", "ctrl+a" });
   display.run("xdotool", { "type", "--delay", "40", "1200" });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "key", "Return" });
   ASSERT_TRUE(vexil.waitForOutput("DOOR status=2 width=1200 style=Glass key=accept data=door"))
     << vexil.output().toStdString();

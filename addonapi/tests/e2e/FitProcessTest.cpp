@@ -13,13 +13,13 @@ namespace {
 
 const QString kAddOn = vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_fits.so");
 
-// Waits (up to 15 s) until the red pixels of the screen differ from those of the picture in
+// Waits until the red pixels of the screen differ from those of the picture in
 // more (changed) or fewer (as before) than the given number of places.
 int waitForRed(const vxtest::VirtualDisplay& display, const QString& file, const QImage& before, bool changed,
                int bound)
 {
   int differing = 0;
-  for (int i = 0; i < 30; ++i) {
+  vxe2e::waitUntil([&] {
     const QImage now = display.screenshot(file);
     differing = 0;
     for (int y = 0; y < now.height() && y < before.height(); ++y)
@@ -28,10 +28,8 @@ int waitForRed(const vxtest::VirtualDisplay& display, const QString& file, const
         if (red(now.pixelColor(x, y)) != red(before.pixelColor(x, y)))
           ++differing;
       }
-    if (changed ? differing > bound : differing < bound)
-      break;
-    QThread::msleep(500);
-  }
+    return changed ? differing > bound : differing < bound;
+  }, 300);
   return differing;
 }
 

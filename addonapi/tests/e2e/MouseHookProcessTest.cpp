@@ -44,7 +44,6 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   vexil.type("LINE");
   ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
   vexil.key("Escape");
-  QThread::msleep(500);
 
   // A left click inside the square reaches the hook with that point of the drawing.
   const qsizetype before = vexil.output().size();
@@ -66,29 +65,31 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   const QImage beforeMenu = display.screenshot(dir.filePath("before-menu.png"));
   const QPoint inside = at(50, 50);
   display.run("xdotool", { "mousemove", QString::number(inside.x()), QString::number(inside.y()) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "click", "3" });
   QImage menu;
-  for (int i = 0; i < 20 && changedPixels(beforeMenu, menu, QRect(inside, QSize(60, 60))) <= 200; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     menu = display.screenshot(dir.filePath("menu.png"));
-  }
+    return !(changedPixels(beforeMenu, menu, QRect(inside, QSize(60, 60))) <= 200);
+  }, 300);
   EXPECT_GT(changedPixels(beforeMenu, menu, QRect(inside, QSize(60, 60))), 200) << "no menu beside the pointer";
   EXPECT_FALSE(vexil.output().contains("MOUSEHOOK 2")) << vexil.output().toStdString();
   vexil.key("Escape");
   // The hook's command is not the last command: Enter repeats the drafter's LINE.
   const qsizetype beforeEnter = vexil.output().size();
   vexil.key("Return");
-  for (int i = 0; i < 50 && !vexil.output().mid(beforeEnter).contains("first point"); ++i)
-    vexil.process().waitForReadyRead(200);
+  vxe2e::waitUntil([&] {
+    return vexil.output().mid(beforeEnter).contains("first point") || vexil.process().state() == QProcess::NotRunning;
+  });
   EXPECT_TRUE(vexil.output().mid(beforeEnter).contains("first point")) << vexil.output().mid(beforeEnter).toStdString();
 
   // A line drawn, a press the hook hears and that changes nothing, then a middle press whose
   // hook draws a circle: the circle is an undo step of its own, the first press none, so that U
   // takes back the circle and U again the line.
   const auto heardAfter = [&](qsizetype from, const QByteArray& text) {
-    for (int i = 0; i < 100 && !vexil.output().mid(from).contains(text); ++i)
-      vexil.process().waitForReadyRead(200);
+    vxe2e::waitUntil([&] {
+      return vexil.output().mid(from).contains(text) || vexil.process().state() == QProcess::NotRunning;
+    });
     return vexil.output().mid(from).contains(text);
   };
   vexil.type("10,10");
@@ -99,7 +100,7 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   ASSERT_TRUE(heardAfter(beforeSecond, "MOUSEHOOK 1 AT")) << vexil.output().mid(beforeSecond).toStdString();
   const QPoint middle = at(50, 50);
   display.run("xdotool", { "mousemove", QString::number(middle.x()), QString::number(middle.y()) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "click", "2" });
   ASSERT_TRUE(heardAfter(beforeSecond, "MOUSEHOOK 4 AT")) << vexil.output().mid(beforeSecond).toStdString();
   const qsizetype beforeUndo = vexil.output().size();

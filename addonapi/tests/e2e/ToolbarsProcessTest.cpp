@@ -26,7 +26,6 @@ TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
   ASSERT_TRUE(vexil.started("bars"));
   vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
-  QThread::msleep(1000);
   const QImage shown = display.screenshot(dir.filePath("shown.png"));
   // The band under the menu bar, where the tool bars dock at the top.
   const QRect band(0, 0, shown.width(), 120);
@@ -34,15 +33,15 @@ TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
   vexil.type("TBHIDE");
   vexil.type("Standard");
   ASSERT_TRUE(vexil.waitForOutput("Tool bar position: -1")) << vexil.output().toStdString();
-  QThread::msleep(800);
-  const QImage hidden = display.screenshot(dir.filePath("hidden.png"));
+  QImage hidden;
+  vxe2e::waitUntil([&] { return changedPixels(shown, hidden = display.screenshot(dir.filePath("hidden.png")), band) > 500; }, 300);
   EXPECT_GT(changedPixels(shown, hidden, band), 500) << "the tool bar did not go";
 
   vexil.type("TBSHOW");
   vexil.type("standard");
   ASSERT_TRUE(vexil.waitForOutput("Tool bar position: 3")) << vexil.output().toStdString();
-  QThread::msleep(800);
-  const QImage again = display.screenshot(dir.filePath("again.png"));
+  QImage again;
+  vxe2e::waitUntil([&] { return changedPixels(hidden, again = display.screenshot(dir.filePath("again.png")), band) > 500; }, 300);
   EXPECT_GT(changedPixels(hidden, again, band), 500) << "the tool bar did not come back";
   EXPECT_LT(changedPixels(shown, again, band), 100) << "the tool bar came back elsewhere";
 

@@ -30,7 +30,7 @@ void writeStandardStylesDrawing(const QString& path)
                              "m.add_line((0,0),(100,60))\n"
                              "d.saveas(sys.argv[1])\n"),
               path});
-  ASSERT_TRUE(make.waitForFinished(60000));
+  ASSERT_TRUE(make.waitForFinished(vxtest::kHangMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 }
 
@@ -71,12 +71,10 @@ protected:
   {
     const QByteArray said("Substituting [simplex.shx] for ");
     bool shown = false;
-    for (int i = 0; i < 300 && program.state() != QProcess::NotRunning; ++i) {
+    vxtest::waitUntil([&] {
       shown = output().contains(said) && !windows(QStringLiteral("standard styles")).isEmpty();
-      if (shown)
-        break;
-      program.waitForReadyRead(200);
-    }
+      return shown || program.state() == QProcess::NotRunning;
+    });
     ASSERT_TRUE(shown) << "windows: " << display.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")}).toStdString()
                        << "\n" << output().toStdString();
     EXPECT_TRUE(windows(QStringLiteral("Missing Font")).isEmpty()) << "a font was asked for";

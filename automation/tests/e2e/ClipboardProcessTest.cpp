@@ -30,7 +30,7 @@ QByteArray clipboard(const QString& display, const QString& target)
   QProcess p;
   p.setProcessEnvironment(onDisplay(display));
   p.start("xclip", { "-selection", "clipboard", "-t", target, "-o" });
-  p.waitForFinished(20000);
+  p.waitForFinished(vxe2e::kHangMs);
   return p.readAllStandardOutput();
 }
 
@@ -41,8 +41,17 @@ void offer(const QString& display, const QString& type, const QString& file)
   QProcess p;
   p.setProcessEnvironment(onDisplay(display));
   p.start("xclip", { "-selection", "clipboard", "-t", type, "-i", file });
-  p.waitForFinished(20000);
-  QThread::msleep(300);
+  p.waitForFinished(vxe2e::kHangMs);
+  // The clipboard is xclip's once it hands out the file's bytes.
+  QFile offered(file);
+  const QByteArray bytes = offered.open(QIODevice::ReadOnly) ? offered.readAll() : QByteArray();
+  vxe2e::waitUntil([&] {
+    QProcess read;
+    read.setProcessEnvironment(onDisplay(display));
+    read.start("xclip", { "-o", "-selection", "clipboard", "-t", type });
+    read.waitForFinished(vxe2e::kHangMs);
+    return read.readAllStandardOutput() == bytes;
+  });
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -66,7 +75,7 @@ QStringList readBack(const QString& path)
                      "  if t=='LINE': print('LINE %g,%g %g,%g'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"
                      "  elif t=='CIRCLE': print('CIRCLE %g,%g %g'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
                      "  else: print(t)\n"), path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
   return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -78,11 +87,11 @@ QStringList saveAndRead(Vexil& vexil, const QString& path, int lines)
   vexil.type("SAVEAS");
   vexil.type(path);
   QStringList facts;
-  for (int i = 0; i < 40 && facts.size() != lines; ++i) {
-    QThread::msleep(i ? 500 : 0);
+  vxe2e::waitUntil([&] {
     if (QFile::exists(path))
       facts = readBack(path);
-  }
+    return facts.size() == lines;
+  }, 500);
   return facts;
 }
 
@@ -92,7 +101,7 @@ QString state(Vexil& vexil)
   const qsizetype from = vexil.output().size();
   vexil.type("VXSTATE");
   // The program's output is read while waiting for it, not only when asked for.
-  for (QDeadlineTimer deadline(10000); !deadline.hasExpired();) {
+  for (QDeadlineTimer deadline(vxe2e::kHangMs); !deadline.hasExpired() && vexil.process().state() != QProcess::NotRunning;) {
     const QString said = QString::fromLocal8Bit(vexil.output().mid(from));
     const QRegularExpressionMatch m = QRegularExpression("STATE [^\\n]*").match(said);
     if (m.hasMatch())
@@ -211,7 +220,7 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
   vexil.type("OPEN");
   vexil.type(target);
   ASSERT_FALSE(vexil.waitForTitle("pastetarget").isEmpty());
-  QThread::msleep(1500);
+  vexil.settle();
   vexil.type("PASTECLIP");
   vexil.type("100,100");
   EXPECT_EQ(saveAndRead(vexil, dir.filePath("pasted.dxf"), 3),
@@ -237,7 +246,8 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
     offer(display.name(), "image/vnd.dxf", bad);
     vexil.type("PASTECLIP");
     bool said = false;
-    for (QDeadlineTimer deadline(10000); !said && !deadline.hasExpired(); vexil.process().waitForReadyRead(200))
+    for (QDeadlineTimer deadline(vxe2e::kHangMs); !said && !deadline.hasExpired() && vexil.process().state() != QProcess::NotRunning;
+         vexil.process().waitForReadyRead(200))
       said = vexil.output().mid(from).contains("The clipboard's drawing cannot be read");
     EXPECT_TRUE(said) << bad.toStdString() << ": " << vexil.output().mid(from).toStdString();
   }
@@ -247,7 +257,6 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
   // On a sheet the copy changes nothing either.
   vexil.type("TILEMODE");
   vexil.type("0");
-  QThread::msleep(1500);
   const QString sheet = state(vexil);
   vexil.type("COPYCLIP");
   vexil.type("W");

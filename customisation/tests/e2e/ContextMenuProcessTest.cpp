@@ -27,7 +27,7 @@ QStringList linesOf(const QString& path, bool exact = false)
                                                         "  s,t=e.dxf.start,e.dxf.end\n")
                                              + print,
                                      path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
   return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -37,21 +37,19 @@ QStringList savedLines(Vexil& vexil, const QString& drawing, int expected, bool 
 {
   vexil.type("QSAVE");
   QStringList lines;
-  for (int i = 0; i < 40; ++i) {
+  vxe2e::waitUntil([&] {
     lines = linesOf(drawing, exact);
-    if (lines.size() == expected)
-      break;
-    QThread::msleep(500);
-  }
+    return lines.size() == expected;
+  }, 500);
   return lines;
 }
 
 void rightClick(const vxtest::VirtualDisplay& display, const QPoint& at)
 {
   display.run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "click", "3" });
-  QThread::msleep(1200);
+  display.settle();
 }
 
 }  // namespace
@@ -118,7 +116,6 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
   display.screenshot(dir.filePath("command-menu.png"));
   vexil.key("Up");
   vexil.key("Return");
-  QThread::msleep(800);
   QStringList lines = savedLines(vexil, drawing, 7);
   ASSERT_EQ(lines.size(), 7) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
   EXPECT_TRUE(lines.contains("LINE 50,80 20,20")) << "not closed: " << lines.join(" | ").toStdString();
@@ -128,7 +125,6 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
   rightClick(display, at(50, 0));
   display.screenshot(dir.filePath("edit-menu.png"));
   vexil.key("e");
-  QThread::msleep(800);
   lines = savedLines(vexil, drawing, 6);
   EXPECT_EQ(lines.size(), 6) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
   EXPECT_FALSE(lines.contains("LINE 0,0 100,0")) << lines.join(" | ").toStdString();
@@ -137,14 +133,11 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
   // action, the properties palette.
   const qsizetype printed = vexil.output().size();
   display.run("xdotool", { "mousemove", QString::number(at(0, 50).x()), QString::number(at(0, 50).y()) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
-  bool shown = false;
-  for (int i = 0; i < 50 && !shown; ++i) {
-    shown = vexil.output().mid(printed).contains("PROPERTIES");
-    if (!shown)
-      vexil.process().waitForReadyRead(200);
-  }
+  const bool shown = vxe2e::waitUntil([&] {
+    return vexil.output().mid(printed).contains("PROPERTIES") || vexil.process().state() == QProcess::NotRunning;
+  }) && vexil.output().mid(printed).contains("PROPERTIES");
   EXPECT_TRUE(shown) << vexil.output().mid(printed).toStdString();
   display.screenshot(dir.filePath("double-click.png"));
 
@@ -169,7 +162,6 @@ TEST_F(ContextMenuProcess, ACommandStartedFromAContextMenuEndsWithoutHarm)
   vexil.click(at(50, 0));
   rightClick(display, at(50, 0));
   vexil.key("l");
-  QThread::msleep(800);
   vexil.click(at(20, 20));
   vexil.click(at(80, 60));
   vexil.key("Return");
@@ -178,7 +170,6 @@ TEST_F(ContextMenuProcess, ACommandStartedFromAContextMenuEndsWithoutHarm)
   vexil.click(at(30, 70));
   rightClick(display, at(50, 50));
   vexil.key("p");
-  QThread::msleep(800);
   vexil.key("Escape");
   vexil.key("Escape");
   const QStringList lines = savedLines(vexil, drawing, 5);
@@ -213,24 +204,25 @@ TEST_F(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextC
   const QImage before = display.screenshot(dir.filePath("before-snap-menu.png"));
   const QPoint inside = at(50, 50);
   display.run("xdotool", { "mousemove", QString::number(inside.x()), QString::number(inside.y()) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "keydown", "shift" });
   display.run("xdotool", { "click", "3" });
   display.run("xdotool", { "keyup", "shift" });
   QImage menu;
   const QRect beside(inside, QSize(80, 120));
-  for (int i = 0; i < 20 && changedPixels(before, menu, beside) <= 200; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     menu = display.screenshot(dir.filePath("snap-menu.png"));
-  }
+    return changedPixels(before, menu, beside) > 200;
+  }, 300);
   ASSERT_GT(changedPixels(before, menu, beside), 200) << "no snap menu beside the pointer\n" << vexil.output().toStdString();
 
   // The first entry, Endpoint; then a click a few pixels off the bottom line's right end.
   const qsizetype printed = vexil.output().size();
   vexil.key("Down");
   vexil.key("Return");
-  for (int i = 0; i < 50 && !vexil.output().mid(printed).contains("of "); ++i)
-    vexil.process().waitForReadyRead(200);
+  vxe2e::waitUntil([&] {
+    return vexil.output().mid(printed).contains("of ") || vexil.process().state() == QProcess::NotRunning;
+  });
   ASSERT_TRUE(vexil.output().mid(printed).contains("of ")) << "Endpoint did not ask for its point\n"
                                                            << vexil.output().mid(printed).toStdString();
   const QPoint nearEnd = at(100, 0) + QPoint(-4, -3);
@@ -307,9 +299,13 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   for (int i = 0; i < 3; ++i)
     vexil.key("Down");
   vexil.key("Return");
-  QThread::msleep(800);
-  QImage idle = display.screenshot(dir.filePath("options-idle.png"));
-  const int barTop = viewTop(idle);
+  QImage idle;
+  int barTop = 0;
+  vxe2e::waitUntil([&] {
+    idle = display.screenshot(dir.filePath("options-idle.png"));
+    barTop = viewTop(idle);
+    return barTop > top + 15;
+  }, 300);
   ASSERT_GT(barTop, top + 15) << "the options tool bar is not shown";
   const int bandTop = barTop - 22, bandBottom = barTop - 3;
   std::vector<std::pair<int, int>> runs = textRuns(idle, bandTop, bandBottom);
@@ -324,11 +320,11 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   vexil.click(at(800, 350));
   vexil.click(at(650, 150));
   QImage prompt;
-  for (int i = 0; i < 20 && runs.size() != 2; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     prompt = display.screenshot(dir.filePath("options-line.png"));
     runs = textRuns(prompt, bandTop, bandBottom);
-  }
+    return runs.size() == 2;
+  }, 300);
   ASSERT_EQ(runs.size(), 2u) << "not two keyword buttons";
   vexil.click(QPoint((runs[1].first + runs[1].second) / 2, (bandTop + bandBottom) / 2));
   QStringList lines = savedLines(vexil, drawing, 4);
@@ -345,7 +341,7 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   const QPoint pointer = at(900, 300);
   const QRect beside(pointer, QSize(80, 80));
   display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
-  QThread::msleep(500);
+  display.settle();
   const QImage beforePan = display.screenshot(dir.filePath("before-pan-click.png"));
   rightClick(display, pointer);
   shot = display.screenshot(dir.filePath("pan-click.png"));
@@ -357,15 +353,15 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   // The middle button held pans the view: a right click meanwhile opens nothing.
   display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
   display.run("xdotool", { "mousedown", "2" });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "mousemove", QString::number(pointer.x() + 30), QString::number(pointer.y() + 15) });
-  QThread::msleep(300);
+  display.settle();
   display.run("xdotool", { "click", "3" });
-  QThread::msleep(1200);
+  display.settle();
   shot = display.screenshot(dir.filePath("middle-pan-click.png"));
   display.run("xdotool", { "mouseup", "2" });
   EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened while panning";
-  QThread::msleep(800);
+  display.settle();
   shot = display.screenshot(dir.filePath("middle-pan-released.png"));
   EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened after the pan";
   vexil.key("Escape");

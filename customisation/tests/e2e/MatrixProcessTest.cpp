@@ -20,17 +20,15 @@ QRect boxIn(const QImage& screen, const QRect& area, QColor colour, int* count)
 
 void xdo(const vxtest::VirtualDisplay& display, const QStringList& args) { display.run("xdotool", args); }
 
-// Waits (up to 15 s) until the area shows the colour; its box there.
+// Waits until the area shows the colour; its box there.
 QRect waitForColourIn(const vxtest::VirtualDisplay& display, const QString& file, const QRect& area, QColor colour,
                       int* count)
 {
   QRect box;
-  for (int i = 0; i < 30; ++i) {
+  vxe2e::waitUntil([&] {
     box = boxIn(display.screenshot(file), area, colour, count);
-    if (*count > 10)
-      break;
-    QThread::msleep(500);
-  }
+    return *count > 10;
+  }, 300);
   return box;
 }
 
@@ -57,13 +55,13 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     // Each step waits for what it shows: a loaded machine may take seconds to open the menu or
     // the dock, and keys typed before the menu is up would go to the drawing.
     xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
-    QThread::msleep(300);
+    display.settle();
     const QImage beforeMenu = display.screenshot(dir.filePath("2-before-menu.png"));
     xdo(display, { "click", "3" });
     const QRect menuArea(handle.x(), handle.y(), 200, 160);
     ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-menu.png"), menuArea, beforeMenu))
         << "the tool-bar menu did not open";
-    QThread::msleep(300);
+    display.settle();
     const QImage beforeDock = display.screenshot(dir.filePath("2-before-dock.png"));
     for (int i = 0; i < 4; ++i)
       vexil.key("Down");
@@ -71,31 +69,29 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     const QRect dockArea(frame.left(), frame.top() + 60, 120, frame.height() - 260);
     ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-matrix.png"), dockArea, beforeDock))
         << "the tool matrix did not appear on the window's left";
-    QThread::msleep(300);
+    display.settle();
 
     // The Draw tool bar dragged by its handle onto the matrix, on the window's left.
     const QPoint target(frame.left() + 60, frame.top() + frame.height() / 3);
     xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
-    QThread::msleep(300);
+    display.settle();
     xdo(display, { "mousedown", "1" });
     for (int i = 1; i <= 12; ++i) {
       const QPoint p = handle + (target - handle) * i / 12;
       xdo(display, { "mousemove", QString::number(p.x()), QString::number(p.y()) });
-      QThread::msleep(80);
+      display.settle();
     }
-    QThread::msleep(300);
+    display.settle();
     xdo(display, { "mouseup", "1" });
     // The matrix's dock on the left, below the tool bars' row.
     left = QRect(frame.left(), frame.top() + 60, 260, frame.height() - 260);
     // Until the drop is taken the tool bar still floats under the pointer at the target, alone
     // or beside the new block; the block itself sits at the matrix's top, well above the target.
     QRect block;
-    for (int i = 0; i < 30; ++i) {
+    vxe2e::waitUntil([&] {
       block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
-      if (orange > 10 && block.bottom() < target.y() - 60)
-        break;
-      QThread::msleep(500);
-    }
+      return orange > 10 && block.bottom() < target.y() - 60;
+    }, 300);
     ASSERT_GT(orange, 10) << "no Line button in the tool matrix";
     ASSERT_LT(block.bottom(), target.y() - 60) << "the dragged tool bar still floats over the matrix";
     int still = 0;

@@ -2,6 +2,7 @@
 // the drawing menus; closing the last drawing brings the start-up menu; Ctrl+N and File > New
 // make a drawing and the drawing menus appear again. Driven with synthetic X events.
 #include "TestSupport.h"
+#include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
 
 #include <QDir>
@@ -59,11 +60,11 @@ public:
     display.startProgram(process, dir.filePath("home"), { "-nologo" });
     if (!process.waitForStarted())
       return;
-    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-      QThread::msleep(200);
+    vxe2e::waitUntil([&] {
       window = display.run("xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
-    }
-    QThread::msleep(2000);
+      return !(window.isEmpty());
+    }, 200);
+    display.settle();
   }
   ~Program()
   {
@@ -105,7 +106,7 @@ TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
   auto keys = [&](const QString& keys) {
     display.run("xdotool", { "windowfocus", "--sync", window });
     display.run("xdotool", QStringList{ "key", "--delay", "200" } + keys.split(' '));
-    QThread::msleep(2000);
+    display.settle();
   };
 
   // The program starts with a new drawing: the drawing menus.
@@ -114,6 +115,8 @@ TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
 
   // Closing the last drawing shows the start-up menu: far fewer titles.
   typed("CLOSE");
+  vxe2e::waitUntil([&] { return !title().contains(".dwg"); });
+  display.settle();
   const QImage closed = display.screenshot(dir.filePath("2-startup.png"));
   const int startup = MenuBarInk(closed, frame);
   EXPECT_FALSE(title().contains(".dwg")) << title().toStdString();
@@ -122,19 +125,24 @@ TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
 
   // Ctrl+N makes a drawing and the drawing menus come back.
   keys("ctrl+n");
+  vxe2e::waitUntil([&] { return title().contains(".dwg"); });
+  display.settle();
   EXPECT_TRUE(title().contains(".dwg")) << title().toStdString();
   EXPECT_NEAR(MenuBarInk(display.screenshot(dir.filePath("3-ctrl-n.png")), frame), drawing, drawing / 10);
 
   typed("CLOSE");
+  vxe2e::waitUntil([&] { return !title().contains(".dwg"); });
+  display.settle();
   const QImage closedAgain = display.screenshot(dir.filePath("4-closed.png"));
   EXPECT_NEAR(MenuBarInk(closedAgain, frame), startup, startup / 10);
 
   // File > New by the menu: open File with the mouse, take its first entry with the keys.
   display.click(FirstTitleX(closedAgain, frame) + 8, frame.top() + 9, 800);
   display.run("xdotool", { "key", "--delay", "200", "Down", "Return" });
-  QThread::msleep(2000);
+  display.settle();
   display.run("xdotool", { "mousemove", "--sync", QString::number(frame.center().x()), QString::number(frame.center().y()) });
-  QThread::msleep(500);
+  display.settle();
+  vxe2e::waitUntil([&] { return title().contains(".dwg"); });
   EXPECT_TRUE(title().contains(".dwg")) << title().toStdString();
   EXPECT_NEAR(MenuBarInk(display.screenshot(dir.filePath("5-menu-new.png")), frame), drawing, drawing / 10);
 }
@@ -152,18 +160,18 @@ TEST(MenuProcess, TheOrthoEntryFollowsORTHOMODE)
   auto openTools = [&](const char* picture) {
     display.run("xdotool", { "windowfocus", "--sync", vexil.window });
     display.run("xdotool", { "key", "alt+t" });
-    QThread::msleep(800);
+    display.settle();
     return display.screenshot(vexil.dir.filePath(picture));
   };
   const QRect menus(frame.left(), frame.top() + 20, frame.width(), 160);
   const QImage before = openTools("1-tools.png");
   display.run("xdotool", { "key", "Escape", "Escape" });
-  QThread::msleep(500);
+  display.settle();
   const QImage again = openTools("2-tools-again.png");
   EXPECT_LT(Changed(before, again, menus), 10) << "the same menu shows the same";
   // Ortho is the last entry.
   display.run("xdotool", { "key", "--delay", "200", "Up", "Return" });
-  QThread::msleep(1500);
+  display.settle();
   const QImage after = openTools("3-tools-after.png");
   display.run("xdotool", { "key", "Escape", "Escape" });
   EXPECT_GT(Changed(before, after, menus), 20) << "no check mark at Ortho";

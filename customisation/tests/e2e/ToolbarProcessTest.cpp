@@ -122,24 +122,31 @@ TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
   ASSERT_GT(teal, 10) << "no Zoom flyout on the Standard tool bar";
   const QRect faceArea = face.adjusted(-3, -3, 3, 3);
   xdo(display, { "mousemove", "--sync", QString::number(face.center().x()), QString::number(face.center().y()) });
-  QThread::msleep(300);
+  display.settle();
   xdo(display, { "mousedown", "1" });
-  QThread::msleep(1500);
-  const QImage open = display.screenshot(dir.filePath("flyout.png"));
-  // The flyout opens below the button: three teal icons in a column.
+  // The flyout opens below the button once the button has been held a moment: three teal
+  // icons in a column.
   const QRect column(face.left() - 12, face.bottom() + 4, face.width() + 24, 160);
-  const QList<int> icons = runsOf(open, column, kZoomTeal);
+  QList<int> icons;
+  vxe2e::waitUntil([&] {
+    icons = runsOf(display.screenshot(dir.filePath("flyout.png")), column, kZoomTeal);
+    return icons.size() >= 3;
+  }, 300);
   ASSERT_GE(icons.size(), 3) << "the flyout did not open below the button";
   xdo(display, { "mousemove", QString::number(face.center().x()), QString::number(icons.at(1)) });
-  QThread::msleep(400);
+  display.settle();
   xdo(display, { "mousemove", QString::number(face.center().x() + 1), QString::number(icons.at(1)) });
-  QThread::msleep(300);
+  display.settle();
   xdo(display, { "mouseup", "1" });
   EXPECT_TRUE(vexil.waitForOutput("_ZOOM")) << vexil.output().toStdString();
-  QThread::msleep(800);
+  display.settle();
   xdo(display, { "mousemove", QString::number(frame.center().x()), QString::number(frame.center().y()) });
-  QThread::msleep(800);
-  const QImage after = display.screenshot(dir.filePath("face.png"));
+  display.settle();
+  QImage after;
+  vxe2e::waitUntil([&] {
+    after = display.screenshot(dir.filePath("face.png"));
+    return changedPixels(opened, after, faceArea) > 20;
+  }, 300);
   EXPECT_GT(changedPixels(opened, after, faceArea), 20) << "the button still shows Zoom Window";
   // The program is ended when the test's program object goes.
 }
@@ -162,16 +169,20 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
     const QPoint handle(line.left() - 9, line.center().y());
     const QPoint target(frame.center().x(), frame.center().y());
     xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
-    QThread::msleep(300);
+    display.settle();
     xdo(display, { "mousedown", "1" });
     for (int i = 1; i <= 10; ++i) {
       const QPoint p = handle + (target - handle) * i / 10;
       xdo(display, { "mousemove", QString::number(p.x()), QString::number(p.y()) });
-      QThread::msleep(60);
+      display.settle();
     }
     xdo(display, { "mouseup", "1" });
-    QThread::msleep(1000);
-    const QRect moved = boxOf(display.screenshot(dir.filePath("2.png")), kLineOrange, &red);
+    display.settle();
+    QRect moved;
+    vxe2e::waitUntil([&] {
+      moved = boxOf(display.screenshot(dir.filePath("2.png")), kLineOrange, &red);
+      return red > 10 && moved.top() > top.bottom();
+    }, 300);
     ASSERT_GT(red, 10);
     ASSERT_GT(moved.top(), top.bottom()) << "the Draw tool bar did not leave the dock area";
     floated = moved.center();

@@ -33,7 +33,7 @@ QStringList EntitiesOf(const QString& path)
       "  if t=='LINE': print('LINE %.6f %.6f %.6f %.6f %d'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y,e.dxf.color))\n"
       "  elif t=='CIRCLE': print('CIRCLE %.6f %.6f %.6f'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
       "  else: print(t)\n", path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0) {
     ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
     return {};
   }
@@ -76,7 +76,7 @@ protected:
   QImage Screen(const QString& name)
   {
     display.run("xdotool", { "mousemove", "--sync", "2", "2" });
-    QThread::msleep(700);
+    display.settle();
     return display.screenshot(dir.filePath(name));
   }
   void Click(const ScreenMap& map, double x, double y)
@@ -91,8 +91,7 @@ protected:
     const QString saved = dir.filePath("saved.dxf");
     Type("SAVEAS");
     Type(saved);
-    for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-      QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFile::exists(saved); });
     return EntitiesOf(saved);
   }
   // Of the entities saved, the circles: one is expected, the one of radius 15 whose centre was
@@ -213,7 +212,7 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   Type(QString());
   Type("LINE");
   display.run("xdotool", { "key", "Up" });
-  QThread::msleep(300);
+  display.settle();
   Type(QString());
   Type("70,90");
   Type(QString());
@@ -324,7 +323,7 @@ TEST_F(DrawEraseUndoProcess, EnterAfterAnIdlePickRepeatsTheDraftersLastCommand)
   Type("10");
   Click(map, 60, 50);      // the circle picked at idle
   display.run("xdotool", { "key", "Escape" });
-  QThread::msleep(500);
+  display.settle();
   Type(QString());         // Enter on the empty command line
   display.run("xdotool", { "key", "Escape" });
   Type("(princ \"all-read\")");
@@ -369,25 +368,22 @@ TEST_F(DrawEraseUndoProcess, AWheelRunIsOneUndoStep)
   Type(QString());
   const QPoint centre = map.toScreen(50, 50);
   display.run("xdotool", { "mousemove", QString::number(centre.x()), QString::number(centre.y()) });
-  QThread::msleep(300);
+  display.settle();
   for (int notch = 0; notch < 2; ++notch) {
     display.run("xdotool", { "click", "5" });
-    QThread::msleep(400);
+    display.settle();
   }
   QRect zoomed;
-  for (int i = 0; i < 10 && (zoomed = ScreenMap(Screen("1-zoomed.png")).box()) == map.box(); ++i)
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] { return (zoomed = ScreenMap(Screen("1-zoomed.png")).box()) != map.box(); }, 300);
   ASSERT_NE(zoomed, map.box()) << "the wheel did not zoom";
   EXPECT_LT(zoomed.width(), map.box().width()) << "wheel back zooms out";
 
   Type("U");
   QRect undone;
-  for (int i = 0; i < 10; ++i) {
+  vxe2e::waitUntil([&] {
     undone = ScreenMap(Screen("2-undone.png")).box();
-    if (std::abs(undone.width() - map.box().width()) <= 2)
-      break;
-    QThread::msleep(300);
-  }
+    return std::abs(undone.width() - map.box().width()) <= 2;
+  }, 300);
   EXPECT_NEAR(undone.left(), map.box().left(), 2);
   EXPECT_NEAR(undone.top(), map.box().top(), 2);
   EXPECT_NEAR(undone.width(), map.box().width(), 2);
@@ -397,8 +393,7 @@ TEST_F(DrawEraseUndoProcess, AWheelRunIsOneUndoStep)
 
   Type("U");
   int ink = 1;
-  for (int i = 0; i < 10 && (ink = InkNear(Screen("4-line-undone.png"), map.toScreen(50, 50), background)) > 0; ++i)
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] { return (ink = InkNear(Screen("4-line-undone.png"), map.toScreen(50, 50), background)) == 0; }, 300);
   EXPECT_EQ(ink, 0) << "the second U did not take the line back";
 }
 
@@ -443,7 +438,7 @@ TEST_F(DrawEraseUndoProcess, AMenuMacroPauseWaitsForTheUsersClick)
   Type("MENULOAD");
   Type(partial);
   display.run("xdotool", { "key", "ctrl+shift+k" });
-  QThread::msleep(900);
+  display.settle();
   Click(map, 50, 60);
 
   const QStringList entities = EntitiesSaved();
@@ -463,7 +458,7 @@ TEST_F(DrawEraseUndoProcess, ALispPauseWaitsForTheUsersClickOrTypedPoint)
   Type("70,20");
   Type("(command \"_.CIRCLE\" pause 9)");
   display.run("xdotool", { "key", "Escape" });
-  QThread::msleep(900);
+  display.settle();
 
   const QStringList entities = EntitiesSaved();
   const QByteArray said = program->output();

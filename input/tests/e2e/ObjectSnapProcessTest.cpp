@@ -48,7 +48,7 @@ QStringList LinesOf(const QString& path)
       "import ezdxf,sys\n"
       "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
       "  print('%.12f %.12f %.12f %.12f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n", path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0) {
     ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
     return {};
   }
@@ -104,11 +104,11 @@ protected:
   QImage Screen(const QString& name)
   {
     display.run("xdotool", { "mousemove", "--sync", "2", "2" });
-    QThread::msleep(700);
+    display.settle();
     return display.screenshot(dir.filePath(name));
   }
   // Moves the mouse a few pixels off the drawing point; the screen then, with the marker if
-  // one shows (a loaded machine repaints late: a few tries).
+  // one shows (moved again until it does, or a hang's limit passed).
   QImage Hover(const ScreenMap& map, double x, double y, QPoint offset, const QString& name, QPoint expectMarkerAt)
   {
     return HoverUntil(map, x, y, offset, name, [&](const QImage& screen) { return MarkerPixelsNear(screen, expectMarkerAt) > 0; });
@@ -119,30 +119,30 @@ protected:
   {
     const QPoint p = map.toScreen(x, y) + offset;
     QImage screen;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    vxe2e::waitUntil([&] {
       display.run("xdotool", { "mousemove", "--sync", QString::number(p.x() + 1), QString::number(p.y()) });
-      QThread::msleep(100);
+      display.settle();
       display.run("xdotool", { "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()) });
-      QThread::msleep(600);
+      display.settle();
       screen = display.screenshot(dir.filePath(name));
-      if (shown(screen))
-        break;
-    }
+      return shown(screen);
+    }, 100);
     return screen;
   }
   void ClickHere()
   {
     display.run("xdotool", { "click", "1" });
-    QThread::msleep(900);
+    display.settle();
   }
   void Type(const QString& text) { display.type(text, 1500); }
-  // Waits (up to 20 s) until the program printed the text after what it printed before.
+  // Waits until the program printed the text after what it printed before.
   bool WaitForOutput(const QByteArray& text)
   {
-    for (int i = 0; i < 100 && !output.contains(text); ++i) {
+    vxe2e::waitUntil([&] {
       program->process().waitForReadyRead(200);
       output += program->process().readAllStandardError();
-    }
+      return output.contains(text) || program->process().state() == QProcess::NotRunning;
+    }, 0);
     const bool seen = output.contains(text);
     if (seen)
       output.remove(0, output.indexOf(text) + text.size());
@@ -154,8 +154,7 @@ protected:
     const QString saved = dir.filePath("saved.dxf");
     Type("SAVEAS");
     Type(saved);
-    for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-      QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFile::exists(saved); }, 200);
     return LinesOf(saved);
   }
 
@@ -215,8 +214,7 @@ TEST_F(ObjectSnapProcess, MarkersShowNearSnapPointsAndClicksTakeTheExactPoint)
   const QString saved = dir.filePath("saved.dxf");
   Type("SAVEAS");
   Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
+  vxe2e::waitUntil([&] { return QFile::exists(saved); }, 200);
   const QStringList lines = LinesOf(saved);
   const auto drawn = [&](double x1, double y1, double x2, double y2) {
     for (const QString& line : lines) {

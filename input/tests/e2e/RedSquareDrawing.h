@@ -2,6 +2,8 @@
 // The drawing that the whole-program input tests open: a red square of lines from (0,0) to
 // (100,100), so that the view shows the square whole and the square tells where drawing points
 // are on the screen, with whatever else a test adds.
+#include "TestSupport.h"
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -26,7 +28,7 @@ inline void MakeDrawing(const QString& path, const char* extra = "")
           + QStringLiteral("d.viewports.delete_config('*Active')\n"
                            "d.saveas(sys.argv[1])\n"),
       path });
-  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_TRUE(make.waitForFinished(vxtest::kHangMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 }
 

@@ -68,14 +68,13 @@ struct Screen
 Screen waitForSquare(const vxtest::VirtualDisplay& display, const QString& file, QPointF low, QPointF high)
 {
   QRect last, box;
-  for (int i = 0; i < 30; ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     int count = 0;
     box = vxe2e::boxOf(display.screenshot(file), QColor(0, 0, 255), &count);
-    if (box == last && box.width() > 50)
-      break;
+    const bool settled = box == last && box.width() > 50;
     last = box;
-  }
+    return settled;
+  }, 300);
   return { box, low, high };
 }
 
@@ -84,7 +83,7 @@ QString python(const QString& code, const QStringList& args)
 {
   QProcess p;
   p.start("/usr/bin/python3", QStringList{ "-c", code } + args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+  if (!p.waitForFinished(vxe2e::kHangMs) || p.exitCode() != 0)
     return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -108,11 +107,11 @@ QString clipsOf(const QString& path)
 QString waitForClips(const QString& path, const QString& expected)
 {
   QString read;
-  for (int i = 0; i < 40 && read != expected; ++i) {
-    QThread::msleep(i ? 500 : 0);
+  vxe2e::waitUntil([&] {
     if (QFile::exists(path))
       read = clipsOf(path);
-  }
+    return read == expected;
+  }, 500);
   return read;
 }
 
@@ -128,7 +127,7 @@ QRect inkOf(const QString& pdf, const QString& base, QImage* page)
 {
   QProcess raster;
   raster.start(QStringLiteral("pdftoppm"), { "-r", "50.8", "-png", "-singlefile", pdf, base });
-  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+  if (!raster.waitForFinished(vxe2e::kHangMs) || raster.exitCode() != 0)
     return QRect();
   *page = QImage(base + QStringLiteral(".png"));
   QRect ink;
@@ -146,9 +145,7 @@ bool printWindow(Vexil& vexil, const QString& pdf, const QString& from, const QS
                                  QStringLiteral("Landscape"), QStringLiteral("Window"), from, to,
                                  QStringLiteral("1:1"), QStringLiteral("No") })
     vexil.type(answer);
-  for (int i = 0; i < 40 && !QFile::exists(pdf); ++i)
-    QThread::msleep(500);
-  return QFile::exists(pdf);
+  return vxe2e::waitUntil([&] { return QFile::exists(pdf); });
 }
 
 } // namespace
@@ -168,7 +165,7 @@ TEST(DrafterHabitsProcess, ClippedBlockReferencesShowArePickedAndPrintOnlyWhereT
   QProcess make;
   make.start("/usr/bin/python3", { QStringLiteral(VX_TEST_DATA_DIR "/../../../platform/engine/tests/data/make_clipped_blocks.py"), drawing, "0,0,1,0,rect:25:25:75:75",
                                    "150,0,1,0,rect:25:25:75:75:inverted" });
-  ASSERT_TRUE(make.waitForFinished(60000));
+  ASSERT_TRUE(make.waitForFinished(vxe2e::kHangMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
   ASSERT_EQ(clipsOf(drawing), "inserts 2 clipped 2 filters 2 inverted 1 audit 0");
 
@@ -237,7 +234,7 @@ TEST(DrafterHabitsProcess, ClippedBlockReferencesShowArePickedAndPrintOnlyWhereT
   vexil.type("QSAVE");
   EXPECT_EQ(waitForClips(kept, "inserts 0 clipped 0 filters 2 inverted 1 audit 0").section(' ', 0, 1), "inserts 0");
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 // A drawing of ezdxf's with the blue square from (0,0) to (100,100) and more (python lines
@@ -274,9 +271,8 @@ TEST(DrafterHabitsProcess, AGripDragShowsTheChangedLineAndCircle)
   const auto hover = [&](const QPoint& at) {
     for (int i = 0; i < 3; ++i) {
       display.run("xdotool", { "mousemove", QString::number(at.x() + i % 2), QString::number(at.y()) });
-      QThread::msleep(300);
+      display.settle();
     }
-    QThread::msleep(600);
   };
 
   // The line: selected, its end grip taken and the cursor held up and to the right.
@@ -303,18 +299,18 @@ TEST(DrafterHabitsProcess, AGripDragShowsTheChangedLineAndCircle)
 
   vexil.type("QSAVE");
   QString read;
-  for (int i = 0; i < 40 && !read.contains("CIRCLE 25"); ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     read = python(QStringLiteral("import ezdxf,sys\n"
                                  "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
                                  "  if e.dxftype()=='LINE': print('LINE %.0f,%.0f %.0f,%.0f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"
                                  "  if e.dxftype()=='CIRCLE': print('CIRCLE %.0f'%e.dxf.radius)\n"),
                   { drawing });
-  }
+    return read.contains("CIRCLE 25");
+  }, 500);
   EXPECT_TRUE(read.contains("LINE 10,20 90,80")) << read.toStdString();
   EXPECT_TRUE(read.contains("CIRCLE 25")) << read.toStdString();
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 // The palette's text fields right of x, top to bottom (white runs of 25 pixels or more, joined).
@@ -367,16 +363,15 @@ TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
   ASSERT_TRUE(vexil.started("palette"));
   vexil.type("PROPERTIES");
-  QThread::msleep(1500);
   const Screen screen = waitForSquare(display, dir.filePath("opened.png"), QPointF(0, 0), QPointF(100, 100));
   ASSERT_GT(screen.square.width(), 50) << "the blue square is not drawn";
 
   display.click(screen.At(50, 20).x(), screen.At(50, 20).y(), 1200);
   std::vector<QRect> fields;
-  for (int i = 0; i < 30 && fields.size() < 4; ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     fields = whiteFields(display.screenshot(dir.filePath("selected.png")), screen.square.right() + 40);
-  }
+    return fields.size() >= 4;
+  }, 300);
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
   // On a screen of 1600 by 1000 the palette opens wide enough to read its values.
   for (const QRect& field : fields)
@@ -386,24 +381,23 @@ TEST(DrafterHabitsProcess, EscapeClearsTheGripsAfterAPaletteFieldWasUsed)
   vexil.key("ctrl+a");
   display.run("xdotool", { "type", "--delay", "40", "--", "80" });
   vexil.key("Return");
-  QThread::msleep(1500);
   int before = 0;
-  for (int i = 0; i < 20 && before == 0; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     before = gripPixels(display.screenshot(dir.filePath("used.png")), screen.square.adjusted(-15, -15, 15, 15));
-  }
+    return before > 0;
+  }, 300);
   ASSERT_GT(before, 0) << "no grips after the palette changed the line (see used.png)";
 
   vexil.key("Escape");
   int after = before;
-  for (int i = 0; i < 20 && after > 0; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     after = gripPixels(display.screenshot(dir.filePath("escaped.png")), screen.square.adjusted(-15, -15, 15, 15));
-  }
+    return after == 0;
+  }, 300);
   EXPECT_EQ(after, 0) << "the grips stay after Escape (see escaped.png)";
   vexil.type("QUIT");
   vexil.type("N");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 // In a drawing whose user coordinate system has its origin at (100,50) and is turned a quarter
@@ -446,14 +440,14 @@ TEST(DrafterHabitsProcess, SetvarAndZoomTakeTypedPointsInTheUcs)
   vexil.type("SAVEAS");
   vexil.type(saved);
   QString view;
-  for (int i = 0; i < 40 && (view.isEmpty() || view.startsWith("failed")); ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     if (QFile::exists(saved))
       view = python(QStringLiteral("import ezdxf,sys\n"
                                    "v=ezdxf.readfile(sys.argv[1]).viewports.get('*Active')[0]\n"
                                    "print('%.3f %.3f %.3f'%(v.dxf.center[0],v.dxf.center[1],v.dxf.height))\n"),
                     { saved });
-  }
+    return !view.isEmpty() && !view.startsWith("failed");
+  }, 500);
   const QStringList numbers = view.split(' ');
   ASSERT_EQ(numbers.size(), 3) << view.toStdString();
   EXPECT_NEAR(numbers[0].toDouble(), 95.0, 1e-3) << view.toStdString();
@@ -461,7 +455,7 @@ TEST(DrafterHabitsProcess, SetvarAndZoomTakeTypedPointsInTheUcs)
   EXPECT_GE(numbers[2].toDouble(), 10.0 - 1e-6) << view.toStdString();
   EXPECT_LT(numbers[2].toDouble(), 20.0) << view.toStdString();
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 // The rows of text in an area of the screen (each band of rows with pixels unlike the area's
@@ -511,15 +505,17 @@ TEST(DrafterHabitsProcess, TheCommandWindowKeepsItsFixedFontAfterTheLastDrawingC
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
   ASSERT_TRUE(vexil.started("font"));
   vexil.type("CLOSE");
-  QThread::msleep(1500);
   vexil.type("IIIIIIIIIIIIIIIIIIII");
   vexil.type("MMMMMMMMMMMMMMMMMMMM");
-  QThread::msleep(1000);
   const QRect window = vexil.mainWindowGeometry();
-  const QImage screen = display.screenshot(dir.filePath("closed.png"));
   // The command window lies along the bottom of the main window, above its status bar.
   const QRect area(window.left() + 4, window.bottom() - 260, window.width() - 40, 230);
-  const auto bands = textBands(screen, area);
+  // The lines typed show once the command window has laid them out.
+  decltype(textBands(QImage(), area)) bands;
+  vxe2e::waitUntil([&] {
+    bands = textBands(display.screenshot(dir.filePath("closed.png")), area);
+    return bands.size() >= 5;
+  }, 300);
   std::string told;
   for (const auto& b : bands)
     told += std::to_string(b.first.top()) + ":" + std::to_string(b.second) + " ";
@@ -528,7 +524,7 @@ TEST(DrafterHabitsProcess, TheCommandWindowKeepsItsFixedFontAfterTheLastDrawingC
   EXPECT_NEAR(bands[1].second, bands[3].second, 3) << told;
   EXPECT_NEAR(bands[2].second, bands[4].second, 3) << told;
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 namespace {
@@ -536,10 +532,10 @@ namespace {
 QStringList clipboardTargets(const vxtest::VirtualDisplay& display, const QString& wanted)
 {
   QStringList targets;
-  for (int i = 0; i < 40 && !targets.contains(wanted); ++i) {
-    QThread::msleep(i ? 250 : 0);
+  vxe2e::waitUntil([&] {
     targets = display.run("xclip", { "-selection", "clipboard", "-t", "TARGETS", "-o" }).split('\n', Qt::SkipEmptyParts);
-  }
+    return targets.contains(wanted);
+  }, 250);
   return targets;
 }
 
@@ -598,7 +594,7 @@ TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWh
   dxf.setProcessEnvironment(env);
   dxf.setStandardOutputFile(dir.filePath("clip.dxf"));
   dxf.start("xclip", { "-selection", "clipboard", "-t", "image/vnd.dxf", "-o" });
-  ASSERT_TRUE(dxf.waitForFinished(20000));
+  ASSERT_TRUE(dxf.waitForFinished(vxe2e::kHangMs));
   EXPECT_EQ(entitiesOf(dir.filePath("clip.dxf")), "LINE 10,20 60,20\nCIRCLE 50,60 10");
 
   // Another drawing (the first closed, so that its square is not seen): Ctrl+V asks where,
@@ -617,25 +613,25 @@ TEST(DrafterHabitsProcess, CopyPasteWithCtrlCAndCtrlVTakesTheSelectionAndShowsWh
   vexil.key("ctrl+v");
   for (int i = 0; i < 3; ++i) {
     display.run("xdotool", { "mousemove", QString::number(other.At(30, 30).x() + i % 2), QString::number(other.At(30, 30).y()) });
-    QThread::msleep(400);
+    display.settle();
   }
   int shown = 0;
-  for (int i = 0; i < 20 && shown == 0; ++i) {
-    QThread::msleep(300);
+  vxe2e::waitUntil([&] {
     shown = amberIn(display.screenshot(dir.filePath("preview.png")), other.Area(35, 27, 75, 33, -2));
-  }
+    return shown > 0;
+  }, 300);
   EXPECT_GT(shown, 0) << "the pasted line is not shown at the cursor (see preview.png)";
   EXPECT_GT(amberIn(display.screenshot(dir.filePath("preview.png")), other.Area(60, 66, 80, 90, -2)), 0)
       << "the pasted circle is not shown at the cursor (see preview.png)";
   vexil.type("30,30");
   vexil.type("QSAVE");
   QString read;
-  for (int i = 0; i < 40 && !read.contains("CIRCLE"); ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     read = entitiesOf(target);
-  }
+    return read.contains("CIRCLE");
+  }, 500);
   EXPECT_EQ(read, "LINE 30,30 80,30\nCIRCLE 70,70 10");
   vexil.type("QUIT");
   vexil.type("N");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }

@@ -38,7 +38,7 @@ QStringList readBack(const QString& path)
                        "  print('LINE %g,%g %g,%g'%(s.x,s.y,t.x,t.y))\n"
                        "for l in sorted(d.layouts, key=lambda l: l.dxf.taborder):\n"
                        "  if l.name!='Model': print('SHEET %s %d %d'%(l.name,l.dxf.taborder,len(l)))\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -77,26 +77,22 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     QImage opened;
     int red = 0;
     QRect square, inside;
-    for (int i = 0; i < 100; ++i) {
-        QThread::msleep(i ? 300 : 0);
+    vxe2e::waitUntil([&] {
         opened = display.screenshot(dir.filePath("opened.png"));
         square = boxOf(opened, Qt::red, &red);
         inside = square.adjusted(4, 4, -4, -4);
-        if (red > 200 && gridDots(opened, inside) >= 64)
-            break;
-    }
+        return red > 200 && gridDots(opened, inside) >= 64;
+    }, 300);
     ASSERT_GT(red, 200) << "the red square is not drawn";
     EXPECT_GE(gridDots(opened, inside), 64) << "the grid's dots are not drawn";
 
     vexil.key("F7");
     QImage shot;
-    for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("nogrid.png")), inside) > 0; ++i)
-        QThread::msleep(300);
+    vxe2e::waitUntil([&] { return !(gridDots(shot = display.screenshot(dir.filePath("nogrid.png")), inside) > 0); }, 300);
     EXPECT_EQ(gridDots(shot, inside), 0) << "the grid stays after F7";
     EXPECT_TRUE(vexil.waitForOutput("<Grid Off>")) << vexil.output().toStdString();
     vexil.key("F7");
-    for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("grid.png")), inside) < 64; ++i)
-        QThread::msleep(300);
+    vxe2e::waitUntil([&] { return !(gridDots(shot = display.screenshot(dir.filePath("grid.png")), inside) < 64); }, 300);
     EXPECT_GE(gridDots(shot, inside), 64) << "the grid does not come back";
     EXPECT_TRUE(vexil.waitForOutput("<Grid On>")) << vexil.output().toStdString();
     // Off once more: the saved drawing keeps the grid off.
@@ -104,10 +100,10 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     vexil.type("QSAVE");
     QStringList facts;
     // A loaded machine may take its time.
-    for (int i = 0; i < 80 && !facts.contains("grid 0 snap 0"); ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = readBack(drawing);
-    }
+        return facts.contains("grid 0 snap 0");
+    }, 500);
     EXPECT_TRUE(facts.contains("grid 0 snap 0")) << facts.join(" | ").toStdString() << "\n"
                                                  << vexil.output().toStdString();
 
@@ -160,10 +156,10 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     vexil.type("QSAVE");
 
     QStringList facts;
-    for (int i = 0; i < 80 && facts.filter(QStringLiteral("SHEET Layout1 3 ")).isEmpty(); ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = readBack(drawing);
-    }
+        return !(facts.filter(QStringLiteral("SHEET Layout1 3 ")).isEmpty());
+    }, 500);
     EXPECT_TRUE(facts.contains("grid 1 snap 0")) << facts.join(" | ").toStdString();
     EXPECT_TRUE(facts.contains("LINE 20,50 80,60")) << "snapped line: " << facts.join(" | ").toStdString();
     bool level = false;
@@ -217,8 +213,7 @@ TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
     vexil.key("Up");
     vexil.key("Return");
     QImage hidden;
-    for (int i = 0; i < 20 && !black(hidden = display.screenshot(dir.filePath("hidden.png"))); ++i)
-        QThread::msleep(300);
+    vxe2e::waitUntil([&] { return black(hidden = display.screenshot(dir.filePath("hidden.png"))); }, 300);
     ASSERT_TRUE(black(hidden)) << "the tabs stay (see tabs.png, hidden.png)";
 
     // What changed in the status bar ends with the pair standing for MODEL (the toggles left of
@@ -234,8 +229,7 @@ TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
     vexil.key("Down");
     vexil.key("Return");
     QImage shown;
-    for (int i = 0; i < 20 && black(shown = display.screenshot(dir.filePath("shown.png"))); ++i)
-        QThread::msleep(300);
+    vxe2e::waitUntil([&] { return !(black(shown = display.screenshot(dir.filePath("shown.png")))); }, 300);
     EXPECT_FALSE(black(shown)) << "the tabs do not come back (see shown.png)";
 
     vexil.focusMainWindow();

@@ -36,7 +36,7 @@ QStringList sheetsOf(const QString& path)
                        "d=ezdxf.readfile(sys.argv[1])\n"
                        "for l in sorted(d.layouts, key=lambda l: l.dxf.taborder):\n"
                        "  if l.name!='Model': print('%s %d'%(l.name,len(l)))\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -105,11 +105,11 @@ QStringList saveAndReadSheets(Vexil& vexil, const QString& saved, int count)
     vexil.type("SAVEAS");
     vexil.type(saved);
     QStringList sheets;
-    for (int i = 0; i < 60 && sheets.size() != count; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         if (QFileInfo::exists(saved))
             sheets = sheetsOf(saved);
-    }
+        return sheets.size() == count;
+    }, 500);
     return sheets;
 }
 
@@ -117,12 +117,10 @@ QStringList saveAndReadSheets(Vexil& vexil, const QString& saved, int count)
 QList<QPair<int, int>> waitForLabels(vxtest::VirtualDisplay& display, int top, int count, const QString& file)
 {
     QList<QPair<int, int>> spans;
-    for (int i = 0; i < 30; ++i) {
+    vxe2e::waitUntil([&] {
         spans = tabLabels(display.screenshot(file), top);
-        if (spans.size() == count)
-            break;
-        QThread::msleep(300);
-    }
+        return spans.size() == count;
+    }, 300);
     return spans;
 }
 
@@ -174,15 +172,15 @@ TEST(FramePanesProcess, TheOutputPanePassesTypingOnAndCopiesItsSelection)
                                      QStringList{ "mousemove", QString::number(changed.left() + 120), QString::number(y) },
                                      QStringList{ "mouseup", "1" } }) {
         display.run("xdotool", step);
-        QThread::msleep(250);
+        display.settle();
     }
     display.screenshot(dir.filePath("dragged.png"));
     vexil.key("ctrl+c");
     QString clipboard;
-    for (int i = 0; i < 20 && clipboard.isEmpty(); ++i) {
-        QThread::msleep(i ? 300 : 0);
-        clipboard = display.run("xclip", { "-o", "-selection", "clipboard" }, 5000);
-    }
+    vxe2e::waitUntil([&] {
+        clipboard = display.run("xclip", { "-o", "-selection", "clipboard" });
+        return !clipboard.isEmpty();
+    }, 300);
     EXPECT_FALSE(clipboard.isEmpty()) << "the dragged selection was not copied (see dragged.png)";
     EXPECT_FALSE(clipboard.contains('\n')) << "one line was dragged over: " << clipboard.toStdString();
     const QString dragged = clipboard;
@@ -190,10 +188,10 @@ TEST(FramePanesProcess, TheOutputPanePassesTypingOnAndCopiesItsSelection)
     // Ctrl+A and Ctrl+C with the pane focused: the whole history is on the clipboard.
     vexil.key("ctrl+a");
     vexil.key("ctrl+c");
-    for (int i = 0; i < 20 && clipboard == dragged; ++i) {
-        QThread::msleep(i ? 300 : 0);
-        clipboard = display.run("xclip", { "-o", "-selection", "clipboard" }, 5000);
-    }
+    vxe2e::waitUntil([&] {
+        clipboard = display.run("xclip", { "-o", "-selection", "clipboard" });
+        return clipboard != dragged;
+    }, 300);
     EXPECT_TRUE(clipboard.contains("copy-me")) << clipboard.toStdString();
     EXPECT_TRUE(clipboard.contains("typed-in-pane")) << clipboard.toStdString();
     EXPECT_TRUE(clipboard.contains(dragged)) << dragged.toStdString();
@@ -223,7 +221,6 @@ TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
         for (int i = 0; i < downs; ++i)
             vexil.key("Down");
         vexil.key("Return");
-        QThread::msleep(800);
     };
     auto spans = labels(3, "three.png");
     ASSERT_EQ(spans.size(), 3) << "Model, Layout1, Plan (see three.png)";
@@ -231,7 +228,6 @@ TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
     // Delete on Plan, then Cancel in its warning: nothing goes.
     menuOn(spans[2], 3);
     vexil.key("Escape");
-    QThread::msleep(1000);
     ASSERT_EQ(vexil.process().state(), QProcess::Running) << "Cancel in the warning ended the program\n"
                                                           << vexil.output().toStdString();
     spans = labels(3, "cancelled.png");
@@ -290,17 +286,15 @@ TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
     // The grey the view shows around a sheet's paper, in the view above the tabs.
     const auto sheetShown = [&](bool shown, const QString& file) {
         int grey = 0;
-        for (int i = 0; i < 30; ++i) {
-            QThread::msleep(i ? 300 : 0);
+        vxe2e::waitUntil([&] {
             const QImage shot = display.screenshot(dir.filePath(file));
             grey = 0;
             for (int y = std::max(0, top - 200); y < top - 5; ++y)
                 for (int x = 5; x < shot.width() / 2; ++x)
                     if ((shot.pixel(x, y) & 0xFFFFFF) == 0x808080)
                         ++grey;
-            if ((grey > 1000) == shown)
-                break;
-        }
+            return (grey > 1000) == shown;
+        }, 300);
         return grey > 1000;
     };
     ASSERT_FALSE(sheetShown(false, "model.png")) << "model space shows grey (see model.png)";
@@ -316,7 +310,6 @@ TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
         for (int i = 0; i < downs; ++i)
             vexil.key("Down");
         vexil.key("Return");
-        QThread::msleep(800);
     };
     menuOn(2, 6);   // Activate Model Tab (no previous sheet yet)
     EXPECT_FALSE(sheetShown(false, "model-again.png")) << "Activate Model Tab (see model-again.png)\n"
@@ -327,9 +320,9 @@ TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
 
     // A double-click on Plan's tab: its name in place, replaced by what is typed.
     display.run("xdotool", { "mousemove", QString::number(centre(2).x()), QString::number(centre(2).y()) });
-    QThread::msleep(300);
+    display.settle();
     display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
-    QThread::msleep(800);
+    display.settle();
     vexil.type("Elevation");
     // Rename on Layout1's tab: the dialog with its name, replaced by what is typed.
     menuOn(1, 4);

@@ -29,7 +29,7 @@ QStringList readBack(const QString& path)
                        "  elif e.dxftype()=='POLYLINE': p=[v.dxf.location for v in e.vertices]\n"
                        "  else: p=[]\n"
                        "  print(e.dxftype(),e.dxf.color,' '.join('%.9f,%.9f'%(q.x,q.y) for q in p))\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -53,11 +53,10 @@ std::vector<QPointF> pointsOf(const QStringList& facts, const QString& kind, int
 QString placeWindow(const vxtest::VirtualDisplay& display, const QString& title, const QRect& at)
 {
     QString id;
-    for (int i = 0; i < 100 && id.isEmpty(); ++i) {
+    vxe2e::waitUntil([&] {
         id = display.run("xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
-        if (id.isEmpty())
-            QThread::msleep(200);
-    }
+        return !id.isEmpty();
+    });
     if (!id.isEmpty()) {
         display.run("xdotool", { "windowsize", id, QString::number(at.width()), QString::number(at.height()) });
         display.run("xdotool", { "windowmove", id, QString::number(at.x()), QString::number(at.y()) });
@@ -72,23 +71,23 @@ void dragWithMouse(const vxtest::VirtualDisplay& display, const QPoint& from, co
                    const std::function<void()>& whileHovering = {})
 {
     display.run("xdotool", { "mousemove", QString::number(from.x()), QString::number(from.y()) });
-    QThread::msleep(300);
+    display.settle();
     display.run("xdotool", { "mousedown", "1" });
-    QThread::msleep(300);
+    display.settle();
     const int steps = 24;
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps;
         display.run("xdotool", { "mousemove", QString::number(p.x()), QString::number(p.y()) });
-        QThread::msleep(60);
+        display.settle();
     }
     for (int i = 0; i < 4; ++i) {   // a little hover at the end
         display.run("xdotool", { "mousemove", QString::number(to.x() + (i % 2)), QString::number(to.y()) });
-        QThread::msleep(250);
+        display.settle();
     }
     if (whileHovering)
         whileHovering();
     display.run("xdotool", { "mouseup", "1" });
-    QThread::msleep(800);
+    display.settle();
 }
 
 // The box of a colour's pixels within part of the screen, waited for (a loaded machine paints
@@ -96,14 +95,12 @@ void dragWithMouse(const vxtest::VirtualDisplay& display, const QPoint& from, co
 QRect waitForColourIn(const vxtest::VirtualDisplay& display, const QString& file, QColor colour, const QRect& area)
 {
     QRect box;
-    for (int i = 0; i < 60; ++i) {
+    const bool shown = vxe2e::waitUntil([&] {
         int count = 0;
         box = boxOf(display.screenshot(file).copy(area), colour, &count);
-        if (count > 30)
-            return box.translated(area.topLeft());
-        QThread::msleep(300);
-    }
-    return QRect();
+        return count > 30;
+    }, 300);
+    return shown ? box.translated(area.topLeft()) : QRect();
 }
 
 // Saves with QSAVE and waits until ezdxf reads the number of entities from the file.
@@ -111,13 +108,13 @@ QStringList saveAndRead(Vexil& vexil, const vxtest::VirtualDisplay& display, con
                         const QString& path, int entities)
 {
     display.run("xdotool", { "windowfocus", "--sync", window });
-    QThread::msleep(400);
+    display.settle();
     vexil.type("QSAVE");
     QStringList facts;
-    for (int i = 0; i < 80 && facts.size() != entities; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = readBack(path);
-    }
+        return facts.size() == entities;
+    }, 500);
     return facts;
 }
 
@@ -149,7 +146,7 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     const QRect line = waitForColourIn(display, dir.filePath("from.png"), Qt::red, left);
     const QRect polyline = waitForColourIn(display, dir.filePath("from.png"), Qt::yellow, left);
     ASSERT_TRUE(line.isValid() && polyline.isValid()) << "the entities to drag are not drawn";
-    QThread::msleep(2500);   // the other run's first paint
+    display.settle();   // the other run's first paint
     // Pressed a quarter along the line: its middle is a grip, where a press would stretch it.
     const QPoint onLine(line.left() + line.width() / 4, line.center().y());
     source.click(onLine);
@@ -158,11 +155,10 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     // highlight colour, which nothing else in that view has).
     int previewPixels = 0;
     dragWithMouse(display, onLine, QPoint(1200, 300), [&] {
-        for (int i = 0; i < 10 && previewPixels <= 30; ++i) {
+        vxe2e::waitUntil([&] {
             boxOf(display.screenshot(dir.filePath("hover.png")).copy(right), QColor(255, 200, 0), &previewPixels);
-            if (previewPixels <= 30)
-                QThread::msleep(300);
-        }
+            return previewPixels > 30;
+        }, 300);
     });
     EXPECT_GT(previewPixels, 30) << "no preview of the dragged geometry over the other view";
     EXPECT_TRUE(target.waitForOutput("2 entities copied")) << target.output().toStdString() << "\n"
@@ -171,14 +167,14 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     // The drop changed the receiving drawing: QUIT typed there asks to save it (at the command
     // line with FILEDIA 0), Yes asks for a name, and the program ends cleanly once it is saved.
     display.run("xdotool", { "windowfocus", "--sync", targetWindow });
-    QThread::msleep(400);
+    display.settle();
     target.type("FILEDIA");
     target.type("0");
     target.type("QUIT");
     ASSERT_TRUE(target.waitForOutput("Save changes to NONAME_1")) << target.output().toStdString();
     target.type("Yes");
     target.type(into);
-    ASSERT_TRUE(target.process().waitForFinished(60000)) << "QUIT did not end the receiving run\n"
+    ASSERT_TRUE(target.process().waitForFinished(vxe2e::kHangMs)) << "QUIT did not end the receiving run\n"
                                                          << target.output().toStdString();
     EXPECT_EQ(target.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(target.process().exitCode(), 0) << target.output().toStdString();

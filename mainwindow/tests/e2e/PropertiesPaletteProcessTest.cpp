@@ -73,13 +73,13 @@ std::vector<QRect> whiteFields(const QImage& image, int fromX)
 QRect settledSquare(const vxtest::VirtualDisplay& display, const QString& file)
 {
   QRect last, box;
-  for (int i = 0; i < 20; ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
+    display.settle();
     box = boxOf(display.screenshot(file), Qt::red, QRect(0, 0, 1600, 1000));
-    if (box == last && box.width() > 100)
-      break;
+    const bool settled = box == last && box.width() > 100;
     last = box;
-  }
+    return settled;
+  }, 300);
   return box;
 }
 
@@ -87,10 +87,10 @@ QRect settledSquare(const vxtest::VirtualDisplay& display, const QString& file)
 std::vector<QRect> waitForFields(const vxtest::VirtualDisplay& display, const QString& file, int fromX, size_t count)
 {
   std::vector<QRect> fields;
-  for (int i = 0; i < 30 && fields.size() < count; ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
     fields = whiteFields(display.screenshot(file), fromX);
-  }
+    return !(fields.size() < count);
+  }, 500);
   return fields;
 }
 
@@ -106,7 +106,7 @@ void makeDrawing(const QString& path, const char* more)
                    "d.set_modelspace_vport(height=200, center=(50,50))\n"
                    "%1\n"
                    "d.saveas(sys.argv[1])\n").arg(QString::fromLatin1(more)), path });
-  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_TRUE(make.waitForFinished(vxe2e::kHangMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 }
 
@@ -122,7 +122,7 @@ QStringList entitiesOf(const QString& path)
                    "    print('LINE %g,%g %g,%g'%(s.x,s.y,t.x,t.y))\n"
                    "  elif e.dxftype()=='CIRCLE': print('CIRCLE %g'%e.dxf.radius)\n"
                    "  else: print(e.dxftype())\n"), path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
   QStringList lines = QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   lines.sort();
@@ -138,7 +138,6 @@ void enter(const vxtest::VirtualDisplay& display, Vexil& vexil, const QRect& fie
   vexil.key("ctrl+a");
   display.run("xdotool", { "type", "--delay", "40", "--", text });
   vexil.key("Return");
-  QThread::msleep(1500);
 }
 
 // Gives the keyboard back to the drawing (and so to the command line): a click on a blank
@@ -155,10 +154,10 @@ QStringList savedAs(Vexil& vexil, const QString& drawing, const QStringList& exp
 {
   vexil.type("QSAVE");
   QStringList entities;
-  for (int i = 0; i < 30 && entities != expected; ++i) {
-    QThread::msleep(i ? 500 : 0);
+  vxe2e::waitUntil([&] {
     entities = entitiesOf(drawing);
-  }
+    return !(entities != expected);
+  }, 500);
   return entities;
 }
 
@@ -185,18 +184,16 @@ TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAnd
   backToDrawing(display, vexil, QPoint(square.left() - 40, square.center().y()));
   // The line's end went right: the square's box widens by half its width.
   QRect moved;
-  for (int i = 0; i < 20; ++i) {
+  vxe2e::waitUntil([&] {
     moved = boxOf(display.screenshot(dir.filePath("moved.png")), Qt::red, QRect(0, 0, square.right() + 30 + square.width(), 1000));
-    if (moved.width() > square.width() * 1.3)
-      break;
-    QThread::msleep(500);
-  }
+    return moved.width() > square.width() * 1.3;
+  }, 300);
   EXPECT_NEAR(moved.width(), square.width() * 1.5, square.width() * 0.1) << "the end did not move in the view";
 
   EXPECT_EQ(savedAs(vexil, drawing, { "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }),
             (QStringList{ "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }));
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 // A click into a field, a value and Enter: the next command typed goes to the command line, not
@@ -217,13 +214,13 @@ TEST(PropertiesPaletteProcess, AfterAClickIntoAFieldTheNextTypedCommandGoesToThe
   display.click(square.center().x(), square.bottom());
   std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
   // The rows as they stay (a loaded machine lays the palette out in steps).
-  for (int i = 0; i < 20; ++i) {
-    QThread::msleep(500);
+  vxe2e::waitUntil([&] {
+    display.settle();
     const std::vector<QRect> again = whiteFields(display.screenshot(dir.filePath("selected.png")), square.right() + 40);
-    if (again == fields)
-      break;
+    const bool settled = again == fields;
     fields = again;
-  }
+    return settled;
+  }, 300);
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
   enter(display, vexil, fields[3], "150");
   vexil.type("CIRCLE");
@@ -233,7 +230,7 @@ TEST(PropertiesPaletteProcess, AfterAClickIntoAFieldTheNextTypedCommandGoesToThe
             (QStringList{ "CIRCLE 10", "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }))
       << vexil.output().toStdString();
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOwnBack)
@@ -269,7 +266,7 @@ TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOw
             (QStringList{ "CIRCLE 5", "CIRCLE 5", "CIRCLE 7", "LINE 0,0 100,0", "LINE 0,100 0,0",
                           "LINE 100,0 100,100", "LINE 100,100 0,100" }));
   vexil.type("QUIT");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }
 
 } // namespace
@@ -296,19 +293,30 @@ TEST(PropertiesPaletteProcess, ThePaletteAndTheCommandWindowKeepTheirSizesAcross
       ++bottom;
     return QRect(QPoint(0, 0), QPoint(right, bottom));
   };
+  // The view's box once the docks are laid out (the same on two pictures in a row).
+  const auto settledViewBox = [&](const QString& name) {
+    QRect last, box;
+    vxe2e::waitUntil([&] {
+      display.settle();
+      box = viewBox(name);
+      const bool settled = box == last;
+      last = box;
+      return settled;
+    }, 300);
+    return box;
+  };
   QRect before;
   {
     vxe2e::Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.started("NONAME"));
     vexil.type("PROPERTIES");
-    QThread::msleep(1000);
-    before = viewBox("1-before.png");
+    before = settledViewBox("1-before.png");
     vexil.quit();
   }
   ASSERT_GT(before.width(), 200);
   vxe2e::Vexil again(display.name(), dir.filePath("home"), QString());
   ASSERT_TRUE(again.started("NONAME"));
-  const QRect after = viewBox("2-after.png");
+  const QRect after = settledViewBox("2-after.png");
   EXPECT_NEAR(after.right(), before.right(), 3) << "the properties palette came back at another width";
   EXPECT_NEAR(after.bottom(), before.bottom(), 3) << "the command window came back at another height";
   again.quit();
@@ -339,18 +347,18 @@ TEST(PropertiesPaletteProcess, CtrlOneShowsThePaletteWhichGivesWayInASmallWindow
   const int without = viewRight("1-without.png");
   vexil.key("ctrl+1");
   int with = without;
-  for (int i = 0; i < 240 && with >= without - 50; ++i) {
-    QThread::msleep(250);
+  vxe2e::waitUntil([&] {
     with = viewRight("2-palette.png");
-  }
+    return !(with >= without - 50);
+  }, 250);
   ASSERT_LT(with, without - 50) << "Ctrl+1 showed no palette beside the view\n" << vexil.output().toStdString();
 
   display.run("xdotool", { "windowsize", vexil.mainWindow(), "900", "600" });
   int small = with;
-  for (int i = 0; i < 240 && (small <= 0 || small >= 900 || small < 600); ++i) {
-    QThread::msleep(250);
+  vxe2e::waitUntil([&] {
     small = viewRight("3-small.png");
-  }
+    return !((small <= 0 || small >= 900 || small < 600));
+  }, 250);
   EXPECT_GE(small, 590) << "the palette takes more than a third of a 900 pixel window (see 3-small.png)";
   EXPECT_LT(small, 880) << "the palette went away";
   vexil.quit();

@@ -34,7 +34,7 @@ QStringList layersOf(const QString& path)
                        "print('CLAYER %s'%d.header.get('$CLAYER','0'))\n"
                        "for e in d.modelspace().query('LINE'):\n"
                        "  print('LINE %g,%g %s'%(e.dxf.end.x,e.dxf.end.y,e.dxf.layer))\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -69,10 +69,10 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
     vexil.type("CLAYER");
     vexil.type("Walls");
     QRect combo;
-    for (int i = 0; i < 20 && combo.isNull(); ++i) {
-        QThread::msleep(i ? 300 : 0);
+    vxe2e::waitUntil([&] {
         combo = changedAbove(before, display.screenshot(dir.filePath("walls.png")), toolbarsEnd);
-    }
+        return !(combo.isNull());
+    }, 300);
     ASSERT_FALSE(combo.isNull()) << "the layer combo did not follow CLAYER (see before.png, walls.png)";
     vexil.type("CLAYER");
     vexil.type("0");
@@ -89,10 +89,10 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
     vexil.type("QSAVE");
 
     QStringList facts;
-    for (int i = 0; i < 60 && !facts.contains("LINE 50,50 Walls"); ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = layersOf(drawing);
-    }
+        return facts.contains("LINE 50,50 Walls");
+    }, 500);
     EXPECT_TRUE(facts.contains("CLAYER Walls")) << facts.join(" | ").toStdString();
     EXPECT_TRUE(facts.contains("LINE 50,50 Walls")) << facts.join(" | ").toStdString() << "\n"
                                                     << vexil.output().toStdString();
@@ -102,10 +102,10 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
     vexil.type("U");
     vexil.type("U");
     vexil.type("QSAVE");
-    for (int i = 0; i < 60 && !facts.contains("CLAYER 0"); ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = layersOf(drawing);
-    }
+        return facts.contains("CLAYER 0");
+    }, 500);
     EXPECT_TRUE(facts.contains("CLAYER 0")) << facts.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
     EXPECT_FALSE(facts.contains("LINE 50,50 Walls")) << facts.join(" | ").toStdString();
 
@@ -156,7 +156,7 @@ QString layerState(const QString& path, const QString& layer)
         QStringLiteral("import ezdxf,sys\n"
                        "l=ezdxf.readfile(sys.argv[1]).layers.get(sys.argv[2])\n"
                        "print('off' if l.is_off() else 'on')\n"), path, layer });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError());
     return QString::fromLocal8Bit(read.readAllStandardOutput()).trimmed();
 }
@@ -192,10 +192,10 @@ TEST(ToolbarControlsProcess, TheLayerBoxSwitchesALayerOffAndOnByItsBulb)
     vexil.type("CLAYER");
     vexil.type("Walls");
     QRect combo;
-    for (int i = 0; i < 20 && combo.isNull(); ++i) {
-        QThread::msleep(i ? 300 : 0);
+    vxe2e::waitUntil([&] {
         combo = changedAbove(before, display.screenshot(dir.filePath("walls.png")), toolbarsEnd);
-    }
+        return !(combo.isNull());
+    }, 300);
     ASSERT_FALSE(combo.isNull()) << "the layer combo did not follow CLAYER";
     vexil.type("CLAYER");
     vexil.type("0");
@@ -203,10 +203,10 @@ TEST(ToolbarControlsProcess, TheLayerBoxSwitchesALayerOffAndOnByItsBulb)
     // Open the list: Walls, the last layer, has the lowest bulb.
     vexil.click(combo.center());
     std::vector<QPoint> bulbs;
-    for (int i = 0; i < 20 && bulbs.size() < 2; ++i) {
-        QThread::msleep(i ? 300 : 0);
+    vxe2e::waitUntil([&] {
         bulbs = litBulbs(display.screenshot(dir.filePath("list.png")));
-    }
+        return !(bulbs.size() < 2);
+    }, 300);
     ASSERT_GE(bulbs.size(), 2u) << "no bulbs in the layer list (see list.png)";
     const QPoint wallsBulb = bulbs.back();
     vexil.click(wallsBulb);
@@ -219,34 +219,34 @@ TEST(ToolbarControlsProcess, TheLayerBoxSwitchesALayerOffAndOnByItsBulb)
     EXPECT_LT(blue, 20) << "the line on the layer switched off is still drawn (see off.png)";
     vexil.type("QSAVE");
     QString state;
-    for (int i = 0; i < 40 && state != "off"; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         state = layerState(drawing, "Walls");
-    }
+        return !(state != "off");
+    }, 500);
     EXPECT_EQ(state, "off");
 
     // On again from its bulb.
     vexil.click(combo.center());
-    QThread::msleep(500);
+    vxe2e::waitUntil([&] { return litBulbs(display.screenshot(dir.filePath("list-again.png"))).size() >= 1; }, 300);
     vexil.click(wallsBulb);
     vexil.key("Escape");
     vexil.focusMainWindow();
     vxe2e::waitForColour(display, dir.filePath("on.png"), QColor(0, 0, 255), true, &blue);
     EXPECT_GT(blue, 30) << "the line on the layer switched on again is not drawn (see on.png)";
     vexil.type("QSAVE");
-    for (int i = 0; i < 40 && state != "on"; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         state = layerState(drawing, "Walls");
-    }
+        return !(state != "on");
+    }, 500);
     EXPECT_EQ(state, "on");
 
     // Each switch was one undo step.
     vexil.type("U");
     vexil.type("QSAVE");
-    for (int i = 0; i < 40 && state != "off"; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         state = layerState(drawing, "Walls");
-    }
+        return !(state != "off");
+    }, 500);
     EXPECT_EQ(state, "off") << vexil.output().toStdString();
     vexil.quit();
 }

@@ -40,7 +40,7 @@ QStringList kindsOf(const QString& path)
                      "  elif t=='DIMENSION': t+=' '+('block' if e.get_geometry_block() else 'no block')\n"
                      "  elif t=='LEADER': t+=' %d vertices'%len(e.vertices)\n"
                      "  print(t)\n"), path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+  if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
   return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -118,15 +118,15 @@ TEST_P(EachEntityKindProcess, ShowsIsErasedByAWindowComesBackWithUndoAndIsSaved)
     vexil.type(QStringLiteral("SAVEAS"));
     vexil.type(saved);
     QStringList kinds;
-    for (int i = 0; i < 30 && kinds.isEmpty(); ++i) {
-      QThread::msleep(500);
+    vxe2e::waitUntil([&] {
       if (QFile::exists(saved))
         kinds = kindsOf(saved);
-    }
+      return !kinds.isEmpty();
+    }, 500);
     EXPECT_EQ(kinds, QStringList{ QString::fromUtf8(c.saved) });
 
     vexil.type("QUIT");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitCode(), 0);
   }
 }
@@ -169,5 +169,5 @@ TEST(VexilEntityKindsProcess, ADrawingSavedOnItsSheetShowsModelSpaceInTheViewpor
 
   vexil.type("QUIT");
   vexil.type("N");
-  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+  ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }

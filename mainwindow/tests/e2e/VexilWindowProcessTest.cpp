@@ -67,7 +67,7 @@ TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
         EXPECT_NEAR(square.width(), square.height(), 4);
 
         vexil.type("QUIT");
-        ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+        ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
         EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(vexil.process().exitCode(), 0);
     }
@@ -85,7 +85,7 @@ QStringList entitiesOf(const QString& path)
                        "    s,t=e.dxf.start,e.dxf.end\n"
                        "    print('LINE %d,%d %d,%d'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"
                        "  else: print(e.dxftype())\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -160,10 +160,10 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
 
     vexil.type("QSAVE");
     QStringList entities;
-    for (int i = 0; i < 30 && !entities.contains("LINE 20,30 80,30"); ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         entities = entitiesOf(drawing);
-    }
+        return entities.contains("LINE 20,30 80,30");
+    }, 500);
     std::sort(entities.begin(), entities.end());
     EXPECT_EQ(entities, (QStringList{ "LINE 0,0 100,0", "LINE 0,100 0,0", "LINE 100,0 100,100",
                                       "LINE 100,100 0,100", "LINE 20,30 80,30" }));
@@ -173,7 +173,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     vexil.type("LINE");
     vexil.type("10,10");
     vexil.closeMainWindow();
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vexil.process().exitCode(), 0);
 
@@ -187,7 +187,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     waitForColour(display, dir.filePath("reopened.png"), Qt::green, true, &green);
     EXPECT_GT(green, 30) << "the saved line is not drawn";
     again.closeMainWindow();
-    ASSERT_TRUE(again.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(again.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(again.process().exitCode(), 0);
 }
 
@@ -213,8 +213,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     vexil.type("CLOSE");
     ASSERT_EQ(vexil.process().state(), QProcess::Running) << vexil.output().toStdString();
     // The keys below meet a window with no drawing in it.
-    for (int i = 0; i < 50 && vexil.mainTitle().contains("NONAME_1"); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return !vexil.mainTitle().contains("NONAME_1"); });
     ASSERT_FALSE(vexil.mainTitle().contains("NONAME_1")) << "CLOSE left the drawing open\n" << vexil.output().toStdString();
 
     const char* const keys[] = { "a", "Escape", "Return", "space", "Up", "Down", "Left", "Right", "Home", "End",
@@ -244,8 +243,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     // Closed again, OPEN asks for the file name on the command line (FILEDIA is 0), and the
     // name typed there opens the drawing: it is not run as a command while the question waits.
     vexil.type("CLOSE");
-    for (int i = 0; i < 50 && vexil.mainTitle().contains("NONAME_2"); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return !vexil.mainTitle().contains("NONAME_2"); });
     const QString drawing = dir.filePath("typed.dxf");
     makeDrawing(drawing, "");
     vexil.type("OPEN");
@@ -277,8 +275,7 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
 
     vexil.key("ctrl+s");
     QByteArray saved;
-    for (int i = 0; i < 50 && (saved = digestOf(drawing)) == made; ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return (saved = digestOf(drawing)) != made; });
     EXPECT_NE(saved, made) << "Ctrl+S did not save\n" << vexil.output().toStdString();
     EXPECT_EQ(entitiesOf(drawing).size(), 4);
 
@@ -294,13 +291,12 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
     const QStringList before = visibleWindows(display);
     vexil.type("CLOSE");
     QString box;
-    for (int i = 0; i < 50 && box.isEmpty(); ++i) {
+    vxe2e::waitUntil([&] {
         for (const QString& id : visibleWindows(display))
             if (!before.contains(id))
                 box = id;
-        if (box.isEmpty())
-            QThread::msleep(200);
-    }
+        return !box.isEmpty();
+    });
     ASSERT_FALSE(box.isEmpty()) << "CLOSE of a changed drawing asked nothing; windows before: "
                                 << before.join(' ').toStdString() << ", now: "
                                 << visibleWindows(display).join(' ').toStdString() << "\n"
@@ -308,14 +304,13 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
     // The box is given the keyboard as a window manager would; the key itself is a real one.
     display.run("xdotool", { "windowfocus", "--sync", box });
     vexil.key("Escape");
-    for (int i = 0; i < 50 && visibleWindows(display).contains(box); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return !visibleWindows(display).contains(box); });
     ASSERT_FALSE(visibleWindows(display).contains(box)) << "Escape left the box open";
-    QThread::msleep(500);
+    // The program has handled the Escape (and a save it would have started with it).
+    vexil.settle();
     EXPECT_EQ(entitiesOf(drawing).size(), 4) << "the box's Cancel saved the drawing";
     vexil.key("ctrl+s");
-    for (int i = 0; i < 50 && entitiesOf(drawing).size() < 5; ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return entitiesOf(drawing).size() >= 5; });
     EXPECT_EQ(entitiesOf(drawing).size(), 5) << vexil.output().toStdString();
 
     vexil.quit();
@@ -346,8 +341,7 @@ TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
     const QString saved = dir.filePath("from dialog.dxf");
     vexil.key("ctrl+a");
     vexil.type(saved);
-    for (int i = 0; i < 50 && !QFileInfo::exists(saved); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFileInfo::exists(saved); });
     ASSERT_TRUE(QFileInfo::exists(saved)) << vexil.output().toStdString();
     EXPECT_TRUE(entitiesOf(saved).contains("LINE 20,50 80,50")) << entitiesOf(saved).join('|').toStdString();
     EXPECT_FALSE(vexil.output().mid(before).contains("File name:")) << vexil.output().toStdString();
@@ -377,15 +371,15 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     // The second start hands the drawing to the running program.
     QProcess second;
     vxtest::VirtualDisplay::startProgramOn(display.name(), second, dir.filePath("home"), { drawing });
-    ASSERT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(second.waitForFinished(vxe2e::kHangMs));
     ASSERT_TRUE(vexil.waitForOutput("is open for editing in this program")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.waitForTitle("Read Only").isEmpty());
 
     vexil.type("QSAVE");
     // On the command line SAVEAS asks the file format first, then the name.
     ASSERT_TRUE(vexil.waitForOutput("Enter file format")) << vexil.output().toStdString();
+    // The program has handled the Escape (and a write it would have started with it).
     vexil.key("Escape");
-    QThread::msleep(1000);
     EXPECT_EQ(digestOf(drawing), before) << "the read-only copy was written over the drawing";
 
     // The copy saved under a new name: its windows and the main title take the name.
@@ -393,8 +387,7 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     vexil.type("SAVEAS");
     vexil.type(renamed);
     ASSERT_TRUE(QFileInfo::exists(renamed) || vexil.waitForOutput("renamed")) << vexil.output().toStdString();
-    for (int i = 0; i < 50 && !QFileInfo::exists(renamed); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFileInfo::exists(renamed); });
     EXPECT_TRUE(QFileInfo::exists(renamed));
     EXPECT_FALSE(vexil.waitForTitle("renamed").isEmpty());
     EXPECT_TRUE(vexil.mainTitle().contains("renamed")) << vexil.mainTitle().toStdString();
@@ -417,7 +410,6 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
     for (const char* point : { "0,0", "420,0", "420,297", "0,297", "0,0" })
         vexil.type(QString::fromLatin1(point));
     vexil.type("");
-    QThread::msleep(1500);
     const QImage framed = display.screenshot(dir.filePath("framed.png"));
     ASSERT_EQ(framed.size(), empty.size());
     // What the frame changed on the screen.
@@ -455,11 +447,11 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
                            "(rtos (cadr (getvar \"VIEWCTR\")) 2 4) \",\" (rtos (getvar \"VIEWSIZE\") 2 4) \";\"))")
                        .arg(tag));
         const QRegularExpression printed(QString(tag) + "=([-0-9.]+),([-0-9.]+),([-0-9.]+);");
-        QRegularExpressionMatch m = printed.match(QString::fromUtf8(vexil.output()));
-        for (int i = 0; i < 100 && !m.hasMatch(); ++i) {
-            vexil.process().waitForReadyRead(200);
+        QRegularExpressionMatch m;
+        vxe2e::waitUntil([&] {
             m = printed.match(QString::fromUtf8(vexil.output()));
-        }
+            return m.hasMatch() || vexil.process().state() == QProcess::NotRunning;
+        });
         if (!m.hasMatch())
             return {};
         return { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() };
@@ -489,9 +481,9 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     const QRect frame = vexil.mainWindowGeometry();
     vxtest::VirtualDisplay::runOn(display.name(), "xdotool",
                                   { "mousemove", QString::number(frame.center().x()), QString::number(frame.center().y() - frame.height() / 6) });
-    QThread::msleep(300);
+    vexil.settle();
     vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "click", "4" });
-    QThread::msleep(800);
+    vexil.settle();
     const QList<double> wheeled = shown("WHL");
     ASSERT_EQ(wheeled.size(), 3) << vexil.output().toStdString();
     EXPECT_LT(wheeled[2], extents[2] * 0.99);
@@ -504,10 +496,10 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousedown", "2" });
     for (int step = 1; step <= 5; ++step) {
         vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mousemove", QString::number(x + 20 * step), QString::number(y) });
-        QThread::msleep(60);
+        vexil.settle();
     }
     vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "mouseup", "2" });
-    QThread::msleep(500);
+    vexil.settle();
     const QList<double> panned = shown("PAN");
     ASSERT_EQ(panned.size(), 3) << vexil.output().toStdString();
     EXPECT_GT(std::abs(panned[0] - wheeled[0]), 1e-3) << "the middle button did not pan";
@@ -544,10 +536,10 @@ TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
     ASSERT_TRUE(vexil.process().waitForStarted());
     QString box;
-    for (int i = 0; i < 100 && box.isEmpty(); ++i) {
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] {
         box = display.run("xdotool", { "search", "--onlyvisible", "--name", "Open Drawing" }).section('\n', 0, 0);
-    }
+        return !box.isEmpty() || vexil.process().state() == QProcess::NotRunning;
+    });
     ASSERT_FALSE(box.isEmpty()) << "no recovery question\n" << vexil.output().toStdString();
     // The box is given the keyboard as a window manager would; the key itself is a real one.
     display.run("xdotool", { "windowfocus", "--sync", box });
@@ -568,7 +560,7 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     QProcess make;
     make.start("/usr/bin/python3", { "-c",
         "import ezdxf,sys\nd=ezdxf.new('R12')\nd.modelspace().add_line((0,0),(100,100))\nd.saveas(sys.argv[1])\n", drawing });
-    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_TRUE(make.waitForFinished(vxe2e::kHangMs));
     ASSERT_EQ(make.exitCode(), 0);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
     ASSERT_TRUE(vexil.started("old"));
@@ -599,12 +591,7 @@ QStringList visibleWindows(const vxtest::VirtualDisplay& display, const QString&
 
 bool waitForWindows(const vxtest::VirtualDisplay& display, const QString& name, int count)
 {
-    for (int i = 0; i < 40; ++i) {
-        if (visibleWindows(display, name).size() == count)
-            return true;
-        QThread::msleep(250);
-    }
-    return false;
+    return vxe2e::waitUntil([&] { return visibleWindows(display, name).size() == count; }, 250);
 }
 
 TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
@@ -636,7 +623,7 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
     // The program ends with the text window open.
     vexil.focusMainWindow();
     vexil.type("QUIT");
-    const bool ended = vexil.process().waitForFinished(30000);
+    const bool ended = vexil.process().waitForFinished(vxe2e::kHangMs);
     if (!ended)
         display.screenshot(dir.filePath("not-ended.png"));
     ASSERT_TRUE(ended) << "the program did not end";
@@ -716,12 +703,7 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     vexil.type("FILEDIA");
     vexil.type("1");
     // A loaded machine may take a while to make a drawing.
-    const auto titled = [&](const char* name) {
-        for (int i = 0; i < 3; ++i)
-            if (!vexil.waitForTitle(QString::fromLatin1(name)).isEmpty())
-                return true;
-        return false;
-    };
+    const auto titled = [&](const char* name) { return !vexil.waitForTitle(QString::fromLatin1(name)).isEmpty(); };
     vexil.type("NEW");
     EXPECT_TRUE(titled("NONAME_2")) << vexil.output().toStdString();
     EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
@@ -763,7 +745,7 @@ TEST(VexilWindowProcess, QuitAsksAboutEveryChangedDrawing)
     vexil.type("N");
     ASSERT_TRUE(vexil.waitForOutput("Save changes to first.dxf?")) << vexil.output().toStdString();
     vexil.type("Y");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitCode(), 0);
     QStringList saved = entitiesOf(first);
     std::sort(saved.begin(), saved.end());
@@ -816,8 +798,7 @@ TEST(VexilWindowProcess, TheOpenDialogStartsWhereTheLastDrawingWasPicked)
     vexil.type("SAVEAS");
     vexil.type("");
     vexil.type(dir.filePath("out/copy.dxf"));
-    for (int i = 0; i < 50 && !QFileInfo::exists(dir.filePath("out/copy.dxf")); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFileInfo::exists(dir.filePath("out/copy.dxf")); });
     ASSERT_TRUE(QFileInfo::exists(dir.filePath("out/copy.dxf"))) << vexil.output().toStdString();
     vexil.type("(princ (strcat \"<\" (getvar \"LASTOPENFOLDER\") \"|\" (getvar \"SAVENAME\") \">\"))");
     EXPECT_TRUE(vexil.waitForOutput(QStringLiteral("<%1/|%2>").arg(dir.filePath("out"), dir.filePath("out/copy.dxf")).toUtf8()))
@@ -882,12 +863,7 @@ TEST(VexilWindowProcess, CtrlF6CyclesTheOpenDrawings)
     vexil.type("OPEN");
     vexil.type(second);
     const auto titleBecomes = [&](const char* name) {
-        for (int i = 0; i < 300; ++i) {
-            if (vexil.mainTitle().contains(QLatin1String(name)))
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return vxe2e::waitUntil([&] { return vexil.mainTitle().contains(QLatin1String(name)); });
     };
     ASSERT_TRUE(titleBecomes("second")) << vexil.mainTitle().toStdString() << "\n" << vexil.output().toStdString();
     vexil.key("ctrl+F6");
@@ -925,28 +901,17 @@ TEST(VexilWindowProcess, SaveAsThatCannotSaveAsksAgainInTheSameFolder)
     vexil.type("Yes");
     ASSERT_TRUE(vexil.waitForOutput("not a file")) << vexil.output().toStdString();
     // The box that says so, then the dialog again: each a new window of that title.
-    QString box;
-    for (int i = 0; i < 100 && (box.isEmpty() || box == dialog); ++i) {
-        box = vexil.waitForTitle("Save Drawing As");
-        if (box == dialog)
-            QThread::msleep(200);
-    }
+    const QString box = vexil.waitForTitle("Save Drawing As", dialog);
     ASSERT_FALSE(box.isEmpty());
     display.run("xdotool", { "windowfocus", "--sync", box });
     vexil.key("Return");
-    QString again;
-    for (int i = 0; i < 100 && (again.isEmpty() || again == box); ++i) {
-        again = vexil.waitForTitle("Save Drawing As");
-        if (again == box)
-            QThread::msleep(200);
-    }
+    const QString again = vexil.waitForTitle("Save Drawing As", box);
     ASSERT_FALSE(again.isEmpty()) << "the dialog did not come back\n" << vexil.output().toStdString();
     display.run("xdotool", { "windowfocus", "--sync", again });
     vexil.key("ctrl+a");
     vexil.type("again.dxf");
     const QString saved = QDir(other).filePath("again.dxf");
-    for (int i = 0; i < 300 && !QFileInfo::exists(saved); ++i)
-        QThread::msleep(200);
+    vxe2e::waitUntil([&] { return QFileInfo::exists(saved); });
     EXPECT_TRUE(QFileInfo::exists(saved)) << "not saved in the folder of the refused name\n" << vexil.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("again.dxf")));
     vexil.quit();

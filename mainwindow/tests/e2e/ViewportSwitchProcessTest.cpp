@@ -129,9 +129,9 @@ namespace {
 void doubleClick(const vxtest::VirtualDisplay& display, const QPoint& at)
 {
     display.run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
-    QThread::msleep(300);
+    display.settle();
     display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
-    QThread::msleep(900);
+    display.settle();
 }
 
 } // namespace
@@ -191,7 +191,7 @@ QStringList linesOfSavedDrawing(const QString& path)
                        "  for e in l.query('LINE'):\n"
                        "    print('model' if l.is_modelspace else l.name,e.dxf.color,"
                        "'%.6f,%.6f %.6f,%.6f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    if (!read.waitForFinished(vxe2e::kHangMs) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -246,11 +246,11 @@ TEST_F(ViewportSwitchProcess, ALineDrawnInTheActiveViewportIsSavedInModelSpace)
     vexil.type("QSAVE");
     std::vector<std::pair<QString, QLineF>> lines;
     QStringList facts;
-    for (int i = 0; i < 60 && lines.size() < 2; ++i) {
-        QThread::msleep(i ? 500 : 0);
+    vxe2e::waitUntil([&] {
         facts = linesOfSavedDrawing(path);
         lines = drawnLines(facts);
-    }
+        return lines.size() >= 2;
+    }, 500);
     ASSERT_EQ(lines.size(), 2u) << facts.join('\n').toStdString() << "\n" << vexil.output().toStdString();
     EXPECT_EQ(lines[0].first.toStdString(), "model");
     EXPECT_EQ(lines[0].second, QLineF(10, 20, 30, 40));

@@ -2,6 +2,7 @@
 // own thread while the caller waits, peers that break the rules cut off, nothing after Shutdown.
 #include "CFxIPCProtocol.h"
 #include "CFxIPCServer.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -62,7 +63,7 @@ QString serverName()
 }
 
 // True once the server has closed the socket.
-bool closedByServer(QLocalSocket& socket, int ms = 5000)
+bool closedByServer(QLocalSocket& socket, int ms = vxtest::kHangMs)
 {
   QDeadlineTimer deadline(ms);
   while (socket.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
@@ -218,7 +219,7 @@ TEST_F(IPCServerTest, APeerThatGoesMidFrameOrFloodsCostsNothingLasting)
     socket->flush();
     socket->disconnectFromServer();
   }
-  QDeadlineTimer deadline(5000);
+  QDeadlineTimer deadline(vxtest::kHangMs);
   while (protocol.taken().isEmpty() && !deadline.hasExpired())
     QThread::msleep(10);
   EXPECT_EQ(protocol.taken(), QStringList{"whole"});

@@ -4,9 +4,11 @@
 #include "CFxScene.h"
 #include "CFxViewCanvas.h"
 #include "OdDbLine.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -98,8 +100,12 @@ TEST(CFxViewChangesTest, PanAndZoomShowThePictureMovedUntilItRests)
   EXPECT_TRUE(f.widget->Canvas().GetLastPaint().fromPicture);
   // Panning and zooming never build graphics again.
   EXPECT_EQ(f.device->GetScene()->BuildCount(), builds);
-  QTest::qWait(CFxViewCanvas::kSettleMs * 3);
-  f.Grab();
+  // Once the movement has rested the picture is painted anew, however late the timer comes.
+  QDeadlineTimer rested(vxtest::kHangMs);
+  do {
+    QTest::qWait(CFxViewCanvas::kSettleMs);
+    f.Grab();
+  } while (!f.widget->Canvas().GetLastPaint().full && !rested.hasExpired());
   EXPECT_TRUE(f.widget->Canvas().GetLastPaint().full);
 }
 
@@ -296,7 +302,7 @@ TEST(CFxViewChangesTest, PaintsAskedForBetweenPaintsComeAsOneAndNoneIsLost)
   const auto paintsAfter = [&](auto ask) {
     counter.paints = 0;
     ask();
-    for (int i = 0; i < 50 && counter.paints == 0; ++i)
+    for (QDeadlineTimer painted(vxtest::kHangMs); counter.paints == 0 && !painted.hasExpired();)
       QTest::qWait(5);
     QTest::qWait(20);
     return counter.paints;
