@@ -97,12 +97,13 @@ private:
   lisp.Error(QCoreApplication::translate("Lisp", "no function definition: %1").arg(symbol->name));
 }
 
+// The function is a value that the caller holds for the whole call.
 LispValue Dispatch(LispInterpreter& lisp, const LispValue& function, const LispValue* args, int count)
 {
   if (function.type() == LispType::Builtin)
     return lisp.CallBuiltin(static_cast<LispBuiltin*>(function.object()), args, count);
   if (function.type() == LispType::Function)
-    return lisp.CallFunction(static_cast<LispFunction*>(function.object()), args, count);
+    return lisp.CallHeldFunction(static_cast<LispFunction*>(function.object()), args, count);
   return lisp.Apply(function, args, count);
 }
 
@@ -167,7 +168,7 @@ public:
     ArgumentSlots args;
     for (const Code& code : m_args)
       args.Add(lisp, *code);
-    return lisp.CallFunction(static_cast<LispFunction*>(function.object()), args.Data(), count);
+    return lisp.CallHeldFunction(static_cast<LispFunction*>(function.object()), args.Data(), count);
   }
 
 private:

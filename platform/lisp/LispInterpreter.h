@@ -7,6 +7,7 @@
 #include "LispValue.h"
 
 #include <QHash>
+#include <cstdint>
 #include <vector>
 
 class LispInterpreter;
@@ -81,6 +82,9 @@ public:
   // Calls with arguments already evaluated, after checking how many there are.
   LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
   LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
+  // CallFunction for a caller that holds a reference to the function for the whole call (the
+  // value it took from a symbol, say), so that redefining the function cannot free its body.
+  LispValue CallHeldFunction(LispFunction* function, const LispValue* args, int count);
   // Loads a file: reads and evaluates it; the value of its last form.
   LispValue LoadFile(const QString& name);
 
@@ -107,7 +111,7 @@ public:
     explicit Level(LispInterpreter& lisp) : m_depth(lisp.m_depth)
     {
       const char probe = 0;
-      if (++m_depth > kMaxDepth || (lisp.m_stackBase && lisp.m_stackBase - &probe > kMaxStackBytes))
+      if (++m_depth > kMaxDepth || reinterpret_cast<std::uintptr_t>(&probe) < lisp.m_stackLimit)
         lisp.TooDeep();
     }
     ~Level() { --m_depth; }
@@ -135,6 +139,8 @@ private:
   void CheckBreak();
 
   friend class LispBinding;
+  class StackMark;
+
 
   LispHost* m_host = nullptr;
   QHash<QString, LispSymbol*> m_symbols;
@@ -147,6 +153,9 @@ private:
   std::vector<std::pair<LispSymbol*, LispValue>> m_saved;  // values hidden by dynamic bindings
   int m_depth = 0;
   const char* m_stackBase = nullptr; // stack address of the outermost evaluation
+  // The lowest address that nested evaluations may reach (kMaxStackBytes below the base; 0
+  // while there is no base): one comparison for each level.
+  std::uintptr_t m_stackLimit = 0;
   int m_loadDepth = 0;
   int m_breakCountdown = kBreakInterval;
 };
