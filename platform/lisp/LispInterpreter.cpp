@@ -139,42 +139,6 @@ private:
   std::vector<LispValue> m_more;
 };
 
-// The bindings of one call's few parameters and local variables, kept on the stack: the old
-// values are put back in the reverse order, also when an error unwinds the call.
-class LocalBindings
-{
-public:
-  static constexpr size_t kCapacity = 8;
-  LocalBindings() = default;
-  LocalBindings(const LocalBindings&) = delete;
-  LocalBindings& operator=(const LocalBindings&) = delete;
-  ~LocalBindings()
-  {
-    for (int i = m_count - 1; i >= 0; --i) {
-      Saved& saved = Slots()[i];
-      saved.symbol->value = std::move(saved.value);
-      saved.~Saved();
-    }
-  }
-  void Bind(LispSymbol* symbol, LispValue value)
-  {
-    new (&Slots()[m_count]) Saved{symbol, std::move(symbol->value)};
-    ++m_count;
-    symbol->value = std::move(value);
-  }
-
-private:
-  struct Saved
-  {
-    LispSymbol* symbol;
-    LispValue value;
-  };
-  Saved* Slots() { return std::launder(reinterpret_cast<Saved*>(m_storage)); }
-
-  alignas(Saved) unsigned char m_storage[kCapacity * sizeof(Saved)];
-  int m_count = 0;
-};
-
 } // namespace
 
 LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
@@ -477,35 +441,23 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
   return CallHeldFunction(function, args, count);
 }
 
-LispValue LispInterpreter::CallHeldFunction(LispFunction* function, const LispValue* args, int count)
+void LispInterpreter::WrongArgumentCount(const LispFunction* function, int count) const
 {
-  const int params = int(function->params.size());
-  if (count < params)
+  if (count < int(function->params.size()))
     Error(QCoreApplication::translate("Lisp", "too few arguments: %1").arg(function->name));
-  if (count > params)
-    Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(function->name));
-  Level level(*this);
-  if (!function->code && ++function->calls >= 2)
+  Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(function->name));
+}
+
+void LispInterpreter::CompileOnSecondCall(LispFunction* function)
+{
+  if (++function->calls >= 2)
     function->code = LispCompiler::CompileBody(function->body);
-  auto bindAndRun = [&](auto& binding) {
-    for (int i = 0; i < params; ++i)
-      binding.Bind(function->params[size_t(i)], args[i]);
-    for (LispSymbol* local : function->locals)
-      binding.Bind(local, LispValue());
-    try {
-      return function->code ? function->code->Run(*this) : Progn(function->body);
-    } catch (LispError& error) {
-      // Before this call's variables get their old values back.
-      RunErrorHandler(error);
-      throw;
-    }
-  };
-  if (function->params.size() + function->locals.size() <= LocalBindings::kCapacity) {
-    LocalBindings binding;
-    return bindAndRun(binding);
-  }
+}
+
+LispValue LispInterpreter::CallWithManyVariables(LispFunction* function, const LispValue* args)
+{
   LispBinding binding(*this);
-  return bindAndRun(binding);
+  return BindAndRun(function, args, binding);
 }
 
 LispValue LispInterpreter::Progn(const LispValue& body)
