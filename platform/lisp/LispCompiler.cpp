@@ -97,12 +97,13 @@ private:
   lisp.Error(QCoreApplication::translate("Lisp", "no function definition: %1").arg(symbol->name));
 }
 
+// The function is a value that the caller holds for the whole call.
 LispValue Dispatch(LispInterpreter& lisp, const LispValue& function, const LispValue* args, int count)
 {
   if (function.type() == LispType::Builtin)
     return lisp.CallBuiltin(static_cast<LispBuiltin*>(function.object()), args, count);
   if (function.type() == LispType::Function)
-    return lisp.CallFunction(static_cast<LispFunction*>(function.object()), args, count);
+    return lisp.CallHeldFunction(static_cast<LispFunction*>(function.object()), args, count);
   return lisp.Apply(function, args, count);
 }
 
@@ -167,7 +168,7 @@ public:
     ArgumentSlots args;
     for (const Code& code : m_args)
       args.Add(lisp, *code);
-    return lisp.CallFunction(static_cast<LispFunction*>(function.object()), args.Data(), count);
+    return lisp.CallHeldFunction(static_cast<LispFunction*>(function.object()), args.Data(), count);
   }
 
 private:
@@ -219,6 +220,9 @@ struct Operand
   const LispCode* code = nullptr; // one of the step's arguments, which it owns
   LispValue constant;             // when there is neither a variable nor code
 
+  // The value of a variable or a constant, where it is.
+  const LispValue& InPlace() const { return variable ? variable->value : constant; }
+
   LispValue Value(LispInterpreter& lisp) const
   {
     if (variable)
@@ -242,6 +246,7 @@ public:
   {
     if (!m_unary)
       m_b = std::move(operands[1]);
+    m_inPlace = !m_a.code && !m_b.code;
   }
 
   LispValue Run(LispInterpreter& lisp) const override
@@ -250,28 +255,28 @@ public:
     lisp.Tick();
     if (!HoldsBuiltin())
       return CallOther(lisp);
+    if (m_inPlace) {
+      const LispValue& a = m_a.InPlace();
+      const LispValue& b = m_unary ? a : m_b.InPlace();
+      if (a.type() == LispType::Int && b.type() == LispType::Int)
+        return OnIntegers(lisp, a.integer(), b.integer());
+    }
     LispValue a = m_a.Value(lisp);
     if (m_unary) {
-      if (a.type() == LispType::Int) {
-        const auto x = static_cast<unsigned long long>(a.integer());
-        return LispValue::Int(Wrapped(m_op == Op::AddOne ? x + 1 : x - 1));
-      }
+      if (a.type() == LispType::Int)
+        return OnIntegers(lisp, a.integer(), 0);
       return m_func(lisp, &a, 1);
     }
     LispValue b = m_b.Value(lisp);
-    if (a.type() == LispType::Int && b.type() == LispType::Int) {
-      const auto x = static_cast<unsigned long long>(a.integer()), y = static_cast<unsigned long long>(b.integer());
-      switch (m_op) {
-      case Op::Add: return LispValue::Int(Wrapped(x + y));
-      case Op::Subtract: return LispValue::Int(Wrapped(x - y));
-      case Op::Multiply: return LispValue::Int(Wrapped(x * y));
-      default: return Compare(a.integer(), b.integer()) ? lisp.True() : LispValue();
-      }
-    }
+    if (a.type() == LispType::Int && b.type() == LispType::Int)
+      return OnIntegers(lisp, a.integer(), b.integer());
     return CallBuiltin(lisp, std::move(a), std::move(b));
   }
 
-  bool Test(LispInterpreter& lisp) const override
+  bool Test(LispInterpreter& lisp) const override { return TestInPlace(lisp); }
+
+  // Test, for a step that runs it in place of a call through the table of virtual functions.
+  [[gnu::always_inline]] bool TestInPlace(LispInterpreter& lisp) const
   {
     if (m_op < Op::Less || m_op > Op::Equal)
       return !Run(lisp).isNil();
@@ -279,6 +284,12 @@ public:
     lisp.Tick();
     if (!HoldsBuiltin())
       return !CallOther(lisp).isNil();
+    if (m_inPlace) {
+      const LispValue& a = m_a.InPlace();
+      const LispValue& b = m_b.InPlace();
+      if (a.type() == LispType::Int && b.type() == LispType::Int)
+        return Compare(a.integer(), b.integer());
+    }
     LispValue a = m_a.Value(lisp);
     LispValue b = m_b.Value(lisp);
     if (a.type() == LispType::Int && b.type() == LispType::Int)
@@ -293,6 +304,20 @@ private:
   {
     const LispValue& value = m_symbol->value;
     return value.type() == LispType::Builtin && value.object() == m_builtin.object();
+  }
+
+  // The result on two integers (the second one unused by the unary steps).
+  LispValue OnIntegers(LispInterpreter& lisp, long long a, long long b) const
+  {
+    const auto x = static_cast<unsigned long long>(a), y = static_cast<unsigned long long>(b);
+    switch (m_op) {
+    case Op::Add: return LispValue::Int(Wrapped(x + y));
+    case Op::Subtract: return LispValue::Int(Wrapped(x - y));
+    case Op::Multiply: return LispValue::Int(Wrapped(x * y));
+    case Op::AddOne: return LispValue::Int(Wrapped(x + 1));
+    case Op::SubtractOne: return LispValue::Int(Wrapped(x - 1));
+    default: return Compare(a, b) ? lisp.True() : LispValue();
+    }
   }
 
   bool Compare(long long a, long long b) const
@@ -325,6 +350,7 @@ private:
   LispBuiltinFunc m_func;
   Op m_op;
   bool m_unary;
+  bool m_inPlace; // no operand runs code: both are read where they are
   Operand m_a;
   Operand m_b; // none when unary
   Codes m_args; // the same arguments, for a call of whatever else the symbol holds
@@ -380,20 +406,22 @@ class IfCode final : public LispCode
 {
 public:
   IfCode(Code test, Code then, Code otherwise)
-    : m_test(std::move(test)), m_then(std::move(then)), m_otherwise(std::move(otherwise))
+    : m_test(std::move(test)), m_then(std::move(then)), m_otherwise(std::move(otherwise)),
+      m_integerTest(dynamic_cast<const IntegerOpCode*>(m_test.get()))
   {
   }
   LispValue Run(LispInterpreter& lisp) const override
   {
     LispInterpreter::Level level(lisp);
     lisp.Tick();
-    if (m_test->Test(lisp))
+    if (m_integerTest ? m_integerTest->TestInPlace(lisp) : m_test->Test(lisp))
       return m_then->Run(lisp);
     return m_otherwise ? m_otherwise->Run(lisp) : LispValue();
   }
 
 private:
   Code m_test;
+  const IntegerOpCode* m_integerTest; // the test, when it is an integer step (a comparison, say)
   Code m_then;
   Code m_otherwise; // null when there is none
 };

@@ -139,42 +139,6 @@ private:
   std::vector<LispValue> m_more;
 };
 
-// The bindings of one call's few parameters and local variables, kept on the stack: the old
-// values are put back in the reverse order, also when an error unwinds the call.
-class LocalBindings
-{
-public:
-  static constexpr size_t kCapacity = 8;
-  LocalBindings() = default;
-  LocalBindings(const LocalBindings&) = delete;
-  LocalBindings& operator=(const LocalBindings&) = delete;
-  ~LocalBindings()
-  {
-    for (int i = m_count - 1; i >= 0; --i) {
-      Saved& saved = Slots()[i];
-      saved.symbol->value = std::move(saved.value);
-      saved.~Saved();
-    }
-  }
-  void Bind(LispSymbol* symbol, LispValue value)
-  {
-    new (&Slots()[m_count]) Saved{symbol, std::move(symbol->value)};
-    ++m_count;
-    symbol->value = std::move(value);
-  }
-
-private:
-  struct Saved
-  {
-    LispSymbol* symbol;
-    LispValue value;
-  };
-  Saved* Slots() { return std::launder(reinterpret_cast<Saved*>(m_storage)); }
-
-  alignas(Saved) unsigned char m_storage[kCapacity * sizeof(Saved)];
-  int m_count = 0;
-};
-
 } // namespace
 
 LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
@@ -309,34 +273,39 @@ void LispInterpreter::CheckBreak()
     throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
 }
 
-namespace {
 // The stack is measured from the outermost evaluation on the same stack: an evaluation nested
 // in a command that runs on a stack of its own (a command fed across LISP command calls) starts
 // measuring again on that stack. The mark lies in the frame of the evaluation that makes it;
 // the base before it comes back when it ends.
-class StackMark
+class LispInterpreter::StackMark
 {
 public:
-  StackMark(const char*& base, long limit) : m_base(base), m_previous(base)
+  StackMark(LispInterpreter& lisp, long limit) : m_lisp(lisp), m_previous(lisp.m_stackBase)
   {
     const char* here = reinterpret_cast<const char*>(this);
     const std::ptrdiff_t used = m_previous ? m_previous - here : 0;
     if (!m_previous || used < 0 || used > limit)
-      m_base = here;
+      SetBase(here);
   }
-  ~StackMark() { m_base = m_previous; }
+  ~StackMark() { SetBase(m_previous); }
   StackMark(const StackMark&) = delete;
   StackMark& operator=(const StackMark&) = delete;
 
 private:
-  const char*& m_base;
+  void SetBase(const char* base)
+  {
+    m_lisp.m_stackBase = base;
+    const auto address = reinterpret_cast<std::uintptr_t>(base);
+    m_lisp.m_stackLimit = address > std::uintptr_t(kMaxStackBytes) ? address - std::uintptr_t(kMaxStackBytes) : 0;
+  }
+
+  LispInterpreter& m_lisp;
   const char* m_previous;
 };
-} // namespace
 
 LispValue LispInterpreter::Call(const LispValue& function, const std::vector<LispValue>& args)
 {
-  const StackMark mark(m_stackBase, 2 * kMaxStackBytes);
+  const StackMark mark(*this, 2 * kMaxStackBytes);
   if (m_depth == 0)
     LispHeap::StartEvaluation();
   const Level level(*this);
@@ -345,7 +314,7 @@ LispValue LispInterpreter::Call(const LispValue& function, const std::vector<Lis
 
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
 {
-  const StackMark mark(m_stackBase, 2 * kMaxStackBytes);
+  const StackMark mark(*this, 2 * kMaxStackBytes);
   if (m_depth == 0)
     LispHeap::StartEvaluation();
   LispReader reader(*this, text, source);
@@ -427,7 +396,7 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   if (function.type() == LispType::Builtin)
     return CallBuiltin(static_cast<LispBuiltin*>(function.object()), arguments.Data(), arguments.Count());
   if (function.type() == LispType::Function)
-    return CallFunction(static_cast<LispFunction*>(function.object()), arguments.Data(), arguments.Count());
+    return CallHeldFunction(static_cast<LispFunction*>(function.object()), arguments.Data(), arguments.Count());
   return Apply(function, arguments.Data(), arguments.Count());
 }
 
@@ -441,7 +410,7 @@ LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* arg
   case LispType::Cons: {
     // A quoted lambda list: '(lambda (x) ...)
     LispValue made = FunctionFromList(function);
-    return CallFunction(static_cast<LispFunction*>(made.object()), args, count);
+    return CallHeldFunction(static_cast<LispFunction*>(made.object()), args, count);
   }
   case LispType::Symbol: {
     LispValue value = AsSymbol(function)->value;
@@ -468,34 +437,27 @@ LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* ar
 
 LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue* args, int count)
 {
-  const int params = int(function->params.size());
-  if (count < params)
+  const LispValue keep(function); // the body lives while it runs, even when the function is redefined
+  return CallHeldFunction(function, args, count);
+}
+
+void LispInterpreter::WrongArgumentCount(const LispFunction* function, int count) const
+{
+  if (count < int(function->params.size()))
     Error(QCoreApplication::translate("Lisp", "too few arguments: %1").arg(function->name));
-  if (count > params)
-    Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(function->name));
-  Level level(*this);
-  LispValue keep(function); // the body lives while it runs, even when the function is redefined
-  if (!function->code && ++function->calls >= 2)
+  Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(function->name));
+}
+
+void LispInterpreter::CompileOnSecondCall(LispFunction* function)
+{
+  if (++function->calls >= 2)
     function->code = LispCompiler::CompileBody(function->body);
-  auto bindAndRun = [&](auto& binding) {
-    for (int i = 0; i < params; ++i)
-      binding.Bind(function->params[size_t(i)], args[i]);
-    for (LispSymbol* local : function->locals)
-      binding.Bind(local, LispValue());
-    try {
-      return function->code ? function->code->Run(*this) : Progn(function->body);
-    } catch (LispError& error) {
-      // Before this call's variables get their old values back.
-      RunErrorHandler(error);
-      throw;
-    }
-  };
-  if (function->params.size() + function->locals.size() <= LocalBindings::kCapacity) {
-    LocalBindings binding;
-    return bindAndRun(binding);
-  }
+}
+
+LispValue LispInterpreter::CallWithManyVariables(LispFunction* function, const LispValue* args)
+{
   LispBinding binding(*this);
-  return bindAndRun(binding);
+  return BindAndRun(function, args, binding);
 }
 
 LispValue LispInterpreter::Progn(const LispValue& body)

@@ -3,10 +3,13 @@
 // bound dynamically (defun parameters and the local variables after "/" keep their values for
 // the call and get their old values back afterwards). Every problem raises a LispError with a
 // message; recursion is bounded and a long run can be stopped with the user's break.
+#include "LispCompiler.h"
 #include "LispHost.h"
 #include "LispValue.h"
 
 #include <QHash>
+#include <cstdint>
+#include <new>
 #include <vector>
 
 class LispInterpreter;
@@ -81,6 +84,10 @@ public:
   // Calls with arguments already evaluated, after checking how many there are.
   LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
   LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
+  // CallFunction for a caller that holds a reference to the function for the whole call (the
+  // value it took from a symbol, say), so that redefining the function cannot free its body.
+  // Defined below, so that the compiled calls of functions run it in place.
+  LispValue CallHeldFunction(LispFunction* function, const LispValue* args, int count);
   // Loads a file: reads and evaluates it; the value of its last form.
   LispValue LoadFile(const QString& name);
 
@@ -107,7 +114,7 @@ public:
     explicit Level(LispInterpreter& lisp) : m_depth(lisp.m_depth)
     {
       const char probe = 0;
-      if (++m_depth > kMaxDepth || (lisp.m_stackBase && lisp.m_stackBase - &probe > kMaxStackBytes))
+      if (++m_depth > kMaxDepth || reinterpret_cast<std::uintptr_t>(&probe) < lisp.m_stackLimit)
         lisp.TooDeep();
     }
     ~Level() { --m_depth; }
@@ -127,6 +134,11 @@ public:
 
 private:
   LispValue EvalList(const LispValue& form);
+  [[noreturn]] void WrongArgumentCount(const LispFunction* function, int count) const;
+  void CompileOnSecondCall(LispFunction* function);
+  LispValue CallWithManyVariables(LispFunction* function, const LispValue* args);
+  template <class Binding>
+  LispValue BindAndRun(LispFunction* function, const LispValue* args, Binding& binding);
   LispValue EvalSpecial(LispSpecial special, const LispValue& args);
   LispValue Progn(const LispValue& body);
   [[noreturn]] void TooDeep();
@@ -135,6 +147,8 @@ private:
   void CheckBreak();
 
   friend class LispBinding;
+  class StackMark;
+
 
   LispHost* m_host = nullptr;
   QHash<QString, LispSymbol*> m_symbols;
@@ -147,6 +161,9 @@ private:
   std::vector<std::pair<LispSymbol*, LispValue>> m_saved;  // values hidden by dynamic bindings
   int m_depth = 0;
   const char* m_stackBase = nullptr; // stack address of the outermost evaluation
+  // The lowest address that nested evaluations may reach (kMaxStackBytes below the base; 0
+  // while there is no base): one comparison for each level.
+  std::uintptr_t m_stackLimit = 0;
   int m_loadDepth = 0;
   int m_breakCountdown = kBreakInterval;
 };
@@ -166,4 +183,70 @@ inline void LispBinding::Bind(LispSymbol* symbol, LispValue value)
 {
   m_lisp.m_saved.emplace_back(symbol, std::move(symbol->value));
   symbol->value = std::move(value);
+}
+
+// The bindings of one call's few parameters and local variables, kept on the stack: the old
+// values are put back in the reverse order, also when an error unwinds the call.
+class LispLocalBindings
+{
+public:
+  static constexpr size_t kCapacity = 8;
+  LispLocalBindings() = default;
+  LispLocalBindings(const LispLocalBindings&) = delete;
+  LispLocalBindings& operator=(const LispLocalBindings&) = delete;
+  ~LispLocalBindings()
+  {
+    for (int i = m_count - 1; i >= 0; --i) {
+      Saved& saved = Slots()[i];
+      saved.symbol->value = std::move(saved.value);
+      saved.~Saved();
+    }
+  }
+  void Bind(LispSymbol* symbol, LispValue value)
+  {
+    new (&Slots()[m_count]) Saved{symbol, std::move(symbol->value)};
+    ++m_count;
+    symbol->value = std::move(value);
+  }
+
+private:
+  struct Saved
+  {
+    LispSymbol* symbol;
+    LispValue value;
+  };
+  Saved* Slots() { return std::launder(reinterpret_cast<Saved*>(m_storage)); }
+
+  alignas(Saved) unsigned char m_storage[kCapacity * sizeof(Saved)];
+  int m_count = 0;
+};
+
+template <class Binding>
+[[gnu::always_inline]] inline LispValue LispInterpreter::BindAndRun(LispFunction* function, const LispValue* args, Binding& binding)
+{
+  const size_t params = function->params.size();
+  for (size_t i = 0; i < params; ++i)
+    binding.Bind(function->params[i], args[i]);
+  for (LispSymbol* local : function->locals)
+    binding.Bind(local, LispValue());
+  try {
+    return function->code ? function->code->Run(*this) : Progn(function->body);
+  } catch (LispError& error) {
+    // Before this call's variables get their old values back.
+    RunErrorHandler(error);
+    throw;
+  }
+}
+
+[[gnu::always_inline]] inline LispValue LispInterpreter::CallHeldFunction(LispFunction* function, const LispValue* args, int count)
+{
+  if (count != int(function->params.size()))
+    WrongArgumentCount(function, count);
+  Level level(*this);
+  if (!function->code)
+    CompileOnSecondCall(function);
+  if (function->params.size() + function->locals.size() > LispLocalBindings::kCapacity)
+    return CallWithManyVariables(function, args);
+  LispLocalBindings binding;
+  return BindAndRun(function, args, binding);
 }

@@ -573,6 +573,12 @@ TEST(LispInterpreter, CompiledCallsFindTheFunctionOfTheMoment)
   EXPECT_EQ(run(lisp, "(progn (setq plus +) (defun + (a b) (* a b)) (f 2 3))"), "6");
   EXPECT_EQ(run(lisp, "(progn (setq + nil) (f 2 3))"), "error: no function definition: +");
   EXPECT_EQ(run(lisp, "(progn (setq + plus) (f 2 3))"), "5");
+  // The same for a comparison that an IF tests, on integers and on what they are not.
+  EXPECT_EQ(run(lisp, "(progn (defun small (n) (if (< n 2) 'yes 'no)) (list (small 1) (small 5) (small 1.5)))"),
+            "(YES NO YES)");
+  EXPECT_EQ(run(lisp, "(small \"1\")"), run(lisp, "(< \"1\" 2)"));
+  EXPECT_EQ(run(lisp, "(progn (setq less <) (defun < (a b) (> a b)) (list (small 1) (small 5)))"), "(NO YES)");
+  EXPECT_EQ(run(lisp, "(progn (setq < less) (small 1))"), "YES");
   // A function that defines itself again finishes the body it started.
   EXPECT_EQ(run(lisp, "(progn (defun g () (defun g () 'second) 'first) (list (g) (g)))"), "(FIRST SECOND)");
   // Bindings are put back when a compiled body fails.
