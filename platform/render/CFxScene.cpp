@@ -270,8 +270,6 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
                                               const QRectF& deviceArea)
 {
   Space* space = FindOrLayOut(block, nullptr);
-  if (space)
-    StartIndex(*space);   // shown: its indexes are made beside the picture
   if (!space || space->pendingDone >= space->pending.size())
     return space;
   // The painter's own tests: what meets the area, and what it draws as a dot.
@@ -415,6 +413,7 @@ bool CFxScene::BuildPending(double milliseconds)
   for (auto& s : m_spaces)
   {
     Space& space = *s;
+    // The program is idle after a picture: the indexes are made beside the slices.
     StartIndex(space);
     if (space.indexJob.valid() && space.indexJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
       TakeIndex(space);
@@ -892,7 +891,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   if (defer)
   {
     // The index is not needed for the first picture (the painter walks the records): it is made
-    // once the space is shown, on a worker thread beside the picture (StartIndex), or when it is
+    // on worker threads once the program is idle after a picture (BuildPending), or when it is
     // first asked for (TakeIndex). Until it is taken in, the boxes' bounds stand for its own.
     CFxSpatialIndex::Box& b = space.laidOutBounds;
     for (const std::uint32_t k : boxed)

@@ -139,8 +139,9 @@ public:
             return v.second;
       return kNoViewport;
     }
-    // A space laid out with pending graphics has its records filed by entity once it is shown
-    // (on a worker thread, which reads the records' ids alone) or looked up (here, at once);
+    // A space laid out with pending graphics has its records filed by entity once the program
+    // is idle after a picture (on a worker thread, which reads the records' ids alone) or when
+    // an entity is looked up (here, at once);
     // until it is taken in (the first RecordOf, or with the spatial index), indexOf is empty.
     mutable RecordIndex indexOf;
     mutable std::future<std::unique_ptr<RecordIndex>> indexOfJob;
@@ -157,8 +158,9 @@ public:
     }
     CFxSpatialIndex index;
     // A space laid out with pending graphics has its index made from the boxes of the records
-    // listed in toIndex once it is shown (on a worker thread) or looked up (here, at once): a
-    // space no one shows or asks (a script's drawing quit before it is painted) never makes it.
+    // listed in toIndex once the program is idle after a picture (BuildPending, on a worker
+    // thread) or when it is looked up (here, at once): a drawing that a script quits before the
+    // program is idle never makes it.
     // Until it is taken in, the boxes' bounds stand for the index's.
     std::future<std::unique_ptr<CFxSpatialIndex>> indexJob;
     std::vector<std::uint32_t> toIndex;
@@ -308,7 +310,7 @@ private:
   // Takes in the indexes made on worker threads, waiting for them when they are not done; the
   // indexes no worker was asked for are made here.
   static void TakeIndex(Space& space);
-  // Has worker threads make the indexes of a space that is shown, when they are still due.
+  // Has worker threads make the indexes of a space, when they are still due.
   static void StartIndex(Space& space);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);

@@ -507,10 +507,10 @@ TEST(CFxPendingGraphics, TheRecordIndexFindsEveryEntityFiledAndNoOther)
 }
 
 // A space laid out with pending graphics makes its spatial index and files its records by
-// entity only once it is shown (beside its picture) or asked: a space that no one shows (a
-// script's drawing quit before any picture) makes neither. Asked first, each is made at once
-// and answers as the index of a space built whole.
-TEST(CFxPendingGraphics, ASpaceMakesItsIndexesOnlyOnceShownOrAsked)
+// entity only once the program is idle after a picture (beside the slices that build the rest)
+// or when asked: a drawing a script quits at once makes neither. Asked first, each is made at
+// once and answers as the index of a space built whole.
+TEST(CFxPendingGraphics, ASpaceMakesItsIndexesOnlyOnceIdleOrAsked)
 {
   constexpr int kEntities = 3000;
   OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
@@ -520,7 +520,7 @@ TEST(CFxPendingGraphics, ASpaceMakesItsIndexesOnlyOnceShownOrAsked)
   const std::vector<OdDbObjectId> corner = full->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 });
   ASSERT_FALSE(corner.empty());
 
-  // Never shown: nothing made on a worker; a look-up files the records here, and the bounds
+  // Never idle: nothing made on a worker; a look-up files the records here, and the bounds
   // are the boxes' own.
   {
     const auto lazy = SceneOf(db.get(), 1, 4, 256);
@@ -539,15 +539,18 @@ TEST(CFxPendingGraphics, ASpaceMakesItsIndexesOnlyOnceShownOrAsked)
     EXPECT_EQ(space->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }), corner);
     ExpectSameGraphics(*space, *full);
   }
-  // Shown: made by workers beside the picture, taken in when the space is read.
+  // Painted, then idle: made by workers beside the slices, taken in when the space is read.
   {
     const auto lazy = SceneOf(db.get(), 1, 4, 256);
     const CFxScene::Space* space = lazy->LaidOut(block);
     QTransform view = QTransform::fromScale(50, -50);
     view.translate(0, -10);
     lazy->SpaceForView(block, view, QRectF(0, 0, 500, 500));
-    EXPECT_TRUE(space->indexJob.valid());
-    EXPECT_TRUE(space->indexOfJob.valid());
+    EXPECT_FALSE(space->indexJob.valid());
+    EXPECT_FALSE(space->indexOfJob.valid());
+    lazy->BuildPending(0.0);
+    EXPECT_FALSE(space->indexDue);
+    EXPECT_FALSE(space->recordIndexDue);
     EXPECT_EQ(lazy->SpaceOf(block), space);
     EXPECT_FALSE(space->IndexPending());
     EXPECT_EQ(space->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }), corner);
