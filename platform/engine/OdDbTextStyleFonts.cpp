@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <optional>
+
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdError.h"
+#include "OdStaticThreadLocal.h"
 
 namespace OdDbTextStyleFonts {
 
@@ -91,11 +94,21 @@ QString placeFont(OdDbHostAppServices* host, const QString& font, bool shapeFile
 }
 } // namespace
 
+namespace {
+// While this thread places the styles of a drawing: the font map, read once for them all at
+// the first style still to be placed.
+OD_STATIC_THREAD_LOCAL std::optional<QHash<QString, QString>>* t_drawingFontMap = nullptr;
+} // namespace
+
 void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host)
 {
   if (!style || !host || style->m_fontsPlaced)
     return;
-  const QHash<QString, QString> map = readFontMap(host->getFontMapFileName().qstr());
+  std::optional<QHash<QString, QString>> own;
+  std::optional<QHash<QString, QString>>& read = t_drawingFontMap ? *t_drawingFontMap : own;
+  if (!read)
+    read = readFontMap(host->getFontMapFileName().qstr());
+  const QHash<QString, QString>& map = *read;
   const QString font = mapped(map, style->fileName().qstr());
   style->m_drawnFont = OdString(placeFont(host, font, style->isShapeFile()));
   const QString bigFont = style->bigFontFileName().qstr();
@@ -132,6 +145,14 @@ void place(OdDbDatabase* db)
         listener->fontPlacementEnded(db);
     }
   } placement(dynamic_cast<PlacementListener*>(host), db);
+  // One font map for the drawing's styles.
+  struct DrawingMap
+  {
+    std::optional<QHash<QString, QString>> map;
+    std::optional<QHash<QString, QString>>* outer = t_drawingFontMap;
+    DrawingMap() { t_drawingFontMap = &map; }
+    ~DrawingMap() { t_drawingFontMap = outer; }
+  } drawingMap;
   for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
     OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecordId().openObject());
     if (style.isNull())

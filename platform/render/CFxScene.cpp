@@ -297,8 +297,28 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   return space;
 }
 
+namespace {
+// A space's spatial index from the boxes of the records listed.
+std::unique_ptr<CFxSpatialIndex> indexOfRecords(const CFxScene::Records& records, const std::vector<std::uint32_t>& listed)
+{
+  auto made = std::make_unique<CFxSpatialIndex>();
+  made->Rebuild(listed.size(), [&records, &listed](std::size_t k) {
+    const CFxScene::Record& r = records[listed[k]];
+    return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
+  });
+  return made;
+}
+} // namespace
+
 void CFxScene::Space::TakeRecordIndex() const
 {
+  if (recordIndexDue)
+  {
+    // Asked before the space was shown: filed here.
+    recordIndexDue = false;
+    indexOf.InsertAll(records);
+    return;
+  }
   if (!indexOfJob.valid())
     return;
   std::unique_ptr<RecordIndex> made = indexOfJob.get();
@@ -306,9 +326,62 @@ void CFxScene::Space::TakeRecordIndex() const
     indexOf.Swap(*made);
 }
 
+void CFxScene::StartIndex(Space& space)
+{
+  // Until it is taken in, no record is added or taken out and no box changes: the workers read
+  // the ids and boxes of the listed records and nothing else.
+  const Records* records = &space.records;
+  if (space.recordIndexDue)
+  {
+    try
+    {
+      space.indexOfJob = std::async(std::launch::async, [records]() {
+        auto made = std::make_unique<RecordIndex>();
+        made->InsertAll(*records);
+        return made;
+      });
+      space.recordIndexDue = false;
+    }
+    catch (const std::system_error&)
+    {
+      // No thread to be had: filed when first looked up.
+    }
+  }
+  if (space.indexDue)
+  {
+    try
+    {
+      space.indexJob = std::async(std::launch::async, [records, listed = std::move(space.toIndex)]() {
+        std::unique_ptr<CFxSpatialIndex> made = indexOfRecords(*records, listed);
+#ifdef __GLIBC__
+        // The packing's working array lay below the tree in this thread's heap, where nothing
+        // else will use it: its pages are given back.
+        malloc_trim(0);
+#endif
+        return made;
+      });
+      space.indexDue = false;
+      space.toIndex = {};
+    }
+    catch (const std::system_error&)
+    {
+      // No thread to be had: made when first looked up.
+    }
+  }
+}
+
 void CFxScene::TakeIndex(Space& space)
 {
   space.TakeRecordIndex();
+  if (space.indexDue)
+  {
+    // Asked before the space was shown: made here.
+    space.indexDue = false;
+    std::unique_ptr<CFxSpatialIndex> made = indexOfRecords(space.records, space.toIndex);
+    std::vector<std::uint32_t>().swap(space.toIndex);
+    space.index.Swap(*made);
+    return;
+  }
   if (!space.indexJob.valid())
     return;
   std::unique_ptr<CFxSpatialIndex> made = space.indexJob.get();
@@ -321,7 +394,7 @@ CFxSpatialIndex::Box CFxScene::Bounds(const OdDbObjectId& block)
   Space* space = FindOrLayOut(block, nullptr);
   if (!space)
     return { 1, 1, -1, -1 };
-  return space->indexJob.valid() ? space->laidOutBounds : space->index.Bounds();
+  return space->indexDue || space->indexJob.valid() ? space->laidOutBounds : space->index.Bounds();
 }
 
 bool CFxScene::HasPending() const
@@ -340,6 +413,8 @@ bool CFxScene::BuildPending(double milliseconds)
   for (auto& s : m_spaces)
   {
     Space& space = *s;
+    // The program is idle after a picture: the indexes are made beside the slices.
+    StartIndex(space);
     if (space.indexJob.valid() && space.indexJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
       TakeIndex(space);
     while (space.pendingDone < space.pending.size())
@@ -644,7 +719,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   // Layers and linetypes added since the scene was made must be known first.
   if (m_layersChanged)
     m_layers.Rebuild(m_db);
-  // An index being made reads the records.
+  // An index being made reads the records; one still due is not made.
+  space.indexDue = false;
+  std::vector<std::uint32_t>().swap(space.toIndex);
+  space.recordIndexDue = false;
   TakeIndex(space);
   space.records.clear();
   space.runs.clear();
@@ -813,8 +891,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   if (defer)
   {
     // The index is not needed for the first picture (the painter walks the records): it is made
-    // on a worker thread, which reads the ids and boxes of the listed records and nothing else.
-    // Until it is taken in (TakeIndex), no record is added or taken out and no box changes.
+    // on worker threads once the program is idle after a picture (BuildPending), or when it is
+    // first asked for (TakeIndex). Until it is taken in, the boxes' bounds stand for its own.
     CFxSpatialIndex::Box& b = space.laidOutBounds;
     for (const std::uint32_t k : boxed)
     {
@@ -830,32 +908,11 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       }
     }
     space.index.Clear();
-    // The records by entity likewise, beside it: the first picture does not look entities up.
-    try
-    {
-      space.indexOfJob = std::async(std::launch::async, [records]() {
-        auto made = std::make_unique<RecordIndex>();
-        made->InsertAll(*records);
-        return made;
-      });
-    }
-    catch (const std::system_error&)
-    {
-      space.indexOf.InsertAll(space.records);   // no thread to be had: filed here
-    }
-    space.indexJob = std::async(std::launch::async, [records, listed = std::move(boxed)]() {
-      auto made = std::make_unique<CFxSpatialIndex>();
-      made->Rebuild(listed.size(), [records, &listed](std::size_t k) {
-        const Record& r = (*records)[listed[k]];
-        return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
-      });
-#ifdef __GLIBC__
-      // The packing's working array lay below the tree in this thread's heap, where nothing
-      // else will use it: its pages are given back.
-      malloc_trim(0);
-#endif
-      return made;
-    });
+    // The records by entity likewise: the first picture does not look entities up. Both are
+    // made once the space is shown (StartIndex) or looked up (TakeIndex).
+    space.recordIndexDue = true;
+    space.toIndex = std::move(boxed);
+    space.indexDue = true;
   }
   else
   {

@@ -139,25 +139,35 @@ public:
             return v.second;
       return kNoViewport;
     }
-    // A space laid out with pending graphics has its records filed by entity on a worker thread
-    // (which reads the records' ids alone); until it is taken in (the first RecordOf, or with
-    // the spatial index), indexOf is empty.
+    // A space laid out with pending graphics has its records filed by entity once the program
+    // is idle after a picture (on a worker thread, which reads the records' ids alone) or when
+    // an entity is looked up (here, at once);
+    // until it is taken in (the first RecordOf, or with the spatial index), indexOf is empty.
     mutable RecordIndex indexOf;
     mutable std::future<std::unique_ptr<RecordIndex>> indexOfJob;
-    // Takes in the records' index made on the worker thread, waiting for it when it is not done.
+    mutable bool recordIndexDue = false;   // not filed yet, nor being filed
+    // Takes in the records' index made on the worker thread, waiting for it when it is not done,
+    // or files the records here when no worker was asked to.
     void TakeRecordIndex() const;
     // The record of an entity of the space, or kNoRecord.
     std::uint32_t RecordOf(const OdDbStub* id) const
     {
-      if (indexOfJob.valid())
+      if (recordIndexDue || indexOfJob.valid())
         TakeRecordIndex();
       return indexOf.Find(id, records);
     }
     CFxSpatialIndex index;
-    // A space laid out with pending graphics has its index made on a worker thread from the
-    // boxes; until it is taken in, the boxes' bounds stand for the index's.
+    // A space laid out with pending graphics has its index made from the boxes of the records
+    // listed in toIndex once the program is idle after a picture (BuildPending, on a worker
+    // thread) or when it is looked up (here, at once): a drawing that a script quits before the
+    // program is idle never makes it.
+    // Until it is taken in, the boxes' bounds stand for the index's.
     std::future<std::unique_ptr<CFxSpatialIndex>> indexJob;
+    std::vector<std::uint32_t> toIndex;
+    bool indexDue = false;                 // not made yet, nor being made
     CFxSpatialIndex::Box laidOutBounds { 1, 1, -1, -1 };
+    // Whether the index and the records by entity are still to be taken in.
+    bool IndexPending() const { return indexDue || indexJob.valid() || recordIndexDue || indexOfJob.valid(); }
     QSet<std::uint32_t> dirty;
     std::vector<std::uint32_t> pending;   // records that were pending when laid out, in order
     std::size_t pendingDone = 0;          // of which the first ones are built
@@ -297,8 +307,11 @@ private:
   // Builds the graphics of a pending record (its box stays what its outline gave).
   void BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder);
   void CompletePending(Space& space);
-  // Takes in the indexes made on worker threads, waiting for them when they are not done.
+  // Takes in the indexes made on worker threads, waiting for them when they are not done; the
+  // indexes no worker was asked for are made here.
   static void TakeIndex(Space& space);
+  // Has worker threads make the indexes of a space, when they are still due.
+  static void StartIndex(Space& space);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
   // Stores built graphics as the record's (its old ones become garbage).

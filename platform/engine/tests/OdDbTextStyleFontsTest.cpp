@@ -39,9 +39,14 @@ public:
     file = OdString(ttfFile);
     return true;
   }
-  OdString getFontMapFileName() const override { return OdString(fontMap); }
+  OdString getFontMapFileName() const override
+  {
+    ++mapReads;
+    return OdString(fontMap);
+  }
 
   QStringList asked;
+  mutable int mapReads = 0;
   QString fontMap, ttfFile;
 };
 
@@ -113,6 +118,8 @@ TEST_F(TextStyleFonts, ReadingADrawingPlacesEveryStylesFontsThroughTheHost)
   EXPECT_TRUE(host.asked.contains(QStringLiteral("4 chinese.shx")));
   EXPECT_TRUE(host.asked.contains(QStringLiteral("ttf Face Face.ttf")));
   EXPECT_TRUE(host.asked.contains(QStringLiteral("3 ltypeshp.shx")));
+  // The font map is read once for all the drawing's styles.
+  EXPECT_EQ(host.mapReads, 1);
 
   EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("simplex.shx"));
   EXPECT_EQ(OdDbTextStyleFonts::drawnBigFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("bigsub.shx"));
@@ -126,6 +133,12 @@ TEST_F(TextStyleFonts, ReadingADrawingPlacesEveryStylesFontsThroughTheHost)
   EXPECT_EQ(OdDbTextStyleFonts::drawnFont(style(db.get(), u"Notes").get()).qstr(), QStringLiteral("isocp.shx"));
   OdDbTextStyleFonts::place(db.get());
   EXPECT_EQ(host.asked, (QStringList{QStringLiteral("1 isocp.shx"), QStringLiteral("4 chinese.shx")}));
+  EXPECT_EQ(host.mapReads, 2);
+  // Every style placed: nothing is read or asked again.
+  host.asked.clear();
+  OdDbTextStyleFonts::place(db.get());
+  EXPECT_TRUE(host.asked.isEmpty()) << host.asked.join('|').toStdString();
+  EXPECT_EQ(host.mapReads, 2);
 }
 
 TEST_F(TextStyleFonts, ATrueTypeFontTheInstalledTableKnowsIsDrawnFromItsWholePath)

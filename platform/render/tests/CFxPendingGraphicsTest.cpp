@@ -505,3 +505,55 @@ TEST(CFxPendingGraphics, TheRecordIndexFindsEveryEntityFiledAndNoOther)
     ASSERT_EQ(index.Find(stub(i), records), i == 7 ? std::uint32_t(records.size() - 1) : std::uint32_t(i));
   EXPECT_EQ(index.Find(stub(4500), records), CFxScene::kNoRecord);
 }
+
+// A space laid out with pending graphics makes its spatial index and files its records by
+// entity only once the program is idle after a picture (beside the slices that build the rest)
+// or when asked: a drawing a script quits at once makes neither. Asked first, each is made at
+// once and answers as the index of a space built whole.
+TEST(CFxPendingGraphics, ASpaceMakesItsIndexesOnlyOnceIdleOrAsked)
+{
+  constexpr int kEntities = 3000;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  const OdDbObjectId block = db->getModelSpaceId();
+  const auto whole = SceneOf(db.get(), 0);
+  const CFxScene::Space* full = whole->SpaceOf(block);
+  const std::vector<OdDbObjectId> corner = full->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 });
+  ASSERT_FALSE(corner.empty());
+
+  // Never idle: nothing made on a worker; a look-up files the records here, and the bounds
+  // are the boxes' own.
+  {
+    const auto lazy = SceneOf(db.get(), 1, 4, 256);
+    const CFxScene::Space* space = lazy->LaidOut(block);
+    ASSERT_NE(space, nullptr);
+    EXPECT_TRUE(space->IndexPending());
+    EXPECT_FALSE(space->indexJob.valid());
+    EXPECT_FALSE(space->indexOfJob.valid());
+    EXPECT_EQ(space->index.Size(), 0u);
+    EXPECT_EQ(space->RecordOf(corner.front().stub()), full->RecordOf(corner.front().stub()));
+    EXPECT_FALSE(space->indexJob.valid());
+    EXPECT_EQ(lazy->Bounds(block).maxX, full->index.Bounds().maxX);
+    // Read whole: the index made here, the same as the space built whole.
+    EXPECT_EQ(lazy->SpaceOf(block), space);
+    EXPECT_FALSE(space->IndexPending());
+    EXPECT_EQ(space->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }), corner);
+    ExpectSameGraphics(*space, *full);
+  }
+  // Painted, then idle: made by workers beside the slices, taken in when the space is read.
+  {
+    const auto lazy = SceneOf(db.get(), 1, 4, 256);
+    const CFxScene::Space* space = lazy->LaidOut(block);
+    QTransform view = QTransform::fromScale(50, -50);
+    view.translate(0, -10);
+    lazy->SpaceForView(block, view, QRectF(0, 0, 500, 500));
+    EXPECT_FALSE(space->indexJob.valid());
+    EXPECT_FALSE(space->indexOfJob.valid());
+    lazy->BuildPending(0.0);
+    EXPECT_FALSE(space->indexDue);
+    EXPECT_FALSE(space->recordIndexDue);
+    EXPECT_EQ(lazy->SpaceOf(block), space);
+    EXPECT_FALSE(space->IndexPending());
+    EXPECT_EQ(space->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }), corner);
+    ExpectSameGraphics(*space, *full);
+  }
+}
