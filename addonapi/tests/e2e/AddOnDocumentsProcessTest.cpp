@@ -5,6 +5,7 @@
 // it calls from.
 #include "VexilOnDisplay.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -81,7 +82,7 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
     EXPECT_LT(red, 20) << "the vectors outlived " << command;
   }
 
-  // A green line made by the add-on, dragged: its outline follows the cursor.
+  // A green line made by the add-on, dragged: it follows the cursor, drawn as itself (green).
   vexil.type("DOCSEDIT");
   ASSERT_TRUE(vexil.waitForOutput("DOCSEDIT 5100")) << vexil.output().toStdString();
   vexil.type("DOCSDRAG");
@@ -91,11 +92,15 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   display.run("xdotool", { "mousemove", QString::number(target.x() - 20), QString::number(target.y() + 20) });
   QThread::msleep(300);
   display.run("xdotool", { "mousemove", QString::number(target.x()), QString::number(target.y()) });
-  QThread::msleep(1200);
-  const QImage dragging = display.screenshot(dir.filePath("dragging.png"));
   const QPoint middle = at(50, 75);
-  EXPECT_GT(countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::white), 2)
-      << "no dragged outline where the cursor took the line";
+  int greenThere = 0;
+  QElapsedTimer waited;
+  waited.start();
+  while (greenThere <= 2 && waited.elapsed() < 60000) {
+    const QImage dragging = display.screenshot(dir.filePath("dragging.png"));
+    greenThere = countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::green);
+  }
+  EXPECT_GT(greenThere, 2) << "the dragged line is not drawn as itself where the cursor took it";
   vexil.click(target);
   ASSERT_TRUE(vexil.waitForOutput("DOCSDRAG")) << vexil.output().toStdString();
   const QRegularExpressionMatch dragged =
