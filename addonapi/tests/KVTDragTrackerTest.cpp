@@ -102,8 +102,9 @@ protected:
 TEST_F(KVTDragTrackerTest, WhatIsDraggedIsDrawnAsTheViewDrawsItWhereTheCursorTakesIt)
 {
   ASSERT_TRUE(make && run && heightOf) << dlerror();
-  // A text, a ray and an ellipse at height 7, dragged by 25,15 in the XY plane.
-  ASSERT_EQ(make(0), 3);
+  // A text, a ray, an ellipse and a construction line at height 7, dragged by 25,15 in the XY
+  // plane.
+  ASSERT_EQ(make(0), 4);
   const QImage before = View();
   QImage dragged;
   OdGePoint3d textWhileDragged;
@@ -118,11 +119,12 @@ TEST_F(KVTDragTrackerTest, WhatIsDraggedIsDrawnAsTheViewDrawsItWhereTheCursorTak
   ASSERT_EQ(run(0, point), KVT_RESULT_OK);
   EXPECT_EQ(textWhileDragged, OdGePoint3d(20, 20, 7));
   EXPECT_EQ(TextPosition(), OdGePoint3d(45, 35, 7));
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     EXPECT_DOUBLE_EQ(heightOf(i), 7.0) << i;
 
   // The view of the entities where the add-on put them is what the drag showed there, pixel
-  // for pixel: the text's glyphs rather than its box, the ray up to the edge of the view.
+  // for pixel: the text's glyphs rather than its box, the ray and the construction line across
+  // the view.
   const QImage placed = View();
   const int lit = Lit(placed);
   ASSERT_GT(lit, 400);
@@ -135,6 +137,13 @@ TEST_F(KVTDragTrackerTest, WhatIsDraggedIsDrawnAsTheViewDrawsItWhereTheCursorTak
   for (int x = leaves.x() - 3; x <= leaves.x() + 3; ++x)
     litAtEdge += dragged.valid(x, 0) && dragged.pixel(x, 0) != Background();
   EXPECT_GT(litAtEdge, 0) << "the ray is not drawn to the edge of the view";
+  const QPoint across = Pixel(75, 0);
+  for (int y : {0, 399}) {
+    int hits = 0;
+    for (int x = across.x() - 1; x <= across.x() + 1; ++x)
+      hits += dragged.pixel(x, y) != Background();
+    EXPECT_GT(hits, 0) << "the construction line does not cross the view at row " << y;
+  }
 }
 
 TEST_F(KVTDragTrackerTest, TheMatrixActsInThreeDimensions)

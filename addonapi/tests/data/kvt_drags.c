@@ -1,8 +1,8 @@
 /* An add-on that drags what it makes and then puts it where the drag left it, as a move or
  * rotate of an add-on does:
  *   drags_make(kind)   makes the entities of a kind and answers how many: kind 0 a text "Wx"
- *                      at 20,20,7 (height 8), a ray from 10,60,7 and an ellipse about 70,30,7,
- *                      all at height 7; kind 1 a line standing upright from 30,30,0 to 30,30,40;
+ *                      at 20,20,7 (height 8), a ray from 10,60,7, an ellipse about 70,30,7
+ *                      and a construction line upright through 50,5,7, all at height 7; kind 1 a line standing upright from 30,30,0 to 30,30,40;
  *   drags_run(kind, point)  drags them with the callback of the kind: kind 0 moves them by the
  *                      cursor's offset from 20,20 in the XY plane; kind 1 lays the line down
  *                      along y (a quarter turn about the x axis through its foot) with its foot
@@ -13,13 +13,13 @@
 #include <kvt.h>
 #include <stddef.h>
 
-static uint32_t g_made[3][2];
+static uint32_t g_made[4][2];
 static int g_count;
 static double g_last[4][4];
 
 static int make(kvt_resbufW* chain)
 {
-  if (!chain || g_count >= 3)
+  if (!chain || g_count >= 4)
     return KVT_RESULT_ERROR;
   const int status = kvt_MakeEntity(chain, g_made[g_count]);
   kvt_FreeListW(chain);
@@ -41,6 +41,8 @@ int drags_make(int kind)
                      (double[3]){0.8, 0.6, 0.0}, 0));
   make(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ELLIPSE", 10, (double[3]){70.0, 30.0, 7.0}, 11,
                      (double[3]){15.0, 0.0, 0.0}, 40, 0.5, 41, 0.0, 42, 6.283185307179586, 0));
+  make(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"XLINE", 10, (double[3]){50.0, 5.0, 7.0}, 11,
+                     (double[3]){0.0, 1.0, 0.0}, 0));
   return g_count;
 }
 
