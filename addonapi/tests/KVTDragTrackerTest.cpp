@@ -176,6 +176,21 @@ TEST_F(KVTDragTrackerTest, TheMatrixActsInThreeDimensions)
   EXPECT_TRUE(litNear(Pixel(50, 58)));
 }
 
+TEST_F(KVTDragTrackerTest, ACallbackThatLeavesTheMatrixDrawsTheSetInPlace)
+{
+  const OdDbObjectId line = AppendLine(document.database.get(), OdGePoint3d(10, 10, 0), OdGePoint3d(60, 40, 0));
+  CFxSelectionSet set;
+  set.SetIdArray({line});
+  CFxKVTDragGenTracker tracker(&set, [](double*, double (*)[4]) { return int(KVT_RESULT_OK); }, &document);
+  document.points.AddTracker(&tracker);
+  document.points.UpdateTrackers(OdGePoint3d(80, 80, 0));
+  const QImage dragged = Overlay();
+  document.points.RemoveTracker(&tracker);
+  const QImage view = View();
+  ASSERT_GT(Lit(view), 50);
+  EXPECT_EQ(Differing(dragged, view), 0);
+}
+
 // Step by step of the current layout: the tracker draws in the layout's own view while its
 // overall viewport is active, and in the view through the sheet's active viewport otherwise.
 TEST_F(KVTDragTrackerTest, TheSetIsDrawnOnlyInTheViewPointsAreTakenIn)
