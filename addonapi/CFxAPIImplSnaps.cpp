@@ -345,7 +345,7 @@ int CFxAPIImpl::DragSelectionW(const uint32_t* set, const char16_t* prompt, int 
   if (!drawing || !selection || !io || !points || !callback)
     return KVT_RESULT_ERROR;
 
-  CFxKVTDragGenTracker tracker(selection, callback, drawing);
+  CFxKVTDragGenTracker tracker(selection, callback, document);
   if (cursor == 1)
     tracker.RequestRedraw([document] {
       if (CFxDrawingView* view = document->GetDrawingView())

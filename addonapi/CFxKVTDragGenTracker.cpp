@@ -1,14 +1,17 @@
 #include "CFxKVTDragGenTracker.h"
 
 #include "CFxAPI.h"
-#include "CFxPickShapeBuilder.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxHitTestInfo.h"
 #include "CFxSelectionSet.h"
-#include "OdDbEntity.h"
+#include "CFxTrackerContext.h"
+#include "OdDbLayout.h"
 #include "OdError.h"
 #include "OdSysVarInfo.h"
 
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPen>
 
 namespace {
 
@@ -29,26 +32,11 @@ int DragMode(OdDbDatabase* database)
 } // namespace
 
 CFxKVTDragGenTracker::CFxKVTDragGenTracker(const CFxSelectionSet* set, kvt_drag_callback callback,
-                                           OdDbDatabase* database)
-  : m_callback(callback), m_database(database)
+                                           CFxDocument* document)
+  : m_callback(callback), m_document(document)
 {
-  if (!set)
-    return;
-  // The entities do not change while they are dragged: their outlines are taken once.
-  for (const OdDbObjectId& id : set->GetIdArray()) {
-    try {
-      const OdDbObjectPtr object = id.openObject();
-      const OdDbEntity* entity = OdDbEntity::cast(object.get()).get();
-      if (!entity)
-        continue;
-      const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity);
-      m_segments.insert(m_segments.end(), shape.Segments().begin(), shape.Segments().end());
-      for (const CFxPickShape::Circle& c : shape.Circles())
-        m_circles.push_back(Circle{c.center, c.radius});
-    } catch (const OdError&) {
-      // An object that cannot be opened is not drawn.
-    }
-  }
+  if (set)
+    m_ids = set->GetIdArray();
 }
 
 void CFxKVTDragGenTracker::Update(const OdGePoint3d& cursor)
@@ -67,21 +55,28 @@ void CFxKVTDragGenTracker::Update(const OdGePoint3d& cursor)
   CFxAPI::GetMatrix3D(matrix, m_matrix);
 }
 
-void CFxKVTDragGenTracker::Draw(QPainter& painter, const QTransform& worldToPixel) const
+void CFxKVTDragGenTracker::DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const
 {
-  if (DragMode(m_database) == 0 || (m_segments.empty() && m_circles.empty()))
+  // 1. A context with something to draw into.
+  if (!context || !context->GetPainter() || !context->GetPainter()->isActive() || m_ids.empty())
     return;
-  const OdGeMatrix3d& m = m_matrix;
-  const QTransform drag(m(0, 0), m(1, 0), m(0, 1), m(1, 1), m(0, 3), m(1, 3));
-  painter.save();
-  painter.setTransform(drag * worldToPixel, true);
-  QPen pen(Qt::white, 0);
-  pen.setCosmetic(true);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  for (const QLineF& s : m_segments)
-    painter.drawLine(s);
-  for (const Circle& c : m_circles)
-    painter.drawEllipse(c.centre, c.radius, c.radius);
-  painter.restore();
+  CFxDocument* document = event && event->GetEventDocument() ? event->GetEventDocument() : m_document;
+  CFxDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
+  if (!drawing)
+    return;
+  // 2. DRAGMODE 0: nothing is dragged into view.
+  if (DragMode(drawing) == 0)
+    return;
+  // 3. The view points are taken in: the layout's own while its overall viewport is the active
+  // one, the view through the active viewport of a sheet otherwise.
+  try {
+    const OdDbObjectId layout = drawing->currentLayoutId();
+    const bool overallActive = drawing->GetActiveViewportId(layout) == drawing->GetOverallViewportId(layout);
+    if (overallActive != context->IsLayoutView())
+      return;
+  } catch (const OdError&) {
+    return;
+  }
+  // 4. The set, moved by the matrix, as temporary graphics.
+  context->DrawEntities(m_ids, m_matrix);
 }

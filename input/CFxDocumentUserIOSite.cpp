@@ -521,7 +521,10 @@ void CFxDocumentUserIOSite::AttachOverlay()
     if (const CFxSelectionSet* selecting = m_engine->ActiveSelectionSet())
       CFxSelectionHighlight::Draw(painter, toPixel, selecting->GetIdArray(), space);
     m_engine->DrawGrips(painter, toPixel);
-    m_engine->DrawTrackers(painter, toPixel);
+    CFxDisplayDeviceImpl* device = Device();
+    QTransform throughViewport;
+    m_engine->DrawTrackers(painter, toPixel, device,
+                           device && device->GetActiveView() == &view && device->ActiveModelToDevice(throughViewport));
     m_engine->DrawOsnapMarker(painter, toPixel);
   });
 }

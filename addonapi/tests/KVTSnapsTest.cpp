@@ -4,12 +4,13 @@
 // callback moves it.
 #include "AddOnInterfaceFixture.h"
 #include "AddOnViewDocument.h"
+#include "DraggingWrapper.h"
 
 #include "CFxCursor.h"
 #include "CFxDeviceReactor.h"
 #include "CFxKVTDragGenTracker.h"
 #include "CFxSelectionSet.h"
-#include "FakeUserIO.h"
+#include "CFxTrackerContextImpl.h"
 #include "OdSysVarInfo.h"
 
 #include <QImage>
@@ -21,35 +22,6 @@
 #include <vector>
 
 namespace {
-
-// An input engine whose point prompt lets the test move the cursor while it waits.
-class DraggingUserIO : public FakeUserIOBase
-{
-public:
-  std::function<void()> whileWaiting;
-  OdGePoint3d answer;
-  int GetPoint(const QString&, const OdGePoint3d*, const OdGePoint3d*, OdGePoint3d& point, const QString&) override
-  {
-    if (whileWaiting)
-      whileWaiting();
-    point = answer;
-    return promptStatus;
-  }
-};
-
-class DraggingWrapper : public CKVTWrapper
-{
-public:
-  OdStaticRxObject<DraggingUserIO> io;
-  CFxUserIO* GetUserIO() override { return &io; }
-};
-
-// A document whose display device is the view the program redraws.
-class RedrawnViewDocument : public AddOnViewDocument
-{
-public:
-  CFxDrawingView* GetDrawingView() override { return device.get(); }
-};
 
 class KVTSnapsTest : public ::testing::Test, protected AddOnDrawingOf<RedrawnViewDocument, DraggingWrapper>
 {
@@ -324,7 +296,7 @@ TEST_F(KVTSnapsTest, TheTrackerStartsAt5000AndKeepsWhatTheCallbackLeft)
   set.SetIdArray({line});
   g_calls = 0;
   g_answer = KVT_RESULT_OK;
-  CFxKVTDragGenTracker tracker(&set, FollowCursor, document.database.get());
+  CFxKVTDragGenTracker tracker(&set, FollowCursor, &document);
   EXPECT_EQ(tracker.GetLastResult(), KVT_RESULT_NONE);
   tracker.Update(OdGePoint3d(15, 12, 0));
   EXPECT_EQ(g_calls, 1);
@@ -339,7 +311,8 @@ TEST_F(KVTSnapsTest, TheTrackerStartsAt5000AndKeepsWhatTheCallbackLeft)
     overlay.fill(Qt::black);
     {
       QPainter painter(&overlay);
-      tracker.Draw(painter, toPixel);
+      CFxTrackerContextImpl context(&document.points, &painter, toPixel, QRectF(overlay.rect()), document.device.get());
+      tracker.DrawTracker(&context, nullptr);
     }
     for (int y = 0; y < overlay.height(); ++y)
       for (int x = 0; x < overlay.width(); ++x)

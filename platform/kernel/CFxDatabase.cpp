@@ -43,7 +43,20 @@ OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) cons
     return getActiveViewportId();
   // The sheet shown now activates the viewport CVPORT numbers; another sheet its own first.
   const bool shown = !IsModelLayoutActive() && block == getPaperSpaceId();
-  const OdInt16 wanted = shown ? getCVPORT() : OdInt16(0);
+  return SheetViewport(block, shown ? getCVPORT() : OdInt16(0));
+}
+
+OdDbObjectId CFxDatabase::GetOverallViewportId(const OdDbObjectId& layoutId) const
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast((layoutId.isNull() ? currentLayoutId() : layoutId).openObject());
+  if (layout.isNull())
+    return OdDbObjectId();
+  const OdDbObjectId block = layout->getBlockTableRecordId();
+  return block == getModelSpaceId() ? getActiveViewportId() : SheetViewport(block, 0);
+}
+
+OdDbObjectId CFxDatabase::SheetViewport(const OdDbObjectId& block, OdInt16 number)
+{
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject());
   if (space.isNull())
     return OdDbObjectId();
@@ -53,9 +66,9 @@ OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) cons
     OdSmartPtr<OdDbViewport> viewport = OdDbViewport::cast(it->objectId().openObject());
     if (viewport.isNull())
       continue;
-    if (shown && viewport->number() == wanted)
+    if (number != 0 && viewport->number() == number)
       return it->objectId();
-    if (!shown && (lowest.isNull() || viewport->number() < lowestNumber)) {
+    if (number == 0 && (lowest.isNull() || viewport->number() < lowestNumber)) {
       lowest = it->objectId();
       lowestNumber = viewport->number();
     }

@@ -38,6 +38,10 @@ public:
   // number 1, while its paper space is current). Another sheet: its lowest-numbered viewport.
   // Null when the layout has none.
   OdDbObjectId GetActiveViewportId(const OdDbObjectId& layoutId) const;
+  // The layout's overall viewport (null id: the current layout's): the one its view as a whole
+  // is: model space's active viewport record, a sheet's own viewport (its lowest numbered,
+  // number 1). GetActiveViewportId differs from it while a viewport of a sheet is worked in.
+  OdDbObjectId GetOverallViewportId(const OdDbObjectId& layoutId) const;
 
   // The drawing's own list of program reactors, told of every per-drawing variable change
   // (the generic header notification, then the variable's own). AddFxReactor registers the
@@ -101,6 +105,8 @@ public:
 #undef FX_DATABASE_ENGINE_PAIR
 
 private:
+  // The viewport of a sheet's block numbered number; for 0 its lowest numbered. Null for none.
+  static OdDbObjectId SheetViewport(const OdDbObjectId& block, OdInt16 number);
   std::vector<CFxDatabaseReactor*> m_fxReactors;
 };
 

@@ -2,8 +2,12 @@
 // CFxTrackerContext: what a tracker is given when the trackers of a view are updated or drawn:
 // the painter (null while they only follow the cursor), the view's mapping from the drawing's
 // XY plane to its pixels, the view's pixel rectangle and the view's input point manager.
+#include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
+
 #include <QRectF>
 #include <QTransform>
+#include <vector>
 
 class CFxInputPointManager;
 class OdDbEntity;
@@ -29,5 +33,18 @@ public:
     (void)drawable;
     (void)highlighted;
     (void)transform;
+  }
+  // Whether the view is its layout's own: model space's, or a sheet's as a whole. False for the
+  // view into model space through the active viewport of a sheet, which points are taken in
+  // while a viewport of the sheet is worked in.
+  virtual bool IsLayoutView() const { return true; }
+  // Draws entities of a drawing over the view as temporary graphics, each as the view draws it
+  // (its own curves, text, fills and pens, rays and construction lines to the edges of the
+  // view), moved first by a transform of the drawing's space, in three dimensions; the entities
+  // themselves are not changed. Ids that open no entity are skipped. Nothing without a painter.
+  virtual void DrawEntities(const std::vector<OdDbObjectId>& ids, const OdGeMatrix3d& modelTransform) const
+  {
+    (void)ids;
+    (void)modelTransform;
   }
 };

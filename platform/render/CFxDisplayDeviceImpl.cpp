@@ -521,21 +521,27 @@ CFxDisplayDeviceImpl::FindViewport(const std::function<bool(const CFxEntityGraph
   return nullptr;
 }
 
-void CFxDisplayDeviceImpl::PaintActiveViewportFrame(QPainter& painter)
+QPolygonF CFxDisplayDeviceImpl::ActiveViewportOutline()
 {
   const int active = m_paper && m_db ? m_db->getCVPORT() : 0;
   if (active <= 1)
-    return;
+    return QPolygonF();
   const CFxEntityGraphics::Viewport* vp =
     FindViewport([active](const CFxEntityGraphics::Viewport& v) { return v.number == active; });
-  if (!vp)
+  return vp ? m_view.WorldToDevice().map(OutlineOf(*vp)) : QPolygonF();
+}
+
+void CFxDisplayDeviceImpl::PaintActiveViewportFrame(QPainter& painter)
+{
+  const QPolygonF outline = ActiveViewportOutline();
+  if (outline.isEmpty())
     return;
   QPen pen(Background().lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white), 3);
   pen.setCosmetic(true);
   painter.save();
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  painter.drawPolygon(m_view.WorldToDevice().map(OutlineOf(*vp)));
+  painter.drawPolygon(outline);
   painter.restore();
 }
 

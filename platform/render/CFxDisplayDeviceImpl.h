@@ -71,6 +71,9 @@ public:
   // over a painting of the device, so that the user sees where input goes; nothing in model
   // space, on the sheet's own view or for a viewport that is off.
   void PaintActiveViewportFrame(QPainter& painter);
+  // That viewport's outline on the device (what it shows of model space lies within); empty where
+  // no frame is painted.
+  QPolygonF ActiveViewportOutline();
 
   // The device's size from two corners in pixels, in any order (the document passes (0, height)
   // and (width, 0)).
@@ -171,13 +174,14 @@ public:
   }
   // Bytes of memory of the device's caches: the scene's graphics and index, and the picture.
   std::size_t MemoryBytes() const;
+  // How the view paints its entities: background, lineweights, point style, display flags.
+  CFxScenePainter::Options PaintOptions() const;
 
 private:
   // Starts building what the scene left pending once the event loop is free again.
   void SchedulePendingGraphics();
   void Init();
   // What the painter needs of the drawing's variables and the view.
-  CFxScenePainter::Options PaintOptions() const;
   // The paper of the sheet shown (its limits); null in model space.
   QRectF PaperRect() const;
   // The background, the paper and the grid's points over the area, drawn point by point.

@@ -319,7 +319,7 @@ void CFxGraphicsBuilder::Finish()
     m_out.box = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
 }
 
-void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly)
+void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly, const OdGeMatrix3d& modelTransform)
 {
   Start();
   m_outlineOnly = outlineOnly;
@@ -327,7 +327,9 @@ void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly)
   {
     try
     {
-      AddEntity(entity, Context());
+      Context context;
+      context.toWorld = modelTransform;
+      AddEntity(entity, context);
     }
     catch (const OdError&)
     {
@@ -396,6 +398,12 @@ CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
 const CFxEntityGraphics& CFxGraphicsBuilder::Graphics(const OdDbEntity* entity)
 {
   Walk(entity, false);
+  return m_out;
+}
+
+const CFxEntityGraphics& CFxGraphicsBuilder::Graphics(const OdDbEntity* entity, const OdGeMatrix3d& modelTransform)
+{
+  Walk(entity, false, modelTransform);
   return m_out;
 }
 

@@ -63,6 +63,10 @@ public:
   CFxEntityGraphics Build(const OdDbEntity* entity);
   // The same graphics, kept by the builder until its next walk (which reuses their memory).
   const CFxEntityGraphics& Graphics(const OdDbEntity* entity);
+  // The graphics of an entity moved by a transform of the drawing's space first (in three
+  // dimensions: its heights count where the transform turns them into x or y), as a drawing of
+  // the entity under that model transform; the entity itself is not changed.
+  const CFxEntityGraphics& Graphics(const OdDbEntity* entity, const OdGeMatrix3d& modelTransform);
 
   // What a view needs of an entity before its graphics: the box Build gives it (the same
   // numbers, computed the same way), its flags and, when every run of its graphics has one pen,
@@ -216,7 +220,7 @@ private:
   void Start();
   void Finish();
   // The walk of Build and Measure: the entity's runs into m_out (only counted when outlineOnly).
-  void Walk(const OdDbEntity* entity, bool outlineOnly);
+  void Walk(const OdDbEntity* entity, bool outlineOnly, const OdGeMatrix3d& modelTransform = OdGeMatrix3d::kIdentity);
 
   const CFxLayerTable& m_layers;
   OdDbDatabase* m_db;

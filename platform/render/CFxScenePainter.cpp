@@ -448,24 +448,43 @@ void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vect
   }
 }
 
+void CFxScenePainter::Place(const QTransform& t, const QRectF& deviceArea)
+{
+  m_area = deviceArea;
+  m_toDevice = &t;
+  if (t != m_scaleOf)
+  {
+    m_scaleOf = t;
+    m_scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  }
+}
+
+void CFxScenePainter::PaintGraphics(const CFxEntityGraphics& g, const QTransform& t, const QRectF& deviceArea)
+{
+  if (g.IsEmpty() || !(g.unbounded || meets(g.box, CFxAffineInverse(t).mapRect(deviceArea))))
+    return;
+  ++m_stats.entities;
+  Place(t, deviceArea);
+  m_fade = false;
+  m_highlight = false;
+  PaintRuns(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), g.texts.data(), g.texts.size(), nullptr, t,
+            deviceArea, 0);
+  if (m_dots.size() >= kBatch)
+    Flush();
+}
+
 void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t,
                                   const QRectF& deviceArea)
 {
   const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
   const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
   ++m_stats.entities;
-  m_area = deviceArea;
-  m_toDevice = &t;
   m_fade = m_options.fadeOutsideWorkingSet && !r.InWorkingSet();
   const int shown = m_options.displayFlags ? m_options.displayFlags->value(r.id) : 0;
   if (shown & CFxGsModel::kHidden)
     return;
   m_highlight = (shown & CFxGsModel::kHighlighted) != 0;
-  if (t != m_scaleOf)
-  {
-    m_scaleOf = t;
-    m_scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-  }
+  Place(t, deviceArea);
   const double scale = m_scale;
   // Smaller than a pixel: one dot in the colour of its first visible run (points keep their
   // style).

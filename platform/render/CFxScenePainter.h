@@ -52,6 +52,10 @@ public:
   // Only the given records (drawing order is the caller's), those that meet the device area.
   void PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
                     const QTransform& worldToDevice, const QRectF& deviceArea);
+  // One entity's graphics made apart from any scene (CFxGraphicsBuilder without display lists),
+  // drawn as a record of a space is, in the pens of the painter's layer table: what the view
+  // shows of an entity drawn over it for a moment (a drag).
+  void PaintGraphics(const CFxEntityGraphics& graphics, const QTransform& worldToDevice, const QRectF& deviceArea);
   // Model space as each viewport of the sheet shows it, clipped by the viewport's box or its
   // outline, without the layers frozen in it; viewports that are off or on a hidden layer show
   // nothing. sheetToDevice is the sheet's transformation; the painter's clip is left at the area.
@@ -72,6 +76,8 @@ public:
 
 private:
   void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
+  // The device area and transformation of the entity painted now (t must outlive its painting).
+  void Place(const QTransform& t, const QRectF& deviceArea);
   // Runs whose starts point into points and texts (a record's in its space, or a block's list).
   void PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd, const QPointF* points,
                  const CFxEntityGraphics::Text* texts, std::size_t textCount, const CFxBlockGraphics* lists, const QTransform& t,

@@ -80,7 +80,7 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
     EXPECT_LT(red, 20) << "the vectors outlived " << command;
   }
 
-  // A green line made by the add-on, dragged: its outline follows the cursor.
+  // A green line made by the add-on, dragged: it follows the cursor, drawn as itself (green).
   vexil.type("DOCSEDIT");
   ASSERT_TRUE(vexil.waitForOutput("DOCSEDIT 5100")) << vexil.output().toStdString();
   vexil.type("DOCSDRAG");
@@ -95,10 +95,10 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   QImage dragging;
   vxe2e::waitUntil([&] {
     dragging = display.screenshot(dir.filePath("dragging.png"));
-    return countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::white) > 2;
+    return countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::green) > 2;
   }, 300);
-  EXPECT_GT(countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::white), 2)
-      << "no dragged outline where the cursor took the line";
+  EXPECT_GT(countIn(dragging, QRect(middle - QPoint(4, 4), QSize(9, 9)), Qt::green), 2)
+      << "the dragged line is not drawn as itself where the cursor took it";
   vexil.click(target);
   ASSERT_TRUE(vexil.waitForOutput("DOCSDRAG")) << vexil.output().toStdString();
   const QRegularExpressionMatch dragged =

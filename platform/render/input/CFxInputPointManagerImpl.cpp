@@ -491,14 +491,16 @@ void CFxInputPointManagerImpl::DrawGrVecs(QPainter& painter, const QTransform& w
   painter.restore();
 }
 
-void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const
+void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel, CFxDisplayDeviceImpl* device,
+                                             bool throughViewport) const
 {
   DrawGrVecs(painter, worldToPixel);
   if (m_trackers.empty())
     return;
-  const QPaintDevice* device = painter.device();
-  const QRectF viewRect = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
-  CFxTrackerContextImpl context(const_cast<CFxInputPointManagerImpl*>(this), &painter, worldToPixel, viewRect);
+  const QPaintDevice* target = painter.device();
+  const QRectF viewRect = target ? QRectF(0, 0, target->width(), target->height()) : QRectF();
+  CFxTrackerContextImpl context(const_cast<CFxInputPointManagerImpl*>(this), &painter, worldToPixel, viewRect, device,
+                                !throughViewport);
   for (const CFxTracker* t : m_trackers)
     t->DrawTracker(&context, &m_hitTest);
   // Geometry dragged over the view: what a drop would make.

@@ -18,6 +18,7 @@
 #include "CFxTracker.h"
 #include "OdGePlane.h"
 
+class CFxDisplayDeviceImpl;
 class CFxDocument;
 class CFxPickSource;
 class CFxView;
@@ -159,8 +160,11 @@ public:
   const CFxHitTestInfoImpl& GetHitTestInfo() const { return m_hitTest; }
   CFxHitTestInfoImpl& GetHitTestInfoImpl() { return m_hitTest; }
   // Called by the view after it painted its cached picture: each tracker draws with a context
-  // of the painter, the mapping and the painted device's rectangle.
-  void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
+  // of the painter, the mapping and the painted device's rectangle. device: the display device
+  // painted (entities trackers draw take its layers and paint options); throughViewport: the
+  // mapping is model space's through the active viewport of the sheet the device shows.
+  void DrawTrackers(QPainter& painter, const QTransform& worldToPixel, CFxDisplayDeviceImpl* device = nullptr,
+                    bool throughViewport = false) const;
 
   // ---- Temporary vectors that add-ons draw over a view: each a line between two world points
   // in a colour index (1-255; 0, 7 and 256 the foreground), highlighted ones dashed. They stay
