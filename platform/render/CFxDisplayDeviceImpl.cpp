@@ -644,6 +644,8 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
   options.viewHeight = m_view.DeviceSize().height();
   options.fadeOutsideWorkingSet = m_scene && m_scene->HasWorkingSet();
   options.displayFlags = m_scene ? m_scene->DisplayFlags() : nullptr;
+  // Underlays' frames show on screen unless PDFFRAME is 0.
+  options.underlayFrames = m_db->getPDFFRAME() != 0;
   if (m_paper)
   {
     // Paper units are millimetres.
