@@ -92,9 +92,8 @@ check(wait_until(lambda: count(screenshot(), MAGENTA, cx - 1, vy, 3, vh) > vh * 
       'the crosshair did not turn magenta at once')
 check(count(os.path.join(folder, 'shot-%d.png' % shots[0]), YELLOW, vx, vy, vw, vh) == 0,
       'the yellow crosshair stayed')
-# CursorSize 10: the lines span a tenth of the view's larger side.
+# CursorSize 10: the lines span a tenth of the view's larger side, at once.
 put('CursorSize', dbus.Int32(10))
-xdotool('mousemove', '--sync', str(cx + 1), str(cy))
 span = max(vw, vh) * 0.1
 check(wait_until(lambda: 0 < count(screenshot(), MAGENTA, vx, cy - 1, vw, 3) < span * 3 + 12, 20),
       'the crosshair of CursorSize 10 has %d pixels in its row, a tenth of the view is %d' %
