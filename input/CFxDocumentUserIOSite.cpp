@@ -6,12 +6,17 @@
 #include <QPainter>
 #include <cmath>
 #include <QTextDocumentFragment>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseImpl.h"
+#include "CFxCurrentProfile.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxPreferencesDisplay.h"
 #include "CFxActionRecorder.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -41,6 +46,46 @@ CFxViewCanvas* CanvasOf(QWidget* widget)
 }
 }  // namespace
 
+// Follows the cursor over the view widget: where it moves, and that it has left.
+class CFxDocumentUserIOSite::CursorWatcher : public QObject
+{
+public:
+  CursorWatcher(CFxDocumentUserIOSite* site, QWidget* view) : m_site(site), m_view(view)
+  {
+    view->installEventFilter(this);
+  }
+  ~CursorWatcher() override
+  {
+    if (m_view)
+      m_view->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched != m_view)
+      return false;
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        m_site->SetCursorPixel(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+      case QEvent::Enter:
+        m_site->SetCursorPixel(static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+      case QEvent::Leave:
+      case QEvent::Hide:
+        m_site->SetCursorPixel(std::nullopt);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  CFxDocumentUserIOSite* m_site;
+  QPointer<QWidget> m_view;
+};
+
 CFxDocumentUserIOSite::CFxDocumentUserIOSite(CFxDocument* document) : m_document(document), m_pickfirst(document)
 {
   m_pickfirst.SetSource(&m_pickSource);
@@ -54,8 +99,60 @@ void CFxDocumentUserIOSite::SetEngine(CFxUserIOImpl* engine)
 
 CFxDocumentUserIOSite::~CFxDocumentUserIOSite()
 {
+  m_cursorWatcher.reset();
   if (CFxViewCanvas* canvas = CanvasOf(m_overlayWidget.data()))
     canvas->RemoveOverlay(m_overlayKey);
+}
+
+void CFxDocumentUserIOSite::SetCursorPixel(const std::optional<QPoint>& pixel)
+{
+  if (pixel == m_cursorPixel)
+    return;
+  m_cursorPixel = pixel;
+  if (CFxViewCanvas* canvas = CanvasOf(m_overlayWidget.data()))
+    canvas->UpdateOverlays();
+}
+
+CFxCrosshairStyle CFxDocumentUserIOSite::CrosshairStyle() const
+{
+  CFxCrosshairStyle style;
+  // Colours are kept as 0x00BBGGRR; model space and sheets each have their own.
+  const CFxDisplayDeviceImpl* device = Device();
+  const bool sheet = device && device->IsPaperSpace();
+  if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display()) {
+    const int value = sheet ? display->GetLayoutCrosshairColor() : display->GetModelCrosshairColor();
+    style.colour = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+  } else {
+    style.colour = sheet ? QColor(Qt::black) : QColor(Qt::white);
+  }
+  style.size = std::clamp(IntVariable("CURSORSIZE", 5), 1, 100);
+  return style;
+}
+
+QColor CFxDocumentUserIOSite::TrackingColour() const
+{
+  const CFxDisplayDeviceImpl* device = Device();
+  const bool sheet = device && device->IsPaperSpace();
+  CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
+  if (!display)
+    return sheet ? QColor(Qt::black) : QColor(Qt::white);
+  const int value = sheet ? display->GetLayoutAutoTrackingVecColor() : display->GetAutoTrackingVecColor();
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void CFxDocumentUserIOSite::DrawCrosshair(QPainter& painter) const
+{
+  if (!m_cursorPixel)
+    return;
+  if (m_engine)
+    for (const CFxTracker* tracker : m_engine->Trackers()) {
+      const QString name = tracker->Name();
+      if (name == QLatin1String("CFxPickboxCursor") || name == QLatin1String("CFxBigCrossCursor"))
+        return;
+    }
+  const QPaintDevice* device = painter.device();
+  const QRectF view = device ? QRectF(0, 0, device->width(), device->height()) : QRectF(painter.viewport());
+  CFxDrawCrosshair(painter, QPointF(*m_cursorPixel), view, CrosshairStyle());
 }
 
 void CFxDocumentUserIOSite::SetWaitHooks(std::function<void()> begin, std::function<void()> end)
@@ -494,6 +591,10 @@ void CFxDocumentUserIOSite::AttachOverlay()
     old->RemoveOverlay(m_overlayKey);
   m_overlayKey = 0;
   m_overlayWidget = widget;
+  m_cursorWatcher.reset();
+  m_cursorPixel.reset();
+  if (widget)
+    m_cursorWatcher = std::make_unique<CursorWatcher>(this, widget);
   CFxViewCanvas* canvas = Canvas();
   if (!canvas)
     return;
@@ -516,6 +617,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
       painter.drawRect(QRectF(at.x() - 6, at.y() - 6, 12, 12));
       painter.restore();
     }
+    DrawCrosshair(painter);
     if (!m_engine)
       return;
     if (const CFxSelectionSet* selecting = m_engine->ActiveSelectionSet())
@@ -525,7 +627,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
     QTransform throughViewport;
     m_engine->DrawTrackers(painter, toPixel, device,
                            device && device->GetActiveView() == &view && device->ActiveModelToDevice(throughViewport));
-    m_engine->DrawOsnapMarker(painter, toPixel);
+    m_engine->DrawOsnapMarker(painter, toPixel, TrackingColour());
   });
 }
 

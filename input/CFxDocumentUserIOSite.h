@@ -4,11 +4,14 @@
 // drawing's variables; the command window through the system services; the queue of typed
 // answers, fed from the document's command input. The engine's trackers, the pickfirst set and
 // the entities a selection prompt has taken and the grips are painted as an overlay of the view's canvas, over
-// the cached picture of the drawing.
+// the cached picture of the drawing, with the crosshair at the cursor (the view hides the system's
+// pointer).
 #include <QPointer>
 #include <QTransform>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include "CFxInputQueue.h"
 #include "CFxMainSelectionSet.h"
 #include "CFxUserIOSite.h"
@@ -19,6 +22,8 @@ class CFxUserIOImpl;
 class CFxView;
 class CFxViewCanvas;
 class OdDbDatabase;
+class QColor;
+class QPainter;
 
 class CFxDocumentUserIOSite : public CFxUserIOSite
 {
@@ -54,6 +59,7 @@ public:
   int OsnapMode() const override;
   int TrackingModes() const override;
   double PolarAngleDegrees() const override;
+  CFxCrosshairStyle CrosshairStyle() const override;
 
   QWidget* ViewWidget() const override;
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;
@@ -87,6 +93,15 @@ private:
   void AttachOverlay();
   // A variable by name as an integer; the fallback when the drawing or program has none.
   int IntVariable(const char* name, int fallback) const;
+  // The crosshair at the cursor, while the cursor is over the view and no prompt draws a cursor
+  // of its own (the pick box, the selection's cross).
+  void DrawCrosshair(QPainter& painter) const;
+  // The display options' colour of tracking paths in the space shown.
+  QColor TrackingColour() const;
+  // Where the cursor is over the view: kept by a watcher of the view widget's mouse events.
+  class CursorWatcher;
+  friend class CursorWatcher;
+  void SetCursorPixel(const std::optional<QPoint>& pixel);
 
   CFxDocument* m_document;
   // The last prompts with markup written and their plain text: a script asks the same few
@@ -105,6 +120,8 @@ private:
   CFxMainSelectionSet m_pickfirst;
   QPointer<QWidget> m_overlayWidget;
   int m_overlayKey = 0;
+  std::unique_ptr<CursorWatcher> m_cursorWatcher;
+  std::optional<QPoint> m_cursorPixel;
   OdGePoint3d m_lastPoint;  // LASTPOINT of a drawing that has no such variable
   std::function<void()> m_beginWait;
   std::function<void()> m_endWait;

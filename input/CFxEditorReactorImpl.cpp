@@ -98,7 +98,7 @@ const QStringList& CFxEditorReactorImpl::VariablesHeard()
   static const QStringList names{ QStringLiteral("PICKADD"), QStringLiteral("LOCKUI"), QStringLiteral("OSMODE"),
                                   QStringLiteral("ORTHOMODE"),
                                   QStringLiteral("LWDISPSCALE"), QStringLiteral("LWDEFAULT"),
-                                  QStringLiteral("LANGUAGE") };
+                                  QStringLiteral("LANGUAGE"), QStringLiteral("CURSORSIZE") };
   return names;
 }
 
@@ -133,6 +133,14 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     forEachDocument([](CFxDocument* document) {
       if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
         device->InvalidateAllViewports();
+    });
+    return;
+  }
+  if (named(name, QLatin1String("CURSORSIZE"))) {
+    // The crosshair takes its new size at once, where the cursor is.
+    forEachDocument([](CFxDocument* document) {
+      if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()))
+        io->Site()->UpdateOverlay();
     });
     return;
   }

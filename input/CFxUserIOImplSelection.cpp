@@ -70,8 +70,9 @@ public:
           const QStringList& locals, Answer& answer) override
   {
     m_io.SetKeywordLists(m_flags, globals, locals);
-    CFxPickboxCursor pickbox(m_io.m_site->PickBox());
-    CFxBigCrossCursor cross;
+    const CFxCrosshairStyle style = m_io.m_site->CrosshairStyle();
+    CFxPickboxCursor pickbox(m_io.m_site->PickBox(), style.colour);
+    CFxBigCrossCursor cross(style);
     CFxTracker* cursor = feedback == kPickbox ? static_cast<CFxTracker*>(&pickbox) : &cross;
     const int status = m_io.AcquirePoint(false, prompt, nullptr, answer.point, cursor, invalid, nullptr, &m_extra);
     answer.input = m_io.m_lastInput;
@@ -96,7 +97,7 @@ public:
         frame.emplace(first, feedback == kCrossingFrame ? CFxFrameTracker::kCrossing : CFxFrameTracker::kWindow);
       status = m_io.AcquirePoint(onRelease, prompt, nullptr, answer.point, &*frame, invalid, &first, &m_extra);
     } else {
-      CFxBigCrossCursor cross;
+      CFxBigCrossCursor cross(m_io.m_site->CrosshairStyle());
       m_extra.push_back(&cross);
       const auto dropCross =
           qScopeGuard([&] { m_extra.erase(std::remove(m_extra.begin(), m_extra.end(), &cross), m_extra.end()); });
@@ -387,7 +388,7 @@ int CFxUserIOImpl::PickEntityPoint(const QString& prompt, const std::function<bo
   const bool osnap = IsOsnapCalculationEnabled();
   EnableOsnapCalculation(false);
   const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
-  CFxPickboxCursor pickbox(m_site->PickBox());
+  CFxPickboxCursor pickbox(m_site->PickBox(), m_site->CrosshairStyle().colour);
   for (;;) {
     OdGePoint3d p;
     const int status = AcquirePoint(false, prompt, nullptr, p, &pickbox, QString(), nullptr, trackers);

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include "CFxCursor.h"
 #include "CFxDrawingView.h"
 #include "CFxUnitsFormatter.h"
 #include "OdGePoint3d.h"
@@ -63,6 +64,9 @@ public:
   // DYNASNAP (8 polar tracking, 16 object-snap tracking) and POLARANG (degrees).
   virtual int TrackingModes() const { return 0; }
   virtual double PolarAngleDegrees() const { return 90.0; }
+  // The crosshair's and the pick box's look in the space shown: the display options' colour
+  // for it and CURSORSIZE.
+  virtual CFxCrosshairStyle CrosshairStyle() const { return {}; }
 
   // The view: its widget, the drawing point under a pixel of the widget, the drawing units per
   // pixel, the pick source and the pickfirst set. Null or false when the document has no view.

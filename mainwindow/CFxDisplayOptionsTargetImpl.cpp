@@ -1,6 +1,7 @@
 #include "CFxDisplayOptionsTargetImpl.h"
 
 #include "CFxCommandWindowImpl.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindow.h"
@@ -10,7 +11,7 @@
 #include "CFxUI.h"
 
 namespace {
-template <class Call> void forEachDocumentWindow(Call call)
+template <class Call> void forEachDocument(Call call)
 {
     CFxSystemServices* services = GetFxSystemServices();
     CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
@@ -18,8 +19,15 @@ template <class Call> void forEachDocumentWindow(Call call)
         return;
     for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
         if (CFxDocument* document = documents->GetDocument(i))
-            if (CFxDocumentWindow* window = document->GetFxDocumentWindow())
-                call(window);
+            call(document);
+}
+
+template <class Call> void forEachDocumentWindow(Call call)
+{
+    forEachDocument([&call](CFxDocument* document) {
+        if (CFxDocumentWindow* window = document->GetFxDocumentWindow())
+            call(window);
+    });
 }
 } // namespace
 
@@ -37,8 +45,11 @@ void CFxDisplayOptionsTargetImpl::SetLayoutTabsVisible(bool visible)
 
 void CFxDisplayOptionsTargetImpl::ApplyCommandWindowDisplayOptions()
 {
-    if (CFxCommandWindowImpl* window = m_window ? m_window->GetCommandWindowImpl() : nullptr)
+    if (CFxCommandWindowImpl* window = m_window ? m_window->GetCommandWindowImpl() : nullptr) {
         window->ApplyDisplayOptions();
+        // Another font changes the height the docked lines need.
+        m_window->ApplyDockedVisibleLines();
+    }
 }
 
 void CFxDisplayOptionsTargetImpl::RebuildToolbars()
@@ -46,4 +57,18 @@ void CFxDisplayOptionsTargetImpl::RebuildToolbars()
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = m_window && services ? services->GetUI() : nullptr)
         ui->RebuildToolbars();
+}
+
+void CFxDisplayOptionsTargetImpl::RepaintViews()
+{
+    forEachDocument([](CFxDocument* document) {
+        if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
+            device->OptionsChanged();
+    });
+}
+
+void CFxDisplayOptionsTargetImpl::ApplyDockedVisibleLines()
+{
+    if (m_window)
+        m_window->ApplyDockedVisibleLines();
 }

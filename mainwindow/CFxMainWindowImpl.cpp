@@ -1,5 +1,9 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxCurrentProfile.h"
+#include <cmath>
+#include <QFontMetricsF>
+#include "CFxPreferencesDisplay.h"
+#include "CFxOutputWindow.h"
 #include "properties/CFxPropertiesWindow.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxDisplayOptionsTargetImpl.h"
@@ -287,6 +291,29 @@ void CFxMainWindowImpl::SetShown(bool shown)
                 resizeDocks({ qdock }, { remembered.width() }, Qt::Horizontal);
         }
     }
+    // Once laid out, the command window shows the lines the display options ask for.
+    QTimer::singleShot(0, this, [this] { ApplyDockedVisibleLines(); });
+}
+
+void CFxMainWindowImpl::ApplyDockedVisibleLines()
+{
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
+    const int lines = display ? display->GetDockedVisibleLines() : 0;
+    auto* dock = qobject_cast<QDockWidget*>(m_commandDock);
+    if (lines <= 0 || !dock || !m_commandWindow || dock->isFloating() || dock->isHidden())
+        return;
+    const Qt::DockWidgetArea area = dockWidgetArea(dock);
+    if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+        return;
+    // The history pane grows or shrinks by what it lacks or has over the lines asked for (no
+    // more than a screen's worth); the dock's title and the input line keep their heights.
+    const CFxOutputWindow* output = m_commandWindow->GetOutputWindow();
+    const double spacing = QFontMetricsF(output->font()).lineSpacing();
+    if (!(spacing > 0))
+        return;
+    const int wanted = int(std::ceil(std::min(lines, 1000) * spacing)) + 2 * output->frameWidth();
+    const int height = std::max(1, dock->height() + wanted - output->height());
+    resizeDocks({ dock }, { height }, Qt::Vertical);
 }
 
 CFxStatusBar* CFxMainWindowImpl::GetStatusBar() { return m_statusBar; }

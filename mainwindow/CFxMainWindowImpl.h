@@ -84,6 +84,9 @@ public:
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Set once the window has been shown the first time; docks waiting to be shown show then.
     void SetShown(bool shown);
+    // The docked command window takes the height that shows the display options' count of
+    // lines (DockedVisibleLines); 0 leaves the height the user gave it, as does a floating one.
+    void ApplyDockedVisibleLines();
     // The same, by the name the start-up sequence uses: the start-up-shown flag.
     void SetStartupShown(bool shown) { SetShown(shown); }
     // The first show without a saved layout: maximised, over the available area of the

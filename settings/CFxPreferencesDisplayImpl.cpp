@@ -10,16 +10,13 @@ CFxDisplayOptionsTarget* g_target = nullptr;
 void SetDisplayOptionsTarget(CFxDisplayOptionsTarget* target) { g_target = target; }
 CFxDisplayOptionsTarget* GetDisplayOptionsTarget() { return g_target; }
 
+// An option at its default value.
+#define FX_PREF_START(Key, Type, Default, Written, Acts) m_##Key = FX_PREF_DEFAULT_##Type(Default);
+
 CFxPreferencesDisplayImpl::CFxPreferencesDisplayImpl()
 {
     // The acting setters compare against these before the profile loads.
-    m_TextWinBackgrndColor = 0;
-    m_TextWinTextColor = 0;
-    m_TextFont = QStringLiteral("Courier");
-    m_TextFontSize = 10;
-    m_TextFontStyle = 0;
-    m_HistoryLines = 400;
-    m_UseLargeToolbarsButtons = 0;
+    FX_PREFS_DISPLAY(FX_PREF_START)
 }
 
 FX_PREF_READ_WRITE(CFxPreferencesDisplayImpl, QStringLiteral("preferences_display"), FX_PREFS_DISPLAY)
@@ -36,10 +33,17 @@ void CFxPreferencesDisplayImpl::ApplyCommandWindow() const
         g_target->ApplyCommandWindowDisplayOptions();
 }
 
+void CFxPreferencesDisplayImpl::RepaintViews() const
+{
+    if (g_target)
+        g_target->RepaintViews();
+}
+
 void CFxPreferencesDisplayImpl::ApplyDisplayPreferences() const
 {
     RefreshToolbars();
     ApplyCommandWindow();
+    RepaintViews();
 }
 
 void CFxPreferencesDisplayImpl::SetDisplayScrollBars(const bool& value)
@@ -94,6 +98,15 @@ void CFxPreferencesDisplayImpl::SetHistoryLines(const int& value)
         return;
     m_HistoryLines = value;
     ApplyCommandWindow();
+}
+
+void CFxPreferencesDisplayImpl::SetDockedVisibleLines(const int& value)
+{
+    if (value == m_DockedVisibleLines)
+        return;
+    m_DockedVisibleLines = value;
+    if (g_target)
+        g_target->ApplyDockedVisibleLines();
 }
 
 void CFxPreferencesDisplayImpl::SetTextFont(const CFxString& value)

@@ -1,6 +1,7 @@
 #pragma once
 // The display option group. Some of its setters act at once on the open windows, through the
-// display-options target the main window registers.
+// display-options target the main window registers; those of the options the views paint with
+// have every open view painted anew.
 #include "CFxPreferencesDisplay.h"
 #include "CFxPreferencesGroupImpl.h"
 
@@ -9,6 +10,17 @@ class CFxDisplayOptionsTarget;
 // The main window's side; null until it registers (and after it leaves).
 void SetDisplayOptionsTarget(CFxDisplayOptionsTarget* target);
 CFxDisplayOptionsTarget* GetDisplayOptionsTarget();
+
+// An option the drawing views read as they paint: a new value paints every open view anew.
+#define FX_PREF_IMPL_VIEWS(Key, Type) \
+    FX_PREF_GET_##Type Get##Key() const override { return FX_PREF_OUT_##Type(m_##Key); } \
+    void Set##Key(const FX_PREF_GET_##Type& value) override \
+    { \
+        if (m_##Key == FX_PREF_IN_##Type(value)) \
+            return; \
+        m_##Key = FX_PREF_IN_##Type(value); \
+        RepaintViews(); \
+    }
 
 class CFxPreferencesDisplayImpl : public CFxPreferencesDisplay
 {
@@ -25,5 +37,6 @@ public:
 
 private:
     void ApplyCommandWindow() const;
+    void RepaintViews() const;
     FX_PREFS_DISPLAY(FX_PREF_FIELDS)
 };

@@ -395,7 +395,7 @@ void RunningSnapFrame(benchmark::State& state)
     QPainter p(&frame);
     p.drawImage(0, 0, picture);
     manager.DrawTrackers(p, toPixel);
-    manager.DrawOsnapMarker(p, toPixel);
+    manager.DrawOsnapMarker(p, toPixel, Qt::white);
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -30,6 +30,7 @@
 #include "OdFileBuf.h"
 #include "OdMemoryStream.h"
 #include "TestSupport.h"
+#include "VxFakeDisplayOptions.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -378,6 +379,35 @@ TEST_F(DrawingOpenRecoverTest, AnEmptyActiveSheetGetsItsViewportsZoomedToTheDraw
     return OdDbObjectId();
   });
   EXPECT_TRUE(asked);
+}
+
+// With the display option LayoutCreateViewport off an empty sheet gets its own viewport only,
+// none onto the drawing (nothing to zoom).
+TEST_F(DrawingOpenRecoverTest, AnEmptySheetGetsNoViewportOntoTheDrawingWhenTheOptionSaysSo)
+{
+  VxFakeDisplayOptions options;
+  options.display.SetLayoutCreateViewport(false);
+  OdDbDatabasePtr db = hs().createDatabase();
+  ASSERT_NE(dynamic_cast<CFxDatabase*>(db.get()), nullptr);
+  OdDbObjectId sheet;
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject().get());
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+    if (OdDbLayoutPtr l = OdDbLayout::cast(it->objectId().openObject().get());
+        !l.isNull() && l->getBlockTableRecordId() != db->getModelSpaceId())
+      sheet = it->objectId();
+  ASSERT_FALSE(sheet.isNull());
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject().get());
+  const OdString name = layout->getLayoutName();
+  const OdDbObjectId block = layout->getBlockTableRecordId();
+  layout.release();
+  EXPECT_TRUE(CFxLayoutControl::FixEmptyLayout(CFxString(name.qstr()), dynamic_cast<CFxDatabase*>(db.get()), false,
+                                               nullptr)
+                .isNull());
+  std::vector<int> numbers;
+  for (const OdDbEntityPtr& e : entitiesOf(block))
+    if (const OdDbViewport* v = dynamic_cast<const OdDbViewport*>(e.get()))
+      numbers.push_back(v->number());
+  EXPECT_EQ(numbers, std::vector<int>{ 1 });
 }
 
 TEST_F(DrawingOpenRecoverTest, RecoverRecordsTheVersionBeforeThePlotStyleModeAndLocksLikeARead)

@@ -1,5 +1,8 @@
 #include "CFxLayoutControl.h"
 
+#include "CFxCurrentProfile.h"
+#include "CFxPreferencesDisplay.h"
+
 #include "CFxDatabase.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayout.h"
@@ -61,6 +64,11 @@ OdDbObjectId CFxLayoutControl::FixEmptyLayout(const CFxString& layoutName, CFxDa
   sheet->setViewCenter(OdGePoint2d(centre.x, centre.y));
   sheet->setViewHeight(height);
   const OdDbObjectId sheetId = block->appendOdDbEntity(sheet);
+  layout->setActiveViewportId(sheetId);
+  // The viewport onto the drawing only when the display options give new sheets one.
+  CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
+  if (display && !display->GetLayoutCreateViewport())
+    return OdDbObjectId();
 
   OdDbViewportPtr view = OdDbViewport::createObject();
   view->setDatabaseDefaults(database);
@@ -71,7 +79,6 @@ OdDbObjectId CFxLayoutControl::FixEmptyLayout(const CFxString& layoutName, CFxDa
   view->setStatus(2);
   view->setViewHeight(height * 0.9);
   const OdDbObjectId viewId = block->appendOdDbEntity(view);
-  layout->setActiveViewportId(sheetId);
   if (report)
     *report = CFxString(report->toQString() +
                         QStringLiteral("Layout %1: viewports added\n").arg(layoutName.toQString()));

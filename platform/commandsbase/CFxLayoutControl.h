@@ -14,7 +14,9 @@ public:
   // When the layout of that name is a paper-space layout without any viewport, adds the
   // sheet's viewport (number 1, the size of the sheet) and a viewport on the model (number 2,
   // the sheet less a margin of a twentieth on every side) and returns the second one's id;
-  // otherwise (no such layout, model space, viewports present) a null id. regenerate asks for
+  // otherwise (no such layout, model space, viewports present) a null id. With the display
+  // option LayoutCreateViewport off the sheet gets only its own viewport (and a null id is
+  // returned, no report made). regenerate asks for
   // the display to follow at once (there is no display here); when report is given, a line
   // saying what was made is appended to it.
   static OdDbObjectId FixEmptyLayout(const CFxString& layoutName, CFxDatabase* database, bool regenerate,

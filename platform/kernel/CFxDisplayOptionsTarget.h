@@ -1,6 +1,6 @@
 #pragma once
-// What the display options act on at once when they change: the open drawing windows, the
-// status bar, the command window and the tool bars. The main window's side implements it and
+// What the display options act on at once when they change: the open drawing windows and their
+// views, the status bar, the command window and the tool bars. The main window's side implements it and
 // registers it with the settings (SetDisplayOptionsTarget); without one, setters only store.
 class CFxDisplayOptionsTarget
 {
@@ -14,4 +14,9 @@ public:
     virtual void ApplyCommandWindowDisplayOptions() = 0;
     // The customisation rebuilds every realised tool bar with the current icon size.
     virtual void RebuildToolbars() = 0;
+    // Every open drawing view is painted anew with the current display options (backgrounds,
+    // paper, margins, crosshair and tracking colours).
+    virtual void RepaintViews() = 0;
+    // The docked command window takes the height that shows the option's count of lines.
+    virtual void ApplyDockedVisibleLines() = 0;
 };

@@ -4,7 +4,8 @@
 // Key: the settings key and the stem of the getter and setter names (GetKey, SetKey).
 // Type: BOOL, INT, INT16, DOUBLE, INT64 or STRING. Default: the value when the profile's file
 // does not hold the key. Written: 0 for options that are read but never stored. Acts: ACTS for
-// a setter that also acts on the user interface (its body is written by hand), else PLAIN.
+// a setter that also acts on the user interface (its body is written by hand), VIEWS for an
+// option the drawing views read as they paint (a change paints every open view anew), else PLAIN.
 
 #define FX_PREFS_SELECTION(X) \
     X(PickGroup, BOOL, false, 1, PLAIN)
@@ -44,24 +45,24 @@
 
 // Colours are 0x00BBGGRR.
 #define FX_PREFS_DISPLAY(X) \
-    X(LayoutDisplayMargins, BOOL, true, 1, PLAIN) \
-    X(LayoutDisplayPaper, BOOL, true, 1, PLAIN) \
-    X(LayoutDisplayPaperShadow, BOOL, true, 1, PLAIN) \
+    X(LayoutDisplayMargins, BOOL, true, 1, VIEWS) \
+    X(LayoutDisplayPaper, BOOL, true, 1, VIEWS) \
+    X(LayoutDisplayPaperShadow, BOOL, true, 1, VIEWS) \
     X(LayoutShowPlotSetup, BOOL, true, 1, PLAIN) \
     X(LayoutCreateViewport, BOOL, true, 1, PLAIN) \
     X(DisplayScrollBars, BOOL, false, 1, ACTS) \
     X(DisplayScreenMenu, BOOL, false, 1, PLAIN) \
     X(DisplayLayoutTabs, BOOL, true, 1, ACTS) \
     X(TrueColorImages, BOOL, false, 1, PLAIN) \
-    X(DockedVisibleLines, INT, 0, 1, PLAIN) \
-    X(GraphicsWinModelBackgrndColor, INT, 0, 1, PLAIN) \
-    X(ModelCrosshairColor, INT, 16777215, 1, PLAIN) \
-    X(GraphicsWinLayoutBackgrndColor, INT, 16777215, 1, PLAIN) \
+    X(DockedVisibleLines, INT, 0, 1, ACTS) \
+    X(GraphicsWinModelBackgrndColor, INT, 0, 1, VIEWS) \
+    X(ModelCrosshairColor, INT, 16777215, 1, VIEWS) \
+    X(GraphicsWinLayoutBackgrndColor, INT, 16777215, 1, VIEWS) \
     X(TextWinBackgrndColor, INT, 0, 1, ACTS) \
     X(TextWinTextColor, INT, 0, 1, ACTS) \
-    X(LayoutCrosshairColor, INT, 0, 1, PLAIN) \
-    X(AutoTrackingVecColor, INT, 16777215, 1, PLAIN) \
-    X(LayoutAutoTrackingVecColor, INT, 0, 1, PLAIN) \
+    X(LayoutCrosshairColor, INT, 0, 1, VIEWS) \
+    X(AutoTrackingVecColor, INT, 16777215, 1, VIEWS) \
+    X(LayoutAutoTrackingVecColor, INT, 0, 1, VIEWS) \
     X(TextFont, STRING, "Courier", 1, ACTS) \
     X(TextFontStyle, INT, 0, 1, ACTS) \
     X(TextFontSize, INT, 10, 1, ACTS) \

@@ -441,6 +441,15 @@ QColor CFxDisplayDeviceImpl::Background() const
   return m_paper ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+void CFxDisplayDeviceImpl::OptionsChanged()
+{
+  m_backdrop = Backdrop();
+  if (m_canvas) {
+    m_canvas->Invalidate();
+    m_canvas->RequestPaint();
+  }
+}
+
 void CFxDisplayDeviceImpl::SetBackground(const QColor& colour)
 {
   if (colour == m_background)
@@ -641,6 +650,8 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
   options.viewHeight = m_view.DeviceSize().height();
   options.fadeOutsideWorkingSet = m_scene && m_scene->HasWorkingSet();
   options.displayFlags = m_scene ? m_scene->DisplayFlags() : nullptr;
+  // Underlays' frames show on screen unless PDFFRAME is 0.
+  options.underlayFrames = m_db->getPDFFRAME() != 0;
   if (m_paper)
   {
     // Paper units are millimetres.
@@ -665,6 +676,37 @@ QRectF CFxDisplayDeviceImpl::PaperRect() const
   return QRectF(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
+CFxDisplayDeviceImpl::Sheet CFxDisplayDeviceImpl::SheetShown() const
+{
+  Sheet sheet;
+  sheet.paper = PaperRect();
+  if (sheet.paper.isNull())
+    return sheet;
+  CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
+  sheet.paperShown = !display || display->GetLayoutDisplayPaper();
+  sheet.shadow = sheet.paperShown && (!display || display->GetLayoutDisplayPaperShadow());
+  if (display && !display->GetLayoutDisplayMargins())
+    return sheet;
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_block.openObject());
+  OdDbLayoutPtr layout = btr.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(btr->getLayoutId().openObject());
+  if (layout.isNull())
+    return sheet;
+  // The device's margins are given for the paper as it goes through the device; a page turned
+  // a quarter lies with them turned too.
+  double m[4] = { 0, 0, 0, 0 };   // left, bottom, right, top
+  layout->getPlotPaperMargins(m[0], m[1], m[2], m[3]);
+  const int turns = int(layout->plotRotation()) & 3;
+  double left = m[(0 + turns) % 4], bottom = m[(1 + turns) % 4], right = m[(2 + turns) % 4], top = m[(3 + turns) % 4];
+  const QRectF& paper = sheet.paper;
+  // Margins that leave nothing, or none at all, show no line of their own.
+  if (!std::isfinite(left + bottom + right + top) || left < 0 || bottom < 0 || right < 0 || top < 0
+      || left + bottom + right + top <= 0 || left + right >= paper.width() || bottom + top >= paper.height())
+    return sheet;
+  sheet.printable = QRectF(paper.left() + left, paper.top() + bottom, paper.width() - left - right,
+                           paper.height() - bottom - top);
+  return sheet;
+}
+
 namespace
 {
 
@@ -676,20 +718,36 @@ bool sameLattice(const CFxDraftingAids::Lattice& a, const CFxDraftingAids::Latti
 
 } // namespace
 
-void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, const QRectF& paper,
+void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, const Sheet& sheet,
                                         const QTransform& toDevice, const CFxDraftingAids::Settings& settings,
                                         bool gridShown)
 {
-  painter.fillRect(area, paper.isNull() ? Background() : QColor(0x80, 0x80, 0x80));
+  // Without its paper shown, a sheet is its background colour all over.
+  const bool paperOnGrey = !sheet.paper.isNull() && sheet.paperShown;
+  painter.fillRect(area, paperOnGrey ? QColor(0x80, 0x80, 0x80) : Background());
   m_lastGridPoints = 0;
-  if (!paper.isNull())
+  if (!sheet.paper.isNull())
   {
-    // The sheet of paper, in the sheets' background colour, with its shadow.
-    const QRectF sheet = toDevice.mapRect(paper);
     painter.save();
     painter.setClipRect(area);
-    painter.fillRect(sheet.translated(4, 4), QColor(0x40, 0x40, 0x40));
-    painter.fillRect(sheet, Background());
+    if (paperOnGrey)
+    {
+      // The sheet of paper, in the sheets' background colour, with its shadow when asked for.
+      const QRectF paper = toDevice.mapRect(sheet.paper);
+      if (sheet.shadow)
+        painter.fillRect(paper.translated(4, 4), QColor(0x40, 0x40, 0x40));
+      painter.fillRect(paper, Background());
+    }
+    if (!sheet.printable.isNull())
+    {
+      // The printable area's edge, dashed in a grey that shows on light and dark paper alike.
+      QPen pen(Background().lightness() > 127 ? QColor(0x60, 0x60, 0x60) : QColor(0xA0, 0xA0, 0xA0), 1, Qt::DashLine);
+      pen.setCosmetic(true);
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.drawRect(toDevice.mapRect(sheet.printable));
+    }
     painter.restore();
   }
   if (!gridShown)
@@ -715,7 +773,7 @@ void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, co
 
 void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
 {
-  const QRectF paper = PaperRect();
+  const Sheet sheet = SheetShown();
   const QTransform toDevice = m_view.WorldToDevice();
   CFxDraftingAids::Settings settings;
   if (m_db)
@@ -734,7 +792,7 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
   {
     if (!gridShown)
       m_backdrop = Backdrop();
-    DrawBackdrop(painter, area, paper, toDevice, settings, gridShown);
+    DrawBackdrop(painter, area, sheet, toDevice, settings, gridShown);
     return;
   }
   // The grid's points are computed and drawn once for this camera and grid; every later
@@ -743,7 +801,7 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
   const QSize pixels = QSize(qRound(whole.width() * ratio), qRound(whole.height() * ratio));
   Backdrop& b = m_backdrop;
   const QRgb background = Background().rgb();
-  if (b.image.size() != pixels || b.image.devicePixelRatio() != ratio || b.toDevice != toDevice || b.paper != paper
+  if (b.image.size() != pixels || b.image.devicePixelRatio() != ratio || b.toDevice != toDevice || !(b.sheet == sheet)
       || b.background != background || !sameLattice(b.lattice, settings.gridLattice))
   {
     // The image of the same size is drawn over again rather than made anew.
@@ -751,16 +809,16 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
       b.image = QImage(pixels, QImage::Format_RGB32);
     if (b.image.isNull())
     {
-      DrawBackdrop(painter, area, paper, toDevice, settings, gridShown);
+      DrawBackdrop(painter, area, sheet, toDevice, settings, gridShown);
       return;
     }
     b.image.setDevicePixelRatio(ratio);
     {
       QPainter p(&b.image);
-      DrawBackdrop(p, whole, paper, toDevice, settings, true);
+      DrawBackdrop(p, whole, sheet, toDevice, settings, true);
     }
     b.toDevice = toDevice;
-    b.paper = paper;
+    b.sheet = sheet;
     b.background = background;
     b.lattice = settings.gridLattice;
     b.points = m_lastGridPoints;

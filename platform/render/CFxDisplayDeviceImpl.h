@@ -160,6 +160,9 @@ public:
   // The background while a reference is edited in place; an invalid colour gives the usual
   // one of model space or the sheet back.
   void SetBackground(const QColor& colour);
+  // The display options changed (backgrounds, paper, margins, crosshair or tracking colours):
+  // the view is painted anew with them.
+  void OptionsChanged();
   // Binds a view widget (of a device made without a document); null unbinds.
   void BindWidget(CFxViewWidget* widget);
   // The bound widget goes away: paint nothing more into it.
@@ -184,8 +187,20 @@ private:
   // What the painter needs of the drawing's variables and the view.
   // The paper of the sheet shown (its limits); null in model space.
   QRectF PaperRect() const;
+  // How the sheet shown looks, by its layout and the display options: its paper (null in model
+  // space), the part of it the page setup's device prints on when the margins are shown (else
+  // null), and whether the paper stands out from the grey around it, with its shadow.
+  struct Sheet
+  {
+    QRectF paper;
+    QRectF printable;
+    bool paperShown = true;
+    bool shadow = true;
+    bool operator==(const Sheet&) const = default;
+  };
+  Sheet SheetShown() const;
   // The background, the paper and the grid's points over the area, drawn point by point.
-  void DrawBackdrop(QPainter& painter, const QRect& area, const QRectF& paper, const QTransform& toDevice,
+  void DrawBackdrop(QPainter& painter, const QRect& area, const Sheet& sheet, const QTransform& toDevice,
                     const CFxDraftingAids::Settings& settings, bool gridShown);
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
@@ -206,7 +221,7 @@ private:
   {
     QImage image;
     QTransform toDevice;
-    QRectF paper;
+    Sheet sheet;
     QRgb background = 0;
     CFxDraftingAids::Lattice lattice;
     std::size_t points = 0;

@@ -58,7 +58,8 @@ public:
   enum Flags : std::uint8_t
   {
     kColorByLayer = 1,       // colour of the run's layer, else rgb
-    kLineWeightByLayer = 2   // lineweight of the run's layer, else lineWeight
+    kLineWeightByLayer = 2,  // lineweight of the run's layer, else lineWeight
+    kUnderlayFrame = 4       // the frame of an underlay: drawn as PDFFRAME says (picks find it always)
   };
   struct Run
   {

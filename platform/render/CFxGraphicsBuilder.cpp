@@ -1708,8 +1708,10 @@ void CFxGraphicsBuilder::AddPdfUnderlay(const Style& style, const OdDbEntity* e,
     for (const QPointF& corner : corners)
       Grow(corner);
   }
-  // Its frame, as images show theirs: what picks and snaps find.
-  AddCurve(style, { corners[0], corners[1], corners[2], corners[3] }, true);
+  // Its frame, as images show theirs: what picks and snaps find, drawn as PDFFRAME says.
+  Style frame = style;
+  frame.flags |= CFxEntityGraphics::kUnderlayFrame;
+  AddCurve(frame, { corners[0], corners[1], corners[2], corners[3] }, true);
 }
 
 void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, const MTextPlacement& at,

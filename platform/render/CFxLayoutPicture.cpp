@@ -81,6 +81,8 @@ void CFxLayoutPicture::Paint(QPainter& painter, const QRectF& area, const Option
   options.background = Qt::white;   // colour 7 shows black on it
   options.viewHeight = given.viewHeight > 0 ? given.viewHeight : area.height();
   options.textAsText = given.textAsText;
+  // A picture of the layout is what goes on paper: underlays' frames only with PDFFRAME 1.
+  options.underlayFrames = m_database->getPDFFRAME() == 1;
   painter.save();
   {
     CFxScenePainter scenePainter(painter, m_scene->Layers(), options);

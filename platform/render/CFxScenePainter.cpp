@@ -101,6 +101,8 @@ void CFxScenePainter::Flush()
 
 bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
 {
+  if ((run.flags & CFxEntityGraphics::kUnderlayFrame) && !m_options.underlayFrames)
+    return false;
   const CFxLayerTable::Layer& layer = m_layers.At(run.layer);
   if (layer.off || layer.frozen)
     return false;

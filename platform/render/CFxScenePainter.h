@@ -27,6 +27,7 @@ public:
     double lineWeightScale = 1.0;   // model space: lineweights shown this many times their size at 96 pixels per inch
     bool textAsText = false;        // text set as text (a PDF keeps it searchable), not as outlines
     bool fadeOutsideWorkingSet = false; // entities not in the working set drawn faded
+    bool underlayFrames = true;     // underlays' frames drawn (PDFFRAME: 0 none, 1 on screen and paper, 2 on screen only)
     // The display flags of the entities that have any (CFxGsModel): highlighted ones are drawn
     // dashed, hidden ones not at all. Null: none has.
     const QHash<OdDbStub*, int>* displayFlags = nullptr;

@@ -30,6 +30,8 @@ struct RecordingTarget : CFxDisplayOptionsTarget {
     void SetLayoutTabsVisible(bool v) override { calls << QStringLiteral("tabs %1").arg(v); }
     void ApplyCommandWindowDisplayOptions() override { calls << QStringLiteral("command window"); }
     void RebuildToolbars() override { calls << QStringLiteral("toolbars"); }
+    void RepaintViews() override { calls << QStringLiteral("views"); }
+    void ApplyDockedVisibleLines() override { calls << QStringLiteral("docked lines"); }
 };
 
 TEST(Preferences, EmptyFileGivesDefaultsAndSavingWritesEveryWrittenKey)
@@ -104,11 +106,29 @@ TEST(Preferences, DisplaySettersActOnlyOnChange)
     d->SetTextFontStyle(0);
     d->SetHistoryLines(10);
     d->SetTextFontStyle(2);
-    d->SetModelCrosshairColor(255); // read by the views as they paint
     EXPECT_EQ(target.calls, (QStringList{QStringLiteral("command window"), QStringLiteral("command window"),
                                          QStringLiteral("command window"), QStringLiteral("toolbars"),
                                          QStringLiteral("scroll 1"), QStringLiteral("tabs 0"),
                                          QStringLiteral("command window"), QStringLiteral("command window")}));
+    // The options the views paint with have every view painted anew when they change; the
+    // docked command window takes its count of lines.
+    target.calls.clear();
+    d->SetModelCrosshairColor(255);
+    d->SetModelCrosshairColor(255);
+    d->SetLayoutCrosshairColor(0); // the default
+    d->SetAutoTrackingVecColor(0x00FF00);
+    d->SetLayoutAutoTrackingVecColor(0xFF);
+    d->SetGraphicsWinModelBackgrndColor(0x503C28);
+    d->SetGraphicsWinLayoutBackgrndColor(0);
+    d->SetLayoutDisplayPaper(false);
+    d->SetLayoutDisplayPaperShadow(false);
+    d->SetLayoutDisplayMargins(false);
+    d->SetLayoutDisplayMargins(false);
+    d->SetDockedVisibleLines(0); // the default
+    d->SetDockedVisibleLines(5);
+    EXPECT_EQ(target.calls, QStringList(8, QStringLiteral("views")) + QStringList{QStringLiteral("docked lines")});
+    EXPECT_EQ(d->GetDockedVisibleLines(), 5);
+    EXPECT_FALSE(d->GetLayoutDisplayPaper());
     // Loading a profile changes no window by itself.
     Store store;
     auto s = store.open();

@@ -185,6 +185,10 @@ const ClientCase kClients[] = {
   // current, shows the tool bars' icons large and the view in its colour at once; the first
   // profile made current again shows them small, on its own background.
   { "large_buttons.py", "ToolbarButtonsAndBackgroundFollowTheCurrentProfileAtOnce" },
+  // Display options a client sets, seen at once on the screen: the crosshair's colours in
+  // model space and on a sheet and its size, the count of lines the docked command window
+  // shows, and a sheet's paper and shadow switched off and on.
+  { "display_options.py", "DisplayOptionsActOnTheWindowAtOnce" },
   // A damaged drawing opened by a client answers at once with an error saying why (no box
   // waits for an answer), and the program goes on serving.
   { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },

@@ -70,7 +70,9 @@ int MarkerPixelsNear(const QImage& screen, QPoint at)
   return n;
 }
 
-// Pixels of the tracking paths' colour (dotted green) within a few pixels of the screen point.
+// Pixels of the tracking paths' colour within a few pixels of the screen point: model space's
+// tracking colour of a fresh profile, white (dotted). The points looked at lie on a path away
+// from the entities, the rubber band and the crosshair, which are white too.
 int TrackingPixelsNear(const QImage& screen, QPoint at)
 {
   int n = 0;
@@ -79,7 +81,7 @@ int TrackingPixelsNear(const QImage& screen, QPoint at)
       if (!screen.rect().contains(x, y))
         continue;
       const QColor c = screen.pixelColor(x, y);
-      if (c.green() > 160 && c.red() < 130 && c.blue() < 130)
+      if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
         ++n;
     }
   return n;
@@ -248,9 +250,10 @@ TEST_F(ObjectSnapProcess, PolarAndObjectSnapTrackingGiveExactAlignedPoints)
   ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
   // Near the diagonal from the first point, a little off it: the path shows, and a click there
   // draws along it.
+  // The path runs on past the cursor, where nothing else is drawn.
   const QImage onPath = HoverUntil(map, 35.4, 79.3, QPoint(0, 0), "5-polar.png",
-                                   [&](const QImage& screen) { return TrackingPixelsNear(screen, map.toScreen(30, 75)) > 0; });
-  EXPECT_GT(TrackingPixelsNear(onPath, map.toScreen(30, 75)), 0) << "no polar tracking path shows";
+                                   [&](const QImage& screen) { return TrackingPixelsNear(screen, map.toScreen(45, 90)) > 0; });
+  EXPECT_GT(TrackingPixelsNear(onPath, map.toScreen(45, 90)), 0) << "no polar tracking path shows";
   ClickHere();
   ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
   // Further along the diagonal, a typed 10 goes exactly 10 along it.

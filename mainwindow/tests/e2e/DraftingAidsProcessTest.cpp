@@ -206,7 +206,9 @@ TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
         ++tabsTop;
     ASSERT_LT(tabsTop, opened.height() - 100) << "no tab bar below the view (see tabs.png)";
     const QPoint modelTab(x, tabsTop + 10);
-    const auto black = [&](const QImage& image) { return image.pixelColor(modelTab).lightness() < 200; };
+    // Looked at beside the mouse, off the lines of the crosshair the view draws through it.
+    const QPoint beside = modelTab + QPoint(12, -6);
+    const auto black = [&](const QImage& image) { return image.pixelColor(beside).lightness() < 200; };
 
     // Right click on the Model tab, the menu's last entry: the view grows over the tabs.
     vexil.rightClick(modelTab);

@@ -263,14 +263,15 @@ bool CFxInputPointManagerImpl::TrackedDistanceBase(OdGePoint3d& origin, OdGeVect
   return true;
 }
 
-void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel) const
+void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel,
+                                               const QColor& trackingColour) const
 {
   // The points acquired for tracking as small crosses, the paths followed as dotted lines
-  // across the view.
+  // across the view in the tracking colour.
   const CFxOsnapPointNodes& nodes = OsnapPointNodes();
   if (!nodes.empty() || !m_paths.empty()) {
     painter.save();
-    painter.setPen(QPen(QColor(80, 200, 80), 1, Qt::DotLine));
+    painter.setPen(QPen(trackingColour, 1, Qt::DotLine));
     const QRectF view = painter.window();
     const double reach = 2.0 * (view.width() + view.height());
     for (const TrackPath& p : m_paths) {

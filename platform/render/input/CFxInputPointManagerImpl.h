@@ -4,6 +4,7 @@
 // a rubber band, the trackers drawn over the view, the grips of the pickfirst set with the hot
 // grip, and the input-context listeners. The input engine derives from it, and so is the
 // document's input point manager as the kernel's interface gives it out.
+#include <QColor>
 #include <QTransform>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -129,10 +130,11 @@ public:
   // DYNASNAP (8 polar tracking, 16 object-snap tracking) and POLARANG (degrees).
   virtual int TrackingModes() const { return 0; }
   virtual double PolarAngleDegrees() const { return 90.0; }
-  // The marker of the snap found (its shape tells the mode), over the cached picture; its
-  // half size in pixels.
+  // The marker of the snap found (its shape tells the mode), over the cached picture, with the
+  // tracking paths followed in the tracking colour of the display options; its half size in
+  // pixels.
   static constexpr int kMarkerHalfSize = 6;
-  void DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel) const;
+  void DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel, const QColor& trackingColour) const;
   static void DrawMarker(QPainter& painter, CFxOsnapFinder::Mode mode, const QPointF& centre);
 
   // Trackers, drawn in the order added. Adding one twice keeps one entry. first: the tracker

@@ -8,6 +8,7 @@
 #include "CFxViewPickSource.h"
 #include "RenderTestEnvironment.h"
 #include "ViewFixture.h"
+#include "VxFakeDisplayOptions.h"
 
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
@@ -191,6 +192,87 @@ TEST(CFxEntityKindsTest, ASheetShowsItsPaperAndModelSpaceThroughItsViewportWitho
   EXPECT_EQ(count(70, 100, kGreen), 0);
   // Paper is white; nothing of model space outside the viewport.
   EXPECT_EQ(count(20, 20, 0xFFFFFF), 25);
+}
+
+// A sheet's paper lies on grey with its shadow; the page setup's margins show as a dashed line
+// around what the device prints (none without margins).
+TEST(CFxEntityKindsTest, ASheetShowsItsShadowAndThePrintableAreaOfItsPageSetup)
+{
+  for (const double margin : { 0.0, 20.0 }) {
+    SCOPED_TRACE(margin);
+    ViewFixture f(readKind("sheet.dxf"));
+    const OdDbObjectId sheet = f.db->findLayoutNamed(OdString(u"Sheet"));
+    ASSERT_FALSE(sheet.isNull());
+    OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject(OdDb::kForWrite));
+    ASSERT_FALSE(layout.isNull());
+    layout->setPlotPaperMargins(margin, margin, margin, margin);
+    layout.release();
+    f.device->InitializeLayout(sheet);
+    ASSERT_TRUE(f.device->IsPaperSpace());
+    CFxView* view = f.device->GetActiveView();
+    view->zoomExtents(OdGePoint3d(-10, -10, 0), OdGePoint3d(310, 310, 0));
+    const QImage image = f.Grab();
+    const QTransform toDevice = view->WorldToDevice();
+    // Below the paper's right half (297 x 210), the shadow.
+    const QPoint shadow = toDevice.map(QPointF(200, 0)).toPoint() + QPoint(0, 2);
+    EXPECT_EQ(image.pixel(shadow) & 0xFFFFFF, 0x404040u);
+    // Up the left margin's line (x 20 on the paper), between the bottom and top margins.
+    int dashes = 0;
+    const QPoint from = toDevice.map(QPointF(20, 60)).toPoint(), to = toDevice.map(QPointF(20, 150)).toPoint();
+    for (int y = to.y(); y <= from.y(); ++y)
+      for (int dx = -1; dx <= 1; ++dx)
+        dashes += (image.pixel(from.x() + dx, y) & 0xFFFFFF) == 0x606060 ? 1 : 0;
+    EXPECT_EQ(dashes > 0, margin > 0);
+  }
+}
+
+// The display options' switches: the paper's shadow, the paper itself (without it the sheet is
+// its background colour all over) and the margins' line, each as set when the view paints.
+TEST(CFxEntityKindsTest, TheDisplayOptionsSwitchTheSheetsShadowPaperAndMargins)
+{
+  VxFakeDisplayOptions options;
+  options.display.SetGraphicsWinLayoutBackgrndColor(0xC8F0FA);   // 0x00BBGGRR: (250, 240, 200)
+  const QRgb paperColour = 0xFAF0C8;
+  ViewFixture f(readKind("sheet.dxf"));
+  const OdDbObjectId sheet = f.db->findLayoutNamed(OdString(u"Sheet"));
+  ASSERT_FALSE(sheet.isNull());
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject(OdDb::kForWrite));
+  ASSERT_FALSE(layout.isNull());
+  layout->setPlotPaperMargins(20, 20, 20, 20);
+  layout.release();
+  f.device->InitializeLayout(sheet);
+  CFxView* view = f.device->GetActiveView();
+  view->zoomExtents(OdGePoint3d(-10, -10, 0), OdGePoint3d(310, 310, 0));
+  const auto pixels = [&](QRgb colour) {
+    f.device->OptionsChanged();
+    const QImage image = f.Grab();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+    return n;
+  };
+  struct Case
+  {
+    const char* what;
+    bool paper, shadow, margins;
+    bool grey, shadowShown, marginsShown;
+  } cases[] = {
+    { "all on", true, true, true, true, true, true },
+    { "no shadow", true, false, true, true, false, true },
+    { "no margins", true, true, false, true, true, false },
+    { "no paper", false, true, true, false, false, true },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.display.SetLayoutDisplayPaper(c.paper);
+    options.display.SetLayoutDisplayPaperShadow(c.shadow);
+    options.display.SetLayoutDisplayMargins(c.margins);
+    EXPECT_EQ(pixels(0x808080) > 100, c.grey);
+    EXPECT_EQ(pixels(0x404040) > 20, c.shadowShown);
+    EXPECT_EQ(pixels(0x606060) > 10, c.marginsShown);
+    EXPECT_GT(pixels(paperColour), 200 * 200 / 3);
+  }
 }
 
 TEST(CFxEntityKindsTest, AWindowSelectsEachKindAndAllFindsThem)

@@ -1,5 +1,6 @@
 // A drawing's PDF underlay shows its page where it places it: the painted part of the page in
 // its colours, the paper transparent, under the underlay's frame.
+#include "CFxLayoutPicture.h"
 #include "CFxUnderlayPages.h"
 #include "DxfTags.h"
 #include "MeterServices.h"
@@ -186,6 +187,42 @@ TEST(CFxPdfUnderlayTest, TheUnderlaysPageShowsWhereItIsPlacedUnlessItIsOff)
   }
   // Each page is rendered once, however many views draw it.
   EXPECT_EQ(installed.key.pages, 1);
+}
+
+// PDFFRAME: 0 hides underlays' frames (their pages still show), 1 shows them on screen and on
+// paper, 2 on screen only.
+TEST(CFxPdfUnderlayTest, PdfFrameHidesTheFramesOrKeepsThemOffPaper)
+{
+  KeyInstalled installed;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  writePage(pdf);
+  struct Case
+  {
+    OdInt16 pdfframe;
+    bool onScreen, onPaper;
+  } cases[] = { { 0, false, false }, { 1, true, true }, { 2, true, false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pdfframe);
+    ViewFixture f(underlayDrawing(pdf, 2));
+    f.db->setPDFFRAME(c.pdfframe);
+    f.Show();
+    const QImage image = settled(f);
+    EXPECT_GT(f.Count(image, 20, 30, 3, 0xFF0000), 40) << "the page shows whatever PDFFRAME says";
+    EXPECT_EQ(f.Drawn(image, 50, 30, 2) > 0, c.onScreen) << "the frame at the page's right edge";
+    // What goes on paper: the picture of model space, the underlay's box (10..50 by 20..40)
+    // fitted with a margin, its right edge at about x 396; the page's right half is paper.
+    QImage paper(400, 200, QImage::Format_RGB32);
+    {
+      QPainter painter(&paper);
+      CFxLayoutPicture(f.db.get(), f.db->getModelSpaceId()).Paint(painter, QRectF(0, 0, 400, 200));
+    }
+    int frame = 0;
+    for (int y = 80; y < 120; ++y)
+      for (int x = 380; x < 400; ++x)
+        frame += (paper.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    EXPECT_EQ(frame > 0, c.onPaper);
+  }
 }
 
 // The page is rendered as drawn (contrast 50 of the key's adjustment leaves colours alone) and

@@ -322,7 +322,7 @@ TEST(CFxInputPointManager, RunningSnapWinsOverTheCursorAndShowsItsMarker)
   image.fill(Qt::black);
   {
     QPainter painter(&image);
-    m.DrawOsnapMarker(painter, QTransform::fromTranslate(10, 10));  // (10,0) -> pixel (20,10)
+    m.DrawOsnapMarker(painter, QTransform::fromTranslate(10, 10), Qt::white);  // (10,0) -> pixel (20,10)
   }
   EXPECT_NE(image.pixelColor(20 - CFxInputPointManagerImpl::kMarkerHalfSize, 10), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(35, 35), QColor(Qt::black));
