@@ -39,16 +39,20 @@ const CFxTTFStyle* CFxTTFDatabase::findByDescriptor(const OdTtfDescriptor& descr
   const QString typeface = descriptor.typeface().qstr();
   const QString file = QFileInfo(descriptor.fileName().qstr()).fileName();
   if (!typeface.isEmpty()) {
-    const CFxTTFStyle* first = nullptr;
+    const CFxTTFStyle* best = nullptr;
+    int bestRank = -1;
     for (const CFxTTFStyle& style : m_styles) {
       if (!sameText(style.typeface(), typeface))
         continue;
-      if (!preferFile || file.isEmpty() || sameText(style.fileName(), file))
-        return &style;
-      if (!first)
-        first = &style;
+      const bool ofFile = !preferFile || file.isEmpty() || sameText(style.fileName(), file);
+      const bool asStyled = style.isBold() == descriptor.isBold() && style.isItalic() == descriptor.isItalic();
+      const int rank = (ofFile ? 2 : 0) + (asStyled ? 1 : 0);
+      if (rank > bestRank) {
+        best = &style;
+        bestRank = rank;
+      }
     }
-    return first;
+    return best;
   }
   if (file.isEmpty())
     return nullptr;

@@ -14,12 +14,16 @@ class OdTtfDescriptor;
 class CFxTTFStyle
 {
 public:
-  CFxTTFStyle(const QString& fileName, const QString& typeface, const QString& fullPath, int faceIndex)
-    : m_fileName(fileName), m_typeface(typeface), m_fullPath(fullPath), m_faceIndex(faceIndex) {}
+  CFxTTFStyle(const QString& fileName, const QString& typeface, const QString& fullPath, int faceIndex,
+              bool bold = false, bool italic = false)
+    : m_fileName(fileName), m_typeface(typeface), m_fullPath(fullPath), m_faceIndex(faceIndex), m_bold(bold),
+      m_italic(italic) {}
   const QString& fileName() const { return m_fileName; }
   const QString& typeface() const { return m_typeface; }
   const QString& fullPath() const { return m_fullPath; }
   int faceIndex() const { return m_faceIndex; }
+  bool isBold() const { return m_bold; }
+  bool isItalic() const { return m_italic; }
   // Whether the style comes from the font file at the path (its full path, or its file name
   // when the path names only a file), letter case ignored.
   bool isFromFile(const QString& path) const;
@@ -29,6 +33,8 @@ private:
   QString m_typeface;
   QString m_fullPath;
   int m_faceIndex = 0;
+  bool m_bold = false;
+  bool m_italic = false;
 };
 
 class CFxTTFDatabase
@@ -44,7 +50,8 @@ public:
   std::size_t size() const { return m_styles.size(); }
   // The style whose typeface the descriptor names (letter case ignored), else, for a
   // descriptor without a typeface, the first style of its font file; null when none.
-  // preferFile: with both names given, a style of the named file is preferred.
+  // preferFile: with both names given, a style of the named file is preferred; then, among
+  // styles of the typeface, one as bold and italic as the descriptor.
   const CFxTTFStyle* findByDescriptor(const OdTtfDescriptor& descriptor, bool preferFile) const;
   // The family names of the installed TrueType fonts: the font system's families (in a GUI
   // process) followed by the typefaces of the table's styles that it does not list, each once.

@@ -1,5 +1,6 @@
 #include "CFxTTFStyleCollector.h"
 
+#include "CFxFontFaces.h"
 #include "CFxTTFDatabase.h"
 #include "OdDbDatabase.h"
 #include "OdDbHostAppServices.h"
@@ -52,7 +53,20 @@ int CFxTTFStyleCollector::AddStylesOf(OdDbDatabase* database, CFxTTFDatabase& ta
       const QString path = host->findFile(OdString(file), database, OdDbBaseHostAppServices::kTrueTypeFontFile).qstr();
       if (path.isEmpty())
         continue;
-      if (table.addStyle(CFxTTFStyle(QFileInfo(path).fileName(), typefaceOf(path), QFileInfo(path).absoluteFilePath(), 0)))
+      const QFileInfo info(path);
+      if (info.suffix().compare(QLatin1String("ttc"), Qt::CaseInsensitive) == 0) {
+        // A collection: each of its faces, by its number in the file.
+        const std::vector<CFxFontFaces::Face> faces = CFxFontFaces::FacesOf(info.absoluteFilePath());
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+          const QString typeface = faces[i].family.isEmpty() ? info.completeBaseName() : faces[i].family;
+          if (table.addStyle(CFxTTFStyle(info.fileName(), typeface, info.absoluteFilePath(), int(i), faces[i].bold,
+                                         faces[i].italic)))
+            ++added;
+        }
+        if (!faces.empty())
+          continue;
+      }
+      if (table.addStyle(CFxTTFStyle(info.fileName(), typefaceOf(path), info.absoluteFilePath(), 0)))
         ++added;
     }
   } catch (const OdError&) {

@@ -7,12 +7,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPainterPath>
-#include <QPolygonF>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -65,25 +62,21 @@ bool CFxTextEngine::drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& 
     return false;
   if (!raw)
     string = CFxTextCodes::Shown(string);
-  string = CFxTextShapes::Shown(string);
-  const QPainterPath outline = CFxTextShapes::Instance().Outline(string, styleFont(*style));
+  // Set in the style's font (with the fallback the engine found for it, CFxTextShapes), the
+  // lean of the obliquing angle folded into the upward direction: x + lean y along u.
+  OdGiTextRun run;
+  run.text = CFxTextShapes::Shown(string);
+  const QString font = styleFont(*style);
+  if (geometry->keepsTextAsText())
+    run.font = CFxTextShapes::Instance().FontOf(font, &run.fontToText);
+  else
+    run.outline = CFxTextShapes::Instance().Outline(run.text, font);
   const double lean = std::isfinite(style->obliquingAngle()) ? std::tan(style->obliquingAngle()) : 0.0;
-  const OdGeVector3d cross = u.crossProduct(v);
-  const OdGeVector3d normal = cross.isZeroLength() ? OdGeVector3d(0.0, 0.0, 1.0) : cross.normal();
-  std::vector<OdGePoint3d> points;
-  for (const QPolygonF& loop : outline.toSubpathPolygons()) {
-    if (loop.size() < 2)
-      continue;
-    points.clear();
-    points.reserve(std::size_t(loop.size()) + 1);
-    for (const QPointF& p : loop) {
-      const double x = p.x() + lean * p.y();
-      points.push_back(position + u * x + v * p.y());
-    }
-    if (loop.front() != loop.back())
-      points.push_back(points.front());
-    geometry->polylineProc(OdInt32(points.size()), points.data(), &normal, extrusion);
-  }
+  run.origin = position;
+  run.u = u;
+  run.v = lean != 0.0 ? v + u * lean : v;
+  run.extrusion = extrusion;
+  geometry->textRunProc(run);
   return true;
 }
 

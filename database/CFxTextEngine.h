@@ -1,8 +1,10 @@
 #pragma once
 // CFxTextEngine: the program's text engine, which the drawing engine's database-root hook
-// hands text to: the outlines of a string, set as the view sets it (CFxTextShapes: the style's
-// font, else the program's drawing font), sent to the engine's geometry as closed polylines;
-// and the installed font that stands in for the characters a font lacks.
+// hands text to: a string set as the view sets it (CFxTextShapes: the style's font, else the
+// program's drawing font), sent to the engine's geometry as one run of text (its outline, or its
+// characters in the font for a geometry that keeps text), which the view paints with Qt and
+// other geometries take as closed polylines; and the installed font that stands in for the
+// characters a font lacks.
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 #include "OdTypes.h"
@@ -30,7 +32,7 @@ public:
 
   static CFxTextEngine* Instance();
 
-  // The outlines of the text into the geometry: a point (x, y) of text units (cap height 1,
+  // The text into the geometry as one run (OdGiTextRun): a point (x, y) of text units (cap height 1,
   // baseline at y 0) goes to position + x u + y v, leaning by the style's obliquing angle.
   // raw: the characters as they stand; else the %% codes are read. False, with nothing drawn,
   // without a geometry or a style, for a negative length other than -1, or for a text whose

@@ -4,9 +4,14 @@
 // pixels offscreen, zoomed to the extents:
 //   BM_KindsRepaint  the display device paints the drawing of mixed kinds
 //   BM_LinesRepaint  the same count of lines
-// A summary prints both, their ratio and the repaints per second.
+//   BM_KindsRepaintThroughTextHook  the drawing of mixed kinds with the program's database-root
+//                    hook installed, which sets and draws the view's text (without it the render
+//                    library sets the text itself)
+// A summary prints the first two, their ratio and the repaints per second, with and without the
+// hook.
 #include <benchmark/benchmark.h>
 
+#include "CFxDbRootExtensionImpl.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "BenchmarkViewEnvironment.h"
@@ -125,6 +130,18 @@ void BM_LinesRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_LinesRepaint)->Unit(benchmark::kMillisecond);
 
+void BM_KindsRepaintThroughTextHook(benchmark::State& state)
+{
+  CFxDbRootExtensionImpl hook;
+  SetFxDbRootExtension(&hook);
+  QImage image(kSize, QImage::Format_RGB32);
+  for (auto _ : state)
+    kindsView().Repaint(image);
+  state.SetItemsProcessed(state.iterations() * kEntities);
+  SetFxDbRootExtension(nullptr);
+}
+BENCHMARK(BM_KindsRepaintThroughTextHook)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,8 +154,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     QImage image(kSize, QImage::Format_RGB32);
+    CFxDbRootExtensionImpl hook;
+    for (const bool hooked : { false, true })
     for (double zoom : { 1.0, 10.0 })
     {
+      SetFxDbRootExtension(hooked ? &hook : nullptr);
       for (View* v : { &kindsView(), &linesView() })
       {
         v->device->ZoomExtents();
@@ -147,9 +167,10 @@ int main(int argc, char** argv)
       }
       const double kinds = millisecondsPer([&] { kindsView().Repaint(image); }, 10);
       const double lines = millisecondsPer([&] { linesView().Repaint(image); }, 10);
-      std::printf("\nzoom %.0f: mixed kinds %.1f ms (%.1f repaints/s), lines %.1f ms: %.2f x the lines\n", zoom, kinds,
-                  1000.0 / kinds, lines, kinds / lines);
+      std::printf("\n%s, zoom %.0f: mixed kinds %.1f ms (%.1f repaints/s), lines %.1f ms: %.2f x the lines\n",
+                  hooked ? "text through the hook" : "no text hook", zoom, kinds, 1000.0 / kinds, lines, kinds / lines);
     }
+    SetFxDbRootExtension(nullptr);
   }
   for (View* v : { &kindsView(), &linesView() })
   {

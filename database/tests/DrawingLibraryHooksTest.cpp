@@ -22,6 +22,7 @@
 #include "CFxUtils.h"
 #include "CFxXrefCycleCheck.h"
 #include "DrawingLibraryExtensions.h"
+#include "FontCollection.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdGiRasterImage.h"
@@ -577,6 +578,44 @@ TEST(RootHook, TrueTypeTableIsFilledFromTheTextStylesOfADrawingRead)
   EXPECT_EQ(path.qstr(), font);
   EXPECT_EQ(out.fileName().qstr(), QStringLiteral("DejaVuSans.ttf"));
   EXPECT_EQ(CFxTTFStyleCollector::AddStylesOf(read.get(), table), 0);  // already there
+  CFxTTFDatabase::setInstance(nullptr);
+}
+
+// A collection named by a text style goes into the table with each of its faces, and the root
+// hook answers the face of a descriptor's typeface and style.
+TEST(RootHook, ACollectionGoesIntoTheTrueTypeTableWithEachOfItsFaces)
+{
+  const QString sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const QString serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+  if (!QFileInfo::exists(sans) || !QFileInfo::exists(serif))
+    GTEST_SKIP() << "no DejaVu font files";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("pair.ttc"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(testsupport::fontCollection({ sans, serif }));
+  file.close();
+  CFxDatabaseImplPtr db = newDatabase();
+  OdStaticRxObject<OdDbHostAppServices> host;  // finds font files by their path
+  db->setAppServices(&host);
+  {
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject(OdDb::kForWrite));
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(OdString(u"PAIR"));
+    style->setFileName(OdString(path));
+    styles->add(style.get());
+  }
+  CFxTTFDatabase table;
+  ASSERT_EQ(CFxTTFStyleCollector::AddStylesOf(db.get(), table), 2);
+
+  CFxTTFDatabase::setInstance(&table);
+  CFxDbRootExtensionImpl hook;
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(path), OdTtfDescriptor(OdString(u"DejaVu Serif"), OdString(), true)), 1);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(path), OdTtfDescriptor(OdString(u"DejaVu Sans"), OdString())), 0);
+  OdTtfDescriptor out;
+  OdString found;
+  ASSERT_TRUE(hook.resolveTtfDescriptor(OdTtfDescriptor(OdString(u"dejavu serif"), OdString()), out, found));
+  EXPECT_EQ(found.qstr(), QFileInfo(path).absoluteFilePath());
   CFxTTFDatabase::setInstance(nullptr);
 }
 

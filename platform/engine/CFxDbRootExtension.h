@@ -2,8 +2,10 @@
 // CFxDbRootExtension: the database-root library's hook into the application, for TrueType
 // fonts: the face of a font collection that a descriptor names, and the installed font that a
 // descriptor resolves to; and text: drawn through the program's text engine, with the font that
-// stands in for characters a font lacks. Without an installed hook the library finds no font
-// and draws no text.
+// stands in for characters a font lacks. The render library draws the view's text through the
+// installed hook (CFxTextPainting), asks it for the fallback of a text whose font lacks
+// characters, and places a collection's face by it (OdDbTextStyleFonts). Without an installed
+// hook the library finds no font through it, and sets text itself in the style's font alone.
 #include "OdString.h"
 #include "OdTypes.h"
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 #include "OdDbDatabase.h"
@@ -111,6 +112,15 @@ void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host)
   const QHash<QString, QString>& map = *read;
   const QString font = mapped(map, style->fileName().qstr());
   style->m_drawnFont = OdString(placeFont(host, font, style->isShapeFile()));
+  // A collection holds several faces: the program says which one the style's descriptor names.
+  style->m_drawnFace = 0;
+  const QString drawn = style->m_drawnFont.qstr();
+  if (QFileInfo(drawn).suffix().compare(QLatin1String("ttc"), Qt::CaseInsensitive) == 0)
+    if (CFxDbRootExtension* root = GetFxDbRootExtension()) {
+      OdTtfDescriptor descriptor = descriptorOf(style);
+      descriptor.setFileName(style->m_drawnFont);
+      style->m_drawnFace = std::max(0, root->getTtcFaceIndex(style->m_drawnFont, descriptor));
+    }
   const QString bigFont = style->bigFontFileName().qstr();
   if (!bigFont.isEmpty()) {
     const OdString placed = host->getPreferableFont(OdString(bigFont), kFontTypeBig);
@@ -172,6 +182,40 @@ OdString drawnFont(const OdDbTextStyleTableRecord* style)
   if (!style)
     return OdString();
   return style->m_fontsPlaced ? style->m_drawnFont : style->fileName();
+}
+
+int drawnFace(const OdDbTextStyleTableRecord* style)
+{
+  return style && style->m_fontsPlaced ? style->m_drawnFace : 0;
+}
+
+OdTtfDescriptor descriptorOf(const OdDbTextStyleTableRecord* style)
+{
+  OdTtfDescriptor descriptor;
+  if (!style)
+    return descriptor;
+  descriptor.setFileName(style->fileName());
+  const OdDbXData* xdata = style->xDataItems();
+  if (!xdata)
+    return descriptor;
+  bool inAcad = false, typefaceRead = false, flagsRead = false;
+  for (const OdDbXDataItem& item : xdata->items) {
+    if (item.code == 1001) {
+      inAcad = item.text.iCompare(OdString(u"ACAD")) == 0;
+      continue;
+    }
+    if (!inAcad)
+      continue;
+    if (item.code == 1000 && !typefaceRead) {
+      descriptor.setTypeFace(item.text);
+      typefaceRead = true;
+    } else if (item.code == 1071 && !flagsRead) {
+      const bool italic = (item.i & 0x1000000) != 0, bold = (item.i & 0x2000000) != 0;
+      descriptor.setFlags((bold ? 1u : 0u) | (italic ? 2u : 0u));
+      flagsRead = true;
+    }
+  }
+  return descriptor;
 }
 
 OdString drawnBigFont(const OdDbTextStyleTableRecord* style)

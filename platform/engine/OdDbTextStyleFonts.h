@@ -14,6 +14,7 @@
 class OdDbDatabase;
 class OdDbHostAppServices;
 class OdDbTextStyleTableRecord;
+class OdTtfDescriptor;
 
 namespace OdDbTextStyleFonts {
 
@@ -38,6 +39,13 @@ void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host);
 OdString drawnFont(const OdDbTextStyleTableRecord* style);
 // The style's big font as placed, else its own big font name.
 OdString drawnBigFont(const OdDbTextStyleTableRecord* style);
+// The face of the placed font when it is a collection (".ttc") file: the face the
+// database-root hook gives for the style's descriptor (getTtcFaceIndex); else 0.
+int drawnFace(const OdDbTextStyleTableRecord* style);
+// The style's TrueType descriptor: its font file, and the typeface and the bold and italic
+// flags its "ACAD" extended data gives (a 1000 string, a 1071 number: bit 24 italic, bit 25
+// bold), as drawings keep them beside the font file.
+OdTtfDescriptor descriptorOf(const OdDbTextStyleTableRecord* style);
 
 // A font map file's renamings, by the upper-cased name they replace: one "name;replacement" a
 // line. At most kMaxFontMapBytes are read; lines without a ";" are passed over.

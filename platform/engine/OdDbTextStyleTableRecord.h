@@ -8,6 +8,7 @@ namespace OdDbTextStyleFonts {
 void place(OdDbTextStyleTableRecord* style, OdDbHostAppServices* host);
 OdString drawnFont(const OdDbTextStyleTableRecord* style);
 OdString drawnBigFont(const OdDbTextStyleTableRecord* style);
+int drawnFace(const OdDbTextStyleTableRecord* style);
 }
 
 class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord
@@ -55,9 +56,11 @@ private:
   friend void OdDbTextStyleFonts::place(OdDbTextStyleTableRecord*, OdDbHostAppServices*);
   friend OdString OdDbTextStyleFonts::drawnFont(const OdDbTextStyleTableRecord*);
   friend OdString OdDbTextStyleFonts::drawnBigFont(const OdDbTextStyleTableRecord*);
+  friend int OdDbTextStyleFonts::drawnFace(const OdDbTextStyleTableRecord*);
   bool m_fontsPlaced = false;
   OdString m_drawnFont;
   OdString m_drawnBigFont;
+  int m_drawnFace = 0;   // the face of a collection file the drawn font is set in
 };
 
 typedef OdSmartPtr<OdDbTextStyleTableRecord> OdDbTextStyleTableRecordPtr;

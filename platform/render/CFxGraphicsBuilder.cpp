@@ -5,6 +5,7 @@
 #include "CFxLayerTable.h"
 #include "CFxMTextLayout.h"
 #include "CFxMlineGeometry.h"
+#include "CFxTextPainting.h"
 #include "CFxTextShapes.h"
 #include "OdCmEntityColor.h"
 #include "OdDb2dPolyline.h"
@@ -151,6 +152,22 @@ QString internedFont(const QString& name)
   if (names.size() > 4096)
     names.clear();
   return *names.insert(name);
+}
+
+// The font name a style's text is set in: its placed font, in the face of a collection the
+// engine chose.
+QString styleFontOf(const OdDbTextStyleTableRecord* style)
+{
+  return internedFont(
+    CFxTextShapes::WithFace(OdDbTextStyleFonts::drawnFont(style).qstr(), OdDbTextStyleFonts::drawnFace(style)));
+}
+
+// The font name a text of the style's font is set in: with the fallback font the engine's hook
+// names when the font lacks characters of the text (one shared copy of that name too).
+QString textFontOf(const QString& styleFont, const QString& text)
+{
+  const QString font = CFxTextPainting::FontFor(styleFont, text);
+  return font.constData() == styleFont.constData() ? styleFont : internedFont(font);
 }
 
 // The points a spline's data is drawn through: its NURBS, else its fit points, else its control
@@ -979,10 +996,10 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
     if (!ts.isNull())
     {
       m_textStyle.size = ts->textSize();
-      m_textStyle.family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
+      m_textStyle.family = styleFontOf(ts.get());
     }
   }
-  const QString& family = m_textStyle.family;
+  const QString family = textFontOf(m_textStyle.family, string);
   if (!(height > 0) && m_textStyle.size > 0)
     height = m_textStyle.size;
   if (!(height > 0) || !std::isfinite(height))
@@ -1727,7 +1744,7 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
   {
     if (!(height > 0) && ts->textSize() > 0)
       height = ts->textSize();
-    family = internedFont(OdDbTextStyleFonts::drawnFont(ts.get()).qstr());
+    family = styleFontOf(ts.get());
     if (ts->xScale() > 0 && std::isfinite(ts->xScale()))
       widthFactor = ts->xScale();
   }
@@ -1767,7 +1784,7 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
     const double h = piece.style.height, wf = piece.style.widthFactor, sh = std::tan(piece.style.oblique);
     const double px = piece.origin.x(), py = piece.origin.y();
     const QPointF o = map(px, py), ex = map(px + h * wf, py) - o, ey = map(px + h * sh, py + h) - o;
-    const QString font = internedFont(piece.style.family);
+    const QString font = textFontOf(internedFont(piece.style.family), piece.text);
     const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(piece.text, font);
     EmitText(styleOf(piece.style), piece.text, font, QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width,
              m.descent);
@@ -2192,10 +2209,11 @@ void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDi
   const double h = g.textHeight * unitScale(W);
   if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(angle) || !std::isfinite(h))
     return;
-  const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(text, QString());
+  const QString font = textFontOf(QString(), text);
+  const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(text, font);
   const QPointF ex(std::cos(angle) * h, std::sin(angle) * h), ey(-std::sin(angle) * h, std::cos(angle) * h);
   const QPointF o = at - ex * (m.width / 2) - ey * 0.5;
-  EmitText(solid, text, QString(), QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
+  EmitText(solid, text, font, QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
 }
 
 std::vector<OdGePoint3d> CFxGraphicsBuilder::SplinePoints(const OdDbSpline* spline)

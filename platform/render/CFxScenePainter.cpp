@@ -3,6 +3,7 @@
 #include "CFxAffineInverse.h"
 #include "CFxGsModel.h"
 
+#include "CFxTextPainting.h"
 #include "CFxTextShapes.h"
 
 #include <QLinearGradient>
@@ -780,25 +781,14 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
         break;
       }
       Flush();
+      // Set and drawn through the engine's text hooks.
+      CFxTextPainting::Paint(m_painter, m_color, m_options.textAsText, text.text,
+                             CFxTextShapes::Instance().FamilyName(text.family), toDevice);
       if (m_options.textAsText) {
-        QTransform toText;
-        const QFont font = CFxTextShapes::Instance().FontOf(CFxTextShapes::Instance().FamilyName(text.family), &toText);
-        const QTransform saved = m_painter.transform();
-        m_painter.setTransform(toText * toDevice, true);
-        m_painter.setFont(font);
-        m_painter.setPen(QColor::fromRgb(m_color));
-        m_painter.drawText(QPointF(0, 0), CFxTextShapes::Shown(text.text));
-        m_painter.setTransform(saved);
+        // The pen was the text's.
         m_color = 0;
         m_width = -1;
-        ++m_stats.texts;
-        break;
       }
-      const QPainterPath outline = CFxTextShapes::Instance().Outline(text.text, CFxTextShapes::Instance().FamilyName(text.family));
-      const QTransform saved = m_painter.transform();
-      m_painter.setTransform(toDevice, true);
-      m_painter.fillPath(outline, QColor::fromRgb(m_color));
-      m_painter.setTransform(saved);
       ++m_stats.texts;
       break;
     }

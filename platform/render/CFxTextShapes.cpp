@@ -1,13 +1,31 @@
 #include "CFxTextShapes.h"
 
+#include "CFxFontFaces.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace {
 const int kPixelSize = 100;
 const char* const kDrawingFont = "DejaVu Sans";
+// Separators inside a font name: before a collection's face number, before a fallback family.
+// Neither is found in the names of fonts drawings give.
+const QChar kFaceMark(0x1);
+const QChar kFallbackMark(0x2);
 } // namespace
+
+QString CFxTextShapes::WithFace(const QString& path, int face)
+{
+  return face > 0 ? path + kFaceMark + QString::number(face) : path;
+}
+
+QString CFxTextShapes::WithFallback(const QString& styleFont, const QString& family)
+{
+  return family.isEmpty() ? styleFont : styleFont + kFallbackMark + family;
+}
 
 CFxTextShapes& CFxTextShapes::Instance()
 {
@@ -29,19 +47,48 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
     m_lastFace = &it.value();
     return it.value();
   }
-  const QFileInfo file(styleFont);
+  if (const qsizetype mark = styleFont.indexOf(kFallbackMark); mark >= 0) {
+    // The style font's face, with the fallback family after its own: the characters the font
+    // lacks are set in the fallback, the rest as in the font alone.
+    Face face = FaceOf(styleFont.left(mark));
+    const QString fallback = styleFont.mid(mark + 1);
+    if (!fallback.isEmpty() && QFontDatabase::hasFamily(fallback))
+      face.font.setFamilies({ face.font.family(), fallback });
+    Face& made = m_faces.insert(styleFont, face).value();
+    m_lastFaceName = styleFont;
+    m_lastFace = &made;
+    return made;
+  }
+  QString path = styleFont;
+  int faceNumber = 0;
+  if (const qsizetype mark = styleFont.indexOf(kFaceMark); mark >= 0) {
+    path = styleFont.left(mark);
+    faceNumber = std::max(0, styleFont.mid(mark + 1).toInt());
+  }
+  const QFileInfo file(path);
   QString family = file.completeBaseName();
-  if (!family.isEmpty() && !QFontDatabase::hasFamily(family) && file.isAbsolute() && file.isFile()) {
-    // A TrueType font the host services placed by its file: the view draws with that file.
-    const int loaded = QFontDatabase::addApplicationFont(styleFont);
+  QString styleName;
+  if (!family.isEmpty() && (faceNumber > 0 || !QFontDatabase::hasFamily(family)) && file.isAbsolute() && file.isFile()) {
+    // A TrueType font the host services placed by its file: the view draws with that file, in
+    // the face of a collection the engine chose.
+    const int loaded = QFontDatabase::addApplicationFont(path);
     const QStringList families = loaded >= 0 ? QFontDatabase::applicationFontFamilies(loaded) : QStringList();
     if (!families.isEmpty())
       family = families.first();
+    if (faceNumber > 0 || file.suffix().compare(QLatin1String("ttc"), Qt::CaseInsensitive) == 0) {
+      const std::vector<CFxFontFaces::Face> faces = CFxFontFaces::FacesOf(path);
+      if (std::size_t(faceNumber) < faces.size() && !faces[std::size_t(faceNumber)].family.isEmpty()) {
+        family = faces[std::size_t(faceNumber)].family;
+        styleName = faces[std::size_t(faceNumber)].style;
+      }
+    }
   }
   if (family.isEmpty() || !QFontDatabase::hasFamily(family))
     family = QString::fromLatin1(kDrawingFont);
   Face face;
   face.font = QFont(family);
+  if (!styleName.isEmpty())
+    face.font.setStyleName(styleName);
   face.font.setPixelSize(kPixelSize);
   face.font.setKerning(false);
   face.font.setHintingPreference(QFont::PreferNoHinting);
@@ -181,6 +228,12 @@ QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
   if (toTextUnits)
     *toTextUnits = QTransform::fromScale(1.0 / face.capHeight, -1.0 / face.capHeight);
   return face.font;
+}
+
+QString CFxTextShapes::FamilyOf(const QString& styleFont)
+{
+  std::lock_guard<std::shared_mutex> hold(m_lock);
+  return FaceOf(styleFont).font.family();
 }
 
 std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)

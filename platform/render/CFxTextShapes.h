@@ -3,7 +3,8 @@
 // glyphs, in text units where the capital height is 1, the baseline at y 0 and y pointing up.
 // Fonts come from the text style's font (as the host services placed it) when a font family
 // of that name is installed, or from the font file it names, else from the program's drawing
-// font. Outlines are cached; the cache holds at most
+// font. A font name may also name one face of a collection file (WithFace), and the family that
+// stands in for the characters a font lacks (WithFallback). Outlines are cached; the cache holds at most
 // kMaxCachedShapes strings and is emptied when it would grow beyond; widths likewise, at most
 // kMaxCachedWidths. In a font whose digits share one advance, strings that differ only in their
 // digits ("Item 17", "Item 42") are measured once.
@@ -45,6 +46,13 @@ public:
 
   static CFxTextShapes& Instance();
 
+  // The name of face number face (from 0) of the collection file at path: the path itself for
+  // face 0 or below.
+  static QString WithFace(const QString& path, int face);
+  // The name of a style's font whose characters it lacks are set in the family given (the
+  // fallback font); the style font's name itself when the family is empty.
+  static QString WithFallback(const QString& styleFont, const QString& family);
+
   Metrics Measure(const QString& text, const QString& styleFont);
   // Loads the font of a style's font name (the drawing font for the empty name) ahead of the
   // first text set in it: loading a font costs milliseconds, during which every thread that
@@ -54,6 +62,8 @@ public:
   QPainterPath Outline(const QString& text, const QString& styleFont);
   // The font text is set in, and the transformation from its units (y down) to text units.
   QFont FontOf(const QString& styleFont, QTransform* toTextUnits);
+  // The family of the face text of the style's font is set in.
+  QString FamilyOf(const QString& styleFont);
   int CachedShapes() const;
   // A number for a style's font name, the same for the same name for the life of the process
   // (0 is the empty name), and the name of a number (the empty name for an unknown one). Kept
