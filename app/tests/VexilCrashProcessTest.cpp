@@ -164,13 +164,13 @@ protected:
     }
   }
 
-  bool waitFor(const QByteArray& text, int ms = 30000) { return vxprocess::waitForOutput(vexil, err, text, ms); }
+  bool waitFor(const QByteArray& text, int ms = vxtest::kHangMs) { return vxprocess::waitForOutput(vexil, err, text, ms); }
 
   // Answers the crash-time messages until the program has ended: Return takes each box's first
   // button (Yes for the questions, OK for the last message). A key that arrives before its box
-  // has the focus is lost, so a box still there is answered again: but only after the key had
-  // time to close it, since a second key sent while a loaded machine is still closing the box
-  // would answer the next box, one the test never saw.
+  // has the focus is lost, so a box still there is answered again: but only once the program
+  // has handled the key, since a second key sent while a loaded machine is still closing the
+  // box would answer the next box, one the test never saw.
   void answerAlertsUntilTheEnd()
   {
     QElapsedTimer timer;
@@ -181,10 +181,8 @@ protected:
         answered.insert(box);
         display.run("xdotool", { "windowactivate", "--sync", box });
         display.run("xdotool", { "key", "--window", box, "Return" });
-        QElapsedTimer closing;
-        closing.start();
-        while (vexil.state() != QProcess::NotRunning && closing.elapsed() < vxtest::kHangMs && visibleAlert() == box)
-          vexil.waitForFinished(200);
+        // The next box may come as the same window.
+        display.settled();
       }
       vexil.waitForFinished(300);
     }

@@ -1,4 +1,5 @@
 #include "CFxAcadApplication.h"
+#include "TestSupport.h"
 #include "CFxAppInfo.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxSystemServicesFake.h"
@@ -421,7 +422,7 @@ TEST_F(ServerOnBus, ASenderFarBehindLosesNothingAndKeepsTheOrder)
   }
   QElapsedTimer waited;
   waited.start();
-  while (hearer.heard < total && waited.elapsed() < 60000) {
+  while (hearer.heard < total && waited.elapsed() < vxtest::kHangMs) {
     QCoreApplication::processEvents();
     QThread::msleep(5);
   }
@@ -452,7 +453,7 @@ TEST_F(ServerOnBus, SignalsReachOnlyTheConnectionsOfTheAudience)
   }
   QElapsedTimer waited;
   waited.start();
-  while (owner.heard < 3 && waited.elapsed() < 10000) {
+  while (owner.heard < 3 && waited.elapsed() < vxtest::kHangMs) {
     QCoreApplication::processEvents();
     QThread::msleep(5);
   }
@@ -496,7 +497,7 @@ TEST_F(ServerOnBus, ACallStillWaitingWhenTheServerStopsIsAnsweredWithAnError)
   QDBusPendingCall answered = send();
   QElapsedTimer clock;
   clock.start();
-  while (!kept && clock.elapsed() < 10000)
+  while (!kept && clock.elapsed() < vxtest::kHangMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   ASSERT_TRUE(kept);
   kept({}, QString(), QString());
@@ -506,7 +507,7 @@ TEST_F(ServerOnBus, ACallStillWaitingWhenTheServerStopsIsAnsweredWithAnError)
   kept = nullptr;
   QDBusPendingCall pending = send();
   clock.restart();
-  while (!kept && clock.elapsed() < 10000)
+  while (!kept && clock.elapsed() < vxtest::kHangMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   ASSERT_TRUE(kept);
   m_server.Stop();
@@ -594,7 +595,7 @@ TEST_F(ServerOnBus, ACallDuringLongWorkWaitsUntilTheWorkIsOver)
   // each time it comes up.
   QElapsedTimer clock;
   clock.start();
-  while (services.busyUI.asked < 5 && echo.Type() == VT_EMPTY && clock.elapsed() < 60000)
+  while (services.busyUI.asked < 5 && echo.Type() == VT_EMPTY && clock.elapsed() < vxtest::kHangMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_GE(services.busyUI.asked, 5);
   EXPECT_FALSE(pending.isFinished()) << "answered in the middle of the work";
@@ -602,7 +603,7 @@ TEST_F(ServerOnBus, ACallDuringLongWorkWaitsUntilTheWorkIsOver)
 
   services.busyUI.busy = false;
   clock.restart();
-  while (!pending.isFinished() && clock.elapsed() < 60000)
+  while (!pending.isFinished() && clock.elapsed() < vxtest::kHangMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(pending.isFinished());
   EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();

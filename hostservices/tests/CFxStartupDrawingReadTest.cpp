@@ -2,6 +2,7 @@
 // start-up document's read takes it when it reads the same, unchanged file the same way, and
 // reads the file itself otherwise, with the same result and the same messages.
 #include "CFxStartupDrawingRead.h"
+#include "TestSupport.h"
 #include "CFxDrawingOpener.h"
 #include "CFxDatabaseImpl.h"
 #include "HostServicesFixture.h"
@@ -158,8 +159,7 @@ TEST_F(StartupDrawingReadTest, TheWaitIsUsedOnceWhileTheWorkerStillReads)
   // The worker done before the open asks: nothing to wait for, nothing used.
   const CFxStartupDrawingRead::Counts before = CFxStartupDrawingRead::GetCounts();
   ASSERT_TRUE(CFxStartupDrawingRead::Start(&hs(), m_path));
-  for (int i = 0; i < 500 && CFxStartupDrawingRead::IsReading(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  vxtest::waitUntil([] { return !CFxStartupDrawingRead::IsReading(); }, 10);
   ASSERT_FALSE(CFxStartupDrawingRead::IsReading());
   used = 0;
   {

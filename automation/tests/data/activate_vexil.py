@@ -6,7 +6,7 @@ import os
 import time
 
 import dbus
-from vexil_on_bus import NAME, problems, report_problems
+from vexil_on_bus import HANG_SECONDS, NAME, problems, report_problems
 
 # A connection of its own, so that leaving the bus is closing it.
 bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
@@ -30,12 +30,12 @@ pid = int(bus.call_blocking('org.freedesktop.DBus', '/org/freedesktop/DBus', 'or
 bus.close()
 
 watcher = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
-deadline = time.time() + 60
+deadline = time.time() + HANG_SECONDS
 while watcher.name_has_owner(NAME) and time.time() < deadline:
     time.sleep(0.2)
 if watcher.name_has_owner(NAME):
     problems.append('the program did not end after its client left')
-deadline = time.time() + 30
+deadline = time.time() + HANG_SECONDS
 while os.path.exists('/proc/%d' % pid) and time.time() < deadline:
     time.sleep(0.2)
 if os.path.exists('/proc/%d' % pid):

@@ -13,7 +13,7 @@ import time
 import zlib
 
 import dbus
-from vexil_on_bus import APP, DOCS, NAME, check, quit_and_report, report_problems
+from vexil_on_bus import APP, DOCS, HANG_SECONDS, NAME, check, quit_and_report, report_problems
 
 # Longest a single answer may take while pages are worked on.
 SECONDS = 5.0
@@ -96,7 +96,7 @@ log_path = os.path.join(folder, 'vexil.log')
 log = open(log_path, 'wb')
 bus = dbus.SessionBus()
 program = subprocess.Popen([vexil], stdout=log, stderr=subprocess.STDOUT)
-deadline = time.time() + 90
+deadline = time.time() + HANG_SECONDS
 while not bus.name_has_owner(NAME):
     if time.time() > deadline or program.poll() is not None:
         print('Vexil did not appear on the bus')

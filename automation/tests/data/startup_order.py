@@ -11,7 +11,7 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import APP, NAME, application, check, quit_and_report
+from vexil_on_bus import APP, HANG_SECONDS, NAME, application, check, quit_and_report
 
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
@@ -30,14 +30,14 @@ def window_named(name, seconds):
     return None
 
 
-message = window_named('Error', 90)
+message = window_named('Error', HANG_SECONDS)
 if message is None:
     program.kill()
     print('the start-up showed no message for the missing drawing')
     sys.exit(1)
 check(not bus.name_has_owner(NAME), 'the program was on the bus before its first drawing')
 subprocess.run(['xdotool', 'key', '--window', message, 'Return'])
-deadline = time.time() + 90
+deadline = time.time() + HANG_SECONDS
 while not bus.name_has_owner(NAME) and time.time() < deadline and program.poll() is None:
     time.sleep(0.1)
 if not bus.name_has_owner(NAME):

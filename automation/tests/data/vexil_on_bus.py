@@ -13,13 +13,15 @@ PROPS = 'org.freedesktop.DBus.Properties'
 FAILED = 'org.vexil.Vexil.Error.Failed'
 INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
 TYPE_MISMATCH = 'org.vexil.Vexil.Error.TypeMismatch'
+# How long a wait for the program may last: only a hang reaches it, however busy the machine.
+HANG_SECONDS = 600
 
 
 def start_vexil(program, bus, arguments=()):
-    """Starts the program and waits (90 s at most) until it owns its bus name; ends the script
-    with 1 when it does not appear."""
+    """Starts the program and waits until it owns its bus name; ends the script with 1 when it
+    ends first or a hang's limit passed."""
     process = subprocess.Popen([program] + list(arguments))
-    deadline = time.time() + 90
+    deadline = time.time() + HANG_SECONDS
     while not bus.name_has_owner(NAME):
         if time.time() > deadline or process.poll() is not None:
             print('Vexil did not appear on the bus')
@@ -45,10 +47,11 @@ def pump(seconds=0.0):
         time.sleep(0.02)
 
 
-def wait_until(condition, seconds=30):
-    """Pumps the main loop until condition() holds or the seconds have passed; condition()'s
-    last value."""
-    deadline = time.time() + seconds
+def wait_until(condition, seconds=HANG_SECONDS):
+    """Pumps the main loop until condition() holds or a hang's limit has passed; condition()'s
+    last value. A shorter limit a caller gives is raised to the hang's: a busy machine may take
+    long for what the condition waits for."""
+    deadline = time.time() + max(seconds, HANG_SECONDS)
     while not condition() and time.time() < deadline:
         pump(0.1)
     return condition()

@@ -106,6 +106,9 @@ QString state(Vexil& vexil)
     const QRegularExpressionMatch m = QRegularExpression("STATE [^\\n]*").match(said);
     if (m.hasMatch())
       return m.captured(0).trimmed();
+    // A drawing whose LISP has not loaded the command says so.
+    if (said.contains(QStringLiteral("Unrecognized command VXSTATE")))
+      break;
     vexil.process().waitForReadyRead(200);
   }
   return QStringLiteral("(no state printed)");
@@ -257,7 +260,11 @@ TEST(ClipboardProcess, CopiesGoToOtherProgramsAsDxfSvgAndPngAndPasteBack)
   // On a sheet the copy changes nothing either.
   vexil.type("TILEMODE");
   vexil.type("0");
+  // VXSTATE is loaded into this drawing's LISP too: else both states would be the same
+  // "(no state printed)".
+  vexil.type(QStringLiteral("(load \"%1\")").arg(lisp));
   const QString sheet = state(vexil);
+  EXPECT_TRUE(sheet.startsWith(QStringLiteral("STATE "))) << sheet.toStdString();
   vexil.type("COPYCLIP");
   vexil.type("W");
   vexil.type("0,0");

@@ -104,13 +104,14 @@ QString clipsOf(const QString& path)
       { path });
 }
 
-QString waitForClips(const QString& path, const QString& expected)
+// What ezdxf reads of the clips once it begins with the expected text (a hang's limit passed).
+QString waitForClips(const QString& path, const QString& expectedStart)
 {
   QString read;
   vxe2e::waitUntil([&] {
     if (QFile::exists(path))
       read = clipsOf(path);
-    return read == expected;
+    return read.startsWith(expectedStart);
   }, 500);
   return read;
 }
@@ -232,7 +233,7 @@ TEST(DrafterHabitsProcess, ClippedBlockReferencesShowArePickedAndPrintOnlyWhereT
     vexil.type(shownThere);
   }
   vexil.type("QSAVE");
-  EXPECT_EQ(waitForClips(kept, "inserts 0 clipped 0 filters 2 inverted 1 audit 0").section(' ', 0, 1), "inserts 0");
+  EXPECT_EQ(waitForClips(kept, "inserts 0 ").section(' ', 0, 1), "inserts 0");
   vexil.type("QUIT");
   ASSERT_TRUE(vexil.process().waitForFinished(vxe2e::kHangMs)) << "the program did not end";
 }

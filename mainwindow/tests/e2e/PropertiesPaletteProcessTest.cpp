@@ -357,7 +357,7 @@ TEST(PropertiesPaletteProcess, CtrlOneShowsThePaletteWhichGivesWayInASmallWindow
   int small = with;
   vxe2e::waitUntil([&] {
     small = viewRight("3-small.png");
-    return !((small <= 0 || small >= 900 || small < 600));
+    return small >= 590 && small < 880;
   }, 250);
   EXPECT_GE(small, 590) << "the palette takes more than a third of a 900 pixel window (see 3-small.png)";
   EXPECT_LT(small, 880) << "the palette went away";

@@ -1,8 +1,10 @@
 // The crash reporter catches real faults in a child process, reports them with a stack trace
 // after calling the program back, and ends the process with the signal.
 #include "CFxCrashManagerImpl.h"
+#include "TestSupport.h"
 #include "CFxCrashReportWriter.h"
 
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -276,7 +278,9 @@ TEST(CrashReporter, ACrashInsideTheAllocatorEndsInTimeWithAShortReport)
     QByteArray said;
     int status = 0;
     bool ended = false;
-    for (int waited = 0; waited < 60000 && !ended; waited += 20) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < vxtest::kHangMs) {
       char buffer[512];
       for (ssize_t n; (n = read(err[0], buffer, sizeof(buffer))) > 0;)
         said.append(buffer, int(n));
