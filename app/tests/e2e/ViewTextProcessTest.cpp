@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "VexilOnDisplay.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -18,15 +17,11 @@ using vxe2e::Vexil;
 template <typename Test>
 int waitForPixels(const vxtest::VirtualDisplay& display, const QString& file, QColor colour, Test passes)
 {
-  QElapsedTimer clock;
-  clock.start();
   int count = 0;
-  do {
+  vxe2e::waitUntil([&] {
     vxe2e::boxOf(display.screenshot(file), colour, &count);
-    if (passes(count))
-      break;
-    QThread::msleep(300);
-  } while (clock.elapsed() < vxe2e::kHangMs);
+    return passes(count);
+  }, 300);
   return count;
 }
 
