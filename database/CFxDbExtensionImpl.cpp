@@ -176,15 +176,11 @@ void CFxDbExtensionImpl::printGroupLabel(void*)
 
 OdSmartPtr<OdGiRasterImage> CFxDbExtensionImpl::createPreviewImage(OdDbDatabase* database, int width, int height)
 {
-  const QImage picture = CFxDrawingPreview::Render(database, width, height).convertToFormat(QImage::Format_ARGB32);
+  const QImage picture = CFxDrawingPreview::Render(database, width, height);
   if (picture.isNull())
     return OdSmartPtr<OdGiRasterImage>();
-  QByteArray bytes;
-  bytes.reserve(qsizetype(picture.width()) * picture.height() * 4);
-  for (int y = 0; y < picture.height(); ++y)
-    bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 4);
-  return CFxRasterImage::FromBgra(reinterpret_cast<const OdUInt8*>(bytes.constData()), size_t(bytes.size()),
-                                  OdUInt32(picture.width()), OdUInt32(picture.height()));
+  // The raster is the raster services' (what they raise reaches the engine).
+  return CFxRasterImage::FromServices(picture);
 }
 
 OdSmartPtr<OdGsView> CFxDbExtensionImpl::getActiveViewportView(OdDbDatabase* database, bool modelSpace)

@@ -2,6 +2,7 @@
 
 #include "CFxRasterImage.h"
 #include "OdColorAdjuster.h"
+#include "OdError.h"
 
 #include <algorithm>
 
@@ -136,7 +137,16 @@ OdResult CFxPDFKey::convertPageRaster(OdArray<OdUInt8>& pixels, OdUInt32 width, 
 {
   if (!ConvertPixels(pixels, width, height, backgroundColor, adjustment))
     return eInvalidInput;
-  OdGiRasterImagePtr raster = CFxRasterImage::FromBgra(pixels.asArrayPtr(), pixels.size(), width, height);
+  const QImage converted = CFxRasterImage::ImageFromBgra(pixels.asArrayPtr(), pixels.size(), width, height);
+  if (converted.isNull())
+    return eInvalidInput;
+  // The page's raster is one of the raster services.
+  OdGiRasterImagePtr raster;
+  try {
+    raster = CFxRasterImage::FromServices(converted);
+  } catch (const OdError& e) {
+    return e.code();
+  }
   if (raster.isNull())
     return eInvalidInput;
   image = raster;

@@ -558,8 +558,14 @@ TEST(DatabaseHook, PreviewKeepsTheAspectOnTheBackgroundAndRefusesEmptySizes)
     circle->setRadius(10);
     space->appendOdDbEntity(circle.get());
   }
+  const int made = fakeServices().rastersMade;
   OdSmartPtr<OdGiRasterImage> wide = hook.createPreviewImage(db.get(), 64, 32);
   ASSERT_FALSE(wide.isNull());
+  // The raster is one of the raster services; what they raise reaches the engine.
+  EXPECT_EQ(fakeServices().rastersMade, made + 1);
+  fakeServices().rasterFailure = eFileNotFound;
+  EXPECT_THROW(hook.createPreviewImage(db.get(), 64, 32), OdError);
+  fakeServices().rasterFailure = eOk;
   // The picture has the size asked for; the square drawing keeps its aspect inside it, centred.
   EXPECT_EQ(wide->pixelWidth(), 64u);
   EXPECT_EQ(wide->pixelHeight(), 32u);
