@@ -2,7 +2,6 @@
 
 #include "CFxRasterImage.h"
 #include "OdColorAdjuster.h"
-#include "OdError.h"
 
 #include <algorithm>
 
@@ -137,16 +136,9 @@ OdResult CFxPDFKey::convertPageRaster(OdArray<OdUInt8>& pixels, OdUInt32 width, 
 {
   if (!ConvertPixels(pixels, width, height, backgroundColor, adjustment))
     return eInvalidInput;
-  const QImage converted = CFxRasterImage::ImageFromBgra(pixels.asArrayPtr(), pixels.size(), width, height);
-  if (converted.isNull())
-    return eInvalidInput;
-  // The page's raster is one of the raster services.
-  OdGiRasterImagePtr raster;
-  try {
-    raster = CFxRasterImage::FromServices(converted);
-  } catch (const OdError& e) {
-    return e.code();
-  }
+  // Pages are rendered on the render thread, where no engine module may be loaded: the raster
+  // is the kernel's own, made here rather than by the raster services (which load their module).
+  OdGiRasterImagePtr raster = CFxRasterImage::FromBgra(pixels.asArrayPtr(), pixels.size(), width, height);
   if (raster.isNull())
     return eInvalidInput;
   image = raster;

@@ -159,15 +159,7 @@ TEST(PdfPageRaster, RasterReplacesTheImageGiven)
   OdGiRasterImagePtr image;
   EXPECT_EQ(basic.convertPageRaster(buffer, 5, 3, 0, image, kPlain), eNotImplementedYet);
   EXPECT_TRUE(image.isNull());
-  // The raster is made by the raster services; an error of theirs is the answer.
-  fakeServices().rasterFailure = eFileNotFound;
-  EXPECT_EQ(key.convertPageRaster(buffer, 5, 3, 0xFFFFFF, image, kPlain), eFileNotFound);
-  EXPECT_TRUE(image.isNull());
-  fakeServices().rasterFailure = eOk;
-  buffer = page(5, 3, {{1, 2, 3}});
-  const int made = fakeServices().rastersMade;
   ASSERT_EQ(key.convertPageRaster(buffer, 5, 3, 0xFFFFFF, image, kPlain), eOk);
-  EXPECT_EQ(fakeServices().rastersMade, made + 1);
   ASSERT_FALSE(image.isNull());
   const OdGiRasterImage* first = image.get();
   EXPECT_EQ(image->pixelWidth(), 5u);

@@ -19,27 +19,19 @@ bool CFxRasterImage::SetImage(const QImage& image)
   return true;
 }
 
-QImage CFxRasterImage::ImageFromBgra(const OdUInt8* pixels, size_t size, OdUInt32 width, OdUInt32 height)
+OdGiRasterImagePtr CFxRasterImage::FromBgra(const OdUInt8* pixels, size_t size, OdUInt32 width, OdUInt32 height)
 {
   const quint64 needed = quint64(width) * height * 4;
   if (!pixels || width == 0 || height == 0 || width > 0x7fff || height > 0x7fff || needed > size)
-    return QImage();
+    return OdGiRasterImagePtr();
   // Qt's 32-bit ARGB pixel is one native word: on a little-endian machine its bytes are blue,
   // green, red, alpha, as the raster keeps them.
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit rasters are kept as little-endian ARGB words");
   QImage image(int(width), int(height), QImage::Format_ARGB32);
   if (image.isNull())
-    return QImage();
+    return OdGiRasterImagePtr();
   for (OdUInt32 y = 0; y < height; ++y)
     std::memcpy(image.scanLine(int(y)), pixels + quint64(y) * width * 4, size_t(width) * 4);
-  return image;
-}
-
-OdGiRasterImagePtr CFxRasterImage::FromBgra(const OdUInt8* pixels, size_t size, OdUInt32 width, OdUInt32 height)
-{
-  QImage image = ImageFromBgra(pixels, size, width, height);
-  if (image.isNull())
-    return OdGiRasterImagePtr();
   OdSmartPtr<CFxRasterImage> raster = OdRxObjectImpl<CFxRasterImage>::createObject();
   raster->m_image = image;
   return OdGiRasterImagePtr(raster.get());
