@@ -10,7 +10,9 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 
-#include <QLibrary>
+#include <QFile>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -172,12 +174,7 @@ void* CFxLISPKernelImpl::LoadLibrary(const wchar_t* fileName)
 {
   if (!fileName || !*fileName)
     return nullptr;
-  auto library = std::make_unique<QLibrary>(CFxString(fileName).toQString());
-  if (!library->load())
-    return nullptr;
-  void* handle = library.get();
-  m_libraries.push_back(std::move(library));
-  return handle;
+  return dlopen(QFile::encodeName(QString::fromWCharArray(fileName)).constData(), RTLD_NOW | RTLD_LOCAL);
 }
 
 short CFxLISPKernelImpl::GetErrno()

@@ -9,12 +9,8 @@
 #include "OdEdCommand.h"
 #include "OdResBuf.h"
 
-#include <memory>
-#include <vector>
-
 class CFxDocument;
 class CFxLISPModule;
-class QLibrary;
 
 class CFxLISPKernelImpl : public CFxLISPKernel
 {
@@ -54,5 +50,4 @@ private:
   void* m_addOnApi = nullptr;
   CFxLISPEngine* m_engine = nullptr;
   CFxLISPModule* m_module = nullptr;
-  std::vector<std::unique_ptr<QLibrary>> m_libraries;
 };

@@ -14,6 +14,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,19 @@ constexpr int kXrefFileKind = 5;
 CFxDatabase* programDatabase(OdRxObject* database)
 {
   return database ? dynamic_cast<CFxDatabase*>(database) : nullptr;
+}
+
+// The extended validator of a plot-settings validator; null when the object is none, OdError
+// eNotThatKindOfClass when it is one without the extension.
+OdDbPlotSettingsValidatorEx* extendedValidator(OdRxObject* object)
+{
+  auto* validator = object ? dynamic_cast<OdDbPlotSettingsValidator*>(object) : nullptr;
+  if (!validator)
+    return nullptr;
+  auto* extended = dynamic_cast<OdDbPlotSettingsValidatorEx*>(validator);
+  if (!extended)
+    throw OdError(eNotThatKindOfClass);
+  return extended;
 }
 
 // Where a reference name met in a drawing file leads: beside that file first, then wherever
@@ -162,15 +176,11 @@ void CFxDbExtensionImpl::printGroupLabel(void*)
 
 OdSmartPtr<OdGiRasterImage> CFxDbExtensionImpl::createPreviewImage(OdDbDatabase* database, int width, int height)
 {
-  const QImage picture = CFxDrawingPreview::Render(database, width, height).convertToFormat(QImage::Format_ARGB32);
+  const QImage picture = CFxDrawingPreview::Render(database, width, height);
   if (picture.isNull())
     return OdSmartPtr<OdGiRasterImage>();
-  QByteArray bytes;
-  bytes.reserve(qsizetype(picture.width()) * picture.height() * 4);
-  for (int y = 0; y < picture.height(); ++y)
-    bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 4);
-  return CFxRasterImage::FromBgra(reinterpret_cast<const OdUInt8*>(bytes.constData()), size_t(bytes.size()),
-                                  OdUInt32(picture.width()), OdUInt32(picture.height()));
+  // The raster is the raster services' (what they raise reaches the engine).
+  return CFxRasterImage::FromServices(picture);
 }
 
 OdSmartPtr<OdGsView> CFxDbExtensionImpl::getActiveViewportView(OdDbDatabase* database, bool modelSpace)
@@ -194,4 +204,29 @@ void CFxDbExtensionImpl::setupShadePlot(OdRxObject*, OdDbPlotSettings*)
 {
   throw OdError(eNotImplementedYet,
                 OdString(QCoreApplication::translate("CFxDatabase", "Shaded plotting is not available: this build has no plot library.")));
+}
+
+OdResult CFxDbExtensionImpl::plotValidatorCall1(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value)
+{
+  OdDbPlotSettingsValidatorEx* extended = extendedValidator(validator);
+  return extended ? extended->applyPlotType(settings, value) : eNotImplementedYet;
+}
+
+OdResult CFxDbExtensionImpl::plotValidatorCall2(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b)
+{
+  OdDbPlotSettingsValidatorEx* extended = extendedValidator(validator);
+  return extended ? extended->applyPlotOrigin(settings, a, b) : eNotImplementedYet;
+}
+
+OdResult CFxDbExtensionImpl::plotValidatorCall3(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b,
+                                                double c, double d)
+{
+  OdDbPlotSettingsValidatorEx* extended = extendedValidator(validator);
+  return extended ? extended->applyPlotWindowArea(settings, a, b, c, d) : eNotImplementedYet;
+}
+
+OdResult CFxDbExtensionImpl::plotValidatorCall4(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value)
+{
+  OdDbPlotSettingsValidatorEx* extended = extendedValidator(validator);
+  return extended ? extended->applyPlotRotation(settings, value) : eNotImplementedYet;
 }

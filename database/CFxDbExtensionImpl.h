@@ -3,7 +3,8 @@
 // base it answers the engine with the drawing's file path and marked objects, keeps the
 // engine's flags and counter and the path of the drawing file being written, checks external
 // references for cycles and blocks for a name, names the fonts folder and prints the group
-// label, and draws the preview picture of a drawing.
+// label, draws the preview picture of a drawing and passes page-setup changes to the extended
+// plot-settings validator.
 #include "CFxObjectExtentsHook.h"
 
 class CFxDbExtensionImpl : public CFxObjectExtentsHook
@@ -49,6 +50,14 @@ public:
   OdSmartPtr<OdGsView> getActiveViewportView(OdDbDatabase* database, bool modelSpace) override;
   // Refused with OdError eNotImplementedYet: this build has no plot library.
   void setupShadePlot(OdRxObject* device, OdDbPlotSettings* settings) override;
+  // The extended validator's first to fourth own operations (plot area, origin, window,
+  // rotation) with the other arguments; eNotImplementedYet when the object is no plot-settings
+  // validator, OdError eNotThatKindOfClass for a validator that is not an extended one.
+  OdResult plotValidatorCall1(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value) override;
+  OdResult plotValidatorCall2(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b) override;
+  OdResult plotValidatorCall3(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b, double c,
+                              double d) override;
+  OdResult plotValidatorCall4(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value) override;
 
   // The external-reference path names that a drawing file holds (read through the host
   // services; none when it cannot be read).

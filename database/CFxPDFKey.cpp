@@ -136,6 +136,8 @@ OdResult CFxPDFKey::convertPageRaster(OdArray<OdUInt8>& pixels, OdUInt32 width, 
 {
   if (!ConvertPixels(pixels, width, height, backgroundColor, adjustment))
     return eInvalidInput;
+  // Pages are rendered on the render thread, where no engine module may be loaded: the raster
+  // is the kernel's own, made here rather than by the raster services (which load their module).
   OdGiRasterImagePtr raster = CFxRasterImage::FromBgra(pixels.asArrayPtr(), pixels.size(), width, height);
   if (raster.isNull())
     return eInvalidInput;

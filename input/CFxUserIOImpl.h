@@ -430,9 +430,10 @@ private:
     CFxString* extra = nullptr;
     int flags = 0;
   };
-  // A file prompt whose question is already formatted (shown), for one name or several.
+  // A file prompt whose question is already formatted (shown), for one name or several. A
+  // name typed on the command line goes to the caller's tracker while it is typed.
   int AskFileName(bool& useDialog, const QString& shown, const QString& defaultName, const FileDialogRequest& dialog,
-                  CFxString& result);
+                  CFxString& result, CFxEdInputTracker* tracker = nullptr);
   int AskFileNames(bool& useDialog, const QString& prompt, const QString& defaultName,
                    const FileDialogRequest& dialog, std::vector<CFxString>& results, OdCodePageId** codePage);
   // Dialog mode: the queued name (5100, the default for an empty one), -5005 an empty one

@@ -176,7 +176,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
 
 OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,
                                     const OdString& defExt, const OdString& fileName, const OdString& filter,
-                                    const OdString& keywords, OdEdStringTracker*)
+                                    const OdString& keywords, OdEdStringTracker* tracker)
 {
   // FILEDIA chooses between the file dialog and the command line, where blanks belong to the
   // name.
@@ -203,7 +203,9 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   // The command asks itself before it replaces a file.
   dialog.flags = kFileNameOverwriteNoPrompt;
   CFxString result;
-  const int status = AskFileName(useDialog, Shown(prompt, unnamed), suggested, dialog, result);
+  // A name typed on the command line goes to the command's tracker as it is typed.
+  CFxDDUserTracker wrapped(tracker);
+  const int status = AskFileName(useDialog, Shown(prompt, unnamed), suggested, dialog, result, Wrapped(wrapped));
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");
   return OdString(result.toQString());

@@ -133,7 +133,7 @@ int CFxUserIOImpl::GetFileName(bool& useDialog, const QString& prompt, const QSt
 }
 
 int CFxUserIOImpl::AskFileName(bool& useDialog, const QString& shown, const QString& defaultName,
-                               const FileDialogRequest& dialog, CFxString& result)
+                               const FileDialogRequest& dialog, CFxString& result, CFxEdInputTracker* tracker)
 {
   CFxPromptFrameScope frame(*this);
   FireBeginGetFileName();
@@ -151,7 +151,7 @@ int CFxUserIOImpl::AskFileName(bool& useDialog, const QString& shown, const QStr
     return status;
   }
   QString typed;
-  status = GetString(true, shown, defaultName, typed);
+  status = GetString(true, shown, defaultName, typed, tracker);
   if (status == 5100 && typed == QLatin1String("~")) {
     useDialog = true;
     status = runDialog();

@@ -1,10 +1,12 @@
 #pragma once
 // A service object for tests: it keeps what is printed and the message boxes shown, and hands
 // out the profile manager, main frame, host services, format-library reader and code page it
-// is given; everything else answers nothing.
+// is given, and new kernel rasters; everything else answers nothing.
+#include "CFxRasterImage.h"
 #include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdResBuf.h"
+#include "OdRxObjectImpl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +67,17 @@ public:
   void PostCommandV(int firstType, ...) override {}
   void PostCommand(OdResBufPtr& chain) override {}
   OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override { throw OdError(eNotImplementedYet); }
-  OdRxObjectPtr GetRasterServices() override { return OdRxObjectPtr(); }
+  // Each a new, empty kernel raster, as the program's raster-services module makes them; the
+  // error set in rasterFailure raised instead (as for a missing module).
+  int rastersMade = 0;
+  OdResult rasterFailure = eOk;
+  OdRxObjectPtr GetRasterServices() override
+  {
+    if (rasterFailure != eOk)
+      throw OdError(rasterFailure);
+    ++rastersMade;
+    return OdRxObjectPtr(OdRxObjectImpl<CFxRasterImage>::createObject());
+  }
   std::vector<CFxString>& GetShxFontFiles(std::vector<CFxString>& result, int listKind) override { return result; }
   CFxIO* GetIO() override { return io; }
   CFxApplications* GetApplications() override { return nullptr; }

@@ -99,6 +99,8 @@ TEST_F(AddOnLibraryTest, TheExampleDefinesItsFunctionsHearsWhileLoadedAndGoesWhe
   CFxString error;
   ASSERT_TRUE(lisp.LoadAddOn(CFxString(example), error)) << error.toQString().toStdString();
   EXPECT_TRUE(Mapped(example));
+  // The document's kernel opened it.
+  EXPECT_EQ(kernel.libraries, QStringList{example});
   EXPECT_EQ(kernel.commands, (QStringList{QStringLiteral("HELLO"), QStringLiteral("STEPLINE")}));
   EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 21)")), QStringLiteral("42"));
   EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 1.25)")), QStringLiteral("2.5"));
@@ -154,6 +156,21 @@ TEST_F(AddOnLibraryTest, BrokenLibrariesAreRefusedWithTheirReason)
   EXPECT_EQ(lisp.ListAddOnFiles(&files), KVT_RESULT_OK);
   EXPECT_EQ(files, nullptr);
   EXPECT_TRUE(kernel.commands.isEmpty());
+}
+
+// The engine opens a library only through its document's kernel: one the kernel cannot open
+// is refused, and nothing of it is loaded.
+TEST_F(AddOnLibraryTest, ALibraryTheKernelCannotOpenIsRefused)
+{
+  const QString example = kAddOns + QStringLiteral("/kvt_example.so");
+  kernel.refuseLibraries = true;
+  CFxString error;
+  EXPECT_FALSE(lisp.LoadAddOn(CFxString(example), error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(kernel.libraries, QStringList{example});
+  EXPECT_FALSE(Mapped(example));
+  EXPECT_TRUE(kernel.commands.isEmpty());
+  EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 21)")), QStringLiteral("-5001"));
 }
 
 TEST_F(AddOnLibraryTest, AWindowsLibraryFromOlderSettingsFailsWithAMessage)

@@ -1,11 +1,15 @@
 // A document's LISP kernel for the add-on tests: it hands out the engine it is given and keeps
-// the names of the commands defined and undefined through it; every other call refuses.
+// the names of the commands defined and undefined through it, and opens the libraries asked for;
+// every other call refuses.
 #pragma once
 
 #include "CFxLISPKernel.h"
 #include "DrawingOnlyDocument.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <dlfcn.h>
 
 class RecordingKernel : public CFxLISPKernel
 {
@@ -30,7 +34,14 @@ public:
            topic.toQString();
     return helpKept;
   }
-  void* LoadLibrary(const wchar_t*) override { return nullptr; }
+  // The libraries asked for, opened as the program's kernel opens them unless refused.
+  QStringList libraries;
+  bool refuseLibraries = false;
+  void* LoadLibrary(const wchar_t* file) override
+  {
+    libraries << QString::fromWCharArray(file);
+    return refuseLibraries ? nullptr : dlopen(QFile::encodeName(libraries.last()).constData(), RTLD_NOW | RTLD_LOCAL);
+  }
   short GetErrno() override { return 0; }
   void SetErrno(short) override {}
   CFxLISPEngine* GetEngine() override { return engine; }

@@ -430,3 +430,30 @@ TEST_F(LispCommandProcess, CommandTakesPointsInTheUcsAndSetvarSwitchesTheSheetBy
   // (1,2) and (3,2) of a system turned a quarter and moved to (100,50).
   EXPECT_EQ(entitiesOf(drawingSummary(saved)), QStringList{QStringLiteral("LINE 0 98,51 98,53")}) << printed();
 }
+
+// LISP undefines the program's LINE, so that its own C:LINE runs for LINE typed (".LINE" still
+// draws the program's); redefined, LINE is the program's again. ERRNO is the drawing's.
+TEST_F(LispCommandProcess, LispUndefinesAndRedefinesTheProgramsCommandsAndSetsErrno)
+{
+  const QString drawing = work.filePath(QStringLiteral("undefined.dxf"));
+  const QString script = work.filePath(QStringLiteral("undefined.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(princ (strcat \"undefined=\" (if (undefine \"line\") \"T\" \"nil\") \"|\"))\n"
+    "(defun c:line () (princ (strcat \"lisp\" \"line|\")) (command \"_.LINE\" '(0 0) '(10 0) \"\") (princ))\n"
+    "LINE\n"
+    "(princ (strcat \"redefined=\" (if (redefine \"LINE\") \"T\" \"nil\") \"|\"))\n"
+    "LINE 0,5 10,5\n"
+    "\n"
+    "(setvar \"ERRNO\" 7)\n"
+    "(princ (strcat \"errno=\" (itoa (getvar \"ERRNO\")) \"|\"))\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains("undefined=T|")) << printed();
+  EXPECT_TRUE(all.contains("redefined=T|")) << printed();
+  EXPECT_EQ(all.count("lispline|"), 1) << printed();
+  EXPECT_TRUE(all.contains("errno=7|")) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"LINE 0 0,0 10,0", "LINE 0 0,5 10,5"})) << printed();
+}

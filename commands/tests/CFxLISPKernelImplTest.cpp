@@ -6,10 +6,13 @@
 #include "OdEdCommandStack.h"
 #include "OdEdException.h"
 #include "OdStaticRxObject.h"
+#include "RegisteredCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <dlfcn.h>
 
 // Texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
@@ -107,6 +110,55 @@ TEST(LISPKernel, BuiltInCommandsCanBeUndefinedAndRedefined)
   EXPECT_FALSE(command->flags() & OdEdCommand::kUndefined);
   EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"nosuchcommand", 0), -1);
   EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"", 0), -1);
+}
+
+// LISP undefines a command of the program and defines it again through its kernel, which
+// finds the command in any group.
+TEST(LISPKernel, LispUndefinesAndRedefinesTheProgramsCommands)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  RegisteredCommands program({QStringLiteral("VXPROGRAMCMD")});
+  const OdEdCommandPtr command = odedRegCmds()->lookupCmd(OdString(u"VXPROGRAMCMD"), 3);
+  ASSERT_FALSE(command.isNull());
+  EXPECT_EQ(Value(document, "(undefine \"vxprogramcmd\")"), "T");
+  EXPECT_TRUE(command->isUndefined());
+  EXPECT_EQ(Value(document, "(redefine \"VXPROGRAMCMD\")"), "T");
+  EXPECT_FALSE(command->isUndefined());
+  EXPECT_EQ(Value(document, "(undefine \"nosuchcommand\")"), "nil");
+  EXPECT_EQ(Value(document, "(redefine \"\")"), "nil");
+}
+
+// (getvar "ERRNO") and (setvar "ERRNO" n) are the kernel's: the drawing's ERRNO, and 74 in a
+// document without a drawing, where setting it changes nothing.
+TEST(LISPKernel, LispReadsAndSetsErrnoThroughTheKernel)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  EXPECT_EQ(Value(document, "(setvar \"ERRNO\" 7)"), "7");
+  EXPECT_EQ(document.database->getERRNO(), 7);
+  document.database->setERRNO(51);
+  EXPECT_EQ(Value(document, "(getvar \"errno\")"), "51");
+
+  TestDocument bare(false, &module);
+  ASSERT_NE(bare.kernel.GetEngine(), nullptr);
+  EXPECT_EQ(Value(bare, "(getvar \"ERRNO\")"), "74");
+  EXPECT_EQ(Value(bare, "(setvar \"ERRNO\" 3)"), "3");
+  EXPECT_EQ(Value(bare, "(getvar \"ERRNO\")"), "74");
+  EXPECT_EQ(Value(bare, "(getvar \"LTSCALE\")"), "nil");
+}
+
+// The kernel opens a library as the engine holds it: a handle of the dynamic linker.
+TEST(LISPKernel, LibrariesOpenWithTheDynamicLinker)
+{
+  TestDocument document;
+  void* library = document.kernel.LoadLibrary(L"libm.so.6");
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(dlsym(library, "cos"), nullptr);
+  dlclose(library);
+  EXPECT_EQ(document.kernel.LoadLibrary(L"/nonexistent/vx_no_library.so"), nullptr);
+  EXPECT_EQ(document.kernel.LoadLibrary(L""), nullptr);
+  EXPECT_EQ(document.kernel.LoadLibrary(nullptr), nullptr);
 }
 
 TEST(LISPKernel, LispDefinedCommandsRunInTheirDocument)

@@ -32,6 +32,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbLayoutManager.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdDbViewport.h"
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
@@ -43,6 +44,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -248,7 +250,7 @@ TEST(DatabaseHook, ActiveViewportViewIsTheDevicesViewWhileItShowsThatViewport)
 }
 
 // Shaded plotting needs a plot library this build does not have: refused, with the reason.
-TEST(DatabaseHook, ShadePlotIsRefusedAndValidatorsAnswerNotImplemented)
+TEST(DatabaseHook, ShadePlotIsRefused)
 {
   CFxDbExtensionImpl hook;
   try {
@@ -258,8 +260,71 @@ TEST(DatabaseHook, ShadePlotIsRefusedAndValidatorsAnswerNotImplemented)
     EXPECT_EQ(e.code(), eNotImplementedYet);
     EXPECT_TRUE(e.description().qstr().contains("plot")) << e.description().qstr().toStdString();
   }
-  EXPECT_EQ(hook.plotValidatorCall1(nullptr, nullptr, 1), eNotImplementedYet);
-  EXPECT_EQ(hook.plotValidatorCall3(nullptr, nullptr, 0, 0, 1, 1), eNotImplementedYet);
+}
+
+namespace {
+// An extended validator that hears which of its own operations is asked, with what.
+class HearingValidator : public OdDbPlotSettingsValidatorEx
+{
+public:
+  QString heard;
+  OdResult applyPlotType(OdDbPlotSettings*, OdInt32 type) override { return Heard(QStringLiteral("type %1").arg(type)); }
+  OdResult applyPlotOrigin(OdDbPlotSettings*, double x, double y) override
+  {
+    return Heard(QStringLiteral("origin %1 %2").arg(x).arg(y));
+  }
+  OdResult applyPlotWindowArea(OdDbPlotSettings*, double a, double b, double c, double d) override
+  {
+    return Heard(QStringLiteral("window %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d));
+  }
+  OdResult applyPlotRotation(OdDbPlotSettings*, OdInt32 rotation) override
+  {
+    return Heard(QStringLiteral("rotation %1").arg(rotation));
+  }
+
+private:
+  OdResult Heard(const QString& what)
+  {
+    heard = what;
+    return eInvalidInput;
+  }
+};
+} // namespace
+
+// Each validator call goes to the extended validator's own operation of its rank, with the
+// other arguments, and its answer comes back; no validator answers eNotImplementedYet, a
+// validator without the extension is the engine's error.
+TEST(DatabaseHook, ValidatorCallsPassToTheExtendedValidator)
+{
+  CFxDbExtensionImpl hook;
+  OdStaticRxObject<HearingValidator> validator;
+  OdStaticRxObject<OdDbPlotSettings> settings;
+  struct Case
+  {
+    std::function<OdResult(OdRxObject*)> call;
+    const char* heard;
+  };
+  const Case cases[] = {
+    {[&](OdRxObject* v) { return hook.plotValidatorCall1(v, &settings, 4); }, "type 4"},
+    {[&](OdRxObject* v) { return hook.plotValidatorCall2(v, &settings, 1.5, 2); }, "origin 1.5 2"},
+    {[&](OdRxObject* v) { return hook.plotValidatorCall3(v, &settings, 0, 1, 2, 3); }, "window 0 1 2 3"},
+    {[&](OdRxObject* v) { return hook.plotValidatorCall4(v, &settings, 3); }, "rotation 3"},
+  };
+  OdStaticRxObject<OdDbPlotSettingsValidator> plain;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heard);
+    validator.heard.clear();
+    EXPECT_EQ(c.call(&validator), eInvalidInput);
+    EXPECT_EQ(validator.heard, QString::fromLatin1(c.heard));
+    EXPECT_EQ(c.call(nullptr), eNotImplementedYet);
+    EXPECT_EQ(c.call(&settings), eNotImplementedYet);
+    try {
+      c.call(&plain);
+      ADD_FAILURE() << "a validator without the extension was taken";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eNotThatKindOfClass);
+    }
+  }
 }
 
 TEST(DatabaseHook, FlagsCounterAndFontsFolder)
@@ -494,8 +559,14 @@ TEST(DatabaseHook, PreviewKeepsTheAspectOnTheBackgroundAndRefusesEmptySizes)
     circle->setRadius(10);
     space->appendOdDbEntity(circle.get());
   }
+  const int made = fakeServices().rastersMade;
   OdSmartPtr<OdGiRasterImage> wide = hook.createPreviewImage(db.get(), 64, 32);
   ASSERT_FALSE(wide.isNull());
+  // The raster is one of the raster services; what they raise reaches the engine.
+  EXPECT_EQ(fakeServices().rastersMade, made + 1);
+  fakeServices().rasterFailure = eFileNotFound;
+  EXPECT_THROW(hook.createPreviewImage(db.get(), 64, 32), OdError);
+  fakeServices().rasterFailure = eOk;
   // The picture has the size asked for; the square drawing keeps its aspect inside it, centred.
   EXPECT_EQ(wide->pixelWidth(), 64u);
   EXPECT_EQ(wide->pixelHeight(), 32u);

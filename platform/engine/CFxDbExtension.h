@@ -89,8 +89,9 @@ public:
   virtual OdSmartPtr<OdGsView> getActiveViewportView(OdDbDatabase* database, bool modelSpace);
   // Sets up a plot device for shaded plotting of the plot settings.
   virtual void setupShadePlot(OdRxObject* device, OdDbPlotSettings* settings);
-  // Pass-throughs to a plot-settings validator's own operations; without a validator
-  // eNotImplementedYet (this library has no plot-settings validator to give).
+  // Pass-throughs to the extended plot-settings validator's own operations, asked by the
+  // validator's setPlotType, setPlotOrigin, setPlotWindowArea and setPlotRotation
+  // (OdDbPlotSettingsValidator.h); this library's own answer eNotImplementedYet.
   virtual OdResult plotValidatorCall1(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value);
   virtual OdResult plotValidatorCall2(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b);
   virtual OdResult plotValidatorCall3(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b, double c,

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -82,9 +83,18 @@ void OdDbDatabase::purge(OdDbObjectIdArray& ids) const
       continue;
     left.append(id);
   }
-  // Objects the application has marked stay.
-  if (CFxDbExtension* hook = GetFxDbExtension())
+  if (CFxDbExtension* hook = GetFxDbExtension()) {
+    // The application's own references count as the drawing's: the objects it has marked are
+    // counted as referenced, and it takes those it marks out of what goes.
+    std::vector<OdInt32> counts(left.size(), 0);
+    hook->countMarkedObjects(const_cast<OdDbDatabase*>(db), left, counts.data());
+    OdDbObjectIdArray unreferenced;
+    for (OdDbObjectIdArray::size_type i = 0; i < left.size(); ++i)
+      if (counts[i] == 0)
+        unreferenced.append(left[i]);
+    left = unreferenced;
     hook->removeMarkedObjects(const_cast<OdDbDatabase*>(db), left);
+  }
   ids = left;
 }
 

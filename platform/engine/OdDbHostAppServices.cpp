@@ -31,7 +31,7 @@ OdDbUndoControllerPtr OdDbHostAppServices::MakeUndoController()
 
 OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator()
 {
-  static OdStaticRxObject<OdDbPlotSettingsValidator> validator;
+  static OdStaticRxObject<OdDbPlotSettingsValidatorEx> validator;
   return &validator;
 }
 

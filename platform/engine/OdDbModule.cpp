@@ -52,7 +52,7 @@
   X(OdDbLayerTableRecord) X(OdDbLinetypeTableRecord) X(OdDbTextStyleTableRecord)                 \
   X(OdDbDimStyleTableRecord) X(OdDbUCSTableRecord) X(OdDbViewTableRecord)                        \
   X(OdDbViewportTableRecord) X(OdDbRegAppTableRecord) X(OdDbBlockTableRecordIterator)            \
-  X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbGroup) X(OdDbXrecord) X(OdDbEntity) X(OdDbBlockBegin)         \
+  X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbPlotSettingsValidatorEx) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbGroup) X(OdDbXrecord) X(OdDbEntity) X(OdDbBlockBegin)         \
   X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) X(OdDbTableStyle) X(OdPwdCache)         \
   X(OdDbSpaceVertex) X(OdDbMeshBase) /* the vertices' and meshes' bases, without a constructor */ \
   ODDB_ENTITY_CLASSES(X)

@@ -1,8 +1,12 @@
 #include "OdDbPlotSettingsValidator.h"
 
+#include "CFxDbExtension.h"
 #include "OdDbPlotSettings.h"
 
+#include <cmath>
+
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidatorEx, OdDbPlotSettingsValidator)
 
 namespace {
 
@@ -99,4 +103,99 @@ OdString OdDbPlotSettingsValidator::getLocaleMediaName(const OdDbPlotSettings* s
       if (entry.canonical == canonical)
         return entry.local;
   return OdString();
+}
+
+namespace {
+
+// The extended validator's operation, through the hook when one is installed.
+template <class Hooked, class Direct>
+OdResult Validated(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings, Hooked hooked, Direct direct)
+{
+  if (!settings)
+    return eNullObjectPointer;
+  if (CFxDbExtension* hook = GetFxDbExtension())
+    return hooked(hook);
+  auto* extended = dynamic_cast<OdDbPlotSettingsValidatorEx*>(validator);
+  return extended ? direct(extended) : eNotImplementedYet;
+}
+
+bool AllFinite(std::initializer_list<double> values)
+{
+  for (double v : values)
+    if (!std::isfinite(v))
+      return false;
+  return true;
+}
+
+} // namespace
+
+OdResult OdDbPlotSettingsValidator::setPlotType(OdDbPlotSettings* settings, OdInt32 type)
+{
+  return Validated(
+    this, settings, [&](CFxDbExtension* hook) { return hook->plotValidatorCall1(this, settings, type); },
+    [&](OdDbPlotSettingsValidatorEx* ex) { return ex->applyPlotType(settings, type); });
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotOrigin(OdDbPlotSettings* settings, double x, double y)
+{
+  return Validated(
+    this, settings, [&](CFxDbExtension* hook) { return hook->plotValidatorCall2(this, settings, x, y); },
+    [&](OdDbPlotSettingsValidatorEx* ex) { return ex->applyPlotOrigin(settings, x, y); });
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotWindowArea(OdDbPlotSettings* settings, double xmin, double ymin, double xmax,
+                                                      double ymax)
+{
+  return Validated(
+    this, settings,
+    [&](CFxDbExtension* hook) { return hook->plotValidatorCall3(this, settings, xmin, ymin, xmax, ymax); },
+    [&](OdDbPlotSettingsValidatorEx* ex) { return ex->applyPlotWindowArea(settings, xmin, ymin, xmax, ymax); });
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotRotation(OdDbPlotSettings* settings, OdInt32 rotation)
+{
+  return Validated(
+    this, settings, [&](CFxDbExtension* hook) { return hook->plotValidatorCall4(this, settings, rotation); },
+    [&](OdDbPlotSettingsValidatorEx* ex) { return ex->applyPlotRotation(settings, rotation); });
+}
+
+OdResult OdDbPlotSettingsValidatorEx::applyPlotType(OdDbPlotSettings* settings, OdInt32 type)
+{
+  if (!settings)
+    return eNullObjectPointer;
+  if (type < OdDbPlotSettings::kDisplay || type > OdDbPlotSettings::kLayout)
+    return eInvalidInput;
+  settings->setPlotType(OdDbPlotSettings::PlotType(type));
+  return eOk;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::applyPlotOrigin(OdDbPlotSettings* settings, double x, double y)
+{
+  if (!settings)
+    return eNullObjectPointer;
+  if (!AllFinite({x, y}))
+    return eInvalidInput;
+  settings->setPlotOrigin(OdGePoint2d(x, y));
+  return eOk;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::applyPlotWindowArea(OdDbPlotSettings* settings, double xmin, double ymin,
+                                                          double xmax, double ymax)
+{
+  if (!settings)
+    return eNullObjectPointer;
+  if (!AllFinite({xmin, ymin, xmax, ymax}))
+    return eInvalidInput;
+  settings->setPlotWindowArea(xmin, ymin, xmax, ymax);
+  return eOk;
+}
+
+OdResult OdDbPlotSettingsValidatorEx::applyPlotRotation(OdDbPlotSettings* settings, OdInt32 rotation)
+{
+  if (!settings)
+    return eNullObjectPointer;
+  if (rotation < OdDbPlotSettings::k0degrees || rotation > OdDbPlotSettings::k270degrees)
+    return eInvalidInput;
+  settings->setPlotRotation(OdDbPlotSettings::PlotRotation(rotation));
+  return eOk;
 }

@@ -60,8 +60,33 @@ public:
   // The local name of a canonical paper name of the settings' device; empty when there is none.
   virtual OdString getLocaleMediaName(const OdDbPlotSettings* settings, const OdString& canonical) const;
 
+  // The plot area, where it starts on the paper, the window and the rotation. Each is checked
+  // by the extended validator's own operation (OdDbPlotSettingsValidatorEx), reached through
+  // the database library's hook (CFxDbExtension::plotValidatorCall1 to 4) when one is
+  // installed, else directly. eNullObjectPointer for null settings; the settings must be open
+  // for writing.
+  OdResult setPlotType(OdDbPlotSettings* settings, OdInt32 type);
+  OdResult setPlotOrigin(OdDbPlotSettings* settings, double x, double y);
+  OdResult setPlotWindowArea(OdDbPlotSettings* settings, double xmin, double ymin, double xmax, double ymax);
+  OdResult setPlotRotation(OdDbPlotSettings* settings, OdInt32 rotation);
+
 private:
   const OdDbPlotDevice* FindDevice(const OdString& name) const;
 
   std::vector<OdDbPlotDevice> m_devices;
+};
+
+// The validator the host services give: its own operations check and set the four values that
+// the validator's setters pass on, in this order. eInvalidInput, the settings unchanged, for a
+// plot area or rotation out of its range or a value that is not finite.
+class OdDbPlotSettingsValidatorEx : public OdDbPlotSettingsValidator
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidatorEx);
+
+  virtual OdResult applyPlotType(OdDbPlotSettings* settings, OdInt32 type);
+  virtual OdResult applyPlotOrigin(OdDbPlotSettings* settings, double x, double y);
+  virtual OdResult applyPlotWindowArea(OdDbPlotSettings* settings, double xmin, double ymin, double xmax,
+                                       double ymax);
+  virtual OdResult applyPlotRotation(OdDbPlotSettings* settings, OdInt32 rotation);
 };

@@ -4,8 +4,10 @@
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbPlotSettings.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdStaticRxObject.h"
 
 #include <QCoreApplication>
@@ -192,16 +194,32 @@ void CFxPlotterPreview::ToPageSetup(const Settings& s, OdDbPlotSettings* setup)
   static const OdDbPlotSettings::PlotType types[] = { OdDbPlotSettings::kDisplay, OdDbPlotSettings::kExtents,
                                                       OdDbPlotSettings::kLimits, OdDbPlotSettings::kLayout,
                                                       OdDbPlotSettings::kWindow };
-  setup->setPlotType(types[std::clamp(int(s.area), 0, 4)]);
-  if (s.area == Window)
-    setup->setPlotWindowArea(s.window.left(), s.window.top(), s.window.right(), s.window.bottom());
   if (s.scale > 0)
     setup->setCustomPrintScale(1.0, 1.0 / s.scale);
   else
     setup->setScaledToFit();
-  setup->setPlotRotation(OdDbPlotSettings::PlotRotation(((s.rotation % 4) + 4) % 4));
   setup->setPlotCentered(s.centred);
-  setup->setPlotOrigin(OdGePoint2d(s.origin.x(), s.origin.y()));
+  // The plot area, window, rotation and origin go through the drawing's plot-settings
+  // validator, which checks them; a page setup of no drawing takes them as they are.
+  const OdDbDatabase* database = setup->database();
+  OdDbHostAppServices* host = database ? database->appServices() : nullptr;
+  OdDbPlotSettingsValidator* validator = host ? host->plotSettingsValidator() : nullptr;
+  const OdDbPlotSettings::PlotType type = types[std::clamp(int(s.area), 0, 4)];
+  const auto rotation = OdDbPlotSettings::PlotRotation(((s.rotation % 4) + 4) % 4);
+  const QRectF& w = s.window;
+  if (validator) {
+    validator->setPlotType(setup, type);
+    if (s.area == Window)
+      validator->setPlotWindowArea(setup, w.left(), w.top(), w.right(), w.bottom());
+    validator->setPlotRotation(setup, rotation);
+    validator->setPlotOrigin(setup, s.origin.x(), s.origin.y());
+  } else {
+    setup->setPlotType(type);
+    if (s.area == Window)
+      setup->setPlotWindowArea(w.left(), w.top(), w.right(), w.bottom());
+    setup->setPlotRotation(rotation);
+    setup->setPlotOrigin(OdGePoint2d(s.origin.x(), s.origin.y()));
+  }
 }
 
 QString CFxPlotterPreview::DefaultPdfPath(const QString& drawingFileName)

@@ -15,7 +15,8 @@ public:
   virtual int DefineCommand(const wchar_t* name, int value) = 0;
   virtual int UndefineCommand(const wchar_t* name) = 0;
   virtual int SetCommandHelp(const wchar_t* name, const wchar_t* helpFile, const CFxString& topic) = 0;
-  // The module handle of a loaded library, null when it cannot be loaded.
+  // The handle of the library of that file, opened with dlopen (RTLD_NOW | RTLD_LOCAL); the
+  // caller closes it. Null when it cannot be opened (dlerror says why).
   virtual void* LoadLibrary(const wchar_t* fileName) = 0;
   virtual short GetErrno() = 0;
   virtual void SetErrno(short value) = 0;

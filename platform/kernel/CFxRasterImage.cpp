@@ -1,5 +1,7 @@
 #include "CFxRasterImage.h"
 
+#include "CFxSystemServices.h"
+#include "OdError.h"
 #include "OdRxObjectImpl.h"
 
 #include <QtEndian>
@@ -33,4 +35,18 @@ OdGiRasterImagePtr CFxRasterImage::FromBgra(const OdUInt8* pixels, size_t size, 
   OdSmartPtr<CFxRasterImage> raster = OdRxObjectImpl<CFxRasterImage>::createObject();
   raster->m_image = image;
   return OdGiRasterImagePtr(raster.get());
+}
+
+OdGiRasterImagePtr CFxRasterImage::FromServices(const QImage& image)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    throw OdError(eNotInitializedYet);
+  const OdRxObjectPtr made = services->GetRasterServices();
+  auto* raster = dynamic_cast<CFxRasterImage*>(made.get());
+  if (!raster)
+    throw OdError(eNotThatKindOfClass);
+  if (!raster->SetImage(image))
+    return OdGiRasterImagePtr();
+  return OdGiRasterImagePtr(raster);
 }

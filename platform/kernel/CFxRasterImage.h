@@ -15,6 +15,12 @@ public:
   // A 32-bit raster of the pixels (rows of width x 4 bytes, first row first), copied; null
   // when the size does not fit the bytes given.
   static OdGiRasterImagePtr FromBgra(const OdUInt8* pixels, size_t size, OdUInt32 width, OdUInt32 height);
+  // A raster of the service object's raster services (CFxSystemServices::GetRasterServices)
+  // holding the image; null for an image it cannot take. What the services raise goes on;
+  // they load their module, so only the GUI thread may ask.
+  // OdError eNotInitializedYet without a service object, eNotThatKindOfClass when they make
+  // something else than this kind of raster.
+  static OdGiRasterImagePtr FromServices(const QImage& image);
 
   const QImage& Image() const { return m_image; }
   // The raster takes the image's pixels, as 32-bit pixels whatever the image's format; false,

@@ -138,6 +138,11 @@ OdDbDatabase* CFxLISPEngineImpl::Drawing() const
 
 bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& error)
 {
+  // ERRNO is the kernel's to give: the drawing's, and 74 when the document has none.
+  if (m_kernel && name.compare(QLatin1String("ERRNO"), Qt::CaseInsensitive) == 0) {
+    value = LispValue::Int(m_kernel->GetErrno());
+    return true;
+  }
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   OdDbDatabase* db = Drawing();
   if (info.isNull() || !info->getFunc()) {
@@ -164,6 +169,19 @@ bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& e
 
 bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QString& error)
 {
+  if (m_kernel && name.compare(QLatin1String("ERRNO"), Qt::CaseInsensitive) == 0) {
+    if (value.type() != LispType::Int) {
+      error = QCoreApplication::translate("Lisp", "setvar rejected: %1 takes an integer").arg(name);
+      return false;
+    }
+    if (value.integer() < std::numeric_limits<short>::min() || value.integer() > std::numeric_limits<short>::max()) {
+      error = QCoreApplication::translate("Lisp", "setvar rejected: %1: %2")
+                .arg(name, OdError_InvalidSysvarValue(OdString(name)).description().qstr());
+      return false;
+    }
+    m_kernel->SetErrno(short(value.integer()));
+    return true;
+  }
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   OdDbDatabase* db = Drawing();
   if (info.isNull()) {
@@ -263,6 +281,11 @@ void CFxLISPEngineImpl::DefineCommand(const QString& name)
 {
   if (m_kernel)
     m_kernel->DefineCommand(name.toStdWString().c_str(), 0);
+}
+
+bool CFxLISPEngineImpl::UndefineBuiltInCommand(const QString& name, bool undefine)
+{
+  return m_kernel && !name.isEmpty() && m_kernel->UndefineBuiltInCommand(name.toStdWString().c_str(), undefine ? 0 : 1) == 0;
 }
 
 QString CFxLISPEngineImpl::FindFile(const QString& name)

@@ -2,8 +2,9 @@
 // CFxLISPEngineImpl: one LISP engine instance of a document. It owns an interpreter and
 // answers the interpreter's requests through the document's kernel and the service object:
 // output on the command line, messages, variables of the document's own drawing (also while
-// another drawing is active), commands through
-// the command-string entry, "C:" commands, support files and the user's break. A command that
+// another drawing is active; ERRNO is the kernel's), commands through
+// the command-string entry, "C:" commands, built-in commands undefined and redefined, add-on
+// libraries (opened by the kernel), support files and the user's break. A command that
 // the evaluation's command calls leave waiting keeps its own stack (CFxCommandFiber): the next
 // call answers it, (command) cancels it, and when the evaluation ends it asks the user.
 #include "CFxCommandFiber.h"
@@ -73,6 +74,7 @@ public:
   bool SetVar(const QString& name, const LispValue& value, QString& error) override;
   CommandResult Command(const std::vector<LispValue>& args, QString& error) override;
   void DefineCommand(const QString& name) override;
+  bool UndefineBuiltInCommand(const QString& name, bool undefine) override;
   QString FindFile(const QString& name) override;
   bool UserBreak() override;
 

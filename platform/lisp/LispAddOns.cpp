@@ -1,6 +1,6 @@
-// CFxLISPEngineImpl: add-on libraries of the C interface (kvt.h). A library is opened with
-// dlopen (RTLD_NOW | RTLD_LOCAL: every symbol resolved at once, its own names kept to itself),
-// must export kvt_entry and must answer its load message with 5100; otherwise it is closed and
+// CFxLISPEngineImpl: add-on libraries of the C interface (kvt.h). A library is opened by the
+// document's kernel (CFxLISPKernel::LoadLibrary: dlopen with RTLD_NOW | RTLD_LOCAL, every symbol
+// resolved at once, its own names kept to itself), must export kvt_entry and must answer its load message with 5100; otherwise it is closed and
 // the reason given. Its functions become LISP functions that call its entry with their code;
 // "C:" functions also become commands. Unloading runs its unload entry, removes its functions
 // and commands and closes it.
@@ -137,7 +137,13 @@ bool CFxLISPEngineImpl::LoadAddOn(const CFxString& path, CFxString& error)
     error = CFxString(Tr("the file does not exist"));
     return false;
   }
-  void* library = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+  // The document's kernel opens the library; this engine holds it from then on.
+  if (!m_kernel) {
+    error = CFxString(Tr("its drawing is closing"));
+    return false;
+  }
+  dlerror();
+  void* library = m_kernel->LoadLibrary(file.toStdWString().c_str());
   if (!library) {
     const char* reason = dlerror();
     error = CFxString(reason ? QString::fromLocal8Bit(reason) : Tr("it is not a library"));

@@ -734,6 +734,17 @@ LispValue Load(LispInterpreter& l, Args a, int n)
   return l.LoadFile(name);
 }
 
+// (undefine "name") and (redefine "name"): a command of the program is undefined (a "C:"
+// function of its name then runs in its place; ".name" still runs the program's) or defined
+// again. T when a command has the name, else nil.
+LispValue SetCommandDefined(LispInterpreter& l, Args a, bool undefine)
+{
+  const QString& name = Str(l, a[0]);
+  return Bool(l, l.Host() && l.Host()->UndefineBuiltInCommand(name.trimmed(), undefine));
+}
+LispValue Undefine(LispInterpreter& l, Args a, int) { return SetCommandDefined(l, a, true); }
+LispValue Redefine(LispInterpreter& l, Args a, int) { return SetCommandDefined(l, a, false); }
+
 } // namespace
 
 void LispBuiltins::Register(LispInterpreter& l)
@@ -817,6 +828,8 @@ void LispBuiltins::Register(LispInterpreter& l)
     {"TERPRI", Terpri, 0, 0},
     {"ALERT", Alert, 1, 1},
     {"LOAD", Load, 1, 2},
+    {"UNDEFINE", Undefine, 1, 1},
+    {"REDEFINE", Redefine, 1, 1},
   };
   for (const Entry& e : kBuiltins)
     l.DefineBuiltin(e.name, e.func, e.minArgs, e.maxArgs);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "CFxDbExtension.h"
 #include "CFxRootExtension.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
@@ -989,6 +990,56 @@ TEST(OdDbDatabaseTest, PurgeLeavesWhatNothingElseUsesOnePassOnly)
   OdDbObjectIdArray spaces{ db->getModelSpaceId(), blockId };
   db->purge(spaces);
   EXPECT_EQ(std::vector<OdDbObjectId>(spaces.begin(), spaces.end()), std::vector<OdDbObjectId>{ blockId });
+}
+
+namespace {
+// A database-library hook that counts one object as the application's own reference, and
+// hears what it is asked to count and remove.
+class CountingHook : public CFxDbExtension
+{
+public:
+  bool saving = false;
+  OdString path;
+  bool& savingFlag() override { return saving; }
+  OdString& savingPath() override { return path; }
+  OdDbObjectId counted;
+  std::vector<OdDbObjectId> askedToCount;
+  std::vector<OdDbObjectId> askedToRemove;
+  bool countMarkedObjects(OdRxObject*, const OdArray<OdDbObjectId>& ids, OdInt32* counts) override
+  {
+    askedToCount.assign(ids.begin(), ids.end());
+    for (OdArray<OdDbObjectId>::size_type i = 0; i < ids.size(); ++i)
+      if (ids[i] == counted)
+        ++counts[i];
+    return false;
+  }
+  bool removeMarkedObjects(OdRxObject*, OdArray<OdDbObjectId>& ids) override
+  {
+    askedToRemove.assign(ids.begin(), ids.end());
+    return false;
+  }
+};
+} // namespace
+
+// Purge asks the application to count its marked objects among the references of what nothing
+// in the drawing uses: one it counts stays; the rest then go to its removal of marked objects.
+TEST(OdDbDatabaseTest, PurgeCountsTheApplicationsMarkedObjectsAsReferences)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId used = addLayer(db, "Used");
+  const OdDbObjectId spare = addLayer(db, "Spare");
+  const OdDbObjectId marked = addLayer(db, "Marked");
+  addLine(db, used);
+  CountingHook hook;
+  hook.counted = marked;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  OdDbObjectIdArray ids{ used, spare, marked };
+  db->purge(ids);
+  SetFxDbExtension(previous);
+  EXPECT_EQ(std::vector<OdDbObjectId>(ids.begin(), ids.end()), std::vector<OdDbObjectId>{ spare });
+  EXPECT_EQ(hook.askedToCount, (std::vector<OdDbObjectId>{ spare, marked }));
+  EXPECT_EQ(hook.askedToRemove, std::vector<OdDbObjectId>{ spare });
 }
 
 TEST(OdDbDatabaseTest, BlockedUndoRecordingJoinsTheStepsOfSeveralCommands)

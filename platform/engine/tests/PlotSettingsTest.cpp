@@ -2,11 +2,14 @@
 // here and by ezdxf as set; values that are no numbers in a file read as defaults.
 #include <gtest/gtest.h>
 
+#include "CFxDbExtension.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbLayout.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
+#include "OdStaticRxObject.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -38,7 +41,88 @@ OdDbDatabasePtr Read(const QString& path)
   return db;
 }
 
+// A database-library hook that hears the validator calls it is given, and answers eOk.
+class ValidatorHook : public CFxDbExtension
+{
+public:
+  bool saving = false;
+  OdString path;
+  bool& savingFlag() override { return saving; }
+  OdString& savingPath() override { return path; }
+  QStringList heard;
+  const OdRxObject* validator = nullptr;
+  const OdDbPlotSettings* settings = nullptr;
+  OdResult Heard(OdRxObject* v, OdDbPlotSettings* s, const QString& what)
+  {
+    validator = v;
+    settings = s;
+    heard << what;
+    return eOk;
+  }
+  OdResult plotValidatorCall1(OdRxObject* v, OdDbPlotSettings* s, OdInt32 a) override
+  {
+    return Heard(v, s, QStringLiteral("1 %1").arg(a));
+  }
+  OdResult plotValidatorCall2(OdRxObject* v, OdDbPlotSettings* s, double a, double b) override
+  {
+    return Heard(v, s, QStringLiteral("2 %1 %2").arg(a).arg(b));
+  }
+  OdResult plotValidatorCall3(OdRxObject* v, OdDbPlotSettings* s, double a, double b, double c, double d) override
+  {
+    return Heard(v, s, QStringLiteral("3 %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d));
+  }
+  OdResult plotValidatorCall4(OdRxObject* v, OdDbPlotSettings* s, OdInt32 a) override
+  {
+    return Heard(v, s, QStringLiteral("4 %1").arg(a));
+  }
+};
+
 } // namespace
+
+// The validator's four checked setters reach the database library's hook when one is
+// installed; without one the extended validator checks and sets the values itself, and a value
+// out of its range leaves the page setup as it was.
+TEST(PlotSettings, TheValidatorsCheckedSettersGoThroughTheHook)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(ModelLayout(db.get()).openObject(OdDb::kForWrite));
+  ASSERT_FALSE(setup.isNull());
+  OdStaticRxObject<OdDbPlotSettingsValidatorEx> validator;
+
+  ValidatorHook hook;
+  SetFxDbExtension(&hook);
+  EXPECT_EQ(validator.setPlotType(setup.get(), 4), eOk);
+  EXPECT_EQ(validator.setPlotOrigin(setup.get(), 1.5, 2), eOk);
+  EXPECT_EQ(validator.setPlotWindowArea(setup.get(), 0, 1, 2, 3), eOk);
+  EXPECT_EQ(validator.setPlotRotation(setup.get(), 3), eOk);
+  EXPECT_EQ(validator.setPlotType(nullptr, 4), eNullObjectPointer);
+  SetFxDbExtension(nullptr);
+  EXPECT_EQ(hook.heard, (QStringList{"1 4", "2 1.5 2", "3 0 1 2 3", "4 3"}));
+  EXPECT_EQ(hook.validator, &validator);
+  EXPECT_EQ(hook.settings, setup.get());
+  EXPECT_EQ(setup->plotRotation(), OdDbPlotSettings::k0degrees) << "the hook set nothing";
+
+  EXPECT_EQ(validator.setPlotType(setup.get(), OdDbPlotSettings::kWindow), eOk);
+  EXPECT_EQ(validator.setPlotType(setup.get(), 6), eInvalidInput);
+  EXPECT_EQ(setup->plotType(), OdDbPlotSettings::kWindow);
+  EXPECT_EQ(validator.setPlotRotation(setup.get(), 2), eOk);
+  EXPECT_EQ(validator.setPlotRotation(setup.get(), -1), eInvalidInput);
+  EXPECT_EQ(setup->plotRotation(), OdDbPlotSettings::k180degrees);
+  EXPECT_EQ(validator.setPlotOrigin(setup.get(), 5, 6), eOk);
+  EXPECT_EQ(validator.setPlotOrigin(setup.get(), std::nan(""), 6), eInvalidInput);
+  EXPECT_EQ(setup->getPlotOrigin(), OdGePoint2d(5, 6));
+  EXPECT_EQ(validator.setPlotWindowArea(setup.get(), 3, 4, 1, 2), eOk);
+  EXPECT_EQ(validator.setPlotWindowArea(setup.get(), 0, 0, HUGE_VAL, 1), eInvalidInput);
+  double window[4];
+  setup->getPlotWindowArea(window[0], window[1], window[2], window[3]);
+  EXPECT_EQ(QList<double>(window, window + 4), (QList<double>{1, 2, 3, 4}));
+
+  // A plain validator has no checks of its own to reach.
+  OdStaticRxObject<OdDbPlotSettingsValidator> plain;
+  EXPECT_EQ(plain.setPlotType(setup.get(), 1), eNotImplementedYet);
+  EXPECT_EQ(setup->plotType(), OdDbPlotSettings::kWindow);
+}
 
 TEST(PlotSettings, TheTypedPageSetupIsFiledSoThatEzdxfAndThisEngineReadItBack)
 {

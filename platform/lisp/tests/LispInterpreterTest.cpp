@@ -49,6 +49,7 @@ public:
     return kCommandDone;
   }
   void DefineCommand(const QString& name) override { defined << name; }
+  bool UndefineBuiltInCommand(const QString&, bool) override { return false; }
   QString FindFile(const QString& name) override
   {
     const QString path = supportDir + "/" + name;

@@ -3,11 +3,15 @@
 // leaves an older PDF as it was.
 #include "CommandHarness.h"
 
+#include "CFxDbExtension.h"
 #include "OdDbCircle.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdDbPlotSettings.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdDbText.h"
 #include "OdDbViewport.h"
+#include "OdStaticRxObject.h"
 #include "CFxPlPlotEngine.h"
 #include "CFxPlPreviewEngine.h"
 #include "CFxPreviewDialog.h"
@@ -413,6 +417,65 @@ TEST_F(PrintCommandTest, APageSetupMadeWithPageLayoutIsWhatPrintOffersAndPrints)
   setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
   setup->getPlotPaperSize(w, h);
   EXPECT_NEAR(h, 420, 0.5);
+}
+
+namespace {
+// A database-library hook that hears the page-setup values passed to it and lets the extended
+// validator check and set them, as the program's hook does.
+class HearingValidatorHook : public CFxDbExtension
+{
+public:
+  bool saving = false;
+  OdString path;
+  bool& savingFlag() override { return saving; }
+  OdString& savingPath() override { return path; }
+  QStringList heard;
+  static OdDbPlotSettingsValidatorEx* Extended(OdRxObject* v) { return dynamic_cast<OdDbPlotSettingsValidatorEx*>(v); }
+  OdResult plotValidatorCall1(OdRxObject* v, OdDbPlotSettings* s, OdInt32 a) override
+  {
+    heard << QStringLiteral("type %1").arg(a);
+    return Extended(v)->applyPlotType(s, a);
+  }
+  OdResult plotValidatorCall2(OdRxObject* v, OdDbPlotSettings* s, double a, double b) override
+  {
+    heard << QStringLiteral("origin %1 %2").arg(a).arg(b);
+    return Extended(v)->applyPlotOrigin(s, a, b);
+  }
+  OdResult plotValidatorCall3(OdRxObject* v, OdDbPlotSettings* s, double a, double b, double c, double d) override
+  {
+    heard << QStringLiteral("window %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d);
+    return Extended(v)->applyPlotWindowArea(s, a, b, c, d);
+  }
+  OdResult plotValidatorCall4(OdRxObject* v, OdDbPlotSettings* s, OdInt32 a) override
+  {
+    heard << QStringLiteral("rotation %1").arg(a);
+    return Extended(v)->applyPlotRotation(s, a);
+  }
+};
+} // namespace
+
+// The plot area, its window, the rotation and the origin that -PAGELAYOUT files go through the
+// drawing's plot-settings validator, whose checks the database library's hook reaches.
+TEST_F(PrintCommandTest, PageLayoutFilesThePlotAreaThroughThePlotSettingsValidator)
+{
+  OdStaticRxObject<OdDbHostAppServices> host;
+  db->setAppServices(&host);
+  HearingValidatorHook hook;
+  SetFxDbExtension(&hook);
+  run("-PAGELAYOUT", { "PDF", "A3", "Portrait", "Window", "10,10", "60,40", "1:1", "Yes" });
+  SetFxDbExtension(nullptr);
+  db->setAppServices(nullptr);
+  ASSERT_EQ(hook.heard.size(), 4) << qPrintable(hook.heard.join(", ") + '\n' + output.join('\n'));
+  EXPECT_EQ(hook.heard[0], QStringLiteral("type 4"));
+  EXPECT_EQ(hook.heard[1], QStringLiteral("window 10 10 60 40"));
+  EXPECT_TRUE(hook.heard[2].startsWith(QLatin1String("rotation ")));
+  EXPECT_TRUE(hook.heard[3].startsWith(QLatin1String("origin ")));
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
+  ASSERT_FALSE(setup.isNull());
+  EXPECT_EQ(setup->plotType(), OdDbPlotSettings::kWindow);
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  setup->getPlotWindowArea(xmin, ymin, xmax, ymax);
+  EXPECT_EQ(QList<double>({xmin, ymin, xmax, ymax}), (QList<double>{10, 10, 60, 40}));
 }
 
 TEST_F(PrintCommandTest, PageLayoutRefusesAnUnknownPrinterOrAnEmptyWindowAndKeepsThePageSetup)
