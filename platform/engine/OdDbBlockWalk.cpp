@@ -1,5 +1,7 @@
 #include "OdDbBlockWalk.h"
 
+#include "FxPlaneHull.h"
+
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbStub.h"
@@ -20,32 +22,8 @@ std::vector<OdGePoint3d> hullCorners(std::vector<OdGePoint3d>& points)
     zMin = std::min(zMin, p.z);
     zMax = std::max(zMax, p.z);
   }
-  std::sort(points.begin(), points.end(),
-            [](const OdGePoint3d& a, const OdGePoint3d& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  points.erase(std::unique(points.begin(), points.end(), [](const OdGePoint3d& a, const OdGePoint3d& b) { return a.x == b.x && a.y == b.y; }),
-               points.end());
-  std::vector<OdGePoint3d> hull;
-  if (points.size() < 3)
-    hull = points;
-  else {
-    // Monotone chain: the lower side left to right, then the upper side back.
-    const auto turn = [](const OdGePoint3d& o, const OdGePoint3d& a, const OdGePoint3d& b) {
-      return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    hull.resize(2 * points.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
-        --k;
-      hull[k++] = points[i];
-    }
-    for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
-      while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
-        --k;
-      hull[k++] = points[i - 1];
-    }
-    hull.resize(k - 1);
-  }
+  const std::vector<OdGePoint3d> hull =
+    FxPlaneHull(std::move(points), [](const OdGePoint3d& p) { return p.x; }, [](const OdGePoint3d& p) { return p.y; });
   std::vector<OdGePoint3d> corners;
   corners.reserve(hull.size() * 2);
   for (const OdGePoint3d& p : hull) {

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,4 +263,38 @@ TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
     EXPECT_EQ(services.warnings.size(), 1);
   }
   db->setAppServices(nullptr);
+}
+
+// A block's list keeps the outline of what it draws: a reference's box is that outline carried
+// to it, as tight as its lines, where the list's box carried level by level through turned
+// references would grow at each level (and ZOOM E would show the drawing small in a corner).
+TEST(CFxBlockLists, TheBoxOfTurnedNestedReferencesIsTheBoxOfTheirLines)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  // B1: the line (0,0)-(1,0); each level above holds one reference of the one below, turned
+  // 45 degrees; eight levels turn it by a full turn, back to where it was.
+  std::vector<OdDbObjectId> blocks;
+  for (int level = 1; level <= 8; ++level) {
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("T%1").arg(level));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (level == 1)
+      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+    else
+      nestedblocks::insert(block.get(), blocks.back(), 0, 0, 1.0, M_PI / 4);
+    blocks.push_back(id);
+  }
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    nestedblocks::insert(ms.get(), blocks.back(), 10, 20, 2.0, M_PI / 4);
+  }
+  OdStaticRxObject<CFxScene> scene(db.get());
+  const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 1u);
+  // Eight turns of 45 degrees: the line lies along x again, two units long from (10, 20).
+  const QRectF box = space->records[0].box;
+  EXPECT_NEAR(box.left(), 10.0, 1e-6);
+  EXPECT_NEAR(box.right(), 12.0, 1e-6);
+  EXPECT_NEAR(box.top(), 20.0, 1e-6);
+  EXPECT_NEAR(box.bottom(), 20.0, 1e-6);
 }
