@@ -22,14 +22,17 @@ std::vector<OdGePoint3d> hullCorners(std::vector<OdGePoint3d>& points)
     zMin = std::min(zMin, p.z);
     zMax = std::max(zMax, p.z);
   }
-  const std::vector<OdGePoint3d> hull =
-    FxPlaneHull(std::move(points), [](const OdGePoint3d& p) { return p.x; }, [](const OdGePoint3d& p) { return p.y; });
+  std::vector<QPointF> plane;
+  plane.reserve(points.size());
+  for (const OdGePoint3d& p : points)
+    plane.emplace_back(p.x, p.y);
+  const std::vector<QPointF> hull = FxPlaneHull(plane);
   std::vector<OdGePoint3d> corners;
   corners.reserve(hull.size() * 2);
-  for (const OdGePoint3d& p : hull) {
-    corners.emplace_back(p.x, p.y, zMin);
+  for (const QPointF& p : hull) {
+    corners.emplace_back(p.x(), p.y(), zMin);
     if (zMax != zMin)
-      corners.emplace_back(p.x, p.y, zMax);
+      corners.emplace_back(p.x(), p.y(), zMax);
   }
   return corners;
 }

@@ -528,7 +528,7 @@ void CFxGraphicsBuilder::Extend(const QPointF& p)
 
 std::vector<QPointF> CFxGraphicsBuilder::HullOf(std::vector<QPointF> points)
 {
-  return FxPlaneHull(std::move(points), [](const QPointF& p) { return p.x(); }, [](const QPointF& p) { return p.y(); });
+  return FxPlaneHull(points);
 }
 
 void CFxGraphicsBuilder::Grow(const QPointF& p)
