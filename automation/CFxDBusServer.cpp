@@ -436,10 +436,11 @@ bool CFxDBusServer::handleMessage(const QDBusMessage& message, const QDBusConnec
 {
   if (message.type() != QDBusMessage::MethodCallMessage)
     return false;
-  // Long work looks at the waiting input and so lets this call in: it runs once the work is
-  // over, never in its middle.
+  // Long work (a regeneration) looks at the waiting input and so lets this call in. What only
+  // reads (a property, the interfaces, a ping) is answered at once; whatever else could change
+  // the drawing under the work runs once the work is over, never in its middle.
   CFxSystemServices* services = GetFxSystemServices();
-  if (CFxUI* ui = services ? services->GetUI() : nullptr; ui && ui->IsCollectingPendingInput()) {
+  if (CFxUI* ui = services ? services->GetUI() : nullptr; ui && ui->IsCollectingPendingInput() && !OnlyReads(message)) {
     message.setDelayedReply(true);
     QTimer::singleShot(0, this, [this, message, connection] { handleMessage(message, connection); });
     return true;
@@ -457,6 +458,13 @@ bool CFxDBusServer::handleMessage(const QDBusMessage& message, const QDBusConnec
   FlushSignals();
   QDBusConnection(connection).send(reply);
   return true;
+}
+
+bool CFxDBusServer::OnlyReads(const QDBusMessage& message)
+{
+  const QString iface = message.interface(), member = message.member();
+  return (iface == kProperties && (member == QLatin1String("Get") || member == QLatin1String("GetAll")))
+         || (iface == kIntrospectable && member == QLatin1String("Introspect")) || iface == kPeer;
 }
 
 QDBusMessage CFxDBusServer::Dispatch(const QDBusMessage& message)

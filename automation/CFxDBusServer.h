@@ -81,6 +81,9 @@ public:
 
   // Whether the caller may use the model: its user is the program's own.
   bool Admit(const QString& sender);
+  // Whether the call only reads (a property or all of an interface's, the introspection data, a
+  // ping): answered even while long work runs, which others wait for.
+  static bool OnlyReads(const QDBusMessage& message);
 
   // The member handlers of an object against its interface in the contract: a line for every
   // member without a handler and every handler without a member (empty when they agree).

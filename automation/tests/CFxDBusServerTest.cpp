@@ -33,6 +33,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
@@ -607,6 +610,53 @@ TEST_F(ServerOnBus, ACallDuringLongWorkWaitsUntilTheWorkIsOver)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(pending.isFinished());
   EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+  EXPECT_EQ(echo.Type(), VT_I4);
+}
+
+// What only reads is answered in the middle of long work (a client asking a property while the
+// program regenerates a large drawing is not held for all of it); a call that could change the
+// drawing sent at the same time still waits for the end of the work.
+TEST_F(ServerOnBus, ReadsAreAnsweredDuringLongWorkAndChangesWaitForItsEnd)
+{
+  BusyServices services;
+  EchoDocument echo(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  QDBusMessage set = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), echo.Path(), iface,
+                                                    QStringLiteral("SetVariable"));
+  set.setArguments({ QStringLiteral("X"), QVariant::fromValue(QDBusVariant(QVariant::fromValue(qint32(5)))) });
+  QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), echo.Path(),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get.setArguments({ iface, QStringLiteral("Name") });
+  const QDBusMessage look = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), echo.Path(),
+                                                           QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                           QStringLiteral("Introspect"));
+  const QDBusMessage ping = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), echo.Path(),
+                                                           QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+  services.busyUI.busy = true;
+  QDBusPendingCall changing = m_client.asyncCall(set, 60000);
+  const std::vector<QDBusPendingCall> reads = { m_client.asyncCall(get, 60000), m_client.asyncCall(look, 60000),
+                                                m_client.asyncCall(ping, 60000) };
+  QElapsedTimer clock;
+  clock.start();
+  const auto allRead = [&reads] {
+    return std::all_of(reads.begin(), reads.end(), [](const QDBusPendingCall& c) { return c.isFinished(); });
+  };
+  while (!allRead() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(allRead()) << "a read waited for the end of the work";
+  // Answered, well or with the reason (the echo has no property of that name).
+  for (const QDBusPendingCall& read : reads)
+    EXPECT_NE(read.reply().type(), QDBusMessage::InvalidMessage);
+  EXPECT_TRUE(reads[1].reply().arguments().value(0).toString().contains(QStringLiteral("SetVariable")));
+  EXPECT_FALSE(changing.isFinished()) << "a change was answered in the middle of the work";
+  EXPECT_EQ(echo.Type(), VT_EMPTY) << "a change ran in the middle of the work";
+
+  services.busyUI.busy = false;
+  clock.restart();
+  while (!changing.isFinished() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(changing.isFinished());
+  EXPECT_FALSE(changing.isError()) << changing.error().message().toStdString();
   EXPECT_EQ(echo.Type(), VT_I4);
 }
 

@@ -5,9 +5,15 @@
 //   bench_block_references clip REFS LINES POINTS
 //     one reference of a block of REFS references of a block of LINES lines, clipped by a
 //     boundary of POINTS points (1000 1000 100000: a million lines cut by it).
-// Prints the time (wall and CPU) of the scene's graphics built, a regeneration and a paint of
-// the whole at 1600 x 1000 pixels, the scene's own count of its memory, and the process's peak
-// resident memory after the drawing was made and at the end.
+// Prints the time (wall and CPU) of the scene's graphics built, a regeneration, the drawing's
+// extents measured (what ZOOM E asks of the drawing before it paints) and a paint of the whole
+// at 1600 x 1000 pixels (what REGEN and ZOOM E then paint), the scene's own count of its memory,
+// and the process's peak resident memory after the drawing was made and at the end. For the
+// drawings of the hostile-input tests:
+//   bench_block_references turned 8 12 1      (each block inserts the next eight times, twelve deep)
+//   bench_block_references nested 10 6 400    (400 references of blocks ten wide and six deep)
+// (turned: as nested, each reference of a level at half the size and turned, so that every
+// level is about as large as the one below).
 #include "BenchmarkViewEnvironment.h"
 #include "ProcessStatus.h"
 #include "CFxScene.h"
@@ -20,10 +26,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +54,28 @@ OdDbDatabasePtr nestedDrawing(int perBlock, int levels, int top)
   OdDbDatabasePtr db = OdDbDatabase::createObject();
   db->initialize(OdDb::kMetric);
   const std::vector<OdDbObjectId> blocks = nestedblocks::makeNestedBlocks(db.get(), perBlock, levels);
+  nestedblocks::insertRows(db.get(), blocks.back(), top);
+  return db;
+}
+
+// Blocks as nestedDrawing's, but the i-th reference of a level at (1.5 i, i mod 3), at half the
+// size and turned by 6 i degrees: each level about as large as the one below, every line shown.
+OdDbDatabasePtr turnedDrawing(int perBlock, int levels, int top)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  std::vector<OdDbObjectId> blocks;
+  for (int level = 1; level <= levels; ++level)
+  {
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("T%1").arg(level));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (level == 1)
+      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+    else
+      for (int i = 0; i < perBlock; ++i)
+        nestedblocks::insert(block.get(), blocks.back(), i * 1.5, i % 3, 0.5, i * 6.0 * M_PI / 180.0);
+    blocks.push_back(id);
+  }
   nestedblocks::insertRows(db.get(), blocks.back(), top);
   return db;
 }
@@ -78,14 +109,15 @@ OdDbDatabasePtr clippedDrawing(int refs, int lines, int points)
 int main(int argc, char** argv)
 {
   BenchmarkViewEnvironment environment(argc, argv);
-  if (argc < 5 || (std::strcmp(argv[1], "nested") != 0 && std::strcmp(argv[1], "clip") != 0))
+  const std::string mode = argc >= 5 ? argv[1] : "";
+  if (mode != "nested" && mode != "turned" && mode != "clip")
   {
-    std::fprintf(stderr, "usage: bench_block_references nested PER LEVELS TOP | clip REFS LINES POINTS\n");
+    std::fprintf(stderr, "usage: bench_block_references nested|turned PER LEVELS TOP | clip REFS LINES POINTS\n");
     return 2;
   }
   const int a = std::atoi(argv[2]), b = std::atoi(argv[3]), c = std::atoi(argv[4]);
   Clock made;
-  OdDbDatabasePtr db = std::strcmp(argv[1], "nested") == 0 ? nestedDrawing(a, b, c) : clippedDrawing(a, b, c);
+  OdDbDatabasePtr db = mode == "nested" ? nestedDrawing(a, b, c) : mode == "turned" ? turnedDrawing(a, b, c) : clippedDrawing(a, b, c);
   made.Print("drawing made");
   OdStaticRxObject<CFxScene> scene(db.get());
   scene.SetHostProgress(false);
@@ -95,6 +127,10 @@ int main(int argc, char** argv)
   Clock regen;
   scene.RegenerateAll();
   regen.Print("regenerated");
+  Clock extents;
+  db->updateExt();
+  extents.Print("extents measured");
+  std::printf("extents %g,%g - %g,%g\n", db->getEXTMIN().x, db->getEXTMIN().y, db->getEXTMAX().x, db->getEXTMAX().y);
   space = scene.SpaceOf(db->getModelSpaceId());
   QImage image(1600, 1000, QImage::Format_RGB32);
   image.fill(Qt::black);

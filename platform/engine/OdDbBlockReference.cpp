@@ -264,8 +264,8 @@ bool OdDbBlockReference::dxfInField(OdDbDxfFiler* f, int code)
 
 OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& ext) const
 {
-  // The leaves of the nested blocks, each box carried into this space through the product of
-  // the transforms on its way; bounded against cycles and runaway nesting.
+  // The outline of its block (each nested block measured once, its outline carried through the
+  // transforms on the way), bounded against cycles and runaway nesting.
   ext = OdGeExtents3d();
   OdDbBlockWalk walk;
   addExtentsOf(walk, this, OdGeMatrix3d::kIdentity, ext);
@@ -275,33 +275,37 @@ OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& ext) const
 void OdDbBlockReference::addExtentsOf(OdDbBlockWalk& walk, const OdDbEntity* entity, const OdGeMatrix3d& toWorld,
                                       OdGeExtents3d& ext)
 {
-  auto addBox = [&ext](const OdGeExtents3d& be, const OdGeMatrix3d& m) {
+  const OdDbBlockWalk::Measure measure = [](const OdDbEntity* e, std::vector<OdGePoint3d>& points) {
+    OdGeExtents3d be;
+    if (e->getGeomExtents(be) != eOk || !be.isValidExtents())
+      return;
     const OdGePoint3d a = be.minPoint(), b = be.maxPoint();
     for (int i = 0; i < 8; ++i)
-      ext.addPoint(m * OdGePoint3d(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z));
+      points.emplace_back(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
   };
-  OdDbBlockWalk::Visitor visit = [&](const OdDbEntity* e, const OdGeMatrix3d& m, int) {
-    const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(e);
-    if (!ref)
-    {
-      OdGeExtents3d be;
-      if (e->getGeomExtents(be) == eOk)
-        addBox(be, m);
-      return false;
-    }
-    // Attributes lie in the space of their reference.
+  // The entity itself, or the reference's attributes, then its block's outline, measured once
+  // per walker however many references show it.
+  std::vector<OdGePoint3d> points;
+  const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entity);
+  if (!ref)
+    measure(entity, points);
+  else
+  {
     for (const OdDbObjectId& id : ref->m_attributes)
     {
       OdDbStub* as = id.stub();
-      const OdDbEntity* a = as && as->object && !as->erased ? dynamic_cast<const OdDbEntity*>(as->object) : nullptr;
-      OdGeExtents3d ae;
-      if (a && a->getGeomExtents(ae) == eOk)
-        addBox(ae, m);
+      if (const OdDbEntity* a = as && as->object && !as->erased ? dynamic_cast<const OdDbEntity*>(as->object) : nullptr)
+        measure(a, points);
     }
-    return true;
-  };
-  if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entity))
-    walk.walkReference(ref, toWorld, visit);
-  else
-    visit(entity, toWorld, 0);
+    OdDbStub* bs = ref->m_block.stub();
+    const OdDbBlockTableRecord* btr = bs && bs->object && !bs->erased ? dynamic_cast<const OdDbBlockTableRecord*>(bs->object) : nullptr;
+    if (btr)
+    {
+      const OdGeMatrix3d m = toWorld * ref->blockTransform();
+      for (const OdGePoint3d& p : walk.outline(btr, measure))
+        ext.addPoint(m * p);
+    }
+  }
+  for (const OdGePoint3d& p : points)
+    ext.addPoint(toWorld * p);
 }

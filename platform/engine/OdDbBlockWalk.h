@@ -14,10 +14,17 @@
 //   walker shared by the walks of a whole space bounds the whole (eight references per level
 //   over twelve levels would otherwise cost 8^12 visits).
 // When a bound cuts the walk, cut() tells so and what stays is the part walked.
+//
+// Extents go through Outline instead of walking every nested entity: each block is measured
+// once per walker (its outline in its own coordinates) and every reference of it transforms
+// that outline, so that blocks that each insert the next eight times twelve deep cost one
+// measure per block, not 8^12 visits.
 #include "OdGeMatrix3d.h"
+#include "OdGePoint3d.h"
 
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class OdDbBlockTableRecord;
@@ -42,6 +49,16 @@ public:
   // answers true, the entities of its block.
   void walkReference(const OdDbBlockReference* reference, const OdGeMatrix3d& toWorld, const Visitor& visit);
 
+  // Adds the corners of an entity's own box (not entering a block) to the points.
+  using Measure = std::function<void(const OdDbEntity* entity, std::vector<OdGePoint3d>& points)>;
+  // The outline of what a block holds, in the block's coordinates, measured once per walker:
+  // the corners of the convex hull (in its plane) of its entities' boxes, of its references'
+  // attributes and of the outlines of the blocks they insert, each at its lowest and highest z.
+  // Transformed by a reference's matrix, its box is the box of the reference's contents. Each
+  // entity of each block measured counts once against the budget; cycles and the depth bound
+  // cut as in a walk.
+  const std::vector<OdGePoint3d>& outline(const OdDbBlockTableRecord* block, const Measure& measure);
+
   // Whether a bound cut the walk: the budget spent, a cycle met or the depth reached.
   bool cut() const { return m_budgetSpent || m_cycle || m_tooDeep; }
   bool budgetSpent() const { return m_budgetSpent; }
@@ -52,6 +69,7 @@ public:
 private:
   void walkBlock(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld, int depth, const Visitor& visit);
   void visitEntity(const OdDbEntity* entity, const OdGeMatrix3d& toWorld, int depth, const Visitor& visit);
+  const std::vector<OdGePoint3d>& outlineAt(const OdDbBlockTableRecord* block, int depth, const Measure& measure);
 
   std::size_t m_budget;
   int m_maxDepth;
@@ -60,4 +78,5 @@ private:
   bool m_cycle = false;
   bool m_tooDeep = false;
   std::vector<const OdDbBlockTableRecord*> m_path;  // the blocks on the way down
+  std::unordered_map<const OdDbBlockTableRecord*, std::vector<OdGePoint3d>> m_outlines;
 };

@@ -66,7 +66,8 @@ std::size_t CFxBlockGraphics::MemoryBytes() const
   std::size_t bytes = sizeof(*this) + m_byKey.size() * 64;
   for (const List& l : m_lists) {
     bytes += sizeof(List) + l.graphics.runs.capacity() * sizeof(CFxEntityGraphics::Run)
-             + l.graphics.points.capacity() * sizeof(QPointF) + l.graphics.texts.capacity() * sizeof(CFxEntityGraphics::Text);
+             + l.graphics.points.capacity() * sizeof(QPointF) + l.graphics.texts.capacity() * sizeof(CFxEntityGraphics::Text)
+             + l.outline.capacity() * sizeof(QPointF);
     for (const CFxEntityGraphics::Text& t : l.graphics.texts)
       bytes += std::size_t(t.text.capacity()) * sizeof(QChar) + 16;
   }

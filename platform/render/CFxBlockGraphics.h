@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 class CFxBlockGraphics
 {
@@ -34,6 +35,10 @@ public:
   struct List
   {
     CFxEntityGraphics graphics;   // in the block's coordinates
+    // The corners of the convex hull of what it draws, in the block's coordinates: a reference's
+    // box is the box of these transformed (its graphics' box transformed would grow with each
+    // level of turned references). Empty: the graphics' box stands for it.
+    std::vector<QPointF> outline;
     bool dashed = false;          // its dashes were cut for its scale
     double scale = 1.0;
   };

@@ -1,5 +1,7 @@
 #include "CFxGraphicsBuilder.h"
 
+#include "FxPlaneHull.h"
+
 #include "CFxHatchClipper.h"
 #include "CFxHatchPatterns.h"
 #include "CFxLayerTable.h"
@@ -549,6 +551,11 @@ void CFxGraphicsBuilder::Extend(const QPointF& p)
     Grow(p);
 }
 
+std::vector<QPointF> CFxGraphicsBuilder::HullOf(std::vector<QPointF> points)
+{
+  return FxPlaneHull(points);
+}
+
 void CFxGraphicsBuilder::Grow(const QPointF& p)
 {
   if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
@@ -565,6 +572,15 @@ void CFxGraphicsBuilder::Grow(const QPointF& p)
     m_maxX = std::max(m_maxX, p.x());
     m_minY = std::min(m_minY, p.y());
     m_maxY = std::max(m_maxY, p.y());
+  }
+  if (m_outlinePoints)
+  {
+    m_outlinePoints->push_back(p);
+    if (m_outlinePoints->size() >= m_outlineReduceAt)
+    {
+      *m_outlinePoints = HullOf(std::move(*m_outlinePoints));
+      m_outlineReduceAt = std::max<std::size_t>(kOutlineReduceAt, 2 * m_outlinePoints->size());
+    }
   }
 }
 
@@ -1224,11 +1240,15 @@ bool CFxGraphicsBuilder::AddThroughList(const OdDbBlockTableRecord* block, const
     inner.m_keepMessages = m_keepMessages;
     inner.m_worldScale = scale;
     inner.m_blockStack = m_blockStack;
+    std::vector<QPointF> outline;
+    inner.m_outlinePoints = &outline;
+    inner.m_outlineReduceAt = kOutlineReduceAt;
     inner.WalkBlock(block, in, ctx.depth);
     for (Message& message : inner.TakeMessages())
       if (m_messages.size() < 1024)
         m_messages.push_back(std::move(message));
     CFxBlockGraphics::List list;
+    list.outline = HullOf(std::move(outline));
     list.graphics = std::move(inner.m_out);
     list.dashed = inner.m_dashed;
     list.scale = scale;
@@ -1257,10 +1277,15 @@ bool CFxGraphicsBuilder::AddThroughList(const OdDbBlockTableRecord* block, const
   Keep(run);
   // Its pens are the list's: a view never paints it as one pen.
   m_outline.onePen = false;
+  // Its box is the box of the list's outline carried here (its box's corners would grow with
+  // every level of turned references).
   const QTransform t(a, b, c, d, M(0, 3), M(1, 3));
   const QRectF& box = list->graphics.box;
-  for (const QPointF& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
-    Grow(t.map(corner));
+  if (list->outline.empty())
+    for (const QPointF& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
+      Grow(t.map(corner));
+  for (const QPointF& p : list->outline)
+    Grow(t.map(p));
   return true;
 }
 

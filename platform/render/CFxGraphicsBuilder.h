@@ -210,6 +210,10 @@ private:
   // the cut runs count (Grow), as what is hidden has no place in the box.
   void Extend(const QPointF& p);
   void Grow(const QPointF& p);
+  // The corners of the points' convex hull.
+  static std::vector<QPointF> HullOf(std::vector<QPointF> points);
+  // Points of an outline kept before they are reduced to their hull.
+  static constexpr std::size_t kOutlineReduceAt = 4096;
   // The kinds of the builder's list an entity is of (bits), and the entity as kind T or null.
   std::uint32_t KindsOf(const OdDbEntity* e);
   template <class T> const T* As(const OdDbEntity* e);
@@ -234,6 +238,10 @@ private:
   // The box as the least and greatest coordinates met (valid when m_hasBox).
   double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
   bool m_hasBox = false;
+  // While a block's list is made: every point its box grew by, kept as their hull from time to
+  // time (the list's outline, which its references carry to their boxes).
+  std::vector<QPointF>* m_outlinePoints = nullptr;
+  std::size_t m_outlineReduceAt = 0;
   bool m_outlineOnly = false;
   bool m_keepMessages = false;
   std::vector<Message> m_messages;

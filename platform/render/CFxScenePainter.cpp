@@ -547,14 +547,26 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
     return;
   const CFxEntityGraphics& g = list->graphics;
   const QTransform toDevice = toParent * t;
+  // The references one painting may still draw are shared out: a reference of an entity may
+  // take all that is left, and one within a list shares what its list's reference had left
+  // evenly with the other references of that list. A reference that cannot give each of its
+  // own at least one is drawn as its box, so that blocks nested too many times over are drawn
+  // in full down to the same level everywhere, and as small boxes below it, not in full in
+  // their first corner and as large boxes elsewhere.
+  const double allowance = depth == 0 ? double(kMaxReferences) - double(m_stats.references) : m_allowance;
+  std::size_t children = 0;
+  for (const CFxEntityGraphics::Run& r : g.runs)
+    children += r.kind == CFxEntityGraphics::kReference ? 1 : 0;
+  const double share = children ? (allowance - 1.0) / double(children) : 0.0;
   // Culled, or a dot in its first visible pen when smaller than a pixel, as an entity is.
   const QRectF box = toDevice.mapRect(g.box);
   if (!g.unbounded)
   {
     if (!meets(box, deviceArea.adjusted(-1, -1, 1, 1)))
       return;
-    const bool cut = ++m_stats.references > kMaxReferences;
-    if (!cut && box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
+    ++m_stats.references;
+    const bool cut = m_stats.references > kMaxReferences || allowance < 1.0 || allowance - 1.0 < double(children);
+    if (box.width() < 1.0 && box.height() < 1.0 && g.runs.front().kind != CFxEntityGraphics::kPointMark)
     {
       int budget = kDotPenRuns;
       // Many small references side by side fall on the same pixel: one dot there.
@@ -589,13 +601,14 @@ void CFxScenePainter::PaintReference(const CFxEntityGraphics::Run& run, const QP
   const QTransform* outer = m_toDevice;
   m_toDevice = &toDevice;
   PaintRuns(g.runs.data(), g.runs.data() + g.runs.size(), g.points.data(), g.texts.data(), g.texts.size(), lists, toDevice,
-            deviceArea, depth + 1);
+            deviceArea, depth + 1, share);
   m_toDevice = outer;
 }
 
 void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd,
                                 const QPointF* points, const CFxEntityGraphics::Text* texts, std::size_t textCount,
-                                const CFxBlockGraphics* lists, const QTransform& t, const QRectF& deviceArea, int depth)
+                                const CFxBlockGraphics* lists, const QTransform& t, const QRectF& deviceArea, int depth,
+                                double share)
 {
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
@@ -603,7 +616,9 @@ void CFxScenePainter::PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEnt
   {
     if (runp->kind == CFxEntityGraphics::kReference)
     {
-      // Drawn in the pens of its block's list.
+      // Drawn in the pens of its block's list, with its share of the references left (each
+      // reference sets the shares of its own while it is drawn).
+      m_allowance = share;
       PaintReference(*runp, points + runp->start, lists, t, deviceArea, depth);
       continue;
     }

@@ -42,7 +42,9 @@ public:
     bool referencesCut = false; // references past kMaxReferences were drawn as their boxes
   };
   // The most block references one painter draws through their lists: nested references can
-  // repeat a small drawing's blocks billions of times; past this each is drawn as its box.
+  // repeat a small drawing's blocks billions of times; past this each is drawn as its box. A
+  // reference within a block's list may draw an even share of what its list's reference had
+  // left, and is drawn as its box when that cannot give each of its own references one.
   static constexpr std::size_t kMaxReferences = 200000;
 
   CFxScenePainter(QPainter& painter, const CFxLayerTable& layers, const Options& options);
@@ -79,10 +81,11 @@ private:
   void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
   // The device area and transformation of the entity painted now (t must outlive its painting).
   void Place(const QTransform& t, const QRectF& deviceArea);
-  // Runs whose starts point into points and texts (a record's in its space, or a block's list).
+  // Runs whose starts point into points and texts (a record's in its space, or a block's list);
+  // in a list, share is how many references each reference among the runs may draw.
   void PaintRuns(const CFxEntityGraphics::Run* runs, const CFxEntityGraphics::Run* runsEnd, const QPointF* points,
                  const CFxEntityGraphics::Text* texts, std::size_t textCount, const CFxBlockGraphics* lists, const QTransform& t,
-                 const QRectF& deviceArea, int depth);
+                 const QRectF& deviceArea, int depth, double share = 0.0);
   // A kReference run: its block's list through the reference's transformation and t.
   void PaintReference(const CFxEntityGraphics::Run& run, const QPointF* pts, const CFxBlockGraphics* lists,
                       const QTransform& t, const QRectF& deviceArea, int depth);
@@ -123,4 +126,5 @@ private:
   double m_scale = 1.0;
   QRectF m_area;                 // the device area of the record painted now
   const QTransform* m_toDevice = nullptr;   // its world-to-device transformation
+  double m_allowance = 0.0;   // the references the reference drawn next within a list may draw
 };

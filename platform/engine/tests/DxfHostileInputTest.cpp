@@ -492,18 +492,51 @@ TEST(DxfHostileInput, NestedAndSelfInsertingBlocksBoundTheExtentsWork)
   EXPECT_TRUE(ext.minPoint().isEqualTo(OdGePoint3d(95, 95, 0)));
   EXPECT_TRUE(ext.maxPoint().isEqualTo(OdGePoint3d(96, 96, 0)));
 
-  // The nested blocks: the walk stops at its budget and keeps what it found.
-  OdDbBlockWalk bounded(10000);
+  // The nested blocks: each block is measured once and its outline carried to every reference
+  // of it, so the extents are whole (eight copies a level one unit apart: 7 * 11 + 1 wide)
+  // after a visit of each block's entities, not 8^12.
+  const OdDbEntity* top = static_cast<const OdDbEntity*>(ids[1].stub()->object);
+  OdDbBlockWalk once;
   OdGeExtents3d nested;
-  OdDbBlockReference::addExtentsOf(bounded, static_cast<const OdDbEntity*>(ids[1].stub()->object),
-                                   OdGeMatrix3d::kIdentity, nested);
+  OdDbBlockReference::addExtentsOf(once, top, OdGeMatrix3d::kIdentity, nested);
+  EXPECT_FALSE(once.cut());
+  EXPECT_LE(once.visited(), 11u * 8u + 1u);
+  EXPECT_TRUE(nested.minPoint().isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(nested.maxPoint().isEqualTo(OdGePoint3d(78, 1, 0)));
+  // A walker's budget still bounds the blocks it measures, keeping what it found.
+  OdDbBlockWalk bounded(20);
+  OdGeExtents3d part;
+  OdDbBlockReference::addExtentsOf(bounded, top, OdGeMatrix3d::kIdentity, part);
   EXPECT_TRUE(bounded.budgetSpent());
-  EXPECT_EQ(bounded.visited(), 10000u);
-  EXPECT_TRUE(nested.isValidExtents());
-  // And the whole drawing's extents come back.
+  EXPECT_EQ(bounded.visited(), 20u);
+  // And the whole drawing's extents come back, the self-inserting block's line among them.
   db->updateExt();
-  EXPECT_LE(db->getEXTMIN().x, 0.0);
-  EXPECT_GE(db->getEXTMAX().x, 96.0);
+  EXPECT_TRUE(db->getEXTMIN().isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(db->getEXTMAX().isEqualTo(OdGePoint3d(96, 96, 0)));
+}
+
+// A block's outline is its hull, not its box: references rotated at every level measure as
+// tightly as their lines walked one by one.
+TEST(DxfHostileInput, ExtentsOfRotatedNestedReferencesAreThoseOfTheirLines)
+{
+  // B: a line (0,0)-(1,1) and a point-like line at (1,0); A: B rotated 45 degrees, twice, and
+  // model space: A rotated 45 degrees. Boxes rotated level by level would grow each time.
+  QString s = QStringLiteral(
+      "0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 B|70 0|10 0|20 0|30 0|0 LINE|8 0|10 0|20 0|11 1|21 1|"
+      "0 LINE|8 0|10 1|20 0|11 1|21 0|0 ENDBLK|8 0|"
+      "0 BLOCK|8 0|2 A|70 0|10 0|20 0|30 0|0 INSERT|8 0|2 B|10 0|20 0|50 45|0 INSERT|8 0|2 B|10 0|20 0|50 45|"
+      "0 ENDBLK|8 0|0 ENDSEC|0 SECTION|2 ENTITIES|0 INSERT|8 0|2 A|10 0|20 0|50 45|");
+  s += QLatin1String(kEnd);
+  OdDbDatabasePtr db = read(tags(s));
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 1u);
+  OdGeExtents3d ext;
+  ASSERT_EQ(static_cast<const OdDbEntity*>(ids[0].stub()->object)->getGeomExtents(ext), eOk);
+  // Turned a quarter in all: (0,0)-(1,1) goes to (0,0)-(-1,1), and (1,0) to (0,1).
+  EXPECT_NEAR(ext.minPoint().x, -1.0, 1e-9);
+  EXPECT_NEAR(ext.minPoint().y, 0.0, 1e-9);
+  EXPECT_NEAR(ext.maxPoint().x, 0.0, 1e-9);
+  EXPECT_NEAR(ext.maxPoint().y, 1.0, 1e-9);
 }
 
 TEST(DxfHostileInput, BlockWalkCarriesTransformsAndLimitsDepth)

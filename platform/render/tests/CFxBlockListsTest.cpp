@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,4 +263,82 @@ TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
     EXPECT_EQ(services.warnings.size(), 1);
   }
   db->setAppServices(nullptr);
+}
+
+// A block's list keeps the outline of what it draws: a reference's box is that outline carried
+// to it, as tight as its lines, where the list's box carried level by level through turned
+// references would grow at each level (and ZOOM E would show the drawing small in a corner).
+TEST(CFxBlockLists, TheBoxOfTurnedNestedReferencesIsTheBoxOfTheirLines)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  // B1: the line (0,0)-(1,0); each level above holds one reference of the one below, turned
+  // 45 degrees; eight levels turn it by a full turn, back to where it was.
+  std::vector<OdDbObjectId> blocks;
+  for (int level = 1; level <= 8; ++level) {
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("T%1").arg(level));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (level == 1)
+      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+    else
+      nestedblocks::insert(block.get(), blocks.back(), 0, 0, 1.0, M_PI / 4);
+    blocks.push_back(id);
+  }
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    nestedblocks::insert(ms.get(), blocks.back(), 10, 20, 2.0, M_PI / 4);
+  }
+  OdStaticRxObject<CFxScene> scene(db.get());
+  const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 1u);
+  // Eight turns of 45 degrees: the line lies along x again, two units long from (10, 20).
+  const QRectF box = space->records[0].box;
+  EXPECT_NEAR(box.left(), 10.0, 1e-6);
+  EXPECT_NEAR(box.right(), 12.0, 1e-6);
+  EXPECT_NEAR(box.top(), 20.0, 1e-6);
+  EXPECT_NEAR(box.bottom(), 20.0, 1e-6);
+}
+
+// Past what one painting may draw, blocks nested too many times over are drawn in full down to
+// the same level everywhere and as small boxes below it: every reference shares what is left
+// evenly with the other references of its list. Drawn depth first until the bound, the first
+// corner would be whole and the rest large boxes as wide as half the drawing.
+TEST(CFxBlockLists, ReferencesPastTheBoundAreSmallBoxesSpreadEvenly)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  std::vector<OdDbObjectId> blocks;
+  for (int level = 1; level <= 12; ++level) {
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("E%1").arg(level));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (level == 1)
+      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
+    else
+      for (int i = 0; i < 8; ++i)
+        nestedblocks::insert(block.get(), blocks.back(), i * 1.5, i % 3, 0.5, 0.1 * i);
+    blocks.push_back(id);
+  }
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    nestedblocks::insert(ms.get(), blocks.back(), 0, 0, 1.0);
+  }
+  OdStaticRxObject<CFxScene> scene(db.get());
+  const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 1u);
+  // The drawing fitted to 360 pixels of the 400.
+  const QRectF box = space->records[0].box;
+  const double scale = 360.0 / std::max(box.width(), box.height());
+  const QTransform toDevice = QTransform::fromTranslate(-box.left(), -box.top()) * QTransform::fromScale(scale, -scale)
+                              * QTransform::fromTranslate(20, 380);
+  const std::vector<QLineF> lines = painted(scene, *space, toDevice);
+  ASSERT_FALSE(lines.empty());
+  double longest = 0;
+  QRectF reached;
+  for (const QLineF& l : lines) {
+    longest = std::max(longest, l.length());
+    reached = reached.united(QRectF(l.p1(), l.p2()).normalized());
+  }
+  EXPECT_LT(longest, 360.0 / 8) << "a box past the bound is as large as a block near the top";
+  // And the whole drawing is drawn, not only its first corner.
+  EXPECT_GT(std::max(reached.width(), reached.height()), 360.0 * 0.8);
 }
