@@ -208,7 +208,7 @@ void CFxScene::OnRedrawEntity(const OdDbObject* entity, int setFlags, int clearF
     if (r.ReachesPastBox() || r.IsViewport())
       changes.all = true;
     else
-      changes.regions.push_back(r.box);
+      changes.regions.push_back(r.PaintedBox());
   }
   Notify();
 }
@@ -1025,7 +1025,7 @@ void CFxScene::SyncOrder(Space& space)
         if (r.ReachesPastBox() || r.IsViewport())
           changes.all = true;
         else
-          changes.regions.push_back(r.box);
+          changes.regions.push_back(r.PaintedBox());
       }
       Release(space, r);
     }
@@ -1037,7 +1037,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
 {
   TakeIndex(space);
   Record& r = space.records[index];
-  const QRectF oldBox = r.box;
+  const QRectF oldBox = r.box, oldPainted = r.PaintedBox();
   const bool wasEmpty = r.IsEmpty();
   const bool wasUnbounded = r.ReachesPastBox();
   const bool wasViewport = r.IsViewport();
@@ -1059,9 +1059,9 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
     else
     {
       if (!wasEmpty)
-        changes->regions.push_back(oldBox);
+        changes->regions.push_back(oldPainted);
       if (!r.IsEmpty())
-        changes->regions.push_back(r.box);
+        changes->regions.push_back(r.PaintedBox());
     }
   }
   if (space.garbage > std::max<std::size_t>(65536, space.runs.size() + space.points.size()))
@@ -1088,11 +1088,12 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
   const std::size_t runCount = std::min<std::size_t>(g.runs.size(), Record::kMaxRuns);
   record.runCount = std::uint32_t(runCount);
   const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
-  bool marks = false;
+  bool marks = false, glyphs = false;
   for (std::size_t i = 0; i < runCount; ++i)
   {
     CFxEntityGraphics::Run run = g.runs[i];
     marks = marks || run.kind == CFxEntityGraphics::kPointMark;
+    glyphs = glyphs || run.kind == CFxEntityGraphics::kText;
     run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
     space.runs.push_back(run);
   }
@@ -1101,7 +1102,8 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
   record.box = g.box;
   record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0)
                               | (g.incomplete || runCount < g.runs.size() ? Record::kIncomplete : 0)
-                              | (g.hasBlock ? Record::kHasBlock : 0) | (marks ? Record::kMarks : 0));
+                              | (g.hasBlock ? Record::kHasBlock : 0) | (marks ? Record::kMarks : 0)
+                              | (glyphs ? Record::kGlyphs : 0));
   if (g.isViewport)
   {
     const std::uint32_t at = std::uint32_t(space.viewports.size());

@@ -46,6 +46,7 @@ public:
       kWorkingSet = 16,  // in the working set (shown as it is while the others are faded)
       kPending = 32,     // only its box and pen are known yet (see LaidOut)
       kViewport = 64,    // a viewport of a sheet (Space::ViewportOf tells which)
+      kGlyphs = 128,     // holds text: ascenders and accents reach above its box (cap height)
     };
     static constexpr std::uint32_t kMaxRuns = (1u << 24) - 1;
     OdDbStub* id = nullptr;
@@ -63,6 +64,16 @@ public:
     bool IsPending() const { return (flags & kPending) != 0; }
     // Its pixels may reach past its box: a change to it draws everything again.
     bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
+    // The world box its pixels lie in, for painting a change anew: its box, and for text the
+    // box grown by half its smaller side, which holds what glyphs draw past cap height and
+    // below the descent.
+    QRectF PaintedBox() const
+    {
+      if (!(flags & kGlyphs))
+        return box;
+      const double grow = 0.5 * std::min(box.width(), box.height());
+      return box.adjusted(-grow, -grow, grow, grow);
+    }
   };
   static_assert(sizeof(Record) <= 48, "a record is forty-eight bytes");
   static const std::uint32_t kNoViewport = 0xFFFFFFFFu;

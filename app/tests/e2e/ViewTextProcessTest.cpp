@@ -47,12 +47,10 @@ TEST(ViewTextProcess, ADrawingsTextIsDrawnInTheView)
   EXPECT_GT(waitForPixels(display, shot, yellow, [](int n) { return n > 2000; }), 2000) << vexil.output().toStdString();
   EXPECT_GT(waitForPixels(display, shot, magenta, [](int n) { return n > 1000; }), 1000) << vexil.output().toStdString();
 
-  // The same view without the texts (redrawn whole: the script capitals reach above the box
-  // that an erased text's repaint covers).
+  // Erased, the texts leave nothing behind, the script capitals' tops above cap height included.
   vexil.type("ERASE");
   vexil.type("ALL");
   vexil.type("");
-  vexil.type("REDRAW");
   EXPECT_LT(waitForPixels(display, shot, yellow, [](int n) { return n < 20; }), 20) << vexil.output().toStdString();
   EXPECT_LT(waitForPixels(display, shot, magenta, [](int n) { return n < 20; }), 20);
   vexil.quit(1);

@@ -339,7 +339,8 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   vexil.type("'PAN");
   ASSERT_TRUE(vexil.waitForOutput("base point")) << vexil.output().toStdString();
   const QPoint pointer = at(900, 300);
-  const QRect beside(pointer, QSize(80, 80));
+  // Past the crosshair's lines through the pointer, where a menu opened there would show.
+  const QRect beside(pointer + QPoint(5, 5), QSize(80, 80));
   display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
   display.settle();
   const QImage beforePan = display.screenshot(dir.filePath("before-pan-click.png"));
@@ -360,10 +361,10 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   display.settle();
   shot = display.screenshot(dir.filePath("middle-pan-click.png"));
   display.run("xdotool", { "mouseup", "2" });
-  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened while panning";
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(35, 20), QSize(80, 80))), 50) << "a menu opened while panning";
   display.settle();
   shot = display.screenshot(dir.filePath("middle-pan-released.png"));
-  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened after the pan";
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(35, 20), QSize(80, 80))), 50) << "a menu opened after the pan";
   vexil.key("Escape");
   vexil.quit();
 }

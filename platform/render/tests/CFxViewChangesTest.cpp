@@ -4,6 +4,7 @@
 #include "CFxScene.h"
 #include "CFxViewCanvas.h"
 #include "OdDbLine.h"
+#include "OdDbText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,38 @@ TEST(CFxViewChangesTest, ChangingOrErasingAnEntityRepaintsOnlyItsOldAndNewPlaces
   moved.openObject(OdDb::kForWrite, true)->erase(false);
   image = f.Grab();
   EXPECT_GT(f.Drawn(image, 71.5, 71, 1), 0);
+}
+
+// Glyphs reach past a text's box (ascenders and accents above cap height): erasing the text
+// takes all of its pixels away, not only those within its box.
+TEST(CFxViewChangesTest, ErasingATextTakesAwayGlyphsThatReachAboveItsCapHeight)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setTextString(OdString(u"\u00C5lbd\u00C9f"));
+  text->setHeight(8);
+  text->setPosition(OdGePoint3d(20, 50, 0));
+  const OdDbObjectId id = rendertest::addToModelSpace(f.db, text);
+  f.Show();
+  const QImage before = f.Grab();
+  // Pixels above the cap height (8 world units over the baseline at y 50) and below y 75.
+  int above = 0;
+  for (double x = 20; x < 60; x += 0.5)
+    for (double y = 58.5; y < 61.5; y += 0.5)
+      above += f.Drawn(before, x, y, 0) > 0 ? 1 : 0;
+  ASSERT_GT(above, 0) << "no glyph reaches above cap height in this font";
+
+  id.openObject(OdDb::kForWrite)->erase();
+  const QImage after = f.Grab();
+  EXPECT_FALSE(f.widget->Canvas().GetLastPaint().full);
+  // Where the text was, the view is as a view of the grid alone.
+  ViewFixture plain;
+  addGrid(plain.db);
+  plain.Show();
+  const QImage expected = plain.Grab();
+  const QRect area(f.At(18, 64), f.At(62, 47));
+  EXPECT_EQ(after.copy(area), expected.copy(area));
 }
 
 TEST(CFxViewChangesTest, PanAndZoomShowThePictureMovedUntilItRests)
