@@ -1,5 +1,6 @@
 #include "OdDxfWriter.h"
 
+#include "CFxDbExtension.h"
 #include "OdCharMapper.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -8,13 +9,17 @@
 #include "OdDbDxfFiler.h"
 #include "OdDbEntity.h"
 #include "OdDbHeaderVarDesc.h"
+#include "OdDbLayout.h"
 #include "OdDbStandardContents.h"
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdDxfClassList.h"
 #include "OdError.h"
+#include "OdGsView.h"
 #include "OdRxClass.h"
 #include "OdStaticRxObject.h"
 #include "OdStreamBuf.h"
@@ -22,10 +27,31 @@
 #include <QTextCodec>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The view a window shows of one of the drawing's viewports, written in place of the view the
+// viewport keeps: the values of some of its group codes within one of its subclasses.
+struct ShownView
+{
+  OdDbObjectId object;
+  const char16_t* subclass = nullptr;
+  std::vector<std::pair<int, double>> values;
+
+  double valueFor(int code, double stored) const
+  {
+    for (const auto& [c, v] : values)
+      if (c == code)
+        return v;
+    return stored;
+  }
+};
 
 class WriterFiler : public OdDbDxfFiler
 {
@@ -52,6 +78,10 @@ public:
   const OdDbDxfExtraTags* m_extras = nullptr;
   std::vector<char> m_extraDone;
   OdString m_subclass;
+
+  // The shown view of the object being written, and whether its subclass is being written.
+  const ShownView* m_shown = nullptr;
+  bool m_inShownSubclass = false;
 
   OdDbDatabase* database() const override { return m_db; }
   int dwgVersion() const override { return m_version; }
@@ -159,12 +189,16 @@ public:
       flushExtrasOf(m_subclass);
       m_subclass = value;
     }
+    if (c == 100 && m_shown)
+      m_inShownSubclass = value == OdString(m_shown->subclass);
     code(c);
     text(value);
   }
 
   void wrDouble(int c, double v, int prec) override
   {
+    if (m_inShownSubclass)
+      v = m_shown->valueFor(c, v);
     code(c);
     char buf[64];
     std::to_chars_result r;
@@ -271,6 +305,103 @@ const StandardClass kStandardClasses[] = {
   {"IMAGE", "AcDbRasterImage", 127, 1},
 };
 
+// The values that tell a view as a viewport keeps it: its centre in the plane of view relative
+// to the viewport's target (codes 12, 22), its direction from the target (16, 26, 36), its
+// height and width. Nothing for a view without a usable camera.
+struct ViewValues
+{
+  OdGePoint2d centre;
+  OdGeVector3d direction;
+  double height = 0;
+  double width = 0;
+};
+
+std::optional<ViewValues> valuesOf(const OdGsView& view, const OdGePoint3d& target)
+{
+  ViewValues values;
+  values.height = view.fieldHeight();
+  values.width = view.fieldWidth();
+  const OdGeVector3d towardsEye = view.position() - view.target();
+  if (!(values.height > 0) || !(values.width > 0) || !std::isfinite(values.height) || !std::isfinite(values.width)
+      || towardsEye.isZeroLength())
+    return std::nullopt;
+  values.direction = towardsEye.normal();
+  const OdGeVector3d right = view.upVector().crossProduct(values.direction);
+  if (right.isZeroLength())
+    return std::nullopt;
+  const OdGeVector3d xAxis = right.normal();
+  const OdGeVector3d yAxis = values.direction.crossProduct(xAxis);
+  const OdGeVector3d offset = view.target() - target;
+  values.centre = OdGePoint2d(offset.dotProduct(xAxis), offset.dotProduct(yAxis));
+  if (!std::isfinite(values.centre.x) || !std::isfinite(values.centre.y) || !std::isfinite(values.direction.x)
+      || !std::isfinite(values.direction.y) || !std::isfinite(values.direction.z))
+    return std::nullopt;
+  return values;
+}
+
+void addDirection(ShownView& shown, const ViewValues& values)
+{
+  shown.values.insert(shown.values.end(), {{12, values.centre.x},
+                                           {22, values.centre.y},
+                                           {16, values.direction.x},
+                                           {26, values.direction.y},
+                                           {36, values.direction.z}});
+}
+
+// What the windows show of the drawing's active viewports, asked of the application: a saved
+// drawing opens where the drafter was looking, wherever the wheel or the middle button took the
+// view since ZOOM or PAN last stored one. The drawing itself is left as it is (a save changes
+// nothing the drafter could undo). Without an answer the stored views are written.
+std::vector<ShownView> shownViews(OdDbDatabase* db)
+{
+  std::vector<ShownView> shown;
+  CFxDbExtension* hook = GetFxDbExtension();
+  if (!hook)
+    return shown;
+  auto ask = [&](bool modelSpace) {
+    try
+    {
+      return hook->getActiveViewportView(db, modelSpace);
+    }
+    catch (const OdError&)
+    {
+      // A drawing the application does not show (a copy being written): its stored views.
+      return OdSmartPtr<OdGsView>();
+    }
+  };
+
+  const OdDbObjectId recordId = db->getActiveViewportId();
+  if (auto* record = dynamic_cast<OdDbViewportTableRecord*>(objectOf(recordId)))
+  {
+    const OdSmartPtr<OdGsView> view = ask(true);
+    if (const std::optional<ViewValues> values = view.isNull() ? std::nullopt : valuesOf(*view, record->target()))
+    {
+      ShownView& model = shown.emplace_back();
+      model.object = recordId;
+      model.subclass = u"AcDbViewportTableRecord";
+      addDirection(model, *values);
+      model.values.insert(model.values.end(), {{40, values->height}, {41, values->width / values->height}});
+    }
+  }
+
+  auto* paper = dynamic_cast<OdDbBlockTableRecord*>(objectOf(db->getPaperSpaceId()));
+  auto* layout = paper ? dynamic_cast<OdDbLayout*>(objectOf(paper->getLayoutId())) : nullptr;
+  const OdDbObjectId viewportId = layout ? layout->activeViewportId() : OdDbObjectId();
+  if (auto* viewport = dynamic_cast<OdDbViewport*>(objectOf(viewportId)))
+  {
+    const OdSmartPtr<OdGsView> view = ask(false);
+    if (const std::optional<ViewValues> values = view.isNull() ? std::nullopt : valuesOf(*view, viewport->viewTarget()))
+    {
+      ShownView& sheet = shown.emplace_back();
+      sheet.object = viewportId;
+      sheet.subclass = u"AcDbViewport";
+      addDirection(sheet, *values);
+      sheet.values.emplace_back(45, values->height);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 OdDxfWriter::OdDxfWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
@@ -293,6 +424,17 @@ void OdDxfWriter::write(OdStreamBuf* stream)
   f.m_codec = OdCharMapper::codec(cp == CP_UNDEFINED ? CP_ANSI_1252 : cp);
   f.m_stream = stream;
   f.m_out.reserve(WriterFiler::kPiece + 65536);
+
+  const std::vector<ShownView> shown = shownViews(m_db);
+  // Writes an object, with the view shown of it in place of its stored one.
+  auto writeObject = [&](OdDbObject* object, const OdDbObjectId& id) {
+    for (const ShownView& view : shown)
+      if (view.object == id)
+        f.m_shown = &view;
+    object->dxfOut(&f);
+    f.m_shown = nullptr;
+    f.m_inShownSubclass = false;
+  };
 
   // ---- HEADER ----
   f.raw(0, "SECTION");
@@ -424,7 +566,7 @@ void OdDxfWriter::write(OdStreamBuf* stream)
       // Text styles without a name (the shape files of complex linetypes) are written too.
       if (!r || (OdDbSymbolTableRecord::nameOf(rid).isEmpty() && !r->isKindOf(OdDbTextStyleTableRecord::desc())))
         continue;
-      r->dxfOut(&f);
+      writeObject(r, rid);
     }
     f.raw(0, "ENDTAB");
   }
@@ -434,7 +576,7 @@ void OdDxfWriter::write(OdStreamBuf* stream)
     OdDbEntity* e = static_cast<OdDbEntity*>(objectOf(id));
     if (!e)
       return;
-    e->dxfOut(&f);
+    writeObject(e, id);
     std::vector<OdDbObjectId> subs;
     e->subEntityIds(subs);
     for (const OdDbObjectId& s : subs)

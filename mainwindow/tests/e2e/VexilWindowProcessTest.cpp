@@ -432,6 +432,24 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
     EXPECT_LE(size.captured(1).toDouble(), 420.0);
 }
 
+// Prints "tag=x,y,size;" with the view as VIEWCTR and VIEWSIZE tell it; the three numbers, or
+// nothing when the program printed none.
+QList<double> viewShown(Vexil& vexil, const char* tag)
+{
+    vexil.type(QString("(princ (strcat \"%1=\" (rtos (car (getvar \"VIEWCTR\")) 2 6) \",\" "
+                       "(rtos (cadr (getvar \"VIEWCTR\")) 2 6) \",\" (rtos (getvar \"VIEWSIZE\") 2 6) \";\"))")
+                   .arg(tag));
+    const QRegularExpression printed(QString(tag) + "=([-0-9.]+),([-0-9.]+),([-0-9.]+);");
+    QRegularExpressionMatch m;
+    vxe2e::waitUntil([&] {
+        m = printed.match(QString::fromUtf8(vexil.output()));
+        return m.hasMatch() || vexil.process().state() == QProcess::NotRunning;
+    });
+    if (!m.hasMatch())
+        return {};
+    return { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() };
+}
+
 // VIEWCTR and VIEWSIZE follow the view: after ZOOM Window, ZOOM Extents and the wheel they tell
 // the centre and height shown.
 TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
@@ -441,21 +459,7 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.started("NONAME_1"));
-    // Prints "tag=x,y,size" with the view as the variables tell it.
-    const auto shown = [&](const char* tag) -> QList<double> {
-        vexil.type(QString("(princ (strcat \"%1=\" (rtos (car (getvar \"VIEWCTR\")) 2 4) \",\" "
-                           "(rtos (cadr (getvar \"VIEWCTR\")) 2 4) \",\" (rtos (getvar \"VIEWSIZE\") 2 4) \";\"))")
-                       .arg(tag));
-        const QRegularExpression printed(QString(tag) + "=([-0-9.]+),([-0-9.]+),([-0-9.]+);");
-        QRegularExpressionMatch m;
-        vxe2e::waitUntil([&] {
-            m = printed.match(QString::fromUtf8(vexil.output()));
-            return m.hasMatch() || vexil.process().state() == QProcess::NotRunning;
-        });
-        if (!m.hasMatch())
-            return {};
-        return { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() };
-    };
+    const auto shown = [&](const char* tag) { return viewShown(vexil, tag); };
     vexil.type("LINE");
     for (const char* point : { "10,10", "30,20", "" })
         vexil.type(QString::fromLatin1(point));
@@ -510,6 +514,89 @@ TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
     EXPECT_NEAR(undone[0], wheeled[0], 1e-3);
     EXPECT_NEAR(undone[1], wheeled[1], 1e-3);
     EXPECT_NEAR(undone[2], wheeled[2], 1e-3);
+}
+
+// The active viewport's view as ezdxf reads it from a saved drawing, "x,y,height audit N" (N:
+// the errors its audit finds), or why it could not be read.
+QString savedActiveView(const QString& path)
+{
+    QProcess p;
+    p.start("/usr/bin/python3", { "-c",
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "a=d.audit()\n"
+        "v=d.viewports.get('*Active')[0]\n"
+        "print('%.6f,%.6f,%.6f audit %d'%(v.dxf.center[0],v.dxf.center[1],v.dxf.height,len(a.errors)))\n",
+        path });
+    if (!p.waitForFinished(vxe2e::kHangMs) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// A view zoomed with the wheel is saved with the drawing: QSAVE writes the centre and height
+// shown into the active viewport, the save leaves the drawing unchanged, and the drawing opens
+// again where it was left.
+TEST(VexilWindowProcess, TheViewZoomedWithTheWheelIsSavedWithTheDrawing)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("wheeled.dxf");
+    makeDrawing(drawing, "d.set_modelspace_vport(height=200, center=(50, 50))\n");
+    ASSERT_TRUE(savedActiveView(drawing).startsWith("50.000000,50.000000,200.000000 ")) << savedActiveView(drawing).toStdString();
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.started("wheeled"));
+    const QList<double> opened = viewShown(vexil, "OPN");
+    ASSERT_EQ(opened.size(), 3) << vexil.output().toStdString();
+
+    // The wheel turned up off the middle of the view zooms in there: a smaller height, another
+    // centre.
+    const QRect frame = vexil.mainWindowGeometry();
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool",
+                                  { "mousemove", QString::number(frame.center().x() + frame.width() / 8),
+                                    QString::number(frame.center().y() - frame.height() / 6) });
+    vexil.settle();
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "click", "4" });
+    vexil.settle();
+    const QList<double> wheeled = viewShown(vexil, "WHL");
+    ASSERT_EQ(wheeled.size(), 3) << vexil.output().toStdString();
+    ASSERT_LT(wheeled[2], opened[2] * 0.99) << "the wheel did not zoom";
+
+    const QByteArray before = digestOf(drawing);
+    vexil.type("QSAVE");
+    ASSERT_TRUE(vxe2e::waitUntil([&] { return digestOf(drawing) != before; })) << vexil.output().toStdString();
+    const QString saved = savedActiveView(drawing);
+    const QStringList parts = saved.section(' ', 0, 0).split(',');
+    ASSERT_EQ(parts.size(), 3) << saved.toStdString();
+    EXPECT_NEAR(parts[0].toDouble(), wheeled[0], 1e-5) << saved.toStdString();
+    EXPECT_NEAR(parts[1].toDouble(), wheeled[1], 1e-5) << saved.toStdString();
+    EXPECT_NEAR(parts[2].toDouble(), wheeled[2], 1e-5) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith(" audit 0")) << saved.toStdString();
+
+    // Saving changed nothing: the drawing is not changed, and the view is the one shown.
+    vexil.type("(princ (strcat \"MOD=\" (itoa (getvar \"DBMOD\")) \";\"))");
+    const QRegularExpression modified("MOD=([0-9]+);");
+    QRegularExpressionMatch m;
+    vxe2e::waitUntil([&] {
+        m = modified.match(QString::fromUtf8(vexil.output()));
+        return m.hasMatch() || vexil.process().state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(m.hasMatch()) << vexil.output().toStdString();
+    ASSERT_EQ(m.captured(1), "0") << "the save marked the drawing changed";
+    const QList<double> after = viewShown(vexil, "AFT");
+    ASSERT_EQ(after.size(), 3) << vexil.output().toStdString();
+    EXPECT_NEAR(after[2], wheeled[2], 1e-5);
+    vexil.quit();
+
+    // Opened again, the drawing shows the view it was saved with.
+    Vexil again(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(again.started("wheeled"));
+    const QList<double> reopened = viewShown(again, "REO");
+    ASSERT_EQ(reopened.size(), 3) << again.output().toStdString();
+    EXPECT_NEAR(reopened[0], wheeled[0], 1e-4);
+    EXPECT_NEAR(reopened[1], wheeled[1], 1e-4);
+    EXPECT_NEAR(reopened[2], wheeled[2], 1e-4);
+    again.quit();
 }
 
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
