@@ -213,18 +213,15 @@ public:
   QStringList warnings;
   void warning(const OdString& message) override { warnings << message.qstr(); }
 };
-} // namespace
-
-// Blocks that each insert the next eight times at half its size, twelve deep, keep their size
-// from level to level: a view of them would draw eight to the eleventh lines. One painting
-// draws at most its bound of references through their lists, the rest as their boxes, and the
-// user is told once.
-TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
+// Blocks named prefix1..prefix12, each inserting the one before eight times at half its size
+// (turned a little more each time), the first holding one line; model space inserts the last
+// at (x, y) by the scale.
+OdDbDatabasePtr eightTimesTwelveDeep(const QString& prefix, double x, double y, double scale)
 {
   OdDbDatabasePtr db = rendertest::newDrawing();
   std::vector<OdDbObjectId> blocks;
   for (int level = 1; level <= 12; ++level) {
-    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("N%1").arg(level));
+    const OdDbObjectId id = nestedblocks::addBlock(db.get(), prefix + QString::number(level));
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
     if (level == 1)
       nestedblocks::addLine(block.get(), 0, 0, 1, 0);
@@ -233,10 +230,19 @@ TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
         nestedblocks::insert(block.get(), blocks.back(), i * 1.5, i % 3, 0.5, 0.1 * i);
     blocks.push_back(id);
   }
-  {
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    nestedblocks::insert(ms.get(), blocks.back(), 10, 40, 3.0);
-  }
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  nestedblocks::insert(ms.get(), blocks.back(), x, y, scale);
+  return db;
+}
+} // namespace
+
+// Blocks that each insert the next eight times at half its size, twelve deep, keep their size
+// from level to level: a view of them would draw eight to the eleventh lines. One painting
+// draws at most its bound of references through their lists, the rest as their boxes, and the
+// user is told once.
+TEST(CFxBlockLists, ReferencesNestedPastTheBoundOfAPaintingAreDrawnAsTheirBoxes)
+{
+  OdDbDatabasePtr db = eightTimesTwelveDeep(QStringLiteral("N"), 10, 40, 3.0);
   static OdStaticRxObject<WarnedServices> services;
   services.warnings.clear();
   db->setAppServices(&services);
@@ -305,22 +311,7 @@ TEST(CFxBlockLists, TheBoxOfTurnedNestedReferencesIsTheBoxOfTheirLines)
 // corner would be whole and the rest large boxes as wide as half the drawing.
 TEST(CFxBlockLists, ReferencesPastTheBoundAreSmallBoxesSpreadEvenly)
 {
-  OdDbDatabasePtr db = rendertest::newDrawing();
-  std::vector<OdDbObjectId> blocks;
-  for (int level = 1; level <= 12; ++level) {
-    const OdDbObjectId id = nestedblocks::addBlock(db.get(), QStringLiteral("E%1").arg(level));
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
-    if (level == 1)
-      nestedblocks::addLine(block.get(), 0, 0, 1, 0);
-    else
-      for (int i = 0; i < 8; ++i)
-        nestedblocks::insert(block.get(), blocks.back(), i * 1.5, i % 3, 0.5, 0.1 * i);
-    blocks.push_back(id);
-  }
-  {
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    nestedblocks::insert(ms.get(), blocks.back(), 0, 0, 1.0);
-  }
+  OdDbDatabasePtr db = eightTimesTwelveDeep(QStringLiteral("E"), 0, 0, 1.0);
   OdStaticRxObject<CFxScene> scene(db.get());
   const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
   ASSERT_NE(space, nullptr);
