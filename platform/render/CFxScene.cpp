@@ -471,7 +471,7 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphics
       space.points.insert(space.points.end(), g.points.begin(), g.points.end());
     }
     space.runs[penRun] = run;
-    r.flags = std::uint8_t(r.flags & ~Record::kPending);
+    r.flags = std::uint8_t((r.flags & ~(Record::kPending | Record::kGlyphs)) | (run.kind == CFxEntityGraphics::kText ? Record::kGlyphs : 0));
     return;
   }
   // Anything else (the entity changed since, or is not what its outline said): stored as any
@@ -518,7 +518,8 @@ void CFxScene::LayOutRange(Space& space, Slice& slice, CFxGraphicsBuilder& build
         r.box = o.box;
         r.runCount = 1;
         r.flags = std::uint8_t(Record::kPending | (o.incomplete ? Record::kIncomplete : 0)
-                               | (o.hasBlock ? Record::kHasBlock : 0));
+                               | (o.hasBlock ? Record::kHasBlock : 0)
+                               | (o.pen.kind == CFxEntityGraphics::kText ? Record::kGlyphs : 0));
         if (slice.pens)
         {
           r.firstRun = std::uint32_t(i);
@@ -699,7 +700,7 @@ void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>
     {
       Record& r = space.records[i];
       space.runs[r.firstRun] = run;
-      r.flags = std::uint8_t(r.flags & ~Record::kPending);
+      r.flags = std::uint8_t((r.flags & ~(Record::kPending | Record::kGlyphs)) | (run.kind == CFxEntityGraphics::kText ? Record::kGlyphs : 0));
       ++m_builds;
     }
   for (const auto& told : messages)
